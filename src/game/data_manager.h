@@ -1,0 +1,90 @@
+// The read-only content catalogue: the eleven data files, loaded and indexed once.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "game/records.h"
+
+class DataManager final {
+public:
+    // Loads every file under game_dir/data and prints the start-up report:
+    // errors go to err, the DATA_OK / DATA_ERRORS and DATA_V2 lines to out.
+    explicit DataManager(std::filesystem::path game_dir);
+    DataManager(std::filesystem::path game_dir, std::ostream& out, std::ostream& err);
+    DataManager(const DataManager&) = delete;
+    DataManager& operator=(const DataManager&) = delete;
+
+    // ---- tables, in file order; indexes point into the lists ----
+    std::vector<Record> ingredient_list;
+    std::unordered_map<std::string, std::size_t> ingredients;
+    std::vector<Record> dish_list;
+    std::unordered_map<std::string, std::size_t> dishes;
+    std::vector<Record> customer_list;
+    std::unordered_map<std::string, std::size_t> customers;
+    std::vector<Record> dialogues;
+    std::unordered_map<std::string, std::size_t> dialogue_by_id;
+    std::vector<Record> levels;
+    std::map<std::string, Record> story;
+    std::vector<Record> staff_list;
+    std::vector<Record> rival_events;
+    std::vector<Record> equipment_list;
+    std::vector<Record> rival_taunts;
+    std::map<rec::Whole, std::size_t> rival_taunt_by_level;
+    Record art_map = Record::object();
+    std::vector<std::string> load_errors;
+
+    // ---- lookups: never fail, answer rec::none() when nothing is found ----
+    const Record& dish(std::string_view id) const;
+    const Record& customer(std::string_view id) const;
+    const Record& ingredient(std::string_view id) const;
+    const Record& dialogue(std::string_view id) const;
+    const Record& story_entry(std::string_view id) const;
+    const Record& staff(std::string_view id) const;      // first match in list order
+    const Record& equipment(std::string_view id) const;  // first match in list order
+    const Record& level_cfg(rec::Whole lv) const;        // clamped to the table, or the built-in level
+    bool has_dish(std::string_view id) const;
+
+    std::string dish_name(std::string_view id) const;        // the name, else the id
+    std::string ingredient_name(std::string_view id) const;  // the name, else the id
+
+    // Art. The catalogue answers paths relative to the game directory; the UI kit turns
+    // them into textures. An icon accessor answers "" when no asset exists there.
+    std::string dish_icon(std::string_view id) const;
+    std::string ingredient_icon(std::string_view id) const;
+    std::string character_path(std::string_view character, std::string_view direction = "front") const;
+    std::string character_texture(std::string_view character, std::string_view direction = "front") const;
+
+    std::vector<const Record*> dialogue_candidates(std::string_view customer_id,
+                                                   const std::vector<std::string>& recent) const;
+    std::vector<const Record*> rival_candidates(rec::Whole lv) const;
+    const Record& rival_taunt(rec::Whole lv) const;  // lv clamped to 1..10
+
+    std::string background_for_stage(std::string_view stage) const;
+    std::string title_bg_path() const;
+    std::string ending_bg_path() const;
+    std::string boss_portrait_path() const;
+    std::string boss_expression_path(std::string_view kind) const;
+    std::string story_art(std::string_view story_id) const;
+
+    // Whether an asset exists at a relative path under the game directory. Paths are
+    // outside input (the art map): absolute paths and ".." segments never count.
+    bool asset_exists(std::string_view rel_path) const;
+    const std::filesystem::path& game_dir() const { return game_dir_; }
+
+    static const Record& default_level();
+
+private:
+    void _load_all();
+    void _report(std::ostream& out, std::ostream& err) const;
+    bool _read_json(std::string_view rel_path, Record& out);
+    std::string _art_entry(const Record& value) const;  // "" unless a present asset path
+
+    std::filesystem::path game_dir_;
+};
