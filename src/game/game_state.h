@@ -1,0 +1,125 @@
+// The one state object of a game and every rule that changes it: progression and
+// level-up (game_state.cpp), payment and settlement (game_state_payment.cpp), staff and
+// equipment (game_state_staff.cpp), the rival's day events (game_state_events.cpp) and
+// the save document (game_state_save.cpp).
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/records.h"
+#include "game/rng.h"
+
+class DataManager;
+
+// The day's modifiers, taken from the day's rival event; neutral by default.
+struct DayEffects {
+    rec::Whole customer_delta = 0;
+    double tips_mult = 1.0;
+    double cost_mult = 1.0;
+    rec::Whole rep_delta = 0;
+    rec::Whole rent_delta = 0;
+};
+
+class GameState final {
+public:
+    static constexpr rec::Whole SAVE_VERSION = 2;
+    static constexpr std::size_t DIALOGUE_RECENT_MAX = 18;
+    static constexpr rec::Whole MAX_LEVEL = 10;
+    static constexpr std::size_t MAX_STAFF = 2;
+
+    // The generator is seeded from std::random_device; tests reseed `rng` themselves.
+    explicit GameState(const DataManager& data);
+    GameState(const GameState&) = delete;
+    GameState& operator=(const GameState&) = delete;
+
+    // ---- progress ----
+    rec::Whole coins = 0;
+    rec::Whole rep = 0;
+    rec::Whole level = 1;
+    rec::Whole day = 1;
+    rec::Whole served_total = 0;
+    rec::Whole served_today = 0;
+    rec::Whole day_revenue = 0;  // coin scale: ten times the prices
+    rec::Whole day_tips = 0;     // coin scale: ten times the tips
+    rec::Whole day_cost = 0;
+    rec::Whole combo = 0;
+    rec::Whole best_combo = 0;
+    rec::Whole perfect_streak = 0;
+    std::vector<std::string> unlocked;
+    bool assist = false;
+    bool sfx_on = true;
+    bool music_on = true;
+    std::map<std::string, bool> story_seen;  // only the keys matter
+    std::string pending_story;
+    bool demo_finished = false;
+    bool endless = false;
+    std::vector<std::string> recent_dialogues;  // oldest first
+    std::vector<std::string> hired_staff;       // in hiring order
+    std::map<std::string, rec::Whole> equipment{{"stove", 1}};
+    std::map<std::string, rec::Whole> records{{"best_day_revenue", 0}, {"best_combo", 0}, {"best_days", 0}};
+    Record day_event = Record::object();  // empty object when the day has none
+    DayEffects day_effects;
+    Rng rng;
+    bool fast_mode = false;
+
+    // ---- progression ----
+    void new_game();
+    const Record& level_config() const;
+    const Record& level_cfg(rec::Whole lv) const;
+    // Public so tests and the debug panel can ask for any level's dishes.
+    std::vector<std::string> _unlocked_for_level(rec::Whole lv) const;
+    void reset_day_stats();
+    rec::Whole today_target() const;
+    void remember_dialogue(std::string_view id);
+    static std::string chapter_for_level(rec::Whole lv);
+    std::vector<std::string> missing_chapters() const;
+    Record upgrade_progress() const;  // UpgradeProgress
+    bool can_upgrade() const;
+    Record do_upgrade();              // UpgradeResult
+
+    // ---- payment and settlement ----
+    // PaymentResult of one served customer; advances combo, best_combo and perfect_streak.
+    Record compute_payment(const Record& dish, const Record& customer, bool dialogue_triggered,
+                           bool dialogue_correct, std::string_view quality,
+                           const std::vector<std::string>& extra_ingredients);
+    void apply_payment(const Record& result);
+    Record settle_day_fixed();  // DayFixedCosts
+    void update_records();
+
+    // ---- staff and equipment ----
+    bool has_staff(std::string_view id) const;
+    bool has_role(std::string_view role) const;
+    std::vector<std::string> staff_names() const;
+    rec::Whole salary_total() const;
+    Record hire_staff(std::string_view id);  // HireResult
+    rec::Whole equipment_level(std::string_view id) const;
+    const Record& equipment_next(std::string_view id) const;  // an EquipmentLevel, or rec::none()
+    double heat_time_mult() const;
+    double zone_bonus() const;
+    Record buy_equipment(std::string_view id);  // BuyResult
+
+    // ---- the rival's day events ----
+    Record pick_day_event();  // a copy of the drawn RivalEvent, or an empty object
+    void set_day_event(const Record& event);
+
+    // ---- the save document ----
+    Record to_save_dict() const;
+    bool apply_save_dict(const Record& doc);
+
+    const DataManager& data() const { return data_; }
+
+private:
+    // Whole-number arithmetic that saturates at rec::WHOLE_MIN..WHOLE_MAX, so neither a
+    // save nor the debug panel can make a sum wrap around.
+    static rec::Whole _add(rec::Whole a, rec::Whole b);
+    static rec::Whole _mul(rec::Whole a, rec::Whole b);
+
+    void _reset_day_event();
+    const Record& _equipment_level_entry(std::string_view id, rec::Whole lv) const;
+
+    const DataManager& data_;
+};
