@@ -116,6 +116,7 @@ private:
     // Whole-number arithmetic that saturates at rec::WHOLE_MIN..WHOLE_MAX, so neither a
     // save nor the debug panel can make a sum wrap around.
     static rec::Whole _add(rec::Whole a, rec::Whole b);
+    static rec::Whole _sub(rec::Whole a, rec::Whole b);
     static rec::Whole _mul(rec::Whole a, rec::Whole b);
 
     void _reset_day_event();

@@ -1,0 +1,82 @@
+#include <algorithm>
+
+#include "game/data_manager.h"
+#include "game/game_state.h"
+
+namespace {
+
+Record refusal(const char* reason) { return Record{{"ok", false}, {"reason", reason}}; }
+
+}  // namespace
+
+bool GameState::has_staff(std::string_view id) const {
+    return std::find(hired_staff.begin(), hired_staff.end(), id) != hired_staff.end();
+}
+
+bool GameState::has_role(std::string_view role) const {
+    return std::any_of(hired_staff.begin(), hired_staff.end(), [&](const std::string& id) {
+        const Record& person = data_.staff(id);
+        return !rec::is_empty(person) && rec::text(person, "role", "") == role;
+    });
+}
+
+std::vector<std::string> GameState::staff_names() const {
+    std::vector<std::string> out;
+    out.reserve(hired_staff.size());
+    for (const auto& id : hired_staff) out.push_back(rec::text(data_.staff(id), "name", id));
+    return out;
+}
+
+rec::Whole GameState::salary_total() const {
+    rec::Whole sum = 0;
+    for (const auto& id : hired_staff) sum = _add(sum, rec::whole(data_.staff(id), "salary", 0));
+    return sum;
+}
+
+Record GameState::hire_staff(std::string_view id) {
+    const Record& person = data_.staff(id);
+    if (rec::is_empty(person) || has_staff(id)) return refusal("已雇佣");
+    if (level < rec::whole(person, "unlock_level", 1)) return refusal("等级不够");
+    if (hired_staff.size() >= MAX_STAFF) return refusal("员工位置已满");
+    const rec::Whole cost = rec::whole(person, "hire_cost", 0);
+    if (coins < cost) return refusal("金币不够");
+
+    coins = _sub(coins, cost);
+    hired_staff.emplace_back(id);
+    return Record{{"ok", true}, {"name", rec::text(person, "name", id)}, {"cost", cost}};
+}
+
+rec::Whole GameState::equipment_level(std::string_view id) const {
+    auto it = equipment.find(std::string(id));
+    return it == equipment.end() ? 1 : it->second;
+}
+
+const Record& GameState::_equipment_level_entry(std::string_view id, rec::Whole lv) const {
+    for (const auto& entry : rec::list(data_.equipment(id), "levels")) {
+        if (entry.is_object() && rec::whole(entry, "level", 0) == lv) return entry;
+    }
+    return rec::none();
+}
+
+const Record& GameState::equipment_next(std::string_view id) const {
+    return _equipment_level_entry(id, _add(equipment_level(id), 1));
+}
+
+double GameState::heat_time_mult() const {
+    return rec::real(_equipment_level_entry("stove", equipment_level("stove")), "heat_time_mult", 1.0);
+}
+
+double GameState::zone_bonus() const {
+    return rec::real(_equipment_level_entry("stove", equipment_level("stove")), "zone_bonus", 0.0);
+}
+
+Record GameState::buy_equipment(std::string_view id) {
+    const Record& next = equipment_next(id);
+    if (rec::is_empty(next)) return refusal("已满级");
+    const rec::Whole cost = rec::whole(next, "cost", 0);
+    if (coins < cost) return refusal("金币不够");
+
+    coins = _sub(coins, cost);
+    equipment[std::string(id)] = rec::whole(next, "level", _add(equipment_level(id), 1));
+    return Record{{"ok", true}, {"cost", cost}, {"desc", rec::text(next, "desc", "")}};
+}
