@@ -1,0 +1,16 @@
+// Line breaking for Chinese and Latin text (Unicode line breaking via libunibreak).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Font;
+
+// Splits utf8 into lines no wider than max_width pixels at size px. Chinese may break
+// between characters but never before closing punctuation such as "，。！？）」、；："
+// nor after opening punctuation such as "（「"; Latin breaks at spaces; a word wider
+// than the line breaks between any two characters; "\n" always breaks, and a text
+// ending in "\n" ends with an empty line. Spaces at a break are dropped. max_width <= 0
+// breaks only at "\n". The empty text is one empty line.
+std::vector<std::string> wrap_text(Font& font, int px, std::string_view utf8, int max_width);

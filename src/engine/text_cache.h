@@ -1,0 +1,78 @@
+// Rasterised text blocks, cached so that a frame whose texts did not change renders
+// no glyph. Glyphs are white; callers tint with texture colour and alpha modulation,
+// so colour and opacity never cause a new rasterisation.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+class Font;
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextRequest {
+    Font* font = nullptr;
+    int px = 20;                 // logical font size
+    std::string text;
+    int wrap_width = 0;          // logical px; 0 = no wrapping (only "\n")
+    TextAlign align = TextAlign::Left;   // alignment of the lines inside the block
+    int outline = 0;             // logical outline size; 0 = plain glyphs
+    float scale = 1.0f;          // output pixels per logical pixel: rasterise at px*scale
+
+    bool operator==(const TextRequest&) const = default;
+};
+
+struct TextImage {
+    SDL_Texture* texture = nullptr;   // white glyphs, blend mode BLEND; nullptr for empty text
+    float w = 0, h = 0;               // logical size of the block (outline included)
+    int line_count = 0;
+};
+
+// Keyed by the font's address: a font must outlive the entries made with it (or the
+// cache is cleared when it goes).
+class TextCache final {
+public:
+    static constexpr std::size_t DEFAULT_MAX_BYTES = 64u << 20;
+
+    explicit TextCache(SDL_Renderer* renderer, std::size_t max_entries = 1024,
+                       std::size_t max_bytes = DEFAULT_MAX_BYTES);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // Cached by every field of the request; least-recently-used entries beyond
+    // max_entries (or beyond max_bytes of textures) are freed. The reference stays
+    // valid until the next get, measure or clear.
+    const TextImage& get(const TextRequest& request);
+
+    // Size of a request without rasterising (for layout / minimum sizes); cached too.
+    struct Extent { float w = 0, h = 0; int line_count = 0; };
+    Extent measure(const TextRequest& request);
+
+    std::size_t rasterisations() const;   // blocks rendered since creation
+    std::size_t size() const;             // entries held
+    std::size_t texture_bytes() const;    // pixel bytes of the textures held
+    void clear();
+
+private:
+    struct Entry;
+    struct KeyHash { std::size_t operator()(const TextRequest& r) const; };
+
+    Entry& _entry(const TextRequest& request);
+    void _rasterise(Entry& entry);
+    void _evict();
+    void _free(Entry& entry);
+
+    SDL_Renderer* renderer_;
+    std::size_t max_entries_;
+    std::size_t max_bytes_;
+    std::size_t bytes_ = 0;
+    std::size_t rasterisations_ = 0;
+    std::unordered_map<TextRequest, std::unique_ptr<Entry>, KeyHash> entries_;
+    std::list<const TextRequest*> lru_;                  // keys of entries_, most recent first
+};
