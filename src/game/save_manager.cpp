@@ -1,0 +1,345 @@
+#include "game/save_manager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Save documents are three levels deep; anything far deeper is damage, and the
+// recursive copy and dump of such a tree could exhaust the stack.
+constexpr int MAX_DEPTH = 256;
+
+std::string utf8_text(const fs::path& p) {
+    std::u8string u = p.u8string();
+    return std::string(u.begin(), u.end());
+}
+
+fs::path utf8_path(std::string_view text) { return fs::path(std::u8string(text.begin(), text.end())); }
+
+// "…/灼语食堂/" would have the wrong parent, and the older directory is found from it.
+fs::path without_trailing_separator(fs::path p) {
+    while (!p.has_filename() && p.has_relative_path()) p = p.parent_path();
+    return p;
+}
+
+bool is_file(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+// The whole file, or nothing when it cannot be opened or read.
+std::optional<std::string> read_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return text;
+}
+
+#ifdef _WIN32
+
+bool write_file_safely(const fs::path& target, std::string_view text) {
+    fs::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    static unsigned long counter = 0;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        fs::path tmp = dir / (L"." + target.filename().wstring() + L".tmp-" +
+                              std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter));
+        HANDLE h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_EXISTS) continue;
+            return false;
+        }
+        bool ok = true;
+        std::size_t done = 0;
+        while (ok && done < text.size()) {
+            DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 1u << 30));
+            DWORD written = 0;
+            ok = WriteFile(h, text.data() + done, chunk, &written, nullptr) && written > 0;
+            done += written;
+        }
+        ok = ok && FlushFileBuffers(h);
+        if (!CloseHandle(h)) ok = false;
+        ok = ok && MoveFileExW(tmp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        if (!ok) DeleteFileW(tmp.c_str());
+        return ok;
+    }
+    return false;
+}
+
+#else
+
+bool write_all(int fd, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// The rename itself lives in the folder's entry; without this a power cut may undo it.
+void sync_dir(const fs::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);  // some file systems refuse to sync a folder; the file itself is safe
+    ::close(fd);
+}
+
+// A crash at any moment leaves either the old file or the new one, never half of it:
+// the text goes to a fresh file beside the target, reaches the disk, then replaces it.
+bool write_file_safely(const fs::path& target, std::string_view text) {
+    fs::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    std::string tmp = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return false;
+    struct stat old_stat {};
+    if (::stat(target.c_str(), &old_stat) == 0 && S_ISREG(old_stat.st_mode)) {
+        ::fchmod(fd, old_stat.st_mode & 07777);  // mkstemp made it 0600; keep the player's choice
+    }
+    bool ok = write_all(fd, text) && ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    sync_dir(dir);
+    return true;
+}
+
+#endif
+
+// Builds the document like nlohmann's own parser, but keeps the parser's position on
+// every error, number overflow included, so the message can name the line.
+class DocumentBuilder final : public nlohmann::json_sax<Record> {
+public:
+    Record root;
+    bool failed = false;
+    std::size_t error_position = 0;  // 1-based position of the last character read
+    std::string error_message;
+
+    bool null() override { return _put(nullptr); }
+    bool boolean(bool v) override { return _put(v); }
+    bool number_integer(number_integer_t v) override { return _put(v); }
+    bool number_unsigned(number_unsigned_t v) override { return _put(v); }
+    bool number_float(number_float_t v, const string_t&) override { return _put(v); }
+    bool string(string_t& v) override { return _put(std::move(v)); }
+    bool binary(binary_t& v) override { return _put(Record::binary(std::move(v))); }
+    bool start_object(std::size_t) override { return _open(Record::object()); }
+    bool key(string_t& k) override {
+        key_ = std::move(k);
+        return true;
+    }
+    bool end_object() override { return _close(); }
+    bool start_array(std::size_t) override { return _open(Record::array()); }
+    bool end_array() override { return _close(); }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& ex) override {
+        failed = true;
+        error_position = position;
+        error_message = _plain_message(ex.what());
+        return false;
+    }
+
+private:
+    // The slot the next value goes into: the root, the current key, or a new element.
+    Record& _slot() {
+        if (open_.empty()) return root;
+        Record& parent = *open_.back();
+        if (parent.is_object()) return parent[key_];
+        parent.push_back(nullptr);
+        return parent.back();
+    }
+    bool _put(Record v) {
+        _slot() = std::move(v);
+        return true;
+    }
+    // Only the innermost container grows while it is open, so the pointers stay valid.
+    bool _open(Record v) {
+        Record& slot = _slot();
+        slot = std::move(v);
+        open_.push_back(&slot);
+        return true;
+    }
+    bool _close() {
+        if (!open_.empty()) open_.pop_back();
+        return true;
+    }
+    // "[json.exception.parse_error.101] parse error at line 3, column 1: syntax error …"
+    // loses its id and position, which the save message gives in its own form.
+    static std::string _plain_message(std::string_view what) {
+        if (what.starts_with("[json.exception.")) {
+            auto end = what.find("] ");
+            if (end != std::string_view::npos) what.remove_prefix(end + 2);
+        }
+        if (what.starts_with("parse error")) {
+            auto colon = what.find(": ");
+            if (colon != std::string_view::npos) what.remove_prefix(colon + 2);
+        }
+        return std::string(what);
+    }
+
+    std::vector<Record*> open_;
+    std::string key_;
+};
+
+// The 1-based line of a 1-based character position.
+std::size_t line_of(std::string_view text, std::size_t position) {
+    std::size_t before = position > 0 ? std::min(position - 1, text.size()) : 0;
+    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + before, '\n'));
+}
+
+// The line of the first bracket that opens more than MAX_DEPTH levels, or 0.
+std::size_t too_deep_line(std::string_view text) {
+    std::size_t line = 1;
+    int depth = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (c == '\n') ++line;
+        if (in_string) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') in_string = false;
+            continue;
+        }
+        if (c == '"') in_string = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > MAX_DEPTH) return line;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+SaveManager::SaveManager(fs::path user_dir) : SaveManager(std::move(user_dir), std::cout, std::cerr) {}
+
+SaveManager::SaveManager(fs::path user_dir, std::ostream& out, std::ostream& err)
+    : DEFAULT_PATH(without_trailing_separator(std::move(user_dir)) / SAVE_FILE_NAME),
+      save_path(DEFAULT_PATH),
+      user_dir_(DEFAULT_PATH.parent_path()),
+      out_(&out),
+      err_(&err) {
+    _copy_from_old_dir();
+}
+
+fs::path SaveManager::backup_path(const fs::path& save) {
+    fs::path p = save;
+    p += BACKUP_SUFFIX;
+    return p;
+}
+
+std::string SaveManager::save_path_text() const { return utf8_text(save_path); }
+
+bool SaveManager::has_save() const { return is_file(save_path); }
+
+bool SaveManager::save_dict(const Record& doc) {
+    last_error.clear();
+    if (is_file(save_path)) {
+        std::optional<std::string> old = read_text(save_path);
+        // a backup that cannot be written is no reason to refuse the save itself
+        if (old && !old->empty()) write_file_safely(backup_path(save_path), *old);
+    }
+    std::optional<std::string> text;
+    try {
+        text = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+    } catch (const std::exception&) {
+        text.reset();
+    }
+    if (!text || !write_file_safely(save_path, *text)) {
+        last_error = "无法写入存档：" + save_path_text();
+        *err_ << last_error << "\n";
+        return false;
+    }
+    return true;
+}
+
+Record SaveManager::load_dict() {
+    last_error.clear();
+    if (!is_file(save_path)) return Record::object();
+    std::optional<std::string> text = read_text(save_path);
+    if (!text) {
+        last_error = "无法读取存档：" + save_path_text();
+        *err_ << last_error << "\n";
+        return Record::object();
+    }
+    if (text->empty()) return Record::object();
+
+    DocumentBuilder builder;
+    std::size_t line = too_deep_line(*text);
+    if (line > 0) {
+        builder.failed = true;
+        builder.error_message = "nesting deeper than " + std::to_string(MAX_DEPTH) + " levels";
+    } else {
+        try {
+            Record::sax_parse(*text, &builder);
+        } catch (const std::exception& ex) {
+            builder.failed = true;
+            builder.error_message = ex.what();
+        }
+        line = line_of(*text, builder.error_position);
+    }
+    if (builder.failed) {
+        char head[64];
+        std::snprintf(head, sizeof head, "存档解析失败：行%zu ", line);
+        last_error = head + builder.error_message;
+        *err_ << last_error << "\n";
+        return Record::object();
+    }
+    if (!builder.root.is_object()) {
+        last_error = "存档格式不对";
+        return Record::object();
+    }
+    return std::move(builder.root);
+}
+
+void SaveManager::delete_save() {
+    last_error.clear();
+    if (!is_file(save_path)) return;
+    std::error_code ec;
+    fs::remove(save_path, ec);
+}
+
+void SaveManager::_copy_from_old_dir() {
+    if (is_file(DEFAULT_PATH)) return;
+    const fs::path old_save = user_dir_.parent_path() / utf8_path(OLD_DIR_NAME) / SAVE_FILE_NAME;
+    if (!is_file(old_save)) return;
+    std::optional<std::string> text = read_text(old_save);
+    if (!text || text->empty()) return;
+    if (!write_file_safely(DEFAULT_PATH, *text)) return;
+    std::optional<std::string> backup = read_text(backup_path(old_save));
+    if (backup && !backup->empty()) write_file_safely(backup_path(DEFAULT_PATH), *backup);
+    *out_ << "[SaveManager] 已从旧目录迁移存档：" << utf8_text(old_save) << "\n";
+}
