@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -18,6 +19,12 @@ public:
     // errors go to err, the DATA_OK / DATA_ERRORS and DATA_V2 lines to out.
     explicit DataManager(std::filesystem::path game_dir);
     DataManager(std::filesystem::path game_dir, std::ostream& out, std::ostream& err);
+
+    // Where the data files come from: fills text with the file at rel_path (for example
+    // "data/dishes.json") and answers false when no readable file is there. The other
+    // constructors read from disk; tests and the fuzzer hand in their own texts.
+    using FileReader = std::function<bool(std::string_view rel_path, std::string& text)>;
+    DataManager(std::filesystem::path game_dir, FileReader read_file, std::ostream& out, std::ostream& err);
     DataManager(const DataManager&) = delete;
     DataManager& operator=(const DataManager&) = delete;
 
@@ -80,11 +87,19 @@ public:
 
     static const Record& default_level();
 
+    // The eleven data files, in load order.
+    static const std::vector<std::string_view>& data_files();
+
 private:
     void _load_all();
     void _report(std::ostream& out, std::ostream& err) const;
     bool _read_json(std::string_view rel_path, Record& out);
     std::string _art_entry(const Record& value) const;  // "" unless a present asset path
+    std::string _existing(std::string path) const;       // path when an asset is there, else ""
+
+    // JSON text to a value; on failure the 1-based line of the fault and the parser's message.
+    static bool _parse(std::string_view text, Record& out, rec::Whole& line, std::string& message);
 
     std::filesystem::path game_dir_;
+    FileReader read_file_;
 };

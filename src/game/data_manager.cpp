@@ -1,0 +1,231 @@
+// Loading, the start-up report and the record lookups of the catalogue.
+#include "game/data_manager.h"
+
+#include <algorithm>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <ostream>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Index = std::unordered_map<std::string, std::size_t>;
+
+constexpr std::string_view BOM = "\xEF\xBB\xBF";
+constexpr rec::Whole TAUNT_MIN_LEVEL = 1;
+constexpr rec::Whole TAUNT_MAX_LEVEL = 10;
+
+// Anything that is not a regular file we can open (nothing there, a directory named like
+// the file, no permission) counts as a missing file.
+bool read_from_disk(const fs::path& game_dir, std::string_view rel_path, std::string& text) {
+    std::error_code ec;
+    fs::path path = game_dir / fs::path(std::string(rel_path));
+    if (!fs::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// The whole array goes into the list; objects with an id also go into the index, the
+// later of two equal ids winning there.
+void fill(Record& root, std::vector<Record>& list, Index* index) {
+    list.reserve(root.size());
+    for (auto& element : root) {
+        if (index) {
+            if (const Record* id = rec::find(element, "id")) (*index)[rec::value_text(*id)] = list.size();
+        }
+        list.push_back(std::move(element));
+    }
+}
+
+// Lists are searched by the text form of their `id`; non-objects never match.
+const Record& first_with_id(const std::vector<Record>& list, std::string_view id) {
+    for (const auto& r : list) {
+        if (r.is_object() && rec::text(r, "id") == id) return r;
+    }
+    return rec::none();
+}
+
+const Record& indexed(const std::vector<Record>& list, const Index& index, std::string_view id) {
+    auto it = index.find(std::string(id));
+    return it == index.end() ? rec::none() : list[it->second];
+}
+
+}  // namespace
+
+DataManager::DataManager(std::filesystem::path game_dir) : DataManager(std::move(game_dir), std::cout, std::cerr) {}
+
+DataManager::DataManager(std::filesystem::path game_dir, std::ostream& out, std::ostream& err)
+    : DataManager(std::move(game_dir), FileReader(), out, err) {}
+
+DataManager::DataManager(std::filesystem::path game_dir, FileReader read_file, std::ostream& out,
+                         std::ostream& err)
+    : game_dir_(std::move(game_dir)), read_file_(std::move(read_file)) {
+    if (!read_file_) {
+        read_file_ = [dir = game_dir_](std::string_view rel_path, std::string& text) {
+            return read_from_disk(dir, rel_path, text);
+        };
+    }
+    _load_all();
+    _report(out, err);
+}
+
+const std::vector<std::string_view>& DataManager::data_files() {
+    static const std::vector<std::string_view> files = {
+        "data/ingredients.json", "data/dishes.json",    "data/customers.json",    "data/dialogues.json",
+        "data/levels.json",      "data/story.json",     "data/staff.json",        "data/rival.json",
+        "data/equipment.json",   "data/rival_taunts.json", "data/art_map.json",
+    };
+    return files;
+}
+
+bool DataManager::_read_json(std::string_view rel_path, Record& out) {
+    std::string text;
+    bool found = false;
+    try {
+        found = read_file_(rel_path, text);
+    } catch (...) {
+        found = false;
+    }
+    if (!found) {
+        load_errors.push_back("缺少文件 " + std::string(rel_path));
+        return false;
+    }
+    std::string_view body(text);
+    if (body.substr(0, BOM.size()) == BOM) body.remove_prefix(BOM.size());
+
+    rec::Whole line = 1;
+    std::string message;
+    try {
+        if (_parse(body, out, line, message)) return true;
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+        message = "unknown error";
+    }
+    load_errors.push_back(std::string(rel_path) + " 解析失败 行" + std::to_string(line) + "：" + message);
+    return false;
+}
+
+void DataManager::_load_all() {
+    load_errors.clear();
+    const auto& files = data_files();
+    auto array_file = [&](std::size_t i, std::vector<Record>& list, Index* index) {
+        Record root;
+        if (_read_json(files[i], root) && root.is_array()) fill(root, list, index);
+    };
+
+    array_file(0, ingredient_list, &ingredients);
+    array_file(1, dish_list, &dishes);
+    array_file(2, customer_list, &customers);
+    array_file(3, dialogues, &dialogue_by_id);
+    array_file(4, levels, nullptr);
+
+    // Story has no list: the index owns the records.
+    if (Record root; _read_json(files[5], root) && root.is_array()) {
+        for (auto& entry : root) {
+            if (const Record* id = rec::find(entry, "id")) story[rec::value_text(*id)] = std::move(entry);
+        }
+    }
+
+    array_file(6, staff_list, nullptr);
+    array_file(7, rival_events, nullptr);
+    array_file(8, equipment_list, nullptr);
+
+    array_file(9, rival_taunts, nullptr);
+    for (std::size_t i = 0; i < rival_taunts.size(); ++i) {
+        // a level that is no number has no whole-number form, so the taunt stays unindexed
+        const Record* level = rec::find(rival_taunts[i], "level");
+        if (level && level->is_number()) rival_taunt_by_level[rec::value_whole(*level, 0)] = i;
+    }
+
+    if (Record root; _read_json(files[10], root) && root.is_object()) art_map = std::move(root);
+}
+
+void DataManager::_report(std::ostream& out, std::ostream& err) const {
+    if (!load_errors.empty()) {
+        for (const auto& e : load_errors) err << "[DataManager] " << e << '\n';
+        err.flush();
+        out << "DATA_ERRORS=" << load_errors.size() << '\n';
+    } else {
+        out << "DATA_OK ingredients=" << ingredient_list.size() << " dishes=" << dish_list.size()
+            << " customers=" << customer_list.size() << " dialogues=" << dialogues.size()
+            << " levels=" << levels.size() << " story=" << story.size() << '\n';
+    }
+    out << "DATA_V2 staff=" << staff_list.size() << " rival=" << rival_events.size()
+        << " equipment=" << equipment_list.size() << " taunts=" << rival_taunts.size() << '\n';
+    out.flush();
+}
+
+// ---- lookups ----
+
+const Record& DataManager::dish(std::string_view id) const { return indexed(dish_list, dishes, id); }
+const Record& DataManager::customer(std::string_view id) const { return indexed(customer_list, customers, id); }
+const Record& DataManager::ingredient(std::string_view id) const {
+    return indexed(ingredient_list, ingredients, id);
+}
+const Record& DataManager::dialogue(std::string_view id) const { return indexed(dialogues, dialogue_by_id, id); }
+
+const Record& DataManager::story_entry(std::string_view id) const {
+    auto it = story.find(std::string(id));
+    return it == story.end() ? rec::none() : it->second;
+}
+
+const Record& DataManager::staff(std::string_view id) const { return first_with_id(staff_list, id); }
+const Record& DataManager::equipment(std::string_view id) const { return first_with_id(equipment_list, id); }
+
+bool DataManager::has_dish(std::string_view id) const { return dishes.count(std::string(id)) > 0; }
+
+const Record& DataManager::default_level() {
+    static const Record level = {
+        {"stage", "A"}, {"name", "社区早餐档"},    {"cost_next", 300},           {"rep_next", 20},
+        {"served_next", 15}, {"rent", 5}, {"customers_per_day", 6}, {"unlock_dishes", Record::array()},
+    };
+    return level;
+}
+
+const Record& DataManager::level_cfg(rec::Whole lv) const {
+    if (levels.empty()) return default_level();
+    // compare before subtracting: lv may be anywhere in the whole-number range
+    std::size_t last = levels.size() - 1;
+    std::size_t pos = lv < 1 ? 0 : static_cast<std::size_t>(lv - 1) > last ? last : static_cast<std::size_t>(lv - 1);
+    const Record& level = levels[pos];
+    return level.is_object() ? level : rec::none();
+}
+
+std::string DataManager::dish_name(std::string_view id) const { return rec::text(dish(id), "name", id); }
+std::string DataManager::ingredient_name(std::string_view id) const {
+    return rec::text(ingredient(id), "name", id);
+}
+
+std::vector<const Record*> DataManager::dialogue_candidates(std::string_view customer_id,
+                                                            const std::vector<std::string>& recent) const {
+    std::vector<const Record*> out;
+    for (const auto& d : dialogues) {
+        if (!d.is_object()) continue;
+        std::string type = rec::text(d, "customer_type", "any");
+        if (type != "any" && type != customer_id) continue;
+        std::string id = rec::text(d, "id");
+        if (std::find(recent.begin(), recent.end(), id) != recent.end()) continue;
+        out.push_back(&d);
+    }
+    return out;
+}
+
+std::vector<const Record*> DataManager::rival_candidates(rec::Whole lv) const {
+    std::vector<const Record*> out;
+    for (const auto& e : rival_events) {
+        if (e.is_object() && rec::whole(e, "min_level", 1) <= lv) out.push_back(&e);
+    }
+    return out;
+}
+
+const Record& DataManager::rival_taunt(rec::Whole lv) const {
+    auto it = rival_taunt_by_level.find(rec::clamp(lv, TAUNT_MIN_LEVEL, TAUNT_MAX_LEVEL));
+    return it == rival_taunt_by_level.end() ? rec::none() : rival_taunts[it->second];
+}
