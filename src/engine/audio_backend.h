@@ -1,0 +1,63 @@
+// Voices that play loaded sounds, over SDL_mixer or without any device.
+//
+// Sounds and voices are small handles. A voice is a reserved mixer channel, so
+// nothing played elsewhere on "any free channel" can steal a loop or the music.
+// A sound plays once, or loops from its first frame to its loop end when a loop
+// end was set. Volumes are in decibels (0 dB = the sound's own level).
+//
+// The silent backend keeps exactly the state the mixer one keeps: sounds have
+// their real lengths, a voice plays for that long as time advances, loops never
+// end. Fades are not the backend's business: callers tween the volume on the
+// game clock (the mixer's own fades follow the wall clock).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+
+using SoundId = int;
+using VoiceId = int;
+inline constexpr SoundId NO_SOUND = -1;
+
+// Mixer channel volume for a level in dB: round(128 * 10^(dB/20)), clamped to 0..128.
+int mixer_volume(double db);
+
+class AudioBackend {
+public:
+    AudioBackend() = default;
+    AudioBackend(const AudioBackend&) = delete;
+    AudioBackend& operator=(const AudioBackend&) = delete;
+    virtual ~AudioBackend() = default;
+
+    // NO_SOUND when the file is missing or is not a sound we can decode.
+    virtual SoundId load_wav(const std::filesystem::path& file) = 0;
+    // A private copy of the samples, so its loop settings are its own.
+    virtual SoundId copy_sound(SoundId sound) = 0;
+    // Loops the sound forward from frame 0 to end_frame (clamped to its length).
+    // A loop end of 0 ends the sound at once.
+    virtual void set_loop_end(SoundId sound, std::int64_t end_frame) = 0;
+    virtual double length(SoundId sound) const = 0;  // seconds, 0 for NO_SOUND
+    virtual int sample_rate(SoundId sound) const = 0;
+
+    // Voices are numbered from 0 in the order they were made.
+    virtual VoiceId make_voice() = 0;
+    virtual int voice_count() const = 0;
+    // Starts the sound from its beginning, cutting off whatever the voice played.
+    virtual void play(VoiceId voice, SoundId sound) = 0;
+    virtual void stop(VoiceId voice) = 0;
+    virtual void set_volume_db(VoiceId voice, double db) = 0;
+    virtual double volume_db(VoiceId voice) const = 0;
+    virtual bool is_playing(VoiceId voice) const = 0;
+    // The sound the voice was last given, NO_SOUND before its first play.
+    virtual SoundId voice_sound(VoiceId voice) const = 0;
+
+    // Game-clock time passes: one-shot sounds of the silent backend run out.
+    virtual void advance(double dt) = 0;
+};
+
+std::unique_ptr<AudioBackend> make_silent_audio_backend();
+
+// Opens the audio device through SDL_mixer; when no device opens, says so on
+// err and answers the silent backend.
+std::unique_ptr<AudioBackend> open_audio_backend(std::ostream& err);
