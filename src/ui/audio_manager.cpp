@@ -1,0 +1,189 @@
+#include "ui/audio_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <system_error>
+
+#include "game/game_state.h"
+#include "game/records.h"
+
+namespace {
+
+std::filesystem::path audio_file(std::string_view pattern_head, std::string_view name) {
+    std::string file = "assets/audio/";
+    file += pattern_head;
+    file += name;
+    file += ".wav";
+    return std::filesystem::path(file);
+}
+
+void write_names(std::ostream& out, const AudioManager::SoundMap& loaded,
+                 const auto& order) {
+    bool first = true;
+    for (std::string_view name : order) {
+        if (!loaded.contains(name)) continue;
+        if (!first) out << ", ";
+        out << name;
+        first = false;
+    }
+    out << '\n';
+}
+
+}  // namespace
+
+AudioManager::AudioManager(const GameState& state, const std::filesystem::path& game_dir,
+                           std::unique_ptr<AudioBackend> backend, std::ostream& out)
+    : state_(state), backend_(backend ? std::move(backend) : make_silent_audio_backend()) {
+    for (std::string_view name : SFX_NAMES)
+        _load(streams, name, game_dir / audio_file("sfx_", name), false, false);
+    for (std::string_view name : BGM_NAMES)
+        _load(bgm_streams, name, game_dir / audio_file("bgm_", name), true, false);
+    for (std::string_view name : LOOP_NAMES) {
+        std::string_view head = name == "sizzle" ? "sfx_" : "ambient_";
+        _load(loop_streams, name, game_dir / audio_file(head, name), true, true);
+    }
+
+    for (int i = 0; i < PLAYER_COUNT; ++i) _players.push_back(backend_->make_voice());
+    _bgm_player = backend_->make_voice();
+    backend_->set_volume_db(_bgm_player, BGM_VOLUME_DB);
+
+    if (streams.empty()) {
+        out << "[AudioManager] 未找到音效文件，静音运行\n";
+    } else {
+        out << "[AudioManager] 已加载音效：";
+        write_names(out, streams, SFX_NAMES);
+    }
+    if (bgm_streams.empty()) {
+        out << "[AudioManager] 未找到 BGM 文件（bgm_day/tension/night.wav），无背景音乐\n";
+    } else {
+        out << "[AudioManager] 已加载 BGM：";
+        write_names(out, bgm_streams, BGM_NAMES);
+    }
+    if (!loop_streams.empty()) {
+        out << "[AudioManager] 已加载循环音：";
+        write_names(out, loop_streams, LOOP_NAMES);
+    }
+}
+
+void AudioManager::_load(SoundMap& into, std::string_view name, const std::filesystem::path& file,
+                         bool loop, bool private_copy) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return;
+    SoundId sound = backend_->load_wav(file);
+    if (sound == NO_SOUND) return;
+    if (private_copy) sound = backend_->copy_sound(sound);
+    if (sound == NO_SOUND) return;
+    if (loop) {
+        // A loop end left at 0 would end the sound at once.
+        double frames = backend_->length(sound) * backend_->sample_rate(sound);
+        backend_->set_loop_end(sound, rec::round_half_away(frames));
+    }
+    into.emplace(std::string(name), sound);
+}
+
+void AudioManager::play(std::string_view sfx_name, double volume_db) {
+    if (!enabled) return;
+    auto it = streams.find(sfx_name);
+    if (it == streams.end()) return;
+    // A free voice if there is one; otherwise always the first of the pool.
+    VoiceId voice = _players.front();
+    for (VoiceId v : _players) {
+        if (!backend_->is_playing(v)) {
+            voice = v;
+            break;
+        }
+    }
+    backend_->stop(voice);
+    backend_->set_volume_db(voice, volume_db);
+    backend_->play(voice, it->second);
+}
+
+void AudioManager::play_loop(std::string_view loop_name, double volume_db) {
+    if (!enabled) return;
+    auto it = loop_streams.find(loop_name);
+    if (it == loop_streams.end()) return;
+    auto player = _loop_players.find(loop_name);
+    if (player == _loop_players.end())
+        player = _loop_players.emplace(std::string(loop_name), backend_->make_voice()).first;
+    if (backend_->is_playing(player->second)) return;
+    backend_->set_volume_db(player->second, volume_db);
+    backend_->play(player->second, it->second);
+}
+
+void AudioManager::stop_loop(std::string_view loop_name) {
+    auto player = _loop_players.find(loop_name);
+    if (player != _loop_players.end() && backend_->is_playing(player->second))
+        backend_->stop(player->second);
+}
+
+void AudioManager::stop_all_loops() {
+    for (const auto& [name, voice] : _loop_players)
+        if (backend_->is_playing(voice)) backend_->stop(voice);
+}
+
+void AudioManager::start_ambience() {
+    if (!enabled) return;
+    play_loop("street", -14.0);
+    play_loop("kitchen", -15.0);
+}
+
+void AudioManager::stop_ambience() {
+    stop_loop("street");
+    stop_loop("kitchen");
+}
+
+void AudioManager::play_bgm(std::string_view track, double fade, bool force) {
+    if (!bgm_enabled) return;
+    auto it = bgm_streams.find(track);
+    if (it == bgm_streams.end()) return;
+    if (current_bgm == track && backend_->is_playing(_bgm_player) && !force) return;
+    current_bgm = std::string(track);
+    backend_->set_volume_db(_bgm_player, FADE_FLOOR_DB);
+    backend_->play(_bgm_player, it->second);
+    _start_fade(BGM_VOLUME_DB, fade, false);
+}
+
+void AudioManager::stop_bgm(double fade) {
+    if (!backend_->is_playing(_bgm_player)) return;
+    current_bgm.clear();
+    _start_fade(FADE_FLOOR_DB, fade, true);
+}
+
+void AudioManager::set_bgm_enabled(bool on) {
+    bgm_enabled = on;
+    if (on) return;
+    stop_bgm(0.3);
+    current_bgm.clear();
+}
+
+void AudioManager::apply_settings() {
+    enabled = state_.sfx_on;
+    if (!enabled) stop_all_loops();
+    set_bgm_enabled(state_.music_on);
+}
+
+void AudioManager::advance(double dt) {
+    if (!(dt >= 0.0) || !std::isfinite(dt)) return;
+    _step_fade(dt);
+    backend_->advance(dt);
+}
+
+void AudioManager::_start_fade(double to_db, double duration, bool stop_at_end) {
+    _bgm_tween.reset();  // at most one fade acts on the music voice
+    double seconds = std::isfinite(duration) ? std::max(duration, 0.0) : 0.0;
+    _bgm_tween = Fade{backend_->volume_db(_bgm_player), to_db, seconds, 0.0, stop_at_end};
+    _step_fade(0.0);
+}
+
+void AudioManager::_step_fade(double dt) {
+    if (!_bgm_tween) return;
+    Fade& f = *_bgm_tween;
+    f.elapsed += dt;
+    double t = f.duration > 0.0 ? std::min(f.elapsed / f.duration, 1.0) : 1.0;
+    backend_->set_volume_db(_bgm_player, f.from_db + (f.to_db - f.from_db) * t);
+    if (t < 1.0) return;
+    bool stop = f.stop_at_end;
+    _bgm_tween.reset();
+    if (stop) backend_->stop(_bgm_player);
+}

@@ -1,0 +1,86 @@
+// The sound service: one-shot effects on a pool of eight voices, named loops on
+// a voice each, and one music track at a time that fades in and out.
+//
+// Every sound is loaded once when the service is made; afterwards the game asks
+// for sounds by name only. Missing files are not errors: what is missing stays
+// silent. Fades are linear in decibels and run on the game clock, so the frame
+// loop must call advance(dt) every frame.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio_backend.h"
+
+class GameState;
+
+class AudioManager final {
+public:
+    static constexpr std::array<std::string_view, 14> SFX_NAMES{
+        "click", "coin",  "success",        "error", "knife_chop", "wok",     "plate",
+        "serve", "door_bell", "customer_angry", "cash",  "card_flip",  "levelup", "closing"};
+    static constexpr std::array<std::string_view, 3> BGM_NAMES{"day", "tension", "night"};
+    static constexpr std::array<std::string_view, 3> LOOP_NAMES{"sizzle", "street", "kitchen"};
+    static constexpr int PLAYER_COUNT = 8;
+    static constexpr double BGM_VOLUME_DB = -8.0;
+    static constexpr double FADE_FLOOR_DB = -40.0;  // where music fades from and to
+
+    // Loads every sound under game_dir and writes the start-up lines on out.
+    AudioManager(const GameState& state, const std::filesystem::path& game_dir,
+                 std::unique_ptr<AudioBackend> backend, std::ostream& out = std::cout);
+    AudioManager(const AudioManager&) = delete;
+    AudioManager& operator=(const AudioManager&) = delete;
+
+    void play(std::string_view sfx_name, double volume_db = 0.0);
+    void play_loop(std::string_view loop_name, double volume_db = -8.0);
+    void stop_loop(std::string_view loop_name);
+    void stop_all_loops();
+    void start_ambience();
+    void stop_ambience();
+    void play_bgm(std::string_view track, double fade = 0.8, bool force = false);
+    void stop_bgm(double fade = 0.6);
+    void set_bgm_enabled(bool on);
+    void apply_settings();
+
+    // One frame of game time: moves the music fade and the backend's clock.
+    void advance(double dt);
+
+    const AudioBackend& backend() const { return *backend_; }
+
+    using SoundMap = std::map<std::string, SoundId, std::less<>>;
+    SoundMap streams;       // effects that loaded
+    SoundMap bgm_streams;   // music tracks that loaded, each set to loop
+    SoundMap loop_streams;  // loops that loaded, each a private copy set to loop
+    bool enabled = true;
+    bool bgm_enabled = true;
+    std::string current_bgm;
+
+private:
+    struct Fade {
+        double from_db;
+        double to_db;
+        double duration;
+        double elapsed;
+        bool stop_at_end;
+    };
+
+    void _load(SoundMap& into, std::string_view name, const std::filesystem::path& file, bool loop,
+               bool private_copy);
+    void _start_fade(double to_db, double duration, bool stop_at_end);
+    void _step_fade(double dt);
+
+    const GameState& state_;
+    std::unique_ptr<AudioBackend> backend_;
+    std::vector<VoiceId> _players;
+    std::map<std::string, VoiceId, std::less<>> _loop_players;
+    VoiceId _bgm_player;
+    std::optional<Fade> _bgm_tween;
+};
