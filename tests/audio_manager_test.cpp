@@ -1,0 +1,402 @@
+#include "ui/audio_manager.h"
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/data_manager.h"
+#include "game/game_state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path WAVS = fs::path(ZHUOYU_FIXTURES) / "audio_wav";
+
+// A throw-away game folder holding the chosen sound files: file name under
+// assets/audio → fixture file (short.wav lasts 0.25 s, long.wav 2 s).
+using SoundFiles = std::vector<std::pair<std::string, std::string>>;
+
+class GameDir {
+public:
+    explicit GameDir(const SoundFiles& files) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("zhuoyu_audio_") + info->test_suite_name() + "_" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        path_ = fs::temp_directory_path() / name;
+        fs::remove_all(path_);
+        fs::create_directories(path_ / "assets" / "audio");
+        for (const auto& [target, source] : files)
+            fs::copy_file(WAVS / source, path_ / "assets" / "audio" / target);
+    }
+    ~GameDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    GameDir(const GameDir&) = delete;
+    GameDir& operator=(const GameDir&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Every sound of the game; "click" is short so it runs out first.
+SoundFiles every_sound() {
+    SoundFiles files;
+    for (std::string_view name : AudioManager::SFX_NAMES)
+        files.emplace_back("sfx_" + std::string(name) + ".wav", name == "click" ? "short.wav" : "long.wav");
+    for (std::string_view name : AudioManager::BGM_NAMES)
+        files.emplace_back("bgm_" + std::string(name) + ".wav", "long.wav");
+    files.emplace_back("sfx_sizzle.wav", "long.wav");
+    files.emplace_back("ambient_street.wav", "long.wav");
+    files.emplace_back("ambient_kitchen.wav", "long.wav");
+    return files;
+}
+
+// The services the sound service needs, over a game folder of sound files only.
+struct Rig {
+    explicit Rig(const SoundFiles& files)
+        : dir(files),
+          data(dir.path(), data_out, data_out),
+          state(data),
+          audio(state, dir.path(), make_silent_audio_backend(), log) {}
+
+    const AudioBackend& backend() const { return audio.backend(); }
+    // The eight one-shot voices are made first, then the music voice.
+    VoiceId music() const { return AudioManager::PLAYER_COUNT; }
+    double music_db() const { return backend().volume_db(music()); }
+
+    // The voice that was given this sound last, or -1.
+    VoiceId voice_with(SoundId sound) const {
+        for (VoiceId v = backend().voice_count() - 1; v >= 0; --v)
+            if (backend().voice_sound(v) == sound) return v;
+        return -1;
+    }
+    VoiceId loop_voice(const char* name) const { return voice_with(audio.loop_streams.at(name)); }
+    bool loop_playing(const char* name) const {
+        VoiceId v = loop_voice(name);
+        return v >= 0 && backend().is_playing(v);
+    }
+    int playing_count() const {
+        int n = 0;
+        for (VoiceId v = 0; v < backend().voice_count(); ++v) n += backend().is_playing(v);
+        return n;
+    }
+
+    GameDir dir;
+    std::ostringstream data_out;
+    std::ostringstream log;
+    DataManager data;
+    GameState state;
+    AudioManager audio;
+};
+
+TEST(AudioManagerStartup, ReportsWhatLoaded) {
+    struct Case {
+        const char* what;
+        SoundFiles files;
+        std::string log;
+    };
+    const Case cases[] = {
+        {"nothing",
+         {},
+         "[AudioManager] 未找到音效文件，静音运行\n"
+         "[AudioManager] 未找到 BGM 文件（bgm_day/tension/night.wav），无背景音乐\n"},
+        {"everything",
+         every_sound(),
+         "[AudioManager] 已加载音效：click, coin, success, error, knife_chop, wok, plate, serve, "
+         "door_bell, customer_angry, cash, card_flip, levelup, closing\n"
+         "[AudioManager] 已加载 BGM：day, tension, night\n"
+         "[AudioManager] 已加载循环音：sizzle, street, kitchen\n"},
+        {"some, in list order, broken files left out",
+         {{"sfx_levelup.wav", "short.wav"},
+          {"sfx_coin.wav", "short.wav"},
+          {"sfx_click.wav", "not_a_sound.wav"},
+          {"bgm_night.wav", "long.wav"},
+          {"ambient_kitchen.wav", "long.wav"},
+          {"ambient_street.wav", "short.wav"}},
+         "[AudioManager] 已加载音效：coin, levelup\n"
+         "[AudioManager] 已加载 BGM：night\n"
+         "[AudioManager] 已加载循环音：street, kitchen\n"},
+        {"only a loop",
+         {{"sfx_sizzle.wav", "short.wav"}},
+         "[AudioManager] 未找到音效文件，静音运行\n"
+         "[AudioManager] 未找到 BGM 文件（bgm_day/tension/night.wav），无背景音乐\n"
+         "[AudioManager] 已加载循环音：sizzle\n"},
+    };
+    for (const Case& c : cases) {
+        Rig rig(c.files);
+        EXPECT_EQ(rig.log.str(), c.log) << c.what;
+        EXPECT_EQ(rig.music_db(), AudioManager::BGM_VOLUME_DB) << c.what;
+    }
+}
+
+TEST(AudioManagerStartup, WithoutFilesEveryOperationIsSilent) {
+    Rig rig({});
+    for (std::string_view name : AudioManager::SFX_NAMES) rig.audio.play(name);
+    for (std::string_view name : AudioManager::LOOP_NAMES) rig.audio.play_loop(name, -3.0);
+    rig.audio.start_ambience();
+    rig.audio.play_bgm("day");
+    rig.audio.play_bgm("night", 0.0, true);
+    rig.audio.advance(0.1);
+    EXPECT_EQ(rig.playing_count(), 0);
+    EXPECT_EQ(rig.audio.current_bgm, "");
+    EXPECT_TRUE(rig.audio.streams.empty());
+    EXPECT_TRUE(rig.audio.bgm_streams.empty());
+    EXPECT_TRUE(rig.audio.loop_streams.empty());
+
+    rig.audio.stop_bgm();
+    rig.audio.stop_all_loops();
+    rig.audio.stop_ambience();
+    rig.audio.set_bgm_enabled(false);
+    rig.audio.apply_settings();
+    EXPECT_EQ(rig.playing_count(), 0);
+}
+
+TEST(AudioManagerStartup, MusicAndLoopsLoopWhileEffectsRunOut) {
+    Rig rig(every_sound());
+    rig.audio.play("coin");
+    rig.audio.play_loop("sizzle");
+    rig.audio.play_bgm("day");
+    for (int i = 0; i < 50; ++i) rig.audio.advance(0.1);  // 5 s, longer than any file
+    EXPECT_FALSE(rig.backend().is_playing(rig.voice_with(rig.audio.streams.at("coin"))));
+    EXPECT_TRUE(rig.loop_playing("sizzle"));
+    EXPECT_TRUE(rig.backend().is_playing(rig.music()));
+    EXPECT_EQ(rig.backend().voice_sound(rig.music()), rig.audio.bgm_streams.at("day"));
+}
+
+TEST(AudioManagerEffects, PlayOnTheFirstFreeVoiceAtTheirVolume) {
+    Rig rig(every_sound());
+    rig.audio.play("plate", -1.0);
+    rig.audio.play("serve", -2.0);
+    EXPECT_EQ(rig.voice_with(rig.audio.streams.at("plate")), 0);
+    EXPECT_EQ(rig.voice_with(rig.audio.streams.at("serve")), 1);
+    EXPECT_DOUBLE_EQ(rig.backend().volume_db(0), -1.0);
+    EXPECT_DOUBLE_EQ(rig.backend().volume_db(1), -2.0);
+
+    rig.audio.play("no_such_sound");
+    rig.audio.enabled = false;
+    rig.audio.play("coin");
+    EXPECT_EQ(rig.playing_count(), 2);
+}
+
+TEST(AudioManagerEffects, NinthEffectTakesTheFirstVoiceNotTheOldest) {
+    Rig rig(every_sound());
+    const auto& s = rig.audio.streams;
+    // click (0.25 s) on voice 0, seven long effects on voices 1..7.
+    const char* names[] = {"click", "coin", "success", "error", "knife_chop", "wok", "plate", "serve"};
+    for (const char* n : names) rig.audio.play(n);
+    rig.audio.advance(0.5);
+    EXPECT_EQ(rig.playing_count(), 7);
+
+    rig.audio.play("cash");  // the first free voice is voice 0 again
+    EXPECT_EQ(rig.backend().voice_sound(0), s.at("cash"));
+    EXPECT_EQ(rig.playing_count(), 8);
+
+    // All busy: voice 0 is cut although voice 1 started longest ago.
+    rig.audio.play("levelup", -4.0);
+    EXPECT_EQ(rig.backend().voice_sound(0), s.at("levelup"));
+    EXPECT_DOUBLE_EQ(rig.backend().volume_db(0), -4.0);
+    EXPECT_EQ(rig.backend().voice_sound(1), s.at("coin"));
+    for (VoiceId v = 1; v < 8; ++v) EXPECT_EQ(rig.backend().voice_sound(v), s.at(names[v])) << v;
+    EXPECT_EQ(rig.playing_count(), 8);
+
+    // The pool never grows: one music voice besides the eight.
+    EXPECT_EQ(rig.backend().voice_count(), AudioManager::PLAYER_COUNT + 1);
+
+    // The cut effect started again from its beginning on voice 0.
+    rig.audio.advance(1.9);
+    EXPECT_TRUE(rig.backend().is_playing(0));
+    EXPECT_FALSE(rig.backend().is_playing(1));
+}
+
+TEST(AudioManagerLoops, AlreadyPlayingLoopKeepsItsVolume) {
+    Rig rig(every_sound());
+    rig.audio.play_loop("sizzle", -3.0);
+    rig.audio.play_loop("sizzle", -9.0);
+    VoiceId v = rig.loop_voice("sizzle");
+    ASSERT_GE(v, 0);
+    EXPECT_DOUBLE_EQ(rig.backend().volume_db(v), -3.0);
+    int voices = rig.backend().voice_count();
+
+    rig.audio.stop_loop("sizzle");
+    EXPECT_FALSE(rig.loop_playing("sizzle"));
+    rig.audio.play_loop("sizzle", -9.0);  // on resuming
+    EXPECT_EQ(rig.loop_voice("sizzle"), v);
+    EXPECT_DOUBLE_EQ(rig.backend().volume_db(v), -9.0);
+    EXPECT_EQ(rig.backend().voice_count(), voices);  // made on first use only
+
+    rig.audio.play_loop("sizzle");
+    EXPECT_DOUBLE_EQ(rig.backend().volume_db(v), -9.0);
+}
+
+TEST(AudioManagerLoops, AmbienceStartsAtItsLevelsOnlyWhenEnabled) {
+    Rig rig(every_sound());
+    rig.audio.enabled = false;
+    rig.audio.start_ambience();
+    EXPECT_EQ(rig.playing_count(), 0);
+
+    rig.audio.enabled = true;
+    rig.audio.start_ambience();
+    rig.audio.play_loop("sizzle", -3.0);
+    EXPECT_DOUBLE_EQ(rig.backend().volume_db(rig.loop_voice("street")), -14.0);
+    EXPECT_DOUBLE_EQ(rig.backend().volume_db(rig.loop_voice("kitchen")), -15.0);
+    EXPECT_TRUE(rig.loop_playing("street"));
+    EXPECT_TRUE(rig.loop_playing("kitchen"));
+
+    rig.audio.stop_ambience();
+    EXPECT_FALSE(rig.loop_playing("street"));
+    EXPECT_FALSE(rig.loop_playing("kitchen"));
+    EXPECT_TRUE(rig.loop_playing("sizzle"));
+
+    rig.audio.start_ambience();
+    rig.audio.stop_all_loops();
+    EXPECT_EQ(rig.playing_count(), 0);
+}
+
+TEST(AudioManagerLoops, EnabledWrittenDirectlyLeavesLoopsUntilSettingsApply) {
+    Rig rig(every_sound());
+    rig.audio.start_ambience();
+    rig.audio.play_loop("sizzle", -3.0);
+    rig.audio.play_bgm("day");
+
+    rig.audio.enabled = false;  // as the pause screen does
+    rig.audio.advance(1.0);
+    EXPECT_TRUE(rig.loop_playing("street"));
+    EXPECT_TRUE(rig.loop_playing("sizzle"));
+    rig.audio.play("click");
+    EXPECT_FALSE(rig.backend().is_playing(0));
+
+    rig.state.sfx_on = false;
+    rig.audio.apply_settings();
+    EXPECT_FALSE(rig.audio.enabled);
+    EXPECT_FALSE(rig.loop_playing("street"));
+    EXPECT_FALSE(rig.loop_playing("kitchen"));
+    EXPECT_FALSE(rig.loop_playing("sizzle"));
+    EXPECT_TRUE(rig.backend().is_playing(rig.music()));  // music is the other switch
+    EXPECT_EQ(rig.audio.current_bgm, "day");
+
+    rig.state.sfx_on = true;
+    rig.audio.apply_settings();
+    EXPECT_TRUE(rig.audio.enabled);
+    EXPECT_FALSE(rig.loop_playing("sizzle"));  // switching on restarts nothing
+}
+
+// Music: -40 dB → -8 dB over the fade, linear in decibels.
+struct Step {
+    double dt;
+    double db;
+    bool playing;
+};
+
+void expect_steps(Rig& rig, const std::vector<Step>& steps, const char* what) {
+    double t = 0.0;
+    for (const Step& s : steps) {
+        rig.audio.advance(s.dt);
+        t += s.dt;
+        EXPECT_NEAR(rig.music_db(), s.db, 1e-9) << what << " at +" << t << " s";
+        EXPECT_EQ(rig.backend().is_playing(rig.music()), s.playing) << what << " at +" << t << " s";
+    }
+}
+
+TEST(AudioManagerMusic, FadesAreLinearInDecibels) {
+    Rig rig(every_sound());
+    rig.audio.play_bgm("night", 1.0);
+    EXPECT_EQ(rig.audio.current_bgm, "night");
+    EXPECT_DOUBLE_EQ(rig.music_db(), -40.0);
+    expect_steps(rig, {{0.25, -32.0, true}, {0.25, -24.0, true}, {0.5, -8.0, true}, {1.0, -8.0, true}},
+                 "fade-in");
+
+    rig.audio.stop_bgm(0.6);
+    EXPECT_EQ(rig.audio.current_bgm, "");
+    expect_steps(rig, {{0.15, -16.0, true}, {0.15, -24.0, true}, {0.25, -8.0 - 32.0 * 0.55 / 0.6, true},
+                       {0.1, -40.0, false}},
+                 "fade-out");
+
+    rig.audio.stop_bgm(0.6);  // not playing: no new fade
+    expect_steps(rig, {{1.0, -40.0, false}}, "stopped");
+}
+
+TEST(AudioManagerMusic, SameTrackIsLeftAloneUnlessForced) {
+    Rig rig(every_sound());
+    rig.audio.play_bgm("day");
+    rig.audio.advance(1.0);
+    rig.audio.play_bgm("day");
+    EXPECT_DOUBLE_EQ(rig.music_db(), -8.0);
+
+    rig.audio.play_bgm("day", 0.8, true);
+    EXPECT_DOUBLE_EQ(rig.music_db(), -40.0);
+    expect_steps(rig, {{0.4, -24.0, true}, {0.4, -8.0, true}}, "forced");
+
+    rig.audio.play_bgm("tension", 0.5);  // another track starts at once
+    EXPECT_EQ(rig.audio.current_bgm, "tension");
+    EXPECT_EQ(rig.backend().voice_sound(rig.music()), rig.audio.bgm_streams.at("tension"));
+    EXPECT_DOUBLE_EQ(rig.music_db(), -40.0);
+
+    rig.audio.play_bgm("no_such_track");
+    EXPECT_EQ(rig.audio.current_bgm, "tension");
+}
+
+TEST(AudioManagerMusic, SameTrackDuringItsFadeOutFadesInAgain) {
+    Rig rig(every_sound());
+    rig.audio.play_bgm("day");
+    rig.audio.advance(1.0);
+    rig.audio.stop_bgm(0.6);
+    rig.audio.advance(0.3);
+    EXPECT_DOUBLE_EQ(rig.music_db(), -24.0);
+
+    rig.audio.play_bgm("day");
+    EXPECT_EQ(rig.audio.current_bgm, "day");
+    EXPECT_DOUBLE_EQ(rig.music_db(), -40.0);
+    // The fade-out is gone: the voice outlives its 0.6 s and reaches full volume.
+    expect_steps(rig, {{0.4, -24.0, true}, {0.4, -8.0, true}, {1.0, -8.0, true}}, "restarted");
+}
+
+TEST(AudioManagerMusic, StopDuringFadeInFadesFromTheVolumeReached) {
+    Rig rig(every_sound());
+    rig.audio.play_bgm("day", 0.8);
+    rig.audio.advance(0.4);
+    rig.audio.stop_bgm(0.6);
+    expect_steps(rig, {{0.3, -32.0, true}, {0.3, -40.0, false}, {1.0, -40.0, false}}, "stopped mid fade");
+}
+
+TEST(AudioManagerMusic, MusicOffPlaysNothingAndKeepsTheTrackName) {
+    Rig rig(every_sound());
+    rig.audio.play_bgm("day");
+    rig.audio.advance(1.0);
+    rig.audio.bgm_enabled = false;
+    rig.audio.play_bgm("night", 0.8, true);
+    EXPECT_EQ(rig.audio.current_bgm, "day");
+    EXPECT_EQ(rig.backend().voice_sound(rig.music()), rig.audio.bgm_streams.at("day"));
+    EXPECT_DOUBLE_EQ(rig.music_db(), -8.0);
+}
+
+TEST(AudioManagerMusic, SwitchingMusicOffFadesOutAndOnPlaysNothingByItself) {
+    Rig rig(every_sound());
+    rig.audio.play_bgm("day");
+    rig.audio.advance(1.0);
+
+    rig.state.music_on = false;
+    rig.audio.apply_settings();
+    EXPECT_FALSE(rig.audio.bgm_enabled);
+    EXPECT_EQ(rig.audio.current_bgm, "");
+    expect_steps(rig, {{0.15, -24.0, true}, {0.15, -40.0, false}}, "switched off");
+    rig.audio.play_bgm("day");
+    EXPECT_FALSE(rig.backend().is_playing(rig.music()));
+
+    rig.audio.set_bgm_enabled(true);
+    rig.audio.advance(0.1);
+    EXPECT_FALSE(rig.backend().is_playing(rig.music()));
+    EXPECT_EQ(rig.audio.current_bgm, "");
+    rig.audio.play_bgm("night", 0.0);
+    expect_steps(rig, {{0.0, -8.0, true}}, "asked again");
+}
+
+}  // namespace
