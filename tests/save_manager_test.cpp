@@ -1,0 +1,414 @@
+#include "game/save_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder per test, removed afterwards (permissions restored first).
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "zhuoyu_save_test_XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+        path = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(path, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        }
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    fs::path path;
+};
+
+void write_file(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::optional<std::string> read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> entries(const fs::path& dir) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// Every entry under dir with its bytes ("<dir>" for folders).
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        std::string rel = fs::relative(e.path(), dir).string();
+        files[rel] = e.is_directory() ? "<dir>" : read_file(e.path()).value_or("<unreadable>");
+    }
+    return files;
+}
+
+fs::path bak(const fs::path& p) { return SaveManager::backup_path(p); }
+
+// A SaveManager over a user dir, with its output captured.
+struct Saves {
+    explicit Saves(const fs::path& user_dir) : manager(user_dir, out, err) {}
+    std::ostringstream out;
+    std::ostringstream err;
+    SaveManager manager;
+};
+
+const Record DOC_A = {{"version", 2}, {"coins", 10}, {"day", 1}};
+const Record DOC_B = {{"version", 2}, {"coins", 99}, {"day", 2}, {"unlocked", {"egg_rice"}}};
+
+std::string dumped(const Record& doc) { return doc.dump(1, '\t'); }
+
+TEST(SaveManagerSave, FirstSaveWritesNoBackupAndTheSecondBacksUpTheFirst) {
+    TempDir tmp;
+    Saves s(tmp.path);
+    const fs::path save = tmp.path / "zhuoyu_save.json";
+    EXPECT_EQ(s.manager.DEFAULT_PATH, save);
+    EXPECT_EQ(s.manager.save_path, save);
+    EXPECT_FALSE(s.manager.has_save());
+
+    ASSERT_TRUE(s.manager.save_dict(DOC_A));
+    EXPECT_TRUE(s.manager.has_save());
+    EXPECT_FALSE(fs::exists(bak(save)));
+    EXPECT_EQ(read_file(save), dumped(DOC_A));
+
+    ASSERT_TRUE(s.manager.save_dict(DOC_B));
+    EXPECT_EQ(read_file(bak(save)), dumped(DOC_A));
+    EXPECT_EQ(read_file(save), dumped(DOC_B));
+    EXPECT_EQ(s.manager.load_dict(), DOC_B);
+    EXPECT_EQ(s.manager.last_error, "");
+    EXPECT_EQ(entries(tmp.path), (std::set<std::string>{"zhuoyu_save.json", "zhuoyu_save.json.bak"}));
+    EXPECT_EQ(s.err.str(), "");
+}
+
+TEST(SaveManagerSave, AnEmptySaveFileIsNotBackedUp) {
+    TempDir tmp;
+    Saves s(tmp.path);
+    write_file(s.manager.save_path, "");
+    write_file(bak(s.manager.save_path), "older");
+    ASSERT_TRUE(s.manager.save_dict(DOC_A));
+    EXPECT_EQ(read_file(bak(s.manager.save_path)), "older");
+}
+
+TEST(SaveManagerSave, DeleteRemovesTheSaveAndKeepsTheBackup) {
+    TempDir tmp;
+    Saves s(tmp.path);
+    ASSERT_TRUE(s.manager.save_dict(DOC_A));
+    ASSERT_TRUE(s.manager.save_dict(DOC_B));
+    s.manager.last_error = "stale";
+    s.manager.delete_save();
+    EXPECT_FALSE(s.manager.has_save());
+    EXPECT_EQ(s.manager.last_error, "");
+    EXPECT_EQ(read_file(bak(s.manager.save_path)), dumped(DOC_A));
+
+    s.manager.delete_save();  // nothing left to delete is no error
+    EXPECT_EQ(s.manager.last_error, "");
+    EXPECT_EQ(s.manager.load_dict(), Record::object());
+}
+
+TEST(SaveManagerSave, OperationsFollowTheSavePathInUse) {
+    TempDir tmp;
+    Saves s(tmp.path);
+    s.manager.save_path = tmp.path / "capture_tmp_save.json";
+    ASSERT_TRUE(s.manager.save_dict(DOC_A));
+    EXPECT_TRUE(fs::exists(tmp.path / "capture_tmp_save.json"));
+    EXPECT_FALSE(fs::exists(s.manager.DEFAULT_PATH));
+    EXPECT_EQ(s.manager.load_dict(), DOC_A);
+    s.manager.delete_save();
+    EXPECT_FALSE(fs::exists(tmp.path / "capture_tmp_save.json"));
+
+    s.manager.save_path = s.manager.DEFAULT_PATH;
+    EXPECT_FALSE(s.manager.has_save());
+}
+
+TEST(SaveManagerSave, WritesOneMemberPerLineWithTabs) {
+    TempDir tmp;
+    Saves s(tmp.path);
+    ASSERT_TRUE(s.manager.save_dict(Record{{"a", 1}, {"b", {{"c", {true, "x"}}}}}));
+    EXPECT_EQ(read_file(s.manager.save_path),
+              "{\n\t\"a\": 1,\n\t\"b\": {\n\t\t\"c\": [\n\t\t\ttrue,\n\t\t\t\"x\"\n\t\t]\n\t}\n}");
+}
+
+TEST(SaveManagerSave, InvalidUtf8InATextIsReplacedNotFatal) {
+    TempDir tmp;
+    Saves s(tmp.path);
+    Record doc = {{"pending_story", std::string("ch\xff\xfe" "3")}, {"coins", 5}};
+    ASSERT_TRUE(s.manager.save_dict(doc));
+    Record back = s.manager.load_dict();
+    EXPECT_EQ(s.manager.last_error, "");
+    EXPECT_EQ(back["pending_story"], "ch\xEF\xBF\xBD\xEF\xBF\xBD" "3");
+    EXPECT_EQ(back["coins"], 5);
+}
+
+TEST(SaveManagerSave, KeepsThePermissionsOfTheFileItReplaces) {
+    TempDir tmp;
+    Saves s(tmp.path);
+    ASSERT_TRUE(s.manager.save_dict(DOC_A));
+    ASSERT_EQ(::chmod(s.manager.save_path.c_str(), 0640), 0);
+    ASSERT_TRUE(s.manager.save_dict(DOC_B));
+    struct stat st {};
+    ASSERT_EQ(::stat(s.manager.save_path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// ---- loading ----
+
+struct LoadCase {
+    const char* name;
+    std::optional<std::string> file;  // nullopt: no file at all
+    std::string error;                // the exact error, or the head of a parse error
+    bool parse_error;                 // parse errors are logged and carry the parser's message
+};
+
+TEST(SaveManagerLoad, FailuresAnswerAnEmptyMapWithTheirMessage) {
+    const std::string deep = "{\n\"a\": " + std::string(300, '[') + std::string(300, ']') + "}";
+    const LoadCase cases[] = {
+        {"no file", std::nullopt, "", false},
+        {"empty file", "", "", false},
+        {"array root", "[1, 2]", "存档格式不对", false},
+        {"text root", "\"coins\"", "存档格式不对", false},
+        {"number root", "7", "存档格式不对", false},
+        {"value missing", "{\n\t\"coins\": 5,\n\t\"day\": \n}", "存档解析失败：行4 ", true},
+        {"cut off", "{\n\t\"a\": [1,\n", "存档解析失败：行3 ", true},
+        {"garbage first", "x{}", "存档解析失败：行1 ", true},
+        {"trailing text", "{}\n}", "存档解析失败：行2 ", true},
+        {"number overflow", "{\n\t\"coins\": 1e400\n}", "存档解析失败：行2 ", true},
+        {"nested too deep", deep, "存档解析失败：行2 ", true},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        Saves s(tmp.path);
+        if (c.file) write_file(s.manager.save_path, *c.file);
+        s.manager.last_error = "stale";
+
+        Record got = s.manager.load_dict();
+        EXPECT_TRUE(got.is_object());
+        EXPECT_TRUE(got.empty());
+        if (c.parse_error) {
+            EXPECT_TRUE(s.manager.last_error.starts_with(c.error)) << s.manager.last_error;
+            std::string message = s.manager.last_error.substr(std::min(c.error.size(), s.manager.last_error.size()));
+            EXPECT_FALSE(message.empty());
+            EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
+            EXPECT_EQ(s.err.str(), s.manager.last_error + "\n");
+        } else {
+            EXPECT_EQ(s.manager.last_error, c.error);
+            EXPECT_EQ(s.err.str(), "");
+        }
+    }
+}
+
+TEST(SaveManagerLoad, ReadsAnyObjectBackWhole) {
+    TempDir tmp;
+    Saves s(tmp.path);
+    write_file(s.manager.save_path,
+               "\xEF\xBB\xBF{\"level\": 4, \"level\": 5, \"records\": {\"best_days\": 12}, \"story_seen\": {\"ch1\": true}}");
+    Record got = s.manager.load_dict();
+    EXPECT_EQ(s.manager.last_error, "");
+    EXPECT_EQ(got, (Record{{"level", 5}, {"records", {{"best_days", 12}}}, {"story_seen", {{"ch1", true}}}}));
+}
+
+TEST(SaveManagerLoad, AnUnreadableSaveIsLogged) {
+    TempDir tmp;
+    Saves s(tmp.path);
+    write_file(s.manager.save_path, "{\"coins\": 1}");
+    ASSERT_EQ(::chmod(s.manager.save_path.c_str(), 0), 0);
+    if (read_file(s.manager.save_path)) GTEST_SKIP() << "file permissions do not bind for this user (root)";
+    EXPECT_EQ(s.manager.load_dict(), Record::object());
+    EXPECT_EQ(s.manager.last_error, "无法读取存档：" + s.manager.save_path.string());
+    EXPECT_EQ(s.err.str(), s.manager.last_error + "\n");
+}
+
+// ---- crash safety: a write that fails leaves everything as it was ----
+
+struct FailCase {
+    const char* name;
+    // Prepares the user dir and answers the save path to use, or nullopt to skip.
+    std::function<fs::path(const fs::path& dir)> setup;
+};
+
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveManagerFailedWrite : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(SaveManagerFailedWrite, AnswersFalseAndTouchesNothing) {
+    TempDir tmp;
+    const fs::path save = tmp.path / "zhuoyu_save.json";
+    write_file(save, dumped(DOC_A));
+    write_file(bak(save), "backup text");
+    Saves s(tmp.path);
+    s.manager.save_path = GetParam().setup(tmp.path);
+    if (s.manager.save_path.empty()) GTEST_SKIP() << "folder permissions do not bind for this user (root)";
+
+    const auto before = snapshot(tmp.path);
+    EXPECT_FALSE(s.manager.save_dict(DOC_B));
+    EXPECT_EQ(s.manager.last_error, "无法写入存档：" + s.manager.save_path.string());
+    EXPECT_EQ(s.err.str(), s.manager.last_error + "\n");
+    // old save, backup and whatever stood in the way are byte-identical; no temporary file
+    EXPECT_EQ(snapshot(tmp.path), before);
+    EXPECT_EQ(before.at("zhuoyu_save.json"), dumped(DOC_A));
+
+    fs::permissions(tmp.path, fs::perms::owner_all, fs::perm_options::add);
+    s.manager.save_path = s.manager.DEFAULT_PATH;
+    EXPECT_TRUE(s.manager.save_dict(DOC_B));  // the failure left nothing stuck
+    EXPECT_EQ(s.manager.last_error, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveManagerFailedWrite,
+    ::testing::Values(
+        FailCase{"save_path_is_a_directory",
+                 [](const fs::path& dir) {
+                     fs::path p = dir / "as_dir.json";
+                     write_file(p / "inside.txt", "kept");
+                     write_file(bak(p), "backup text");
+                     return p;
+                 }},
+        FailCase{"parent_is_a_regular_file",
+                 [](const fs::path& dir) {
+                     write_file(dir / "blocker", "a file, not a folder");
+                     return dir / "blocker" / "zhuoyu_save.json";
+                 }},
+        FailCase{"parent_missing", [](const fs::path& dir) { return dir / "missing" / "zhuoyu_save.json"; }},
+        FailCase{"read_only_folder",
+                 [](const fs::path& dir) {
+                     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+                     std::ofstream probe(dir / "probe");
+                     if (probe) {  // root writes anyway: permissions cannot make this fail
+                         probe.close();
+                         fs::remove(dir / "probe");
+                         return fs::path();
+                     }
+                     return dir / "zhuoyu_save.json";
+                 }}),
+    [](const ::testing::TestParamInfo<FailCase>& info) { return std::string(info.param.name); });
+
+// A file size limit makes write() fail part-way, as a full disk does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit lim = old_;
+        lim.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*old_handler_)(int);
+};
+
+TEST(SaveManagerSave, AWriteCutShortKeepsTheOldSave) {
+    TempDir tmp;
+    Saves s(tmp.path);
+    ASSERT_TRUE(s.manager.save_dict(DOC_A));
+    Record big = DOC_B;
+    big["story_seen"] = Record::object();
+    for (int i = 0; i < 200; ++i) big["story_seen"]["scene_" + std::to_string(i)] = true;
+    bool saved;
+    {
+        FileSizeLimit limit(dumped(DOC_A).size() + 16);
+        saved = s.manager.save_dict(big);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(s.manager.last_error, "无法写入存档：" + s.manager.save_path.string());
+    EXPECT_EQ(read_file(s.manager.save_path), dumped(DOC_A));
+    EXPECT_EQ(read_file(bak(s.manager.save_path)), dumped(DOC_A));  // refreshed before the write, as always
+    EXPECT_EQ(entries(tmp.path), (std::set<std::string>{"zhuoyu_save.json", "zhuoyu_save.json.bak"}));
+}
+
+// ---- the one-time copy from the older directory ----
+
+struct CopyCase {
+    const char* name;
+    std::optional<std::string> old_save, old_bak, current_save;
+    std::optional<std::string> want_save, want_bak;
+    bool want_line;
+};
+
+TEST(SaveManagerOldDir, CopiesOnceWhenThereIsNoSave) {
+    const CopyCase cases[] = {
+        {"both files copied", "{\"coins\": 3}", "{\"coins\": 2}", std::nullopt, "{\"coins\": 3}", "{\"coins\": 2}", true},
+        {"no old backup", "{\"coins\": 3}", std::nullopt, std::nullopt, "{\"coins\": 3}", std::nullopt, true},
+        {"empty old backup skipped", "{\"coins\": 3}", "", std::nullopt, "{\"coins\": 3}", std::nullopt, true},
+        {"empty old save", "", "{\"coins\": 2}", std::nullopt, std::nullopt, std::nullopt, false},
+        {"no old save", std::nullopt, "{\"coins\": 2}", std::nullopt, std::nullopt, std::nullopt, false},
+        {"current save wins", "{\"coins\": 3}", "{\"coins\": 2}", "{\"coins\": 9}", "{\"coins\": 9}", std::nullopt,
+         false},
+    };
+    for (const CopyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        const fs::path user = tmp.path / u8"灼语食堂";
+        const fs::path old = tmp.path / u8"灼语食堂 Demo" / "zhuoyu_save.json";
+        fs::create_directories(user);
+        if (c.old_save) write_file(old, *c.old_save);
+        if (c.old_bak) write_file(bak(old), *c.old_bak);
+        if (c.current_save) write_file(user / "zhuoyu_save.json", *c.current_save);
+
+        Saves s(user);
+        EXPECT_EQ(read_file(user / "zhuoyu_save.json"), c.want_save);
+        EXPECT_EQ(read_file(bak(user / "zhuoyu_save.json")), c.want_bak);
+        EXPECT_EQ(s.out.str(), c.want_line ? "[SaveManager] 已从旧目录迁移存档：" + old.string() + "\n" : "");
+        EXPECT_EQ(s.err.str(), "");
+        EXPECT_EQ(read_file(old), c.old_save);  // copied, never moved
+        EXPECT_EQ(read_file(bak(old)), c.old_bak);
+    }
+}
+
+TEST(SaveManagerOldDir, FindsTheSiblingWhenTheUserDirEndsWithASeparator) {
+    TempDir tmp;
+    const fs::path old = tmp.path / u8"灼语食堂 Demo" / "zhuoyu_save.json";
+    write_file(old, "{\"day\": 4}");
+    fs::create_directories(tmp.path / u8"灼语食堂");
+    Saves s((tmp.path / u8"灼语食堂").string() + "/");
+    EXPECT_EQ(s.manager.load_dict(), (Record{{"day", 4}}));
+    EXPECT_EQ(s.manager.DEFAULT_PATH, tmp.path / u8"灼语食堂" / "zhuoyu_save.json");
+}
+
+TEST(SaveManagerOldDir, AnUnwritableUserDirEndsTheCopySilently) {
+    TempDir tmp;
+    write_file(tmp.path / u8"灼语食堂 Demo" / "zhuoyu_save.json", "{\"day\": 4}");
+    Saves s(tmp.path / u8"灼语食堂");  // never created
+    EXPECT_EQ(s.out.str(), "");
+    EXPECT_EQ(s.err.str(), "");
+    EXPECT_FALSE(s.manager.has_save());
+    EXPECT_FALSE(fs::exists(tmp.path / u8"灼语食堂"));
+}
+
+}  // namespace
