@@ -1,0 +1,301 @@
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/data_manager.h"
+#include "game/game_state.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A catalogue over one fixture folder, its report kept out of the test output.
+struct Rules {
+    explicit Rules(const char* fixture)
+        : data(std::filesystem::path(ZHUOYU_FIXTURES) / fixture, out, err), state(data) {
+        state.new_game();
+        state.rng.seed(20240601);
+    }
+    std::ostringstream out, err;
+    DataManager data;
+    GameState state;
+};
+
+Record refused(const char* reason) { return Record{{"ok", false}, {"reason", reason}}; }
+
+// ---- staff ----
+
+TEST(HireStaff, ChecksInOrderAndChangesNothingWhenRefused) {
+    const struct {
+        const char* name;
+        rec::Whole level, coins;
+        Strings hired;
+        const char* id;
+        Record expected;
+    } cases[] = {
+        {"waiter at level 2", 2, 150, {}, "xiaochen", Record{{"ok", true}, {"name", "小陈"}, {"cost", 100}}},
+        {"waiter at level 1", 1, 9999, {}, "xiaochen", refused("等级不够")},
+        {"already hired beats short coins", 2, 10, {"xiaochen"}, "xiaochen", refused("已雇佣")},
+        {"unknown id", 5, 9999, {}, "ghost", refused("已雇佣")},
+        {"two people already", 5, 9999, {"xiaochen", "taozi"}, "laowang", refused("员工位置已满")},
+        {"level beats a full team", 2, 9999, {"xiaochen", "taozi"}, "chef_gao", refused("等级不够")},
+        {"full team beats short coins", 5, 0, {"xiaochen", "taozi"}, "laowang", refused("员工位置已满")},
+        {"one coin short", 1, 79, {}, "taozi", refused("金币不够")},
+        {"exactly enough, default unlock level", 1, 80, {"laowang"}, "taozi",
+         Record{{"ok", true}, {"name", "桃子"}, {"cost", 80}}},
+        {"no name reads as the id", 1, 50, {}, "laowang", Record{{"ok", true}, {"name", "laowang"}, {"cost", 50}}},
+    };
+    for (const auto& c : cases) {
+        Rules r("rules_basic");
+        GameState& gs = r.state;
+        gs.level = c.level;
+        gs.coins = c.coins;
+        gs.hired_staff = c.hired;
+
+        EXPECT_EQ(gs.hire_staff(c.id), c.expected) << c.name;
+        if (rec::flag(c.expected, "ok")) {
+            Strings after = c.hired;
+            after.push_back(c.id);
+            EXPECT_EQ(gs.hired_staff, after) << c.name;
+            EXPECT_EQ(gs.coins, c.coins - rec::whole(c.expected, "cost")) << c.name;
+        } else {
+            EXPECT_EQ(gs.hired_staff, c.hired) << c.name;
+            EXPECT_EQ(gs.coins, c.coins) << c.name;
+        }
+    }
+}
+
+TEST(HireStaff, HiredWaiterServesAndDrawsWages) {
+    Rules r("rules_basic");
+    GameState& gs = r.state;
+    gs.level = 2;
+    gs.coins = 150;
+    EXPECT_FALSE(gs.has_role("waiter"));
+    ASSERT_EQ(gs.hire_staff("xiaochen")["ok"], true);
+    EXPECT_TRUE(gs.has_staff("xiaochen"));
+    EXPECT_TRUE(gs.has_role("waiter"));
+    EXPECT_EQ(gs.salary_total(), 20);
+    EXPECT_EQ(gs.staff_names(), Strings{"小陈"});
+}
+
+TEST(StaffQueries, PeopleWithoutRecordsHaveNoRoleNameOrWage) {
+    Rules r("rules_basic");
+    GameState& gs = r.state;
+    gs.hired_staff = {"taozi", "ghost", "laowang"};
+    EXPECT_TRUE(gs.has_staff("ghost"));
+    EXPECT_FALSE(gs.has_staff("xiaochen"));
+    EXPECT_TRUE(gs.has_role("cook"));
+    EXPECT_TRUE(gs.has_role("cleaner"));
+    EXPECT_FALSE(gs.has_role("waiter"));
+    EXPECT_FALSE(gs.has_role(""));  // ghost's role is not "" but absent
+    EXPECT_EQ(gs.staff_names(), (Strings{"桃子", "ghost", "laowang"}));
+    EXPECT_EQ(gs.salary_total(), 25);
+}
+
+// ---- equipment ----
+
+TEST(Equipment, NextLevelIsFoundByItsLevelKey) {
+    Rules r("rules_basic");
+    GameState& gs = r.state;
+    EXPECT_EQ(gs.equipment_level("stove"), 1);
+    EXPECT_EQ(gs.equipment_level("fridge"), 1);  // absent ids are at level 1
+    EXPECT_EQ(gs.equipment_next("stove")["desc"], "双眼灶");  // listed after level 3 in the file
+    gs.equipment["stove"] = 2;
+    EXPECT_EQ(gs.equipment_next("stove")["desc"], "猛火灶");
+    gs.equipment["stove"] = 3;
+    EXPECT_TRUE(rec::is_empty(gs.equipment_next("stove")));
+    EXPECT_EQ(gs.equipment_next("fridge")["cost"], 60);
+    EXPECT_TRUE(rec::is_empty(gs.equipment_next("oven")));
+}
+
+TEST(Equipment, BuyingTable) {
+    const struct {
+        const char* name;
+        const char* id;
+        rec::Whole level_before, coins;
+        Record expected;
+        rec::Whole level_after;
+        double heat, zone;
+    } cases[] = {
+        {"stove 1 to 2", "stove", 1, 200, Record{{"ok", true}, {"cost", 150}, {"desc", "双眼灶"}}, 2, 0.85, 0.04},
+        {"stove 2 to 3, every coin", "stove", 2, 400, Record{{"ok", true}, {"cost", 400}, {"desc", "猛火灶"}}, 3, 0.7, 0.08},
+        {"stove at the top", "stove", 3, 9999, refused("已满级"), 3, 0.7, 0.08},
+        {"top beats short coins", "stove", 3, 0, refused("已满级"), 3, 0.7, 0.08},
+        {"one coin short", "stove", 1, 149, refused("金币不够"), 1, 1.0, 0.0},
+        {"fridge has no effect", "fridge", 1, 60, Record{{"ok", true}, {"cost", 60}, {"desc", ""}}, 2, 1.0, 0.0},
+        {"fridge at the top", "fridge", 2, 9999, refused("已满级"), 2, 1.0, 0.0},
+        {"no such equipment", "oven", 1, 9999, refused("已满级"), 1, 1.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        Rules r("rules_basic");
+        GameState& gs = r.state;
+        gs.coins = c.coins;
+        if (std::string(c.id) != "oven") gs.equipment[c.id] = c.level_before;
+
+        EXPECT_EQ(gs.buy_equipment(c.id), c.expected) << c.name;
+        EXPECT_EQ(gs.equipment_level(c.id), c.level_after) << c.name;
+        EXPECT_EQ(gs.coins, c.coins - rec::whole(c.expected, "cost")) << c.name;
+        EXPECT_DOUBLE_EQ(gs.heat_time_mult(), c.heat) << c.name;
+        EXPECT_DOUBLE_EQ(gs.zone_bonus(), c.zone) << c.name;
+    }
+}
+
+TEST(Equipment, StoveLevelWithoutEntryIsNeutral) {
+    Rules r("rules_basic");
+    for (rec::Whole lv : {rec::Whole{0}, rec::Whole{4}, rec::WHOLE_MAX}) {
+        r.state.equipment["stove"] = lv;
+        EXPECT_EQ(r.state.heat_time_mult(), 1.0) << lv;
+        EXPECT_EQ(r.state.zone_bonus(), 0.0) << lv;
+        if (lv > 3) {
+            EXPECT_TRUE(rec::is_empty(r.state.equipment_next("stove"))) << lv;
+        }
+    }
+    r.state.equipment["stove"] = 0;  // only a save can say so; level 1 is then still to buy
+    EXPECT_EQ(r.state.equipment_next("stove")["desc"], "旧煤气灶");
+    Rules bare("rules_no_data");
+    EXPECT_EQ(bare.state.heat_time_mult(), 1.0);
+    EXPECT_EQ(bare.state.zone_bonus(), 0.0);
+    EXPECT_EQ(bare.state.buy_equipment("stove"), refused("已满级"));
+}
+
+// ---- the rival's day events ----
+
+std::map<std::string, int> draw_ids(GameState& gs, int draws) {
+    std::map<std::string, int> counts;
+    for (int i = 0; i < draws; ++i) ++counts[rec::text(gs.pick_day_event(), "id", "<none>")];
+    return counts;
+}
+
+TEST(DayEvents, FirstLevelDrawsOnlyHarmlessEvents) {
+    Rules r("rules_basic");
+    r.state.level = 1;
+    constexpr int kDraws = 3000;
+    const auto counts = draw_ids(r.state, kDraws);
+    // rain (fewer customers), price_war (tips 0.8) and pork_up (cost 1.5) are kept away;
+    // egg_up's cost of exactly 1.05 and gossip's reputation and rent do not count as harm
+    EXPECT_EQ(counts.size(), 3u);
+    for (const char* id : {"calm", "egg_up", "gossip"}) {
+        ASSERT_TRUE(counts.contains(id)) << id;
+        EXPECT_NEAR(counts.at(id), kDraws / 3, 130) << id;  // sd about 26
+    }
+}
+
+TEST(DayEvents, LaterLevelsDrawTheWholePoolUpToTheirLevel) {
+    Rules r("rules_basic");
+    constexpr int kDraws = 3000;
+    r.state.level = 2;
+    auto counts = draw_ids(r.state, kDraws);
+    EXPECT_EQ(counts.size(), 6u);
+    EXPECT_FALSE(counts.contains("inspection"));
+    for (const char* id : {"calm", "rain", "price_war", "pork_up", "egg_up", "gossip"}) {
+        EXPECT_NEAR(counts[id], kDraws / 6, 100) << id;  // sd about 20
+    }
+
+    r.state.level = 3;
+    counts = draw_ids(r.state, kDraws);
+    EXPECT_EQ(counts.size(), 7u);
+    EXPECT_NEAR(counts["inspection"], kDraws / 7, 100);
+    EXPECT_FALSE(counts.contains("<none>"));  // the text element of the file is never an event
+}
+
+TEST(DayEvents, WhenEveryEventIsHarmfulAnyCanBeDrawn) {
+    Rules r("rules_events_harmful");
+    r.state.level = 1;
+    constexpr int kDraws = 2000;
+    const auto counts = draw_ids(r.state, kDraws);
+    EXPECT_EQ(counts.size(), 3u);
+    for (const char* id : {"rain", "price_war", "pork_up"}) EXPECT_NEAR(counts.at(id), kDraws / 3, 120) << id;
+}
+
+TEST(DayEvents, WeightsBelowOneCountAsOne) {
+    Rules r("rules_events_weights");
+    r.state.level = 1;
+    constexpr int kDraws = 2800;
+    const auto counts = draw_ids(r.state, kDraws);
+    // weights 1 (from 0), 1 (from -5), 2 and 10 (absent): 14 in all; "late" needs level 4
+    EXPECT_EQ(counts.size(), 4u);
+    EXPECT_NEAR(counts.at("zero"), 200, 70);
+    EXPECT_NEAR(counts.at("negative"), 200, 70);
+    EXPECT_NEAR(counts.at("two"), 400, 90);
+    EXPECT_NEAR(counts.at("default"), 2000, 120);
+}
+
+TEST(DayEvents, RollWalksThePoolInFileOrder) {
+    Rules r("rules_events_weights");
+    r.state.level = 4;
+    r.state.rng.seed(77);
+    Rng mirror(77);
+    // running sums of the pool's weights 1, 1, 2, 10, 50
+    const std::vector<std::pair<rec::Whole, const char*>> bounds{
+        {1, "zero"}, {2, "negative"}, {4, "two"}, {14, "default"}, {64, "late"}};
+    for (int i = 0; i < 300; ++i) {
+        const rec::Whole roll = mirror.randi_range(1, 64);
+        const char* expected = "";
+        for (const auto& [bound, id] : bounds) {
+            if (roll <= bound) {
+                expected = id;
+                break;
+            }
+        }
+        ASSERT_EQ(rec::text(r.state.pick_day_event(), "id"), expected) << "draw " << i << " roll " << roll;
+    }
+}
+
+TEST(DayEvents, EmptyPoolGivesNoEvent) {
+    Rules bare("rules_no_data");
+    EXPECT_EQ(bare.state.pick_day_event(), Record::object());
+    Rules r("rules_basic");
+    r.state.level = 0;  // every event asks for level 1 at least
+    EXPECT_EQ(r.state.pick_day_event(), Record::object());
+}
+
+auto effects_of(const DayEffects& e) {
+    return std::make_tuple(e.customer_delta, e.tips_mult, e.cost_mult, e.rep_delta, e.rent_delta);
+}
+
+TEST(DayEvents, SetDayEventReadsTheFiveEffects) {
+    const DayEffects neutral{};
+    const struct {
+        const char* name;
+        Record event;
+        Record stored;
+        DayEffects expected;
+    } cases[] = {
+        {"all five", Record{{"id", "x"}, {"effects", {{"customer_delta", 1}, {"tips_mult", 1.2}, {"cost_mult", 0.9},
+                                                       {"rep_delta", -2}, {"rent_delta", 3}, {"mood", 5}}}},
+         Record(), DayEffects{1, 1.2, 0.9, -2, 3}},
+        {"fractional whole numbers truncate", Record{{"effects", {{"customer_delta", -2.7}, {"rent_delta", 4.9}}}},
+         Record(), DayEffects{-2, 1.0, 1.0, 0, 4}},
+        {"wrong-typed effects are neutral",
+         Record{{"effects", {{"customer_delta", "many"}, {"tips_mult", Record::array()}, {"cost_mult", nullptr}}}},
+         Record(), neutral},
+        {"effects that are no object", Record{{"title", "怪事"}, {"effects", 3}}, Record(), neutral},
+        {"empty record clears", Record::object(), Record(), neutral},
+        {"a non-record clears", Record("暴雨"), Record::object(), neutral},
+    };
+    for (const auto& c : cases) {
+        Rules r("rules_basic");
+        r.state.set_day_event(Record{{"title", "前一天"}, {"effects", {{"tips_mult", 3.0}}}});
+        r.state.set_day_event(c.event);
+        EXPECT_EQ(r.state.day_event, c.stored.is_null() ? c.event : c.stored) << c.name;
+        EXPECT_EQ(effects_of(r.state.day_effects), effects_of(c.expected)) << c.name;
+    }
+}
+
+TEST(DayEvents, FewerCustomersFromTheDayEventWithinTheClamps) {
+    Rules r("rules_basic");
+    const Record rain{{"id", "rain"}, {"effects", {{"customer_delta", -2}}}};
+    r.state.set_day_event(rain);
+    EXPECT_EQ(effects_of(r.state.day_effects), effects_of(DayEffects{-2, 1.0, 1.0, 0, 0}));
+    r.state.level = 1;
+    EXPECT_EQ(r.state.today_target(), 4);
+    r.state.level = 4;  // 5 a day, and never fewer than 3
+    EXPECT_EQ(r.state.today_target(), 3);
+}
+
+}  // namespace
