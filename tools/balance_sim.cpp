@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -183,16 +184,45 @@ private:
         return pool[static_cast<std::size_t>(pick)];
     }
 
-    // Whether the customer speaks; a line is assumed to be available for every type.
+    // Whether the customer speaks: the game's own choice of a line, recent lines and
+    // their cooldown groups included, since a type without lines stays silent.
     bool _speaks(std::string_view id) {
         const bool must = id == "linxiaoman" || id == "blogger" || id == "mystery";
         const bool forced = gs_.served_total == 0 || must || missed_lines_ >= 2;
-        if (forced || gs_.rng.randf() < 0.75) {
-            missed_lines_ = 0;
-            return true;
+        if (!forced && gs_.rng.randf() >= 0.75) {
+            ++missed_lines_;
+            return false;
         }
-        ++missed_lines_;
-        return false;
+        std::set<std::string> recent_groups;
+        for (const std::string& used : gs_.recent_dialogues) {
+            const std::string group = rec::text(data_.dialogue(used), "cooldown_group");
+            if (!group.empty()) recent_groups.insert(group);
+        }
+        const auto all = data_.dialogue_candidates(id, gs_.recent_dialogues);
+        std::vector<const Record*> lines;
+        for (const Record* line : all) {
+            if (!recent_groups.count(rec::text(*line, "cooldown_group"))) lines.push_back(line);
+        }
+        if (lines.empty()) lines = all;
+        if (lines.empty()) {
+            ++missed_lines_;
+            return false;
+        }
+        rec::Whole total = 0;
+        for (const Record* line : lines) total += std::max<rec::Whole>(rec::whole(*line, "weight", 10), 1);
+        const rec::Whole roll = gs_.rng.randi_range(1, total);
+        const Record* chosen = lines.back();
+        rec::Whole running = 0;
+        for (const Record* line : lines) {
+            running += std::max<rec::Whole>(rec::whole(*line, "weight", 10), 1);
+            if (roll <= running) {
+                chosen = line;
+                break;
+            }
+        }
+        gs_.remember_dialogue(rec::text(*chosen, "id"));
+        missed_lines_ = 0;
+        return true;
     }
 
     void _serve(const std::string& arrival) {
