@@ -3,13 +3,13 @@
 
 #include <SDL_ttf.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 class Font final {
 public:
@@ -40,11 +40,18 @@ public:
     int face_index() const;
 
 private:
-    Font(std::shared_ptr<const std::vector<unsigned char>> bytes, long face, std::string family);
-    static std::shared_ptr<Font> _open_face(const std::filesystem::path& file, long face);
+    struct FreeBytes { void operator()(void* p) const; };
+    using Bytes = std::unique_ptr<void, FreeBytes>;
+
+    Font(Bytes bytes, std::size_t size, long face, std::string family);
+    // face < 0: the face named preferred_family, else face 0.
+    static std::shared_ptr<Font> _open_face(const std::filesystem::path& file, long face,
+                                            std::string_view preferred_family = {});
     TTF_Font* _instance(int px, int outline_px);
 
-    std::shared_ptr<const std::vector<unsigned char>> bytes_;   // every instance reads from here
+    // The whole file, read once; every instance parses it from memory.
+    Bytes bytes_;
+    std::size_t size_ = 0;
     long face_ = 0;
     std::string family_;
     std::map<std::pair<int, int>, TTF_Font*> instances_;        // (px, outline) -> instance

@@ -64,6 +64,7 @@ private:
     struct KeyHash { std::size_t operator()(const TextRequest& r) const; };
 
     Entry& _entry(const TextRequest& request);
+    Entry* _touch(const TextRequest& key);   // the entry made first in the list, or nullptr
     void _rasterise(Entry& entry);
     void _evict();
     void _free(Entry& entry);

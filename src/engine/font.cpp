@@ -1,0 +1,191 @@
+#include "engine/font.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+
+#include "engine/text_init.h"
+
+namespace {
+
+// A real font file is tens of megabytes at most; anything bigger is not read whole.
+constexpr Sint64 MAX_FONT_BYTES = Sint64{256} << 20;
+// Size of the instances opened only to read a face's name or its glyph coverage.
+constexpr int PROBE_PX = 16;
+constexpr int MAX_PX = 2048;
+
+TTF_Font* open_instance(const void* bytes, std::size_t size, long face, int px) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    if (!rw) return nullptr;
+    return TTF_OpenFontIndexRW(rw, 1, px, face);   // closes rw, even on failure
+}
+
+std::string family_of(TTF_Font* font) {
+    const char* name = TTF_FontFaceFamilyName(font);
+    return name ? name : "";
+}
+
+// Both characters of the game's name: a font without them would draw boxes.
+bool covers_chinese(FcPattern* font) {
+    FcCharSet* chars = nullptr;
+    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch) return false;
+    return FcCharSetHasChar(chars, 0x707C) && FcCharSetHasChar(chars, 0x8BED);
+}
+
+}  // namespace
+
+void Font::FreeBytes::operator()(void* p) const { SDL_free(p); }
+
+Font::Font(Bytes bytes, std::size_t size, long face, std::string family)
+    : bytes_(std::move(bytes)), size_(size), face_(face), family_(std::move(family)) {}
+
+Font::~Font() {
+    // After TTF_Quit the instances are already gone with their library.
+    if (TTF_WasInit() > 0) {
+        for (auto& [key, font] : instances_) TTF_CloseFont(font);
+    }
+}
+
+std::shared_ptr<Font> Font::open(const std::filesystem::path& file, std::string_view preferred_family) {
+    return _open_face(file, -1, preferred_family);
+}
+
+std::shared_ptr<Font> Font::_open_face(const std::filesystem::path& file, long face,
+                                       std::string_view preferred_family) {
+    if (!text_init()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+    if (!rw) return nullptr;
+    const Sint64 length = SDL_RWsize(rw);
+    if (length <= 0 || length > MAX_FONT_BYTES) {
+        SDL_RWclose(rw);
+        return nullptr;
+    }
+    std::size_t size = 0;
+    Bytes bytes(SDL_LoadFile_RW(rw, &size, 1));
+    if (!bytes || size == 0) return nullptr;
+
+    TTF_Font* first = open_instance(bytes.get(), size, 0, PROBE_PX);
+    if (!first) return nullptr;
+    const long faces = std::max(1L, TTF_FontFaces(first));
+    std::string family;
+    if (face < 0) {
+        face = 0;
+        family = family_of(first);
+        for (long i = 1; i < faces && family != preferred_family; ++i) {
+            TTF_Font* candidate = open_instance(bytes.get(), size, i, PROBE_PX);
+            if (!candidate) continue;
+            if (family_of(candidate) == preferred_family) {
+                face = i;
+                family = preferred_family;
+            }
+            TTF_CloseFont(candidate);
+        }
+        TTF_CloseFont(first);
+    } else {
+        TTF_CloseFont(first);
+        if (face >= faces) face = 0;
+        TTF_Font* chosen = open_instance(bytes.get(), size, face, PROBE_PX);
+        if (!chosen) return nullptr;
+        family = family_of(chosen);
+        TTF_CloseFont(chosen);
+    }
+    return std::shared_ptr<Font>(new Font(std::move(bytes), size, face, std::move(family)));
+}
+
+std::shared_ptr<Font> Font::system_default() {
+    static bool searched = false;
+    static std::shared_ptr<Font> found;
+    if (searched) return found;
+    searched = true;
+    if (!text_init() || !FcInit()) return nullptr;
+
+    FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>("Noto Sans CJK SC:lang=zh-cn"));
+    if (!wanted) return nullptr;
+    FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+    FcDefaultSubstitute(wanted);
+
+    auto try_open = [](FcPattern* candidate) -> std::shared_ptr<Font> {
+        if (!covers_chinese(candidate)) return nullptr;
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(candidate, FC_FILE, 0, &file) != FcResultMatch || !file) return nullptr;
+        int index = 0;
+        FcPatternGetInteger(candidate, FC_INDEX, 0, &index);
+        // The high bits name an instance of a variable font; the face is the low part.
+        return _open_face(reinterpret_cast<const char*>(file), index & 0xFFFF);
+    };
+
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, wanted, &result)) {
+        found = try_open(match);
+        FcPatternDestroy(match);
+    }
+    // The best match may be a Latin fallback; then the first font that really covers Chinese.
+    if (!found) {
+        if (FcFontSet* sorted = FcFontSort(nullptr, wanted, FcFalse, nullptr, &result)) {
+            for (int i = 0; i < sorted->nfont && !found; ++i) found = try_open(sorted->fonts[i]);
+            FcFontSetDestroy(sorted);
+        }
+    }
+    FcPatternDestroy(wanted);
+    if (!found) SDL_Log("no system font covers Chinese");
+    return found;
+}
+
+TTF_Font* Font::_instance(int px, int outline_px) {
+    px = std::clamp(px, 1, MAX_PX);
+    outline_px = std::clamp(outline_px, 0, MAX_PX);
+    const auto key = std::make_pair(px, outline_px);
+    if (auto it = instances_.find(key); it != instances_.end()) return it->second;
+    TTF_Font* font = text_init() ? open_instance(bytes_.get(), size_, face_, px) : nullptr;
+    if (font) {
+        // A vector font: anti-aliased glyphs, no hinting (it distorts CJK strokes), kerning.
+        TTF_SetFontHinting(font, TTF_HINTING_NONE);
+        TTF_SetFontKerning(font, 1);
+        if (outline_px > 0) TTF_SetFontOutline(font, outline_px);
+    } else {
+        SDL_Log("font size %d (outline %d) failed: %s", px, outline_px, TTF_GetError());
+    }
+    // A refused size is remembered too, so it is not retried every frame.
+    instances_.emplace(key, font);
+    return font;
+}
+
+TTF_Font* Font::sized(int px) { return _instance(px, 0); }
+
+TTF_Font* Font::outlined(int px, int outline_px) { return _instance(px, outline_px); }
+
+int Font::line_height(int px) {
+    TTF_Font* font = sized(px);
+    return font ? TTF_FontLineSkip(font) : 0;
+}
+
+int Font::ascent(int px) {
+    TTF_Font* font = sized(px);
+    return font ? TTF_FontAscent(font) : 0;
+}
+
+int Font::measure(int px, std::string_view utf8) {
+    TTF_Font* font = sized(px);
+    if (!font || utf8.empty()) return 0;
+    const std::string line(utf8);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+bool Font::has_glyph(char32_t cp) {
+    // Coverage does not depend on the size: any open instance answers.
+    TTF_Font* font = nullptr;
+    for (auto& [key, instance] : instances_) {
+        if (instance && key.second == 0) {
+            font = instance;
+            break;
+        }
+    }
+    if (!font) font = sized(PROBE_PX);
+    return font && TTF_GlyphIsProvided32(font, cp) != 0;
+}
+
+const std::string& Font::family() const { return family_; }
+
+int Font::face_index() const { return static_cast<int>(face_); }

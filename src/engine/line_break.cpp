@@ -1,0 +1,207 @@
+#include "engine/line_break.h"
+
+#include <SDL_ttf.h>
+#include <linebreak.h>
+
+#include <algorithm>
+
+#include "engine/font.h"
+#include "engine/text_init.h"
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at s[i], or 0 when it is ill-formed
+// (overlong, surrogate, past U+10FFFF or cut off).
+std::size_t sequence_length(std::string_view s, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b = byte(i);
+    if (b < 0x80) return 1;
+    std::size_t n = 0;
+    char32_t cp = 0;
+    if (b >= 0xC2 && b <= 0xDF) { n = 2; cp = b & 0x1F; }
+    else if (b >= 0xE0 && b <= 0xEF) { n = 3; cp = b & 0x0F; }
+    else if (b >= 0xF0 && b <= 0xF4) { n = 4; cp = b & 0x07; }
+    else return 0;
+    if (i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    if ((n == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+        return 0;
+    return n;
+}
+
+// Outside text may be ill-formed, and libunibreak stops at the first bad byte: every
+// ill-formed byte becomes U+FFFD first.
+std::string well_formed(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = sequence_length(s, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(s, i, n);
+            i += n;
+        }
+    }
+    return out;
+}
+
+bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::size_t next_char(const std::string& s, std::size_t i) {
+    ++i;
+    while (i < s.size() && is_continuation(s[i])) ++i;
+    return i;
+}
+
+std::size_t prev_char(const std::string& s, std::size_t i) {
+    if (i == 0) return 0;
+    --i;
+    while (i > 0 && is_continuation(s[i])) --i;
+    return i;
+}
+
+// Characters that end a line by themselves: LF, CR, VT, FF, NEL, LS, PS.
+bool is_newline_at(const std::string& s, std::size_t i, std::size_t* length) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b == '\n' || b == '\r' || b == '\v' || b == '\f') {
+        *length = 1;
+        return true;
+    }
+    if (s.compare(i, 2, "\xC2\x85") == 0) { *length = 2; return true; }
+    if (s.compare(i, 3, "\xE2\x80\xA8") == 0 || s.compare(i, 3, "\xE2\x80\xA9") == 0) {
+        *length = 3;
+        return true;
+    }
+    return false;
+}
+
+// [begin, end) without the line-ending characters at its end.
+std::size_t strip_newline(const std::string& s, std::size_t begin, std::size_t end) {
+    while (end > begin) {
+        const std::size_t last = prev_char(s, end);
+        std::size_t length = 0;
+        if (last < begin || !is_newline_at(s, last, &length)) break;
+        end = last;
+    }
+    return end;
+}
+
+std::size_t strip_spaces(const std::string& s, std::size_t begin, std::size_t end) {
+    while (end > begin && s[end - 1] == ' ') --end;
+    return end;
+}
+
+// Breaks one paragraph (no mandatory break inside) into lines of at most max_width.
+// brks[k] tells whether a line may end after byte k.
+class ParagraphWrapper {
+public:
+    ParagraphWrapper(Font& font, int px, const std::string& text, const std::vector<char>& brks, int max_width)
+        : font_(font), px_(px), text_(text), brks_(brks), max_width_(max_width) {}
+
+    void wrap(std::size_t begin, std::size_t end, std::vector<std::string>& lines) {
+        while (true) {
+            const std::size_t stop = strip_spaces(text_, begin, end);
+            if (_fits(begin, stop)) {
+                lines.emplace_back(text_, begin, stop - begin);
+                return;
+            }
+            const std::size_t cut = _cut(begin, end);
+            lines.emplace_back(text_, begin, strip_spaces(text_, begin, cut) - begin);
+            begin = cut;
+            // Spaces at a break belong to neither line.
+            while (begin < end && text_[begin] == ' ') ++begin;
+            if (begin >= end) return;
+        }
+    }
+
+private:
+    bool _fits(std::size_t begin, std::size_t end) {
+        return font_.measure(px_, std::string_view(text_).substr(begin, end - begin)) <= max_width_;
+    }
+
+    bool _may_break_before(std::size_t pos) const {
+        return pos > 0 && brks_[pos - 1] == LINEBREAK_ALLOWBREAK;
+    }
+
+    // Where the line that starts at begin ends: the last break opportunity whose line
+    // fits, else (one word wider than the line) the last character that fits; always
+    // after at least one character.
+    std::size_t _cut(std::size_t begin, std::size_t end) {
+        const std::size_t hint = _hint(begin, end);
+        for (std::size_t pos = hint; pos > begin; pos = prev_char(text_, pos)) {
+            if (_may_break_before(pos) && _fits(begin, strip_spaces(text_, begin, pos))) return pos;
+        }
+        for (std::size_t pos = std::min(hint, _word_end(begin, end)); pos > begin; pos = prev_char(text_, pos)) {
+            if (_fits(begin, pos)) return pos;
+        }
+        return next_char(text_, begin);
+    }
+
+    // An estimate of how far the line reaches, from SDL_ttf's own measuring; spaces
+    // after it are free because they are dropped at the break.
+    std::size_t _hint(std::size_t begin, std::size_t end) {
+        // Even the narrowest glyph is wider than an eighth of the size, which bounds
+        // how much text the estimate needs to look at.
+        const std::size_t most = static_cast<std::size_t>(max_width_ / std::max(1, px_ / 8)) + 8;
+        std::size_t slice_end = begin;
+        for (std::size_t n = 0; n < most && slice_end < end; ++n) slice_end = next_char(text_, slice_end);
+        const std::string slice(text_, begin, slice_end - begin);
+        int extent = 0, count = 0;
+        TTF_Font* sized = font_.sized(px_);
+        if (!sized || TTF_MeasureUTF8(sized, slice.c_str(), max_width_, &extent, &count) != 0) count = 0;
+        std::size_t pos = begin;
+        for (int n = 0; n < count && pos < slice_end; ++n) pos = next_char(text_, pos);
+        while (pos < end && text_[pos] == ' ') ++pos;
+        return pos;
+    }
+
+    // The first break opportunity after begin: a word wider than the line is cut inside
+    // itself, not inside the words after it.
+    std::size_t _word_end(std::size_t begin, std::size_t end) const {
+        for (std::size_t pos = next_char(text_, begin); pos < end; pos = next_char(text_, pos)) {
+            if (_may_break_before(pos)) return pos;
+        }
+        return end;
+    }
+
+    Font& font_;
+    int px_;
+    const std::string& text_;
+    const std::vector<char>& brks_;
+    int max_width_;
+};
+
+}  // namespace
+
+std::vector<std::string> wrap_text(Font& font, int px, std::string_view utf8, int max_width) {
+    text_init();
+    const std::string text = well_formed(utf8);
+    std::vector<std::string> lines;
+    if (text.empty()) {
+        lines.emplace_back();
+        return lines;
+    }
+    std::vector<char> brks(text.size(), LINEBREAK_NOBREAK);
+    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), "zh", brks.data());
+
+    ParagraphWrapper wrapper(font, px, text, brks, max_width);
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (brks[i] != LINEBREAK_MUSTBREAK && i + 1 < text.size()) continue;
+        const std::size_t end = strip_newline(text, begin, i + 1);
+        if (max_width > 0)
+            wrapper.wrap(begin, end, lines);
+        else
+            lines.emplace_back(text, begin, end - begin);
+        begin = i + 1;
+    }
+    // "\n" at the very end still opens a line of its own.
+    std::size_t length = 0;
+    if (is_newline_at(text, prev_char(text, text.size()), &length)) lines.emplace_back();
+    return lines;
+}

@@ -1,0 +1,241 @@
+#include "engine/text_cache.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "engine/font.h"
+#include "engine/line_break.h"
+
+namespace {
+
+constexpr Uint32 TRANSPARENT_WHITE = 0x00FFFFFF;
+constexpr SDL_Color WHITE{255, 255, 255, 255};
+
+int to_pixels(float logical, float scale) {
+    return static_cast<int>(std::lround(static_cast<double>(logical) * scale));
+}
+
+constexpr float MIN_SCALE = 0.05f, MAX_SCALE = 16.0f;
+
+bool is_normal(const TextRequest& r) {
+    return r.scale >= MIN_SCALE && r.scale <= MAX_SCALE && r.px >= 1 && r.wrap_width >= 0 && r.outline >= 0;
+}
+
+// Equal requests must meet in one entry, so odd values are settled before the lookup.
+TextRequest normalised(const TextRequest& request) {
+    TextRequest r = request;
+    if (!std::isfinite(r.scale) || r.scale <= 0.0f) r.scale = 1.0f;
+    r.scale = std::clamp(r.scale, MIN_SCALE, MAX_SCALE);
+    r.px = std::max(r.px, 1);
+    r.wrap_width = std::max(r.wrap_width, 0);
+    r.outline = std::max(r.outline, 0);
+    return r;
+}
+
+// Puts a rendered line (white ARGB) onto the block at (x, y). SDL's own blending
+// rounds the edges a shade darker and fainter, so coverage is merged by hand: the
+// stronger one wins where outlined lines overlap.
+void stamp(SDL_Surface* line, SDL_Surface* block, int x, int y) {
+    SDL_Surface* source = line;
+    if (line->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        source = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!source) return;
+    }
+    const int x0 = std::max(0, x), x1 = std::min(block->w, x + source->w);
+    const int y0 = std::max(0, y), y1 = std::min(block->h, y + source->h);
+    for (int row = y0; row < y1; ++row) {
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) +
+                                                           (row - y) * source->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(block->pixels) + row * block->pitch);
+        for (int col = x0; col < x1; ++col) {
+            const Uint32 alpha = from[col - x] >> 24;
+            if (alpha > (to[col] >> 24)) to[col] = (alpha << 24) | TRANSPARENT_WHITE;
+        }
+    }
+    if (source != line) SDL_FreeSurface(source);
+}
+
+}  // namespace
+
+// Everything about one block in output pixels, worked out before (and without)
+// rasterising it.
+struct TextCache::Entry {
+    Extent extent;
+    TextImage image;
+    std::vector<std::string> lines;   // kept until the block is rasterised
+    std::vector<int> widths;
+    int px = 0, outline = 0;
+    int block_w = 0, block_h = 0;     // without the outline
+    int line_skip = 0;
+    bool rasterised = false;
+    std::size_t bytes = 0;
+    std::list<const TextRequest*>::iterator position;
+};
+
+std::size_t TextCache::KeyHash::operator()(const TextRequest& r) const {
+    std::size_t h = std::hash<std::string>{}(r.text);
+    const auto mix = [&h](std::size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<const void*>{}(r.font));
+    mix(static_cast<std::size_t>(r.px));
+    mix(static_cast<std::size_t>(r.wrap_width));
+    mix(static_cast<std::size_t>(r.align));
+    mix(static_cast<std::size_t>(r.outline));
+    mix(std::bit_cast<std::uint32_t>(r.scale));
+    return h;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, std::size_t max_entries, std::size_t max_bytes)
+    : renderer_(renderer), max_entries_(std::max<std::size_t>(max_entries, 1)), max_bytes_(max_bytes) {}
+
+TextCache::~TextCache() { clear(); }
+
+TextCache::Entry* TextCache::_touch(const TextRequest& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    Entry& entry = *it->second;
+    lru_.splice(lru_.begin(), lru_, entry.position);
+    return &entry;
+}
+
+TextCache::Entry& TextCache::_entry(const TextRequest& request) {
+    // The usual request is already normal: look it up without copying its text.
+    if (is_normal(request)) {
+        if (Entry* hit = _touch(request)) return *hit;
+    }
+    const TextRequest key = normalised(request);
+    if (Entry* hit = _touch(key)) return *hit;
+    auto entry = std::make_unique<Entry>();
+    Entry& e = *entry;
+    if (key.font) {
+        Font& font = *key.font;
+        e.px = std::max(1, to_pixels(static_cast<float>(key.px), key.scale));
+        e.outline = key.outline > 0 ? std::max(1, to_pixels(static_cast<float>(key.outline), key.scale)) : 0;
+        const int wrap = key.wrap_width > 0 ? std::max(1, to_pixels(static_cast<float>(key.wrap_width), key.scale)) : 0;
+        e.lines = wrap_text(font, e.px, key.text, wrap);
+        e.line_skip = font.line_height(e.px);
+        int widest = 0;
+        for (const std::string& line : e.lines) {
+            e.widths.push_back(font.measure(e.px, line));
+            widest = std::max(widest, e.widths.back());
+        }
+        TTF_Font* sized = font.sized(e.px);
+        const int glyph_h = sized ? TTF_FontHeight(sized) : e.line_skip;
+        const int n = static_cast<int>(e.lines.size());
+        // Nothing visible: no width, but the height of its lines, so labels keep theirs.
+        e.block_w = widest > 0 ? std::max(widest, wrap) : 0;
+        e.block_h = n > 0 ? (n - 1) * e.line_skip + std::max(e.line_skip, glyph_h) : 0;
+        const int pad = widest > 0 ? 2 * e.outline : 0;
+        e.extent.w = static_cast<float>(e.block_w + pad) / key.scale;
+        e.extent.h = static_cast<float>(e.block_h + 2 * e.outline) / key.scale;
+        e.extent.line_count = n;
+        if (widest == 0) e.lines.clear();
+    }
+    e.image.w = e.extent.w;
+    e.image.h = e.extent.h;
+    e.image.line_count = e.extent.line_count;
+    e.rasterised = e.lines.empty();
+
+    auto [it, inserted] = entries_.emplace(key, std::move(entry));
+    lru_.push_front(&it->first);
+    e.position = lru_.begin();
+    _evict();
+    return e;
+}
+
+void TextCache::_rasterise(Entry& e) {
+    e.rasterised = true;
+    const std::vector<std::string> lines = std::move(e.lines);
+    e.lines.clear();
+    if (!renderer_ || lines.empty()) return;
+    const TextRequest& key = **e.position;
+    TTF_Font* ttf = key.font->outlined(e.px, e.outline);
+    if (!ttf) return;
+
+    const int w = e.block_w + 2 * e.outline;
+    const int h = e.block_h + 2 * e.outline;
+    SDL_Surface* block = nullptr;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        SDL_Surface* line = TTF_RenderUTF8_Blended(ttf, lines[i].c_str(), WHITE);
+        if (!line) {
+            SDL_Log("text rendering failed: %s", TTF_GetError());
+            continue;
+        }
+        int x = 0;
+        if (key.align == TextAlign::Center) x = (e.block_w - e.widths[i]) / 2;
+        if (key.align == TextAlign::Right) x = e.block_w - e.widths[i];
+        // One line that already is the whole block needs no composing.
+        if (lines.size() == 1 && x == 0 && line->w == w && line->h == h) {
+            block = line;
+            break;
+        }
+        if (!block) {
+            block = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!block) {
+                SDL_FreeSurface(line);
+                SDL_Log("text surface %dx%d failed: %s", w, h, SDL_GetError());
+                return;
+            }
+            SDL_FillRect(block, nullptr, TRANSPARENT_WHITE);
+        }
+        stamp(line, block, x, static_cast<int>(i) * e.line_skip);
+        SDL_FreeSurface(line);
+    }
+    if (!block) return;
+    ++rasterisations_;
+    e.image.texture = SDL_CreateTextureFromSurface(renderer_, block);
+    if (e.image.texture) {
+        SDL_SetTextureBlendMode(e.image.texture, SDL_BLENDMODE_BLEND);
+        e.bytes = static_cast<std::size_t>(block->w) * static_cast<std::size_t>(block->h) * 4;
+        bytes_ += e.bytes;
+    } else {
+        SDL_Log("text texture %dx%d failed: %s", block->w, block->h, SDL_GetError());
+    }
+    SDL_FreeSurface(block);
+}
+
+void TextCache::_free(Entry& e) {
+    if (e.image.texture) SDL_DestroyTexture(e.image.texture);
+    e.image.texture = nullptr;
+    bytes_ -= e.bytes;
+    e.bytes = 0;
+}
+
+void TextCache::_evict() {
+    // The front is the entry being handed out; it stays even when it alone is too big.
+    while (lru_.size() > 1 && (lru_.size() > max_entries_ || bytes_ > max_bytes_)) {
+        auto it = entries_.find(*lru_.back());
+        lru_.pop_back();
+        if (it == entries_.end()) continue;
+        _free(*it->second);
+        entries_.erase(it);
+    }
+}
+
+const TextImage& TextCache::get(const TextRequest& request) {
+    Entry& e = _entry(request);
+    if (!e.rasterised) {
+        _rasterise(e);
+        _evict();
+    }
+    return e.image;
+}
+
+TextCache::Extent TextCache::measure(const TextRequest& request) { return _entry(request).extent; }
+
+std::size_t TextCache::rasterisations() const { return rasterisations_; }
+
+std::size_t TextCache::size() const { return entries_.size(); }
+
+std::size_t TextCache::texture_bytes() const { return bytes_; }
+
+void TextCache::clear() {
+    for (auto& [key, entry] : entries_) _free(*entry);
+    entries_.clear();
+    lru_.clear();
+}
