@@ -1,0 +1,627 @@
+// Fonts, line breaking and the text cache, on the game font and a software renderer.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/font.h"
+#include "engine/line_break.h"
+#include "engine/text_cache.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path GAME_FONT = fs::path(ZHUOYU_SOURCE_DIR) / "assets/fonts/game_font.ttf";
+
+using Lines = std::vector<std::string>;
+
+// The characters of a UTF-8 text, each as its own string.
+Lines characters(std::string_view s) {
+    Lines out;
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t n = 1;
+        while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+        out.emplace_back(s.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+std::string joined(const Lines& lines, std::string_view separator = "") {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out += separator;
+        out += lines[i];
+    }
+    return out;
+}
+
+class FontFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { font_ = Font::open(GAME_FONT); }
+    static void TearDownTestSuite() { font_.reset(); }
+    void SetUp() override {
+        if (!fs::exists(GAME_FONT)) GTEST_SKIP() << "the game font is not installed";
+        ASSERT_NE(font_, nullptr);
+    }
+    static std::shared_ptr<Font> font_;
+};
+std::shared_ptr<Font> FontFixture::font_;
+
+// ---- fonts ----
+
+using FontTest = FontFixture;
+
+TEST_F(FontTest, CollectionFaceIsChosenByFamilyName) {
+    EXPECT_EQ(font_->family(), "Noto Sans CJK SC");
+    EXPECT_EQ(font_->face_index(), 2);
+
+    struct Case { const char* wanted; const char* family; int face; };
+    const Case cases[] = {
+        {"Noto Sans CJK TC", "Noto Sans CJK TC", 3},
+        {"Noto Sans Mono CJK SC", "Noto Sans Mono CJK SC", 7},
+        {"No Such Family", "Noto Sans CJK JP", 0},   // unknown: the first face
+    };
+    for (const Case& c : cases) {
+        auto font = Font::open(GAME_FONT, c.wanted);
+        ASSERT_NE(font, nullptr) << c.wanted;
+        EXPECT_EQ(font->family(), c.family) << c.wanted;
+        EXPECT_EQ(font->face_index(), c.face) << c.wanted;
+    }
+}
+
+TEST_F(FontTest, FilesThatAreNoFontOpenAsNothing) {
+    const fs::path dir = fs::path(ZHUOYU_BUILD_DIR) / "text_test";
+    fs::create_directories(dir);
+    std::ofstream(dir / "empty.ttf").close();
+    std::ofstream(dir / "words.ttf") << "这不是字体文件 not a font";
+    std::ofstream(dir / "cut.ttf", std::ios::binary) << std::ifstream(GAME_FONT, std::ios::binary).rdbuf()->sgetc();
+
+    for (const fs::path& file : {dir / "missing.ttf", dir / "empty.ttf", dir / "words.ttf", dir / "cut.ttf", dir}) {
+        EXPECT_EQ(Font::open(file), nullptr) << file;
+    }
+}
+
+TEST_F(FontTest, InstancesAreKeptPerSizeAndOutline) {
+    TTF_Font* plain = font_->sized(20);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(font_->sized(20), plain);
+    EXPECT_EQ(font_->outlined(20, 0), plain);
+    TTF_Font* outlined = font_->outlined(20, 3);
+    ASSERT_NE(outlined, nullptr);
+    EXPECT_NE(outlined, plain);
+    EXPECT_EQ(font_->outlined(20, 3), outlined);
+    EXPECT_NE(font_->outlined(20, 2), outlined);
+    EXPECT_NE(font_->sized(21), plain);
+    // Outlining one instance must leave the plain one alone.
+    EXPECT_EQ(TTF_GetFontOutline(plain), 0);
+    EXPECT_EQ(TTF_GetFontOutline(outlined), 3);
+    EXPECT_EQ(TTF_GetFontHinting(plain), TTF_HINTING_NONE);
+}
+
+TEST_F(FontTest, MetricsAndCoverage) {
+    EXPECT_EQ(font_->line_height(20), TTF_FontLineSkip(font_->sized(20)));
+    EXPECT_GT(font_->line_height(40), font_->line_height(20));
+    EXPECT_GT(font_->ascent(20), 0);
+    EXPECT_LT(font_->ascent(20), font_->line_height(20));
+
+    EXPECT_EQ(font_->measure(20, ""), 0);
+    // Chinese characters and full-width punctuation are one em wide.
+    EXPECT_EQ(font_->measure(20, "灼"), 20);
+    EXPECT_EQ(font_->measure(20, "灼语食堂，"), 100);
+    EXPECT_LT(font_->measure(20, "il"), font_->measure(20, "灼语"));
+
+    EXPECT_TRUE(font_->has_glyph(U'灼'));
+    EXPECT_TRUE(font_->has_glyph(U'A'));
+    EXPECT_FALSE(font_->has_glyph(U'\U0010FFFD'));   // private use: no font has it
+}
+
+TEST(SystemFontTest, SystemDefaultCoversChineseAndIsFoundOnce) {
+    auto font = Font::system_default();
+    if (!font) GTEST_SKIP() << "no Chinese font installed on this system";
+    EXPECT_TRUE(font->has_glyph(U'灼'));
+    EXPECT_TRUE(font->has_glyph(U'语'));
+    EXPECT_EQ(Font::system_default(), font);
+}
+
+// A single-face font file, found through fontconfig so no path is written down.
+TEST(PlainFontTest, SingleFaceFileOpens) {
+    FcInit();
+    FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:fontformat=TrueType"));
+    FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+    FcDefaultSubstitute(wanted);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, wanted, &result);
+    FcChar8* file = nullptr;
+    std::string path;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path = reinterpret_cast<char*>(file);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(wanted);
+    if (fs::path(path).extension() != ".ttf") GTEST_SKIP() << "no single-face .ttf installed";
+
+    auto font = Font::open(path);
+    ASSERT_NE(font, nullptr) << path;
+    EXPECT_EQ(font->face_index(), 0);
+    EXPECT_FALSE(font->family().empty());
+    EXPECT_GT(font->measure(20, "abc"), 0);
+}
+
+// ---- line breaking ----
+
+using WrapTest = FontFixture;
+
+// Each Chinese character and full-width mark is 20 px at size 20, so widths count characters.
+TEST_F(WrapTest, ChinesePunctuationStaysWithItsNeighbour) {
+    struct Case { const char* text; int width; Lines lines; };
+    const Case cases[] = {
+        // "，" may not open a line: the character before it moves down with it.
+        {"一二三四，五六七八。", 80, {"一二三", "四，五六", "七八。"}},
+        // "（" may not end one.
+        {"一二三（四五）六", 80, {"一二三", "（四五）", "六"}},
+        {"他说「你好」。", 60, {"他说", "「你", "好」。"}},
+        {"好吃！！真的？", 60, {"好", "吃！！", "真的？"}},
+        {"甲、乙；丙：丁", 40, {"甲、", "乙；", "丙：", "丁"}},
+        // Chinese quotation marks open and close like brackets.
+        {"我说“好的”吧", 60, {"我说", "“好", "的”吧"}},
+        {"一二三四五六", 60, {"一二三", "四五六"}},
+        {"一二三", 60, {"一二三"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wrap_text(*font_, 20, c.text, c.width), c.lines) << c.text << " at " << c.width;
+    }
+}
+
+TEST_F(WrapTest, ChineseDialogueFitsAtEveryWidth) {
+    const std::string text =
+        "老板，今天的红烧肉（加辣）还有吗？我朋友说「灼语食堂」的菜是整条街最好吃的，"
+        "所以我特意从城东赶过来。要是卖完了，来一碗番茄炒蛋饭也行！";
+    const std::vector<std::string> closers = {"，", "。", "！", "？", "）", "」", "、"};
+    const std::vector<std::string> openers = {"（", "「"};
+    for (int width : {45, 60, 100, 150, 237, 450}) {
+        const Lines lines = wrap_text(*font_, 20, text, width);
+        ASSERT_GT(lines.size(), 1u) << width;
+        EXPECT_EQ(joined(lines), text) << width;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Lines chars = characters(lines[i]);
+            ASSERT_FALSE(chars.empty()) << width << " line " << i;
+            EXPECT_LE(font_->measure(20, lines[i]), width) << lines[i];
+            for (const std::string& c : closers) EXPECT_NE(chars.front(), c) << width << ": " << lines[i];
+            for (const std::string& o : openers) EXPECT_NE(chars.back(), o) << width << ": " << lines[i];
+            // Greedy: the next line's first character would not have fitted, unless the
+            // line had to break early to keep a mark with its neighbour.
+            if (i + 1 < lines.size() && width >= 100) {
+                const std::string longer = lines[i] + characters(lines[i + 1]).front();
+                EXPECT_GT(font_->measure(20, longer) + 2 * 20, width) << width << ": " << lines[i];
+            }
+        }
+    }
+}
+
+TEST_F(WrapTest, LatinBreaksAtSpacesAndDropsThem) {
+    const std::string text = "the quick brown fox jumps over the lazy dog";
+    for (int width : {60, 120, 200}) {
+        const Lines lines = wrap_text(*font_, 20, text, width);
+        ASSERT_GT(lines.size(), 1u);
+        EXPECT_EQ(joined(lines, " "), text) << width;   // whole words, one space lost per break
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_LE(font_->measure(20, lines[i]), width) << lines[i];
+            EXPECT_NE(lines[i].front(), ' ');
+            EXPECT_NE(lines[i].back(), ' ');
+            if (i + 1 < lines.size()) {
+                const std::string next_word = lines[i + 1].substr(0, lines[i + 1].find(' '));
+                EXPECT_GT(font_->measure(20, lines[i] + " " + next_word), width) << lines[i];
+            }
+        }
+    }
+    // Runs of spaces at a break vanish whole.
+    const int word = std::max(font_->measure(20, "hello"), font_->measure(20, "world"));
+    EXPECT_EQ(wrap_text(*font_, 20, "hello      world", word), (Lines{"hello", "world"}));
+}
+
+TEST_F(WrapTest, WordWiderThanTheLineBreaksAnywhere) {
+    const std::string word = "Supercalifragilisticexpialidocious";
+    const Lines lines = wrap_text(*font_, 20, "a " + word + " b", 100);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines.front(), "a");   // the short word before it keeps its own line
+    EXPECT_EQ(lines[1].substr(0, 5), "Super");
+    for (const std::string& line : lines) {
+        EXPECT_FALSE(line.empty());
+        EXPECT_LE(font_->measure(20, line), 100) << line;
+    }
+    // Nothing is lost but the spaces at the breaks.
+    std::string rebuilt = joined(lines);
+    std::erase(rebuilt, ' ');
+    EXPECT_EQ(rebuilt, "a" + word + "b");
+    // Narrower than one character: one character a line, never an empty line or a hang.
+    EXPECT_EQ(wrap_text(*font_, 20, "灼语食", 5), (Lines{"灼", "语", "食"}));
+}
+
+TEST_F(WrapTest, NewlinesAlwaysBreak) {
+    struct Case { const char* text; int width; Lines lines; };
+    const Case cases[] = {
+        {"", 0, {""}},
+        {"", 100, {""}},
+        {"灼语", 0, {"灼语"}},
+        {"a\nb", 0, {"a", "b"}},
+        {"a\nb", 500, {"a", "b"}},
+        {"a\n\nb", 0, {"a", "", "b"}},
+        {"a\r\nb", 0, {"a", "b"}},
+        {"a\n", 0, {"a", ""}},
+        {"\n", 100, {"", ""}},
+        {"一二三四\n五", 60, {"一二三", "四", "五"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wrap_text(*font_, 20, c.text, c.width), c.lines) << "[" << c.text << "] at " << c.width;
+    }
+}
+
+TEST_F(WrapTest, WithoutAWidthOnlyNewlinesBreak) {
+    const std::string long_line(200, 'x');
+    for (int width : {0, -5}) {
+        EXPECT_EQ(wrap_text(*font_, 20, long_line + " 灼语，食堂。", width), (Lines{long_line + " 灼语，食堂。"}));
+    }
+}
+
+TEST_F(WrapTest, IllFormedTextWrapsAsReplacementCharacters) {
+    const Lines lines = wrap_text(*font_, 20, "\xff\xfe灼\xe7\x81", 0);
+    EXPECT_EQ(lines, (Lines{"\xEF\xBF\xBD\xEF\xBF\xBD灼\xEF\xBF\xBD\xEF\xBF\xBD"}));
+    // A cut-off sequence must not stop the breaking of what follows.
+    EXPECT_EQ(wrap_text(*font_, 20, "\xe7一二三四", 60).size(), 2u);
+}
+
+// ---- the text cache ----
+
+class TextCacheTest : public FontFixture {
+protected:
+    void SetUp() override {
+        FontFixture::SetUp();
+        if (IsSkipped()) return;
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(target_, nullptr);
+        renderer_ = SDL_CreateSoftwareRenderer(target_);
+        ASSERT_NE(renderer_, nullptr);
+    }
+    void TearDown() override {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (target_) SDL_FreeSurface(target_);
+    }
+    TextRequest request(std::string text) const {
+        TextRequest r;
+        r.font = font_.get();
+        r.text = std::move(text);
+        return r;
+    }
+    // Draws the image at (at, at) on black and answers the columns that received ink.
+    std::vector<int> inked_columns(const TextImage& image, int row_from, int row_to, float at = 0) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_FRect to{at, at, image.w, image.h};
+        SDL_RenderCopyF(renderer_, image.texture, nullptr, &to);
+        SDL_RenderFlush(renderer_);
+        std::vector<int> columns;
+        for (int x = 0; x < target_->w; ++x) {
+            for (int y = row_from; y < row_to; ++y) {
+                if (red_at(x, y) > 128) {
+                    columns.push_back(x);
+                    break;
+                }
+            }
+        }
+        return columns;
+    }
+    Uint8 red_at(int x, int y) const { return channel_at(x, y, 16); }
+    Uint8 channel_at(int x, int y, int shift) const {
+        const auto* row = static_cast<const Uint8*>(target_->pixels) + y * target_->pitch;
+        return static_cast<Uint8>(reinterpret_cast<const Uint32*>(row)[x] >> shift);
+    }
+
+    SDL_Surface* target_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+TEST_F(TextCacheTest, HitRasterisesNothing) {
+    TextCache cache(renderer_);
+    const TextRequest label = request("今天的招牌菜是红烧肉");
+    const TextImage& first = cache.get(label);
+    ASSERT_NE(first.texture, nullptr);
+    SDL_Texture* texture = first.texture;
+    EXPECT_EQ(cache.rasterisations(), 1u);
+
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(cache.get(label).texture, texture);
+        cache.measure(label);
+    }
+    EXPECT_EQ(cache.rasterisations(), 1u);
+    EXPECT_EQ(cache.size(), 1u);
+}
+
+TEST_F(TextCacheTest, EveryFieldOfTheRequestCounts) {
+    TextCache cache(renderer_);
+    const TextRequest base = request("灼语食堂欢迎你");
+    SDL_Texture* base_texture = cache.get(base).texture;
+    ASSERT_NE(base_texture, nullptr);
+
+    struct Case { const char* what; void (*change)(TextRequest&); };
+    const Case cases[] = {
+        {"text", [](TextRequest& r) { r.text = "灼语食堂欢迎您"; }},
+        {"size", [](TextRequest& r) { r.px = 22; }},
+        {"wrap", [](TextRequest& r) { r.wrap_width = 60; }},
+        {"align", [](TextRequest& r) { r.align = TextAlign::Center; }},
+        {"outline", [](TextRequest& r) { r.outline = 2; }},
+        {"scale", [](TextRequest& r) { r.scale = 1.5f; }},
+    };
+    std::size_t expected = 1;
+    for (const Case& c : cases) {
+        TextRequest changed = base;
+        c.change(changed);
+        const TextImage& image = cache.get(changed);
+        EXPECT_EQ(cache.rasterisations(), ++expected) << c.what;
+        EXPECT_NE(image.texture, nullptr) << c.what;
+        EXPECT_NE(image.texture, base_texture) << c.what;
+        cache.get(changed);
+        EXPECT_EQ(cache.rasterisations(), expected) << c.what << " is cached too";
+    }
+    EXPECT_EQ(cache.get(base).texture, base_texture);
+    EXPECT_EQ(cache.rasterisations(), expected);
+}
+
+TEST_F(TextCacheTest, LeastRecentlyUsedEntriesAreEvicted) {
+    TextCache cache(renderer_, 3);
+    const Lines texts = {"一", "二", "三", "四", "五"};
+    for (const std::string& t : texts) cache.get(request(t));
+    EXPECT_EQ(cache.size(), 3u);
+    EXPECT_EQ(cache.rasterisations(), 5u);
+
+    cache.get(request("三"));   // used again: now the most recent
+    cache.get(request("六"));   // pushes out "四", the oldest left
+    EXPECT_EQ(cache.rasterisations(), 6u);
+    cache.get(request("三"));
+    cache.get(request("五"));
+    EXPECT_EQ(cache.rasterisations(), 6u);
+    cache.get(request("四"));
+    EXPECT_EQ(cache.rasterisations(), 7u);
+    EXPECT_EQ(cache.size(), 3u);
+
+    // Measuring takes a slot too, but never a texture.
+    const std::size_t bytes = cache.texture_bytes();
+    cache.measure(request("七"));
+    EXPECT_EQ(cache.size(), 3u);
+    EXPECT_LT(cache.texture_bytes(), bytes);
+}
+
+TEST_F(TextCacheTest, TextureBytesAreBounded) {
+    TextCache probe(renderer_);
+    probe.get(request("一二三四五六七八九十"));
+    const std::size_t one = probe.texture_bytes();
+    ASSERT_GT(one, 0u);
+
+    TextCache cache(renderer_, 100, one * 2 + one / 2);
+    for (const char* t : {"一二三四五六七八九十", "十九八七六五四三二一", "二三四五六七八九十一", "三四五六七八九十一二"}) {
+        const TextImage& image = cache.get(request(t));
+        EXPECT_NE(image.texture, nullptr) << t;   // the newest entry survives its own eviction
+        EXPECT_LE(cache.texture_bytes(), one * 2 + one / 2);
+    }
+    EXPECT_EQ(cache.size(), 2u);
+    // A single block bigger than the whole budget is still drawn.
+    TextCache tiny(renderer_, 100, 1);
+    EXPECT_NE(tiny.get(request("灼语")).texture, nullptr);
+    tiny.get(request("食堂"));
+    EXPECT_EQ(tiny.size(), 1u);
+
+    cache.clear();
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.texture_bytes(), 0u);
+    cache.get(request("一二三四五六七八九十"));
+    EXPECT_EQ(cache.rasterisations(), 5u);
+}
+
+TEST_F(TextCacheTest, EmptyTextKeepsOneLineOfHeight) {
+    TextCache cache(renderer_);
+    for (int wrap : {0, 200}) {
+        TextRequest empty = request("");
+        empty.wrap_width = wrap;
+        const TextImage& image = cache.get(empty);
+        EXPECT_EQ(image.texture, nullptr);
+        EXPECT_EQ(image.w, 0.0f);
+        EXPECT_EQ(image.h, static_cast<float>(font_->line_height(20)));
+        EXPECT_EQ(image.line_count, 1);
+    }
+    const TextImage& blank_lines = cache.get(request("\n\n"));
+    EXPECT_EQ(blank_lines.texture, nullptr);
+    EXPECT_EQ(blank_lines.h, static_cast<float>(3 * font_->line_height(20)));
+    EXPECT_EQ(cache.rasterisations(), 0u);
+
+    TextRequest no_font = request("灼语");
+    no_font.font = nullptr;
+    const TextImage& nothing = cache.get(no_font);
+    EXPECT_EQ(nothing.texture, nullptr);
+    EXPECT_EQ(nothing.w, 0.0f);
+    EXPECT_EQ(nothing.h, 0.0f);
+}
+
+TEST_F(TextCacheTest, BlockSizes) {
+    TextCache cache(renderer_);
+    const float skip = static_cast<float>(font_->line_height(20));
+
+    const TextImage& one = cache.get(request("灼语食堂"));
+    EXPECT_EQ(one.w, 80.0f);
+    EXPECT_EQ(one.h, skip);
+    EXPECT_EQ(one.line_count, 1);
+
+    // Three lines, as wide as the widest.
+    const TextImage& three = cache.get(request("灼\n灼语食堂，\n语"));
+    EXPECT_EQ(three.w, 100.0f);
+    EXPECT_EQ(three.h, 3 * skip);
+    EXPECT_EQ(three.line_count, 3);
+
+    // Wrapped text is as wide as its wrap width, whatever its lines.
+    TextRequest wrapped = request("一二三四五六七");
+    wrapped.wrap_width = 70;
+    const TextImage& block = cache.get(wrapped);
+    EXPECT_EQ(block.w, 70.0f);
+    EXPECT_EQ(block.line_count, 3);
+    EXPECT_EQ(block.h, 3 * skip);
+    int w = 0, h = 0;
+    SDL_QueryTexture(block.texture, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 70);
+    EXPECT_EQ(h, static_cast<int>(3 * skip));
+}
+
+TEST_F(TextCacheTest, OutlineMakesTheBlockLargerOnEachSide) {
+    TextCache cache(renderer_);
+    for (const char* text : {"灼语食堂", "一二三\n四"}) {
+        const TextImage plain = cache.get(request(text));
+        for (int outline : {1, 2, 6}) {
+            TextRequest outlined = request(text);
+            outlined.outline = outline;
+            const TextImage& image = cache.get(outlined);
+            ASSERT_NE(image.texture, nullptr);
+            EXPECT_EQ(image.w, plain.w + 2 * outline) << text << " outline " << outline;
+            EXPECT_EQ(image.h, plain.h + 2 * outline) << text << " outline " << outline;
+            EXPECT_EQ(image.line_count, plain.line_count);
+        }
+    }
+}
+
+// Drawn at -outline, the outline surrounds the plain glyphs evenly, on every line and
+// whatever the alignment.
+TEST_F(TextCacheTest, OutlineLinesUpWithThePlainText) {
+    TextCache cache(renderer_);
+    const int outline = 4;
+    const int rows = font_->line_height(20);
+    for (TextAlign align : {TextAlign::Left, TextAlign::Center, TextAlign::Right}) {
+        TextRequest r = request("一一一\n一");
+        r.wrap_width = 200;
+        r.align = align;
+        for (int line = 0; line < 2; ++line) {
+            const int from = outline + line * rows, to = outline + (line + 1) * rows;
+            const std::vector<int> plain = inked_columns(cache.get(r), from, to, outline);
+            r.outline = outline;
+            const std::vector<int> ring = inked_columns(cache.get(r), from, to, 0);
+            r.outline = 0;
+            ASSERT_FALSE(plain.empty());
+            ASSERT_FALSE(ring.empty());
+            const int left = plain.front() - ring.front(), right = ring.back() - plain.back();
+            EXPECT_GE(left, outline - 1) << static_cast<int>(align) << " line " << line;
+            EXPECT_NEAR(left, right, 1) << static_cast<int>(align) << " line " << line;
+        }
+    }
+}
+
+TEST_F(TextCacheTest, ScaleRasterisesSharperAtTheSameLogicalSize) {
+    TextCache cache(renderer_);
+    const TextImage plain = cache.get(request("灼语食堂，欢迎光临"));
+    for (float scale : {1.5f, 2.0f, 3.0f}) {
+        TextRequest sharp = request("灼语食堂，欢迎光临");
+        sharp.scale = scale;
+        const TextImage& image = cache.get(sharp);
+        ASSERT_NE(image.texture, nullptr);
+        int w = 0, h = 0;
+        SDL_QueryTexture(image.texture, nullptr, nullptr, &w, &h);
+        EXPECT_NEAR(image.w, plain.w, 1.0f) << scale;
+        EXPECT_NEAR(image.h, plain.h, 1.0f) << scale;
+        EXPECT_NEAR(w, plain.w * scale, scale) << scale;
+        EXPECT_NEAR(image.w * scale, static_cast<float>(w), 0.01f) << scale;
+    }
+}
+
+TEST_F(TextCacheTest, MeasureMatchesTheImageWithoutRasterising) {
+    TextCache cache(renderer_);
+    std::vector<TextRequest> requests;
+    for (const char* text : {"灼语", "老板，来一碗番茄炒蛋饭！\n再加一个蛋。", ""}) {
+        for (int wrap : {0, 90}) {
+            for (int outline : {0, 3}) {
+                TextRequest r = request(text);
+                r.wrap_width = wrap;
+                r.outline = outline;
+                r.px = 18;
+                requests.push_back(r);
+            }
+        }
+    }
+    std::vector<TextCache::Extent> measured;
+    for (const TextRequest& r : requests) measured.push_back(cache.measure(r));
+    EXPECT_EQ(cache.rasterisations(), 0u);
+
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const TextImage& image = cache.get(requests[i]);
+        EXPECT_EQ(image.w, measured[i].w) << requests[i].text;
+        EXPECT_EQ(image.h, measured[i].h) << requests[i].text;
+        EXPECT_EQ(image.line_count, measured[i].line_count) << requests[i].text;
+    }
+    EXPECT_GT(cache.rasterisations(), 0u);
+}
+
+TEST_F(TextCacheTest, LinesAreAlignedInsideTheBlock) {
+    TextCache cache(renderer_);
+    const int rows = font_->line_height(20);
+    struct Case { TextAlign align; int first, last; };
+    // "一" is a horizontal stroke: its ink spans most of its 20 px cell.
+    const Case cases[] = {
+        {TextAlign::Left, 0, 20},
+        {TextAlign::Center, 140, 160},
+        {TextAlign::Right, 280, 300},
+    };
+    for (const Case& c : cases) {
+        TextRequest r = request("一\n一一一");
+        r.wrap_width = 300;
+        r.align = c.align;
+        const std::vector<int> ink = inked_columns(cache.get(r), 0, rows);
+        ASSERT_FALSE(ink.empty());
+        EXPECT_GE(ink.front(), c.first) << static_cast<int>(c.align);
+        EXPECT_LE(ink.back(), c.last) << static_cast<int>(c.align);
+        EXPECT_GT(ink.back() - ink.front(), 10);
+        // The second line is three times as wide and aligned the same way.
+        const std::vector<int> second = inked_columns(cache.get(r), rows, 2 * rows);
+        ASSERT_FALSE(second.empty());
+        EXPECT_GT(second.back() - second.front(), 50);
+    }
+}
+
+TEST_F(TextCacheTest, GlyphsAreWhiteAndTakeTheTint) {
+    TextCache cache(renderer_);
+    const TextImage& image = cache.get(request("一"));
+    ASSERT_NE(image.texture, nullptr);
+    const std::vector<int> ink = inked_columns(image, 0, target_->h);
+    ASSERT_FALSE(ink.empty());
+    const int x = ink[ink.size() / 2];
+    int y = 0;
+    while (y < target_->h && red_at(x, y) < 250) ++y;
+    ASSERT_LT(y, target_->h) << "no fully covered pixel";
+    EXPECT_GE(channel_at(x, y, 8), 250);
+    EXPECT_GE(channel_at(x, y, 0), 250);
+    // A block composed of several lines draws each line exactly as the line alone:
+    // composing must not darken the anti-aliased edges.
+    const int rows = font_->line_height(20);
+    const auto snapshot = [&](const TextImage& drawn) {
+        inked_columns(drawn, 0, 1);
+        std::vector<Uint32> pixels;
+        for (int yy = 0; yy < rows; ++yy) {
+            for (int xx = 0; xx < 20; ++xx) pixels.push_back(channel_at(xx, yy, 0) | channel_at(xx, yy, 16) << 16);
+        }
+        return pixels;
+    };
+    const std::vector<Uint32> alone = snapshot(image);
+    EXPECT_EQ(snapshot(cache.get(request("一\n一"))), alone);
+    TextRequest wide = request("一");
+    wide.wrap_width = 100;
+    EXPECT_EQ(snapshot(cache.get(wide)), alone);
+
+    SDL_SetTextureColorMod(image.texture, 255, 0, 0);
+    inked_columns(image, 0, 1);
+    EXPECT_GE(red_at(x, y), 250);
+    EXPECT_EQ(channel_at(x, y, 8), 0);
+    SDL_SetTextureColorMod(image.texture, 255, 255, 255);
+    EXPECT_EQ(cache.rasterisations(), 3u);
+}
+
+}  // namespace
