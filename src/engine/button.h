@@ -1,0 +1,66 @@
+// A text button with separate frames and text colours for its four looks. It never
+// takes keyboard focus; `pressed` is raised when a press that began on it is released
+// over it.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/control.h"
+#include "engine/style_box.h"
+#include "engine/text_block.h"
+
+enum class ButtonLook { Normal, Hover, Pressed, Disabled };
+
+// Interaction, one row per case (tested row by row):
+// | what the pointer does                  | disabled | look while / after  | `pressed` |
+// |----------------------------------------|----------|---------------------|-----------|
+// | moves over / away                      | no       | Hover / Normal      | no        |
+// | presses on it                          | no       | Pressed             | no        |
+// | drags out while held                   | no       | Normal              | no        |
+// | drags back in while held               | no       | Pressed             | no        |
+// | releases over it while held            | no       | Hover               | once      |
+// | releases away from it while held       | no       | Normal              | no        |
+// | a scroll area takes the drag over      | no       | Normal              | no        |
+// | anything                               | yes      | Disabled            | no        |
+ButtonLook button_look(bool disabled, bool held, bool inside, bool hovered);
+
+class Button : public Control {
+public:
+    explicit Button(std::string text = {});
+
+    const std::string& text() const { return block_.text; }
+    void set_text(std::string t) { block_.text = std::move(t); }
+    int font_size() const { return block_.font_size; }
+    void set_font_size(int px) { block_.font_size = px; }
+    void set_font(std::shared_ptr<Font> f) { block_.font = std::move(f); }
+    void set_h_align(TextAlign a) { block_.h_align = a; }
+    void set_clip_text(bool on) { clip_ = on; }
+
+    const StyleBox& style(ButtonLook look) const { return styles_[static_cast<int>(look)]; }
+    void set_style(ButtonLook look, const StyleBox& s) { styles_[static_cast<int>(look)] = s; }
+    Color text_color(ButtonLook look) const { return colors_[static_cast<int>(look)]; }
+    void set_text_color(ButtonLook look, Color c) { colors_[static_cast<int>(look)] = c; }
+    // A flat button draws no frame (an invisible full-screen "press anywhere").
+    void set_flat(bool on) { flat_ = on; }
+
+    bool disabled() const { return disabled_; }
+    void set_disabled(bool d);
+    ButtonLook look() const;
+
+    Signal<> pressed;
+
+    Vec2 content_minimum_size() const override;
+    void draw(Canvas& canvas) override;
+    bool gui_input(const PointerEvent& ev) override;
+
+private:
+    TextBlock block_;
+    std::array<StyleBox, 4> styles_;
+    std::array<Color, 4> colors_;
+    bool disabled_ = false;
+    bool down_ = false;     // a press began on it and is still on
+    bool inside_ = false;   // the pointer is over it during that press
+    bool flat_ = false;
+    bool clip_ = false;
+};

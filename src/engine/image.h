@@ -1,0 +1,31 @@
+// A decoded picture, independent of any renderer: the canvas uploads it to a texture
+// once, keyed by id().
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+class Image final {
+public:
+    // nullptr when the file is missing or is not a picture SDL_image can read.
+    static std::shared_ptr<const Image> load(const std::filesystem::path& file);
+    // Takes ownership of the surface (nullptr answers nullptr).
+    static std::shared_ptr<const Image> from_surface(SDL_Surface* surface);
+
+    explicit Image(SDL_Surface* surface);
+    ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    SDL_Surface* surface() const { return surface_; }
+    int width() const { return surface_ ? surface_->w : 0; }
+    int height() const { return surface_ ? surface_->h : 0; }
+    std::uint64_t id() const { return id_; }
+
+private:
+    SDL_Surface* surface_;
+    std::uint64_t id_;
+};

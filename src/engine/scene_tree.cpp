@@ -1,0 +1,547 @@
+#include "engine/scene_tree.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/canvas.h"
+#include "engine/platform.h"
+
+namespace {
+
+constexpr double TIME_EPS = 1e-9;
+
+Control* as_control(Node* n) { return dynamic_cast<Control*>(n); }
+
+// Children in draw order: by z index, then by position among the siblings.
+template <class F>
+void for_each_in_draw_order(Node& n, bool reverse, F&& f) {
+    const auto& kids = n.children();
+    bool any_z = false;
+    for (auto& k : kids)
+        if (auto* c = as_control(k.get()); c && c->z_index() != 0) any_z = true;
+    std::vector<Node*> order;
+    order.reserve(kids.size());
+    for (auto& k : kids) order.push_back(k.get());
+    if (any_z)
+        std::stable_sort(order.begin(), order.end(), [](Node* a, Node* b) {
+            auto* ca = as_control(a);
+            auto* cb = as_control(b);
+            return (ca ? ca->z_index() : 0) < (cb ? cb->z_index() : 0);
+        });
+    if (reverse) std::reverse(order.begin(), order.end());
+    // A handler may free siblings directly, so each child is checked for life first.
+    std::vector<std::weak_ptr<void>> lives;
+    lives.reserve(order.size());
+    for (Node* c : order) lives.push_back(c->life());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (lives[i].expired()) continue;
+        if (f(*order[i])) return;
+    }
+}
+
+// A point of the parent's coordinates in the control's own.
+Vec2 into(const Control& c, Vec2 p) {
+    Vec2 q = p - c.position() - c.pivot();
+    Vec2 s = c.scale();
+    q.x = s.x != 0 ? q.x / s.x : 0;
+    q.y = s.y != 0 ? q.y / s.y : 0;
+    return q + c.pivot();
+}
+
+}  // namespace
+
+SceneTree::SceneTree(Vec2 screen_size) : screen_(screen_size), root_(std::make_unique<Control>()) {
+    root_->set_name("root");
+    root_->set_size(screen_);
+    root_->set_mouse_filter(MouseFilter::Ignore);
+    root_->_set_tree(this);
+}
+
+SceneTree::~SceneTree() {
+    // Destroyed without exit_tree calls: nothing runs into half-gone services.
+    root_.reset();
+}
+
+Control* SceneTree::hovered() const { return hovered_.alive() ? as_control(hovered_.node) : nullptr; }
+Control* SceneTree::captured() const { return captured_.alive() ? as_control(captured_.node) : nullptr; }
+
+void SceneTree::_queue_free(Node& n) { free_queue_.push_back({&n, n.life()}); }
+
+void SceneTree::_node_leaving(Node& n) {
+    if (hovered_.node == &n) hovered_ = {nullptr, {}};
+    if (captured_.node == &n) captured_ = {nullptr, {}};
+    std::erase_if(observers_, [&](const Watched& w) { return w.node == &n; });
+}
+
+// ---------------------------------------------------------------- frame
+
+void SceneTree::advance(double dt) {
+    if (!(dt >= 0)) dt = 0;
+    ++frame_;
+    time_ += dt;
+    _process(dt);
+    _run_timers(dt);
+    _run_tweens(dt);
+    _flush_frees();
+    layout();
+    if (canvas_) {
+        canvas_->begin_frame(clear_color);
+        draw(*canvas_);
+    }
+}
+
+void SceneTree::_collect(Node& n, std::vector<Watched>& all) {
+    if (n.is_queued_for_deletion()) return;
+    all.push_back({&n, n.life()});
+    for (auto& c : n.children()) _collect(*c, all);
+}
+
+void SceneTree::_process(double dt) {
+    std::vector<Watched> all;
+    _collect(*root_, all);
+    for (auto& w : all)
+        if (w.alive() && w.node->tree() == this && !w.node->is_queued_for_deletion()) w.node->process(dt);
+}
+
+void SceneTree::_run_timers(double dt) {
+    struct Pending {
+        Watched owner;
+        std::shared_ptr<Timer> timer;
+    };
+    std::vector<Pending> pending;
+    std::vector<Watched> all;
+    _collect(*root_, all);
+    for (auto& w : all)
+        for (auto& t : w.node->_timers())
+            if (!t->done) {
+                t->remaining -= dt;
+                t->counting = true;
+                pending.push_back({w, t});
+            }
+    if (pending.empty()) return;
+
+    in_timers_ = true;
+    // Fire in order of due time; timers started by a callback join the same frame
+    // when they fall due within it (their lateness was subtracted when they began).
+    for (int guard = 0; guard < 100000; ++guard) {
+        Pending* next = nullptr;
+        for (auto& p : pending)
+            if (!p.timer->done && p.owner.alive() && p.timer->remaining <= TIME_EPS &&
+                (!next || p.timer->remaining < next->timer->remaining))
+                next = &p;
+        if (!next) break;
+        Watched owner = next->owner;
+        auto timer = next->timer;
+        timer->done = true;
+        if (owner.node->tree() != this || owner.node->is_queued_for_deletion()) continue;
+        lateness_ = std::max(0.0, -timer->remaining);
+        auto cb = std::move(timer->callback);
+        if (cb) cb();
+        lateness_ = 0;
+        std::vector<Watched> now;
+        _collect(*root_, now);
+        for (auto& w : now)
+            for (auto& t : w.node->_timers())
+                if (!t->done && !t->counting) {
+                    t->counting = true;
+                    pending.push_back({w, t});
+                }
+    }
+    in_timers_ = false;
+    for (auto& w : all)
+        if (w.alive()) std::erase_if(w.node->_timers(), [](const std::shared_ptr<Timer>& t) { return t->done; });
+}
+
+void SceneTree::_run_tweens(double dt) {
+    std::vector<Watched> all;
+    _collect(*root_, all);
+    for (auto& w : all) {
+        if (!w.alive() || w.node->_tweens().empty()) continue;
+        auto snapshot = w.node->_tweens();
+        for (auto& t : snapshot) {
+            if (!w.alive()) break;
+            t->step(dt);
+        }
+        if (w.alive()) std::erase_if(w.node->_tweens(), [](const std::shared_ptr<Tween>& t) { return !t->running(); });
+    }
+}
+
+void SceneTree::_flush_frees() {
+    for (int round = 0; round < 8 && !free_queue_.empty(); ++round) {
+        auto queue = std::move(free_queue_);
+        free_queue_.clear();
+        for (auto& w : queue) {
+            if (!w.alive() || w.node == root_.get()) continue;
+            if (Node* p = w.node->parent()) p->remove_child(*w.node);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- layout and drawing
+
+void SceneTree::layout() {
+    root_->set_position({0, 0});
+    root_->set_size(screen_);
+    for (int pass = 0; pass < 4; ++pass) {
+        relayout_ = false;
+        _layout_node(*root_, screen_);
+        if (!relayout_) break;
+    }
+}
+
+void SceneTree::_layout_node(Node& n, Vec2 parent_size) {
+    if (n.is_queued_for_deletion()) return;
+    Vec2 size = parent_size;
+    if (auto* c = as_control(&n)) {
+        if (!c->visible()) return;
+        c->layout_children();
+        size = c->size();
+    } else {
+        // A plain node is transparent: its controls lay out in the nearest control.
+        for (auto& k : n.children())
+            if (auto* kc = as_control(k.get())) {
+                if (kc->anchored()) kc->_apply_anchors(parent_size);
+                else kc->set_size(max(kc->size(), kc->minimum_size()));
+            }
+    }
+    for (auto& k : n.children()) _layout_node(*k, size);
+}
+
+void SceneTree::draw(Canvas& canvas) { _draw_node(*root_, canvas); }
+
+void SceneTree::_draw_node(Node& n, Canvas& canvas) {
+    if (n.is_queued_for_deletion()) return;
+    auto* c = as_control(&n);
+    if (c) {
+        if (!c->visible() || c->modulate().a <= 0) return;
+        Vec2 s = c->scale();
+        canvas.push_transform(c->position() + c->pivot() - c->pivot() * s, s);
+        canvas.push_modulate(c->modulate());
+        c->draw(canvas);
+        if (c->clip_children()) canvas.push_clip({{0, 0}, c->size()});
+    }
+    for_each_in_draw_order(n, false, [&](Node& k) {
+        _draw_node(k, canvas);
+        return false;
+    });
+    if (c) {
+        if (c->clip_children()) canvas.pop_clip();
+        canvas.pop_modulate();
+        canvas.pop_transform();
+    }
+}
+
+// ---------------------------------------------------------------- input
+
+Control* SceneTree::hit(Vec2 global) const { return _hit_node(*root_, global); }
+
+Control* SceneTree::_hit_node(Node& n, Vec2 p) const {
+    if (n.is_queued_for_deletion()) return nullptr;
+    auto* c = as_control(&n);
+    Vec2 local = p;
+    bool inside = false;
+    if (c) {
+        if (!c->visible()) return nullptr;
+        local = into(*c, p);
+        inside = Rect2({0, 0}, c->size()).contains(local);
+        if (c->clip_children() && !inside) return nullptr;
+    }
+    Control* found = nullptr;
+    for_each_in_draw_order(n, true, [&](Node& k) {
+        found = _hit_node(k, local);
+        return found != nullptr;
+    });
+    if (found) return found;
+    if (c && inside && c->mouse_filter() != MouseFilter::Ignore) return c;
+    return nullptr;
+}
+
+bool SceneTree::_deliver_bubbling(Control* target, PointerEvent ev, Control** consumer) {
+    for (Control* c = target; c; c = c->parent_control()) {
+        if (c->mouse_filter() == MouseFilter::Ignore) continue;
+        std::weak_ptr<void> life = c->life();
+        ev.position = c->to_local(ev.global);
+        bool handled = c->gui_input(ev);
+        if (life.expired()) return true;
+        if (handled || c->mouse_filter() == MouseFilter::Stop) {
+            if (consumer) *consumer = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+void SceneTree::_update_hover(Vec2 global) {
+    Control* h = hit(global);
+    Control* old = hovered();
+    if (h == old) return;
+    hovered_ = h ? Watched{h, h->life()} : Watched{nullptr, {}};
+    if (old) old->_set_hovered(false);
+    if (h && hovered() == h) h->_set_hovered(true);
+}
+
+void SceneTree::_pointer(PointerKind kind, Vec2 global, bool touch, float wheel_y) {
+    last_pointer_ = global;
+    PointerEvent ev;
+    ev.kind = kind;
+    ev.global = global;
+    ev.touch = touch;
+    ev.wheel_y = wheel_y;
+    ev.pressed = pointer_down_;
+
+    switch (kind) {
+    case PointerKind::Press: {
+        _update_hover(global);
+        pointer_down_ = true;
+        ev.pressed = true;
+        observers_.clear();
+        captured_ = {nullptr, {}};
+        Control* target = hit(global);
+        if (!target) return;
+        for (Control* a = target; a; a = a->parent_control())
+            if (a->intercepts_drag()) observers_.push_back({a, a->life()});
+        for (auto& o : std::vector<Watched>(observers_))
+            if (o.alive()) {
+                auto* oc = as_control(o.node);
+                ev.position = oc->to_local(global);
+                oc->drag_observe(ev);
+            }
+        Control* consumer = nullptr;
+        _deliver_bubbling(target, ev, &consumer);
+        if (consumer && !consumer->life().expired() && consumer->tree() == this) {
+            captured_ = {consumer, consumer->life()};
+            consumer->_set_held(true);
+        }
+        return;
+    }
+    case PointerKind::Move: {
+        if (!pointer_down_) {
+            _update_hover(global);
+            if (Control* h = hovered()) _deliver_bubbling(h, ev, nullptr);
+            return;
+        }
+        for (auto& o : std::vector<Watched>(observers_)) {
+            if (!o.alive()) continue;
+            auto* oc = as_control(o.node);
+            ev.position = oc->to_local(global);
+            if (!oc->drag_take_over(ev)) continue;
+            // The scroll area takes the drag: the press on the widget inside is cancelled.
+            Control* old = captured();
+            if (old && old != oc) {
+                old->_set_held(false);
+                PointerEvent cancel = ev;
+                cancel.kind = PointerKind::Cancel;
+                cancel.position = old->to_local(global);
+                old->gui_input(cancel);
+                if (hovered() == old) {
+                    old->_set_hovered(false);
+                    hovered_ = {nullptr, {}};
+                }
+            }
+            if (!o.alive()) return;
+            captured_ = {oc, oc->life()};
+            oc->_set_held(true);
+            observers_.clear();
+            return;
+        }
+        if (Control* cap = captured()) {
+            ev.position = cap->to_local(global);
+            bool inside = Rect2({0, 0}, cap->size()).contains(ev.position);
+            std::weak_ptr<void> life = cap->life();
+            cap->gui_input(ev);
+            if (!life.expired()) {
+                // While held, only the held control shows hover, and only when under the pointer.
+                if (inside && hovered() != cap) {
+                    if (Control* h = hovered()) h->_set_hovered(false);
+                    hovered_ = {cap, cap->life()};
+                    cap->_set_hovered(true);
+                } else if (!inside && hovered() == cap) {
+                    cap->_set_hovered(false);
+                    hovered_ = {nullptr, {}};
+                }
+            }
+        }
+        return;
+    }
+    case PointerKind::Release: {
+        pointer_down_ = false;
+        ev.pressed = false;
+        Control* cap = captured();
+        auto observers = std::move(observers_);
+        observers_.clear();
+        captured_ = {nullptr, {}};
+        for (auto& o : observers)
+            if (o.alive()) {
+                auto* oc = as_control(o.node);
+                ev.position = oc->to_local(global);
+                oc->drag_observe(ev);
+            }
+        if (cap && !cap->life().expired()) {
+            cap->_set_held(false);
+            ev.position = cap->to_local(global);
+            cap->gui_input(ev);
+        }
+        if (touch) {
+            if (Control* h = hovered()) h->_set_hovered(false);
+            hovered_ = {nullptr, {}};
+        } else {
+            _update_hover(global);
+        }
+        return;
+    }
+    case PointerKind::Wheel: {
+        Control* target = hit(global);
+        for (Control* c = target; c; c = c->parent_control()) {
+            if (c->mouse_filter() == MouseFilter::Ignore) continue;
+            ev.position = c->to_local(global);
+            std::weak_ptr<void> life = c->life();
+            if (c->gui_input(ev) || life.expired()) return;
+        }
+        return;
+    }
+    case PointerKind::Cancel: return;
+    }
+}
+
+bool SceneTree::_key_node(Node& n, const KeyEvent& ev) {
+    if (n.is_queued_for_deletion()) return false;
+    if (auto* c = as_control(&n); c && !c->visible()) return false;
+    bool consumed = false;
+    std::weak_ptr<void> life = n.life();
+    for_each_in_draw_order(n, true, [&](Node& k) {
+        consumed = _key_node(k, ev);
+        return consumed;
+    });
+    if (consumed || life.expired()) return consumed;
+    return n.unhandled_key(ev);
+}
+
+void SceneTree::handle_event(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touches also arrive as synthetic mouse events; the finger events are used instead.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+        _pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerKind::Press : PointerKind::Release,
+                 {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, false);
+        return;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+        _pointer(PointerKind::Move, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, false);
+        return;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+        float y = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+        _pointer(PointerKind::Wheel, last_pointer_, false, y);
+        return;
+    }
+    case SDL_FINGERDOWN:
+        if (finger_down_) return;   // one finger steers; the others are ignored
+        finger_down_ = true;
+        finger_ = e.tfinger.fingerId;
+        _pointer(PointerKind::Press, {e.tfinger.x * screen_.x, e.tfinger.y * screen_.y}, true);
+        return;
+    case SDL_FINGERMOTION:
+        if (!finger_down_ || e.tfinger.fingerId != finger_) return;
+        _pointer(PointerKind::Move, {e.tfinger.x * screen_.x, e.tfinger.y * screen_.y}, true);
+        return;
+    case SDL_FINGERUP:
+        if (!finger_down_ || e.tfinger.fingerId != finger_) return;
+        finger_down_ = false;
+        _pointer(PointerKind::Release, {e.tfinger.x * screen_.x, e.tfinger.y * screen_.y}, true);
+        return;
+    case SDL_KEYDOWN: {
+        KeyEvent k{e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0};
+        _key_node(*root_, k);
+        return;
+    }
+    case SDL_QUIT:
+        if (close_requested.empty()) request_quit(0);
+        else close_requested.emit();
+        return;
+    case SDL_APP_WILLENTERBACKGROUND:
+        entering_background.emit();
+        return;
+    default: return;
+    }
+}
+
+// ---------------------------------------------------------------- synthetic input
+
+namespace {
+SDL_Event mouse_button(Uint32 type, Vec2 p) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<Sint32>(std::lround(p.x));
+    e.button.y = static_cast<Sint32>(std::lround(p.y));
+    return e;
+}
+SDL_Event finger(Uint32 type, Vec2 p, Vec2 screen) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 1;
+    e.tfinger.x = p.x / screen.x;
+    e.tfinger.y = p.y / screen.y;
+    e.tfinger.pressure = 1;
+    return e;
+}
+}  // namespace
+
+void SceneTree::press(Vec2 p) {
+    move(p);
+    handle_event(mouse_button(SDL_MOUSEBUTTONDOWN, p));
+}
+
+void SceneTree::move(Vec2 p) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = 0;
+    e.motion.state = pointer_down_ ? SDL_BUTTON_LMASK : 0;
+    e.motion.x = static_cast<Sint32>(std::lround(p.x));
+    e.motion.y = static_cast<Sint32>(std::lround(p.y));
+    e.motion.xrel = e.motion.x - static_cast<Sint32>(std::lround(last_pointer_.x));
+    e.motion.yrel = e.motion.y - static_cast<Sint32>(std::lround(last_pointer_.y));
+    handle_event(e);
+}
+
+void SceneTree::release(Vec2 p) {
+    move(p);
+    handle_event(mouse_button(SDL_MOUSEBUTTONUP, p));
+}
+
+void SceneTree::click(Vec2 p) {
+    press(p);
+    release(p);
+}
+
+void SceneTree::wheel(Vec2 p, float notches) {
+    move(p);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.which = 0;
+    e.wheel.y = static_cast<Sint32>(notches);
+    e.wheel.preciseY = notches;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    handle_event(e);
+}
+
+void SceneTree::touch_press(Vec2 p) { handle_event(finger(SDL_FINGERDOWN, p, screen_)); }
+void SceneTree::touch_move(Vec2 p) { handle_event(finger(SDL_FINGERMOTION, p, screen_)); }
+void SceneTree::touch_release(Vec2 p) { handle_event(finger(SDL_FINGERUP, p, screen_)); }
+
+void SceneTree::key(SDL_Keycode k, bool repeat, Uint16 mod) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.sym = k;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
+    e.key.keysym.mod = mod;
+    handle_event(e);
+}

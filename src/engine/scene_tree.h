@@ -1,0 +1,106 @@
+// Runs the node tree: advance(dt) = process, timers, tweens, layout, drawing and the
+// queued frees, in that order. Input is dispatched when it is handed in (the window
+// loop hands in SDL events before advancing; tests use the synthetic helpers, which
+// build the same SDL events).
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/control.h"
+#include "engine/geometry.h"
+#include "engine/signal.h"
+
+class Canvas;
+
+class SceneTree final {
+public:
+    explicit SceneTree(Vec2 screen_size = {1280, 720});
+    ~SceneTree();
+    SceneTree(const SceneTree&) = delete;
+    SceneTree& operator=(const SceneTree&) = delete;
+
+    // Fills the screen; add screens under it.
+    Control& root() { return *root_; }
+    Vec2 screen_size() const { return screen_; }
+
+    void set_canvas(Canvas* canvas) { canvas_ = canvas; }
+    Canvas* canvas() const { return canvas_; }
+    Color clear_color = {0, 0, 0, 1};
+
+    void advance(double dt);
+    void layout();
+    void draw(Canvas& canvas);
+    double time() const { return time_; }
+    std::uint64_t frame() const { return frame_; }
+
+    // ---- input ----
+    void handle_event(const SDL_Event& ev);
+    // Synthetic input at logical points, as SDL would deliver it.
+    void press(Vec2 p);
+    void move(Vec2 p);
+    void release(Vec2 p);
+    void click(Vec2 p);   // press and release at p
+    void wheel(Vec2 p, float notches);
+    void touch_press(Vec2 p);
+    void touch_move(Vec2 p);
+    void touch_release(Vec2 p);
+    void key(SDL_Keycode key, bool repeat = false, Uint16 mod = KMOD_NONE);
+
+    // The topmost control at a logical point that does not ignore the pointer.
+    Control* hit(Vec2 global) const;
+    Control* hovered() const;
+    Control* captured() const;
+
+    // Asked to close (window close button, SDL_QUIT). With no listener the program
+    // quits with status 0.
+    Signal<> close_requested;
+    // The app is about to go to the background (phones): the last safe moment to save.
+    Signal<> entering_background;
+
+    // ---- used by nodes ----
+    void _queue_free(Node& n);
+    void _node_leaving(Node& n);
+    void _request_relayout() { relayout_ = true; }
+    double _timer_lateness() const { return lateness_; }
+
+private:
+    struct Watched {
+        Node* node;
+        std::weak_ptr<void> life;
+        bool alive() const { return !life.expired(); }
+    };
+    void _collect(Node& n, std::vector<Watched>& all);
+    void _process(double dt);
+    void _run_timers(double dt);
+    void _run_tweens(double dt);
+    void _flush_frees();
+    void _layout_node(Node& n, Vec2 parent_size);
+    void _draw_node(Node& n, Canvas& canvas);
+    Control* _hit_node(Node& n, Vec2 global) const;
+    bool _key_node(Node& n, const KeyEvent& ev);
+
+    void _pointer(PointerKind kind, Vec2 global, bool touch, float wheel = 0);
+    void _update_hover(Vec2 global);
+    bool _deliver_bubbling(Control* target, PointerEvent ev, Control** consumer);
+
+    Vec2 screen_;
+    std::unique_ptr<Control> root_;
+    Canvas* canvas_ = nullptr;
+    double time_ = 0;
+    std::uint64_t frame_ = 0;
+    double lateness_ = 0;
+    bool relayout_ = false;
+    bool in_timers_ = false;
+    std::vector<Watched> free_queue_;
+
+    Watched hovered_{nullptr, {}};
+    Watched captured_{nullptr, {}};
+    std::vector<Watched> observers_;   // scroll areas watching the current press
+    bool pointer_down_ = false;
+    SDL_FingerID finger_ = 0;
+    bool finger_down_ = false;
+    Vec2 last_pointer_;
+};

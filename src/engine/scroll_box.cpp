@@ -1,0 +1,74 @@
+#include "engine/scroll_box.h"
+
+#include <algorithm>
+#include <cmath>
+
+ScrollBox::ScrollBox() { set_clip_children(true); }
+
+float ScrollBox::_content_height() const {
+    float h = 0;
+    for (auto& n : children())
+        if (auto* c = dynamic_cast<Control*>(n.get()); c && c->visible())
+            h = std::max(h, std::max(c->minimum_size().y, size().y));
+    return h;
+}
+
+float ScrollBox::max_scroll() const { return std::max(0.0f, _content_height() - size().y); }
+
+void ScrollBox::set_scroll(float y) { scroll_ = std::clamp(y, 0.0f, max_scroll()); }
+
+Vec2 ScrollBox::content_minimum_size() const {
+    float w = 0;
+    for (auto& n : children())
+        if (auto* c = dynamic_cast<Control*>(n.get()); c && c->visible()) w = std::max(w, c->minimum_size().x);
+    return {w, 0};
+}
+
+void ScrollBox::layout_children() {
+    scroll_ = std::clamp(scroll_, 0.0f, max_scroll());
+    for (auto& n : children())
+        if (auto* c = dynamic_cast<Control*>(n.get())) {
+            c->set_position({0, -scroll_});
+            c->set_size({size().x, std::max(c->minimum_size().y, size().y)});
+        }
+}
+
+bool ScrollBox::gui_input(const PointerEvent& ev) {
+    switch (ev.kind) {
+    case PointerKind::Wheel:
+        if (max_scroll() <= 0) return false;
+        set_scroll(scroll_ - ev.wheel_y * WHEEL_STEP);
+        layout_children();
+        return true;
+    case PointerKind::Move:
+        if (dragging_) {
+            set_scroll(start_scroll_ - (ev.global.y - start_y_));
+            layout_children();
+        }
+        return dragging_;
+    case PointerKind::Release:
+    case PointerKind::Cancel: dragging_ = tracking_ = false; return true;
+    case PointerKind::Press: return true;
+    }
+    return false;
+}
+
+void ScrollBox::drag_observe(const PointerEvent& ev) {
+    if (ev.kind == PointerKind::Press) {
+        tracking_ = true;
+        dragging_ = false;
+        start_y_ = ev.global.y;
+        start_scroll_ = scroll_;
+    } else if (ev.kind == PointerKind::Release) {
+        tracking_ = dragging_ = false;
+    }
+}
+
+bool ScrollBox::drag_take_over(const PointerEvent& ev) {
+    if (!tracking_ || dragging_ || max_scroll() <= 0) return false;
+    if (std::fabs(ev.global.y - start_y_) < DEAD_ZONE) return false;
+    dragging_ = true;
+    set_scroll(start_scroll_ - (ev.global.y - start_y_));
+    layout_children();
+    return true;
+}

@@ -1,0 +1,51 @@
+// The text of a label or button: content, size, alignment, wrapping, shadow and
+// outline; measured for layout and drawn through the canvas's text cache.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/color.h"
+#include "engine/geometry.h"
+#include "engine/text_cache.h"
+
+class Canvas;
+class Control;
+class Font;
+
+enum class VAlign { Top, Center, Bottom };
+
+class TextBlock final {
+public:
+    std::string text;
+    int font_size = 0;                 // 0: the theme's size
+    std::shared_ptr<Font> font;        // nullptr: the theme's font
+    TextAlign h_align = TextAlign::Left;
+    VAlign v_align = VAlign::Top;
+    bool autowrap = false;
+    Color shadow_color{0, 0, 0, 0};    // alpha 0: no shadow
+    Vec2 shadow_offset{1, 1};
+    int shadow_outline = 0;
+    int outline = 0;                   // 0: no outline
+    Color outline_color{0, 0, 0, 1};
+
+    // The block's size for a wrap width (<= 0: only explicit line breaks), outline included.
+    Vec2 measure(const Control& owner, float wrap_width) const;
+    int line_height(const Control& owner) const;
+    // Drawn inside r (owner's coordinates) by the alignments, in colour c.
+    void draw(Canvas& canvas, const Control& owner, Rect2 r, Color c) const;
+
+    Font* resolve_font(const Control& owner, int* px) const;
+
+private:
+    struct Measured {
+        std::string text;
+        Font* font = nullptr;
+        int px = 0, wrap = 0, outline = 0;
+        float scale = 0;
+        Vec2 size;
+        bool valid = false;
+    };
+    mutable Measured last_;
+    mutable std::shared_ptr<Font> theme_font_;   // keeps the theme's font alive while cached
+};

@@ -1,0 +1,101 @@
+#include "engine/window.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/platform.h"
+#include "engine/scene_tree.h"
+#include "engine/text_init.h"
+
+Window::Window(const std::string& title, Vec2 logical, int width, int height) {
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    // Touches are handled as finger events; the mouse must not invent touches.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = SDL_GetError();
+        return;
+    }
+    text_init();
+    IMG_Init(IMG_INIT_PNG);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error_ = SDL_GetError();
+        return;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_) {
+        vsync_ = true;
+    } else {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        error_ = SDL_GetError();
+        return;
+    }
+    SDL_RenderSetLogicalSize(renderer_, static_cast<int>(logical.x), static_cast<int>(logical.y));
+    canvas_ = std::make_unique<Canvas>(renderer_, logical);
+}
+
+Window::~Window() {
+    canvas_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Window::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::toggle_fullscreen() {
+    if (!window_) return;
+    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (canvas_) canvas_->update_output_scale();
+}
+
+bool Window::_window_key(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+    SDL_Keycode k = e.key.keysym.sym;
+    bool alt_enter = (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+    if (k != SDLK_F11 && !alt_enter) return false;
+    toggle_fullscreen();
+    return true;
+}
+
+void Window::frame(SceneTree& tree, double dt) {
+    if (!canvas_) return;
+    tree.set_canvas(canvas_.get());
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) {
+            canvas_->update_output_scale();
+            continue;
+        }
+        if (_window_key(e)) continue;
+        tree.handle_event(e);
+    }
+    canvas_->update_output_scale();
+    tree.advance(dt);
+    SDL_RenderPresent(renderer_);
+}
+
+int Window::run(SceneTree& tree) {
+    Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!quit_requested()) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        // A stall (a debugger, a dragged window) must not fast-forward the game.
+        double dt = std::min(0.25, static_cast<double>(now - last) / static_cast<double>(freq));
+        last = now;
+        frame(tree, dt);
+        if (!vsync_) {
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+            if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+        }
+    }
+    return quit_status();
+}

@@ -1,0 +1,47 @@
+// The real window: resizable, high-DPI aware, the 1280 x 720 logical screen
+// letterboxed into any size. F11 and Alt+Enter toggle fullscreen. Text is
+// rasterised for the output size and again after a resize.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/canvas.h"
+
+class SceneTree;
+
+class Window final {
+public:
+    explicit Window(const std::string& title, Vec2 logical = {1280, 720}, int width = 1280, int height = 720);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    bool ok() const { return canvas_ != nullptr; }
+    const std::string& error() const { return error_; }
+    Canvas& canvas() { return *canvas_; }
+    SDL_Window* sdl_window() const { return window_; }
+
+    // Frames with the real elapsed time until a quit is requested (platform.h);
+    // answers the quit status.
+    int run(SceneTree& tree);
+    // One frame: pending events, advance by dt, present.
+    void frame(SceneTree& tree, double dt);
+
+    void toggle_fullscreen();
+    bool fullscreen() const;
+    // The current frame as PNG; 0 when written.
+    int save_png(const std::filesystem::path& file) { return canvas_ ? canvas_->save_png(file) : -1; }
+
+private:
+    bool _window_key(const SDL_Event& e);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Canvas> canvas_;
+    std::string error_;
+    bool vsync_ = false;
+};
