@@ -1,0 +1,118 @@
+// Cost of a text cache hit against rasterising the same 30-character Chinese label,
+// on the software renderer. Prints the ratio of the medians at the end.
+//
+//   build/tools/bench_text [--benchmark_repetitions=N]
+// The game font is taken from $ZHUOYU_GAME_DIR/assets/fonts, else from the source tree.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/font.h"
+#include "engine/text_cache.h"
+
+namespace {
+
+// Thirty characters, punctuation included, as a dining-room line would have.
+const char* const LABEL = "老板，今天的红烧肉还有吗？我特意从城东赶过来尝灼语食堂招牌！";
+
+struct Bench {
+    std::shared_ptr<Font> font;
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+Bench& bench() {
+    static Bench b;
+    return b;
+}
+
+TextRequest label_request(int wrap_width) {
+    TextRequest r;
+    r.font = bench().font.get();
+    r.px = 24;
+    r.text = LABEL;
+    r.wrap_width = wrap_width;
+    return r;
+}
+
+void BM_CacheHit(benchmark::State& state) {
+    TextCache cache(bench().renderer);
+    const TextRequest request = label_request(0);
+    cache.get(request);
+    for (auto _ : state) benchmark::DoNotOptimize(cache.get(request).texture);
+    if (cache.rasterisations() != 1) state.SkipWithError("a hit rasterised");
+}
+
+// Layout, glyphs, composing and the texture, as on a label's first frame.
+void BM_Rasterise(benchmark::State& state) {
+    TextCache cache(bench().renderer);
+    const TextRequest request = label_request(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        cache.clear();
+        benchmark::DoNotOptimize(cache.get(request).texture);
+    }
+    state.counters["lines"] = cache.get(request).line_count;
+}
+
+BENCHMARK(BM_CacheHit);
+BENCHMARK(BM_Rasterise)->Arg(0)->Arg(240);
+
+// Keeps the median of each benchmark (or its only run, without repetitions) so the
+// ratio can be printed after the table.
+class MedianReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.aggregate_name == "median" || (run.aggregate_name.empty() && !medians_.count(run.run_name.str())))
+                medians_[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
+    }
+    double median(const std::string& prefix) const {
+        for (const auto& [name, time] : medians_) {
+            if (name.rfind(prefix, 0) == 0) return time;
+        }
+        return 0;
+    }
+
+private:
+    std::map<std::string, double> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path dir = ZHUOYU_DEFAULT_GAME_DIR;
+    if (const char* env = std::getenv("ZHUOYU_GAME_DIR")) dir = env;
+    Bench& b = bench();
+    b.font = Font::open(dir / "assets/fonts/game_font.ttf");
+    if (!b.font) {
+        std::fprintf(stderr, "bench_text: no font at %s\n", (dir / "assets/fonts/game_font.ttf").string().c_str());
+        return 1;
+    }
+    b.target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    b.renderer = b.target ? SDL_CreateSoftwareRenderer(b.target) : nullptr;
+    if (!b.renderer) {
+        std::fprintf(stderr, "bench_text: no software renderer: %s\n", SDL_GetError());
+        return 1;
+    }
+
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double hit = reporter.median("BM_CacheHit");
+    const double raster = reporter.median("BM_Rasterise/0");
+    if (hit > 0 && raster > 0) std::printf("median rasterise / cache hit: %.0f\n", raster / hit);
+    benchmark::Shutdown();
+
+    SDL_DestroyRenderer(b.renderer);
+    SDL_FreeSurface(b.target);
+    b.font.reset();
+    return 0;
+}
