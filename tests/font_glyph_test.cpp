@@ -248,7 +248,6 @@ protected:
             const char* family = TTF_FontFaceFamilyName(f);
             if (family && std::string_view(family) == FONT_FAMILY) {
                 font_ = f;
-                family_ = family;
             } else {
                 TTF_CloseFont(f);
             }
@@ -295,7 +294,6 @@ protected:
 
     static inline TTF_Font* font_ = nullptr;
     static inline bool ttf_started_ = false;
-    static inline std::string family_;
 };
 
 // ---- the helpers themselves: a fault here would let missing glyphs slip by ----
@@ -348,7 +346,6 @@ TEST(SourceLiterals, FindsStringsAndStepsOverEverythingElse) {
 }
 
 TEST_F(FontGlyphTest, ChosenFaceTellsCoveredFromUncovered) {
-    EXPECT_EQ(family_, FONT_FAMILY);
     for (char32_t cp : {U'灼', U'语', U'食', U'堂', U'满', U'，', U'「'}) EXPECT_TRUE(has_glyph(cp)) << describe(cp);
     // Private-use points carry no glyph in this font: the query can say no.
     for (char32_t cp : {char32_t{0xE000}, char32_t{0xF8FF}}) EXPECT_FALSE(has_glyph(cp)) << describe(cp);
