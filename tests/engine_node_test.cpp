@@ -1,0 +1,167 @@
+// Ownership, deferred frees and signals: the things a handler relies on when it
+// removes its own widget.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/button.h"
+#include "engine/control.h"
+#include "engine/scene_tree.h"
+#include "engine/signal.h"
+
+namespace {
+
+struct Probe final : Control {
+    explicit Probe(std::vector<std::string>& log, std::string tag) : log_(log), tag_(std::move(tag)) {}
+    ~Probe() override { log_.push_back("free " + tag_); }
+    void enter_tree() override { log_.push_back("enter " + tag_); }
+    void exit_tree() override { log_.push_back("exit " + tag_); }
+    void process(double) override { ++frames; }
+    int frames = 0;
+
+private:
+    std::vector<std::string>& log_;
+    std::string tag_;
+};
+
+TEST(NodeTree, ChildrenEnterTheTreeWithTheirParentAndLeaveOnRemoval) {
+    std::vector<std::string> log;
+    SceneTree tree;
+    auto holder = std::make_unique<Probe>(log, "a");
+    holder->add_child<Probe>(log, "b");
+    EXPECT_TRUE(log.empty()) << "nothing enters before the holder is attached";
+
+    Probe& a = tree.root().add_child(std::move(holder));
+    EXPECT_EQ(log, (std::vector<std::string>{"enter a", "enter b"}));
+    EXPECT_EQ(a.tree(), &tree);
+
+    auto taken = tree.root().remove_child(a);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->tree(), nullptr);
+    EXPECT_EQ(log.back(), "exit b");
+    EXPECT_EQ(tree.root().remove_child(a), nullptr) << "no longer a child";
+}
+
+TEST(NodeTree, QueueFreeWaitsForTheEndOfTheFrameAndHidesAtOnce) {
+    std::vector<std::string> log;
+    SceneTree tree;
+    auto& a = tree.root().add_child<Probe>(log, "a");
+    a.set_size({100, 100});
+    tree.advance(0.016);
+    ASSERT_EQ(tree.hit({10, 10}), &a);
+
+    a.queue_free();
+    EXPECT_EQ(log.back(), "enter a") << "still alive until the frame ends";
+    EXPECT_EQ(tree.hit({10, 10}), nullptr) << "a queued widget takes no more input";
+    tree.advance(0.016);
+    EXPECT_EQ(log.back(), "free a");
+    EXPECT_EQ(tree.root().child_count(), 0u);
+}
+
+TEST(NodeTree, AButtonMayFreeItselfInItsOwnHandler) {
+    SceneTree tree;
+    auto& b = tree.root().add_child<Button>("x");
+    b.set_size({80, 40});
+    std::weak_ptr<void> life = b.life();
+    int pressed = 0;
+    b.pressed.connect([&] {
+        ++pressed;
+        b.queue_free();
+    });
+    tree.advance(0.016);
+    tree.click({20, 20});
+    EXPECT_EQ(pressed, 1);
+    tree.advance(0.016);
+    EXPECT_TRUE(life.expired());
+    tree.click({20, 20});   // nothing there any more
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST(NodeTree, AHandlerMayDestroyItsWidgetOutright) {
+    SceneTree tree;
+    auto& holder = tree.root().add_child<Control>();
+    auto& b = holder.add_child<Button>("x");
+    b.set_size({80, 40});
+    tree.advance(0.016);
+    bool after = false;
+    b.pressed.connect([&] { holder.remove_child(b); });   // destroyed inside its own emit
+    b.pressed.connect([&] { after = true; });
+    tree.click({20, 20});
+    EXPECT_EQ(holder.child_count(), 0u);
+    EXPECT_FALSE(after) << "a destroyed signal stops emitting";
+    tree.advance(0.016);
+}
+
+TEST(NodeTree, FreeChildrenHidesThemBeforeTheyGo) {
+    std::vector<std::string> log;
+    SceneTree tree;
+    auto& layer = tree.root().add_child<Control>();
+    layer.add_child<Probe>(log, "old");
+    layer.free_children();
+    layer.add_child<Probe>(log, "new");
+    tree.advance(0.016);
+    ASSERT_EQ(layer.child_count(), 1u);
+    EXPECT_EQ(log, (std::vector<std::string>{"enter old", "enter new", "exit old", "free old"}));
+    EXPECT_EQ(static_cast<Probe&>(*layer.children()[0]).frames, 1) << "the freed one is not processed";
+}
+
+TEST(NodeTree, FindsChildrenByNameAndTheNearestAncestorOfAType) {
+    SceneTree tree;
+    auto& outer = tree.root().add_child<Button>();
+    auto& mid = outer.add_child<Control>();
+    auto& leaf = mid.add_child<Control>();
+    leaf.set_name("leaf");
+    EXPECT_EQ(tree.root().find_child("leaf"), &leaf);
+    EXPECT_EQ(tree.root().find_child("leaf", false), nullptr);
+    EXPECT_EQ(leaf.find_ancestor<Button>(), &outer);
+    EXPECT_EQ(outer.find_ancestor<Button>(), nullptr);
+}
+
+TEST(Signals, EveryListenerRunsInOrderAndDisconnectedOnesStop) {
+    Signal<int> s;
+    std::vector<int> got;
+    Connection second;
+    s.connect([&](int v) { got.push_back(v); });
+    second = s.connect([&](int v) { got.push_back(10 * v); });
+    s.emit(1);
+    second.disconnect();
+    s.emit(2);
+    EXPECT_EQ(got, (std::vector<int>{1, 10, 2}));
+    EXPECT_FALSE(second.connected());
+    second.disconnect();   // twice is harmless
+}
+
+TEST(Signals, AListenerDisconnectingALaterOneDuringEmitSkipsIt) {
+    Signal<> s;
+    Connection later;
+    int ran = 0;
+    s.connect([&] { later.disconnect(); });
+    later = s.connect([&] { ++ran; });
+    s.emit();
+    EXPECT_EQ(ran, 0);
+}
+
+TEST(Signals, AListenerConnectedDuringEmitWaitsForTheNextOne) {
+    Signal<> s;
+    int ran = 0;
+    s.connect([&] { s.connect([&] { ++ran; }); });
+    s.emit();
+    EXPECT_EQ(ran, 0);
+    s.emit();
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(Signals, AGuardedListenerIsSkippedOnceItsNodeIsGone) {
+    Signal<> s;
+    int ran = 0;
+    {
+        Control owner;
+        s.connect(owner.life(), [&] { ++ran; });
+        s.emit();
+    }
+    s.emit();
+    EXPECT_EQ(ran, 1);
+}
+
+}  // namespace

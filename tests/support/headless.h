@@ -1,0 +1,54 @@
+// A scene tree drawing on the software screen, for tests that press, advance and look
+// at pixels. Header-only, so each suite's ZHUOYU_* definitions apply.
+#pragma once
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "engine/font.h"
+#include "engine/scene_tree.h"
+#include "engine/software_screen.h"
+
+namespace test_support {
+
+// The game font of the repository, else the platform's default.
+inline std::shared_ptr<Font> game_font() {
+#ifdef ZHUOYU_SOURCE_DIR
+    static std::shared_ptr<Font> font = [] {
+        auto f = Font::open(std::filesystem::path(ZHUOYU_SOURCE_DIR) / "assets/fonts/game_font.ttf");
+        return f ? f : Font::system_default();
+    }();
+    return font;
+#else
+    return Font::system_default();
+#endif
+}
+
+inline bool near(Color a, Color b, float tol = 2.5f / 255) {
+    return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol &&
+           std::fabs(a.a - b.a) <= tol;
+}
+
+// Source-over of c (with its alpha) onto an opaque colour, as the renderer blends.
+inline Color over(Color dst, Color c) {
+    return {dst.r + (c.r - dst.r) * c.a, dst.g + (c.g - dst.g) * c.a, dst.b + (c.b - dst.b) * c.a, 1};
+}
+
+struct Headless {
+    SoftwareScreen screen;
+    SceneTree tree;
+
+    explicit Headless(int w = 1280, int h = 720) : screen(w, h), tree({1280, 720}) {
+        tree.set_canvas(&screen.canvas());
+        tree.root().set_theme(Theme{game_font(), 20});
+    }
+    void frame(double dt = 1.0 / 60) { tree.advance(dt); }
+    // Advances in small steps, as a real loop would.
+    void run(double seconds, double step = 1.0 / 60) {
+        for (double t = 0; t + 1e-9 < seconds; t += step) tree.advance(std::min(step, seconds - t));
+    }
+    Color pixel(int x, int y) { return screen.pixel(x, y); }
+};
+
+}  // namespace test_support
