@@ -30,7 +30,8 @@ struct ArtDir {
     ArtDir() {
         std::error_code ec;
         path = fs::temp_directory_path(ec) / ("zhuoyu_catalogue_fuzz_" + std::to_string(::getpid()));
-        for (const char* rel : {"assets/sprites/backgrounds_v3/lobby_A.png", "assets/sprites/characters/char_heziqian_front.png",
+        for (const char* rel : {"assets/sprites/backgrounds_v3/lobby_A.png",
+                                "assets/sprites/characters/char_heziqian_front.png",
                                 "assets/sprites/dishes/dish_egg_rice.png", "assets/sprites/art/one.png"}) {
             fs::create_directories((path / rel).parent_path(), ec);
             std::ofstream(path / rel) << "png";

@@ -311,8 +311,9 @@ TEST(DataManagerLoad, ParseErrorLineIsWhereTheParserStopped) {
         auto l = load_texts({{"data/dishes.json", c.text}});
         ASSERT_EQ(l->data->load_errors.size(), 11u) << c.what;
         const std::string prefix = "data/dishes.json 解析失败 行" + std::to_string(c.line) + "：";
-        EXPECT_EQ(l->data->load_errors[1].substr(0, prefix.size()), prefix) << c.what << ": " << l->data->load_errors[1];
-        EXPECT_GT(l->data->load_errors[1].size(), prefix.size()) << c.what;
+        const std::string& error = l->data->load_errors[1];
+        EXPECT_EQ(error.substr(0, prefix.size()), prefix) << c.what << ": " << error;
+        EXPECT_GT(error.size(), prefix.size()) << c.what;
         EXPECT_TRUE(l->data->dish_list.empty()) << c.what;
     }
 }
