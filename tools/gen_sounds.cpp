@@ -232,8 +232,9 @@ Buffer pluck(double hz, double seconds, const Pluck& st, Rng& rng) {
     long period = std::max<long>(2, std::lround(RATE / start_hz));
 
     Buffer noise(period);
-    OnePole soften(1500.0 + 9000.0 * st.brightness);
-    for (double& v : noise) v = soften.lowpass(rng.bipolar());
+    // a duller string is plucked with a softer noise burst
+    OnePole soften1(600.0 + 12000.0 * st.brightness * st.brightness), soften2(soften1);
+    for (double& v : noise) v = soften2.lowpass(soften1.lowpass(rng.bipolar()));
     remove_mean(noise);
     long comb = std::max<long>(1, std::lround(period * st.position));
     Buffer exc(period);
@@ -838,7 +839,7 @@ Buffer loop_kitchen(Rng& rng) {
         Biquad air = Biquad::bandpass(1200.0, 0.8);
         for (double& v : b) {
             double n = rng.bipolar();
-            v = lp2.process(lp1.process(n)) + 0.08 * air.process(n);
+            v = lp2.process(lp1.process(n)) + 0.04 * air.process(n);
         }
     });
     set_rms(fan, -27.0);
