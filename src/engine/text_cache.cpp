@@ -160,7 +160,8 @@ void TextCache::_rasterise(Entry& e) {
     const int h = e.block_h + 2 * e.outline;
     SDL_Surface* block = nullptr;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].empty()) continue;
+        // SDL_ttf refuses lines without width (only tabs or zero-width marks).
+        if (lines[i].empty() || e.widths[i] == 0) continue;
         SDL_Surface* line = TTF_RenderUTF8_Blended(ttf, lines[i].c_str(), WHITE);
         if (!line) {
             SDL_Log("text rendering failed: %s", TTF_GetError());
