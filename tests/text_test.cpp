@@ -24,6 +24,14 @@ const fs::path GAME_FONT = fs::path(ZHUOYU_SOURCE_DIR) / "assets/fonts/game_font
 
 using Lines = std::vector<std::string>;
 
+// fontconfig keeps its configuration until FcFini; the leak checker of the debug
+// build would count it against us.
+class FontconfigEnvironment final : public ::testing::Environment {
+public:
+    void TearDown() override { FcFini(); }
+};
+[[maybe_unused]] auto* const fontconfig_environment = ::testing::AddGlobalTestEnvironment(new FontconfigEnvironment);
+
 // The characters of a UTF-8 text, each as its own string.
 Lines characters(std::string_view s) {
     Lines out;
