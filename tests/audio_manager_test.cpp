@@ -1,6 +1,12 @@
 #include "ui/audio_manager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -397,6 +403,126 @@ TEST(AudioManagerMusic, SwitchingMusicOffFadesOutAndOnPlaysNothingByItself) {
     EXPECT_EQ(rig.audio.current_bgm, "");
     rig.audio.play_bgm("night", 0.0);
     expect_steps(rig, {{0.0, -8.0, true}}, "asked again");
+}
+
+// ---- the sounds the build synthesises into assets/audio
+
+const fs::path GENERATED = fs::path(ZHUOYU_SOURCE_DIR) / "assets" / "audio";
+
+std::string read_file(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::uint32_t le32(const std::string& s, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int k = 3; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(s[at + k]);
+    return v;
+}
+
+// The samples of a 16-bit PCM WAV file; empty when it is anything else.
+std::vector<std::int16_t> pcm16(const fs::path& file) {
+    std::string s = read_file(file);
+    if (s.size() < 12 || s.compare(0, 4, "RIFF") != 0 || s.compare(8, 4, "WAVE") != 0) return {};
+    bool pcm = false;
+    for (std::size_t at = 12; at + 8 <= s.size();) {
+        std::string id = s.substr(at, 4);
+        std::size_t size = le32(s, at + 4);
+        if (id == "fmt " && at + 24 <= s.size())
+            pcm = le32(s, at + 8) == 0x00010001u && (le32(s, at + 20) >> 16) == 16;  // PCM, mono, 16 bits
+        if (id == "data" && pcm) {
+            std::vector<std::int16_t> out(std::min(size, s.size() - at - 8) / 2);
+            for (std::size_t i = 0; i < out.size(); ++i)
+                out[i] = static_cast<std::int16_t>(static_cast<unsigned char>(s[at + 8 + 2 * i]) |
+                                                   static_cast<unsigned char>(s[at + 9 + 2 * i]) << 8);
+            return out;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return {};
+}
+
+enum class Kind { EFFECT, LOOP };
+
+struct Generated {
+    std::string file;
+    double min_seconds;
+    double max_seconds;
+    Kind kind;
+};
+
+std::vector<Generated> generated_files() {
+    std::vector<Generated> files;
+    for (std::string_view name : AudioManager::SFX_NAMES)
+        files.push_back({"sfx_" + std::string(name) + ".wav", 0.03, 3.0, Kind::EFFECT});
+    files.push_back({"sfx_sizzle.wav", 2.0, 10.0, Kind::LOOP});
+    files.push_back({"ambient_street.wav", 10.0, 60.0, Kind::LOOP});
+    files.push_back({"ambient_kitchen.wav", 10.0, 60.0, Kind::LOOP});
+    for (std::string_view name : AudioManager::BGM_NAMES)
+        files.push_back({"bgm_" + std::string(name) + ".wav", 30.0, 60.0, Kind::LOOP});
+    return files;
+}
+
+bool generated_present() { return fs::exists(GENERATED / "sfx_click.wav"); }
+
+TEST(GeneratedSounds, EveryFileLoadsWithinItsLengthAndBelowMinusOneDecibel) {
+    if (!generated_present()) GTEST_SKIP() << "the build has not synthesised the sounds";
+    const int ceiling = static_cast<int>(32767.0 * std::pow(10.0, -1.0 / 20.0));
+    auto backend = make_silent_audio_backend();
+    for (const Generated& g : generated_files()) {
+        SCOPED_TRACE(g.file);
+        const fs::path file = GENERATED / g.file;
+        SoundId sound = backend->load_wav(file);
+        ASSERT_NE(sound, NO_SOUND);
+        EXPECT_EQ(backend->sample_rate(sound), 44100);
+        EXPECT_GE(backend->length(sound), g.min_seconds);
+        EXPECT_LE(backend->length(sound), g.max_seconds);
+
+        std::vector<std::int16_t> x = pcm16(file);
+        ASSERT_GT(x.size(), 2u);
+        int peak = 0;
+        std::vector<int> steps;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            peak = std::max(peak, std::abs(static_cast<int>(x[i])));
+            if (i > 0) steps.push_back(std::abs(x[i] - x[i - 1]));
+        }
+        EXPECT_LE(peak, ceiling);
+        EXPECT_GT(peak, ceiling / 4);  // not silence
+        if (g.kind == Kind::EFFECT) {
+            // ramps at both ends: nothing starts or stops with a click
+            EXPECT_LE(std::abs(static_cast<int>(x.front())), 330);
+            EXPECT_LE(std::abs(static_cast<int>(x.back())), 330);
+        } else {
+            // the end runs into the start like the sound's own samples run on:
+            // a cut would jump further than all but the rarest of its steps
+            auto rare = steps.begin() + static_cast<long>(steps.size() * 0.999);
+            std::nth_element(steps.begin(), rare, steps.end());
+            EXPECT_LE(std::abs(x.front() - x.back()), *rare);
+        }
+    }
+}
+
+TEST(GeneratedSounds, ServiceLoadsThemAll) {
+    if (!generated_present()) GTEST_SKIP() << "the build has not synthesised the sounds";
+    std::ostringstream out, log;
+    DataManager data(fs::path(ZHUOYU_SOURCE_DIR), out, out);
+    GameState state(data);
+    AudioManager audio(state, fs::path(ZHUOYU_SOURCE_DIR), make_silent_audio_backend(), log);
+    EXPECT_EQ(audio.streams.size(), AudioManager::SFX_NAMES.size());
+    EXPECT_EQ(audio.bgm_streams.size(), AudioManager::BGM_NAMES.size());
+    EXPECT_EQ(audio.loop_streams.size(), AudioManager::LOOP_NAMES.size());
+}
+
+TEST(GeneratedSounds, SynthesiserWritesTheSameBytesEveryRun) {
+    const fs::path tool = fs::path(ZHUOYU_BUILD_DIR) / "tools" / "gen_sounds";
+    if (!generated_present() || !fs::exists(tool)) GTEST_SKIP() << "the build has not synthesised the sounds";
+    const fs::path again = fs::temp_directory_path() / "zhuoyu_sounds_again";
+    fs::remove_all(again);
+    std::string command = "\"" + tool.string() + "\" \"" + again.string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const Generated& g : generated_files())
+        EXPECT_TRUE(read_file(again / g.file) == read_file(GENERATED / g.file)) << g.file << " differs";
+    fs::remove_all(again);
 }
 
 }  // namespace
