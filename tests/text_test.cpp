@@ -456,6 +456,16 @@ TEST_F(TextCacheTest, EmptyTextKeepsOneLineOfHeight) {
     EXPECT_EQ(nothing.h, 0.0f);
 }
 
+TEST_F(TextCacheTest, BlockTooLargeForATextureIsMeasuredButNotDrawn) {
+    TextCache cache(renderer_);
+    TextRequest huge = request("灼语食堂灼语食堂灼语食堂灼语食堂灼语食堂");
+    huge.px = 2000;
+    const TextImage& image = cache.get(huge);
+    EXPECT_EQ(image.texture, nullptr);
+    EXPECT_EQ(image.w, 40000.0f);
+    EXPECT_EQ(cache.texture_bytes(), 0u);
+}
+
 TEST_F(TextCacheTest, BlockSizes) {
     TextCache cache(renderer_);
     const float skip = static_cast<float>(font_->line_height(20));

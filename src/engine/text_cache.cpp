@@ -16,8 +16,13 @@ namespace {
 constexpr Uint32 TRANSPARENT_WHITE = 0x00FFFFFF;
 constexpr SDL_Color WHITE{255, 255, 255, 255};
 
+// Larger than any texture a renderer takes; keeps the conversion in range.
+constexpr double MAX_PIXELS = 1 << 20;
+// A block beyond this (64 MB) is not rasterised at all.
+constexpr long long MAX_BLOCK_PIXELS = 16ll << 20;
+
 int to_pixels(float logical, float scale) {
-    return static_cast<int>(std::lround(static_cast<double>(logical) * scale));
+    return static_cast<int>(std::lround(std::clamp(static_cast<double>(logical) * scale, 0.0, MAX_PIXELS)));
 }
 
 constexpr float MIN_SCALE = 0.05f, MAX_SCALE = 16.0f;
@@ -158,6 +163,10 @@ void TextCache::_rasterise(Entry& e) {
 
     const int w = e.block_w + 2 * e.outline;
     const int h = e.block_h + 2 * e.outline;
+    if (static_cast<long long>(w) * h > MAX_BLOCK_PIXELS) {
+        SDL_Log("text block %dx%d is too large to draw", w, h);
+        return;
+    }
     SDL_Surface* block = nullptr;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         // SDL_ttf refuses lines without width (only tabs or zero-width marks).
