@@ -1,0 +1,332 @@
+// Pointer routing, the button's interaction table, key consumption and scrolling.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/box.h"
+#include "engine/button.h"
+#include "engine/color_rect.h"
+#include "engine/platform.h"
+#include "engine/scene_tree.h"
+#include "engine/scroll_box.h"
+
+namespace {
+
+// Records the pointer events it receives; answers `handles` for each.
+struct Pad final : Control {
+    explicit Pad(std::vector<std::string>& log, std::string tag, bool handles = false)
+        : log_(log), tag_(std::move(tag)), handles_(handles) {}
+    bool gui_input(const PointerEvent& ev) override {
+        if (ev.kind == PointerKind::Press) log_.push_back(tag_);
+        return handles_;
+    }
+
+private:
+    std::vector<std::string>& log_;
+    std::string tag_;
+    bool handles_;
+};
+
+template <class T>
+T& place(T& c, Rect2 r) {
+    c.set_position(r.pos);
+    c.set_size(r.size);
+    return c;
+}
+
+TEST(PointerRouting, ADimLayerKeepsClicksFromThePlayScreen) {
+    SceneTree tree;
+    auto& play = place(tree.root().add_child<Control>(), {0, 0, 1280, 720});
+    auto& start = place(play.add_child<Button>("开始"), {100, 100, 200, 60});
+    int pressed = 0;
+    start.pressed.connect([&] { ++pressed; });
+    auto& overlay = place(tree.root().add_child<Control>(), {0, 0, 1280, 720});
+    overlay.set_mouse_filter(MouseFilter::Ignore);
+    tree.advance(0);
+    tree.click({150, 120});
+    EXPECT_EQ(pressed, 1) << "an empty overlay layer lets the click through";
+
+    auto& dim = overlay.add_child<ColorRect>(Color{0, 0, 0, 0.65f});
+    dim.set_full();
+    tree.advance(0);
+    tree.click({150, 120});
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(tree.hit({150, 120}), &dim);
+}
+
+TEST(PointerRouting, PassBubblesToTheParentChainAndStopEndsIt) {
+    std::vector<std::string> log;
+    SceneTree tree;
+    auto& outer = place(tree.root().add_child<Pad>(log, "outer"), {0, 0, 400, 400});
+    auto& skip = place(outer.add_child<Control>(), {0, 0, 400, 400});
+    skip.set_mouse_filter(MouseFilter::Ignore);
+    auto& mid = place(skip.add_child<Pad>(log, "mid"), {0, 0, 300, 300});
+    mid.set_mouse_filter(MouseFilter::Pass);
+    auto& inner = place(mid.add_child<Pad>(log, "inner"), {0, 0, 100, 100});
+    inner.set_mouse_filter(MouseFilter::Pass);
+    tree.advance(0);
+
+    tree.click({50, 50});
+    EXPECT_EQ(log, (std::vector<std::string>{"inner", "mid", "outer"})) << "the ignoring holder is skipped";
+    log.clear();
+    mid.set_mouse_filter(MouseFilter::Stop);
+    tree.click({50, 50});
+    EXPECT_EQ(log, (std::vector<std::string>{"inner", "mid"}));
+    log.clear();
+    inner.set_mouse_filter(MouseFilter::Ignore);
+    tree.click({50, 50});
+    EXPECT_EQ(log, std::vector<std::string>{"mid"}) << "an ignoring control is never the target";
+}
+
+TEST(PointerRouting, HigherDrawOrderIsHitFirstAndScaleMovesTheHitArea) {
+    std::vector<std::string> log;
+    SceneTree tree;
+    auto& low = place(tree.root().add_child<Pad>(log, "low", true), {0, 0, 100, 100});
+    place(tree.root().add_child<Pad>(log, "high", true), {0, 0, 100, 100});
+    low.set_z_index(50);
+    tree.advance(0);
+    tree.click({10, 10});
+    EXPECT_EQ(log, std::vector<std::string>{"low"});
+
+    auto& grown = place(tree.root().add_child<Pad>(log, "grown", true), {300, 300, 100, 100});
+    grown.set_pivot({50, 50});
+    grown.set_scale({2, 2});   // now covers 250..450
+    EXPECT_EQ(tree.hit({260, 260}), &grown);
+    EXPECT_EQ(tree.hit({460, 460}), nullptr);
+}
+
+TEST(PointerRouting, ClippedAreasHideTheirChildrenOutside) {
+    SceneTree tree;
+    auto& clip = place(tree.root().add_child<Control>(), {0, 0, 100, 100});
+    clip.set_clip_children(true);
+    clip.set_mouse_filter(MouseFilter::Ignore);
+    auto& wide = place(clip.add_child<Control>(), {0, 0, 300, 100});
+    EXPECT_EQ(tree.hit({50, 50}), &wide);
+    EXPECT_EQ(tree.hit({150, 50}), nullptr);
+}
+
+// The button's interaction table, one row per case.
+TEST(ButtonInteraction, EveryRowOfTheTable) {
+    enum Step { Enter, Leave, Press, DragOut, DragIn, Release, Cancel };
+    struct Row {
+        const char* name;
+        bool disabled;
+        std::vector<Step> steps;
+        ButtonLook look;   // after the steps
+        int pressed;
+    };
+    const Row rows[] = {
+        {"hover", false, {Enter}, ButtonLook::Hover, 0},
+        {"hover ends", false, {Enter, Leave}, ButtonLook::Normal, 0},
+        {"press", false, {Enter, Press}, ButtonLook::Pressed, 0},
+        {"drag out", false, {Enter, Press, DragOut}, ButtonLook::Normal, 0},
+        {"drag back in", false, {Enter, Press, DragOut, DragIn}, ButtonLook::Pressed, 0},
+        {"release inside", false, {Enter, Press, Release}, ButtonLook::Hover, 1},
+        {"release outside", false, {Enter, Press, DragOut, Release}, ButtonLook::Normal, 0},
+        {"out and back, release inside", false, {Enter, Press, DragOut, DragIn, Release}, ButtonLook::Hover, 1},
+        {"cancelled by a scroll", false, {Enter, Press, Cancel}, ButtonLook::Normal, 0},
+        {"disabled", true, {Enter, Press, Release}, ButtonLook::Disabled, 0},
+    };
+    for (const Row& row : rows) {
+        // Inside a scroll area, so a vertical drag can take the press over; every
+        // other move in the table is sideways.
+        SceneTree tree;
+        auto& area = place(tree.root().add_child<ScrollBox>(), {100, 100, 120, 50});
+        auto& col = area.add_child<VBox>();
+        auto& b = col.add_child<Button>("按钮");
+        b.set_custom_minimum_size({120, 50});
+        col.add_child<Control>().set_custom_minimum_size({0, 400});
+        b.set_disabled(row.disabled);
+        int pressed = 0;
+        b.pressed.connect([&] { ++pressed; });
+        tree.advance(0);
+        Vec2 at{600, 120};
+        for (Step s : row.steps) {
+            switch (s) {
+            case Enter: tree.move(at = {150, 120}); break;
+            case Leave: tree.move(at = {600, 120}); break;
+            case Press: tree.press(at); break;
+            case DragOut: tree.move(at = {600, 120}); break;
+            case DragIn: tree.move(at = {160, 122}); break;
+            case Release: tree.release(at); break;
+            case Cancel: tree.move(at = {150, 170}); break;
+            }
+        }
+        EXPECT_EQ(b.look(), row.look) << row.name;
+        EXPECT_EQ(pressed, row.pressed) << row.name;
+        bool cancelled = std::find(row.steps.begin(), row.steps.end(), Cancel) != row.steps.end();
+        EXPECT_EQ(area.dragging(), cancelled) << row.name;
+    }
+}
+
+TEST(ButtonInteraction, TheLookFunctionMatchesTheTable) {
+    EXPECT_EQ(button_look(true, true, true, true), ButtonLook::Disabled);
+    EXPECT_EQ(button_look(false, true, true, false), ButtonLook::Pressed);
+    EXPECT_EQ(button_look(false, true, false, true), ButtonLook::Normal);
+    EXPECT_EQ(button_look(false, false, false, true), ButtonLook::Hover);
+    EXPECT_EQ(button_look(false, false, false, false), ButtonLook::Normal);
+}
+
+TEST(ButtonInteraction, ATapOnATouchScreenPressesOnceAndLeavesNoHover) {
+    SceneTree tree;
+    auto& b = place(tree.root().add_child<Button>("按钮"), {100, 100, 120, 50});
+    int pressed = 0;
+    b.pressed.connect([&] { ++pressed; });
+    tree.advance(0);
+    tree.touch_press({150, 120});
+    EXPECT_EQ(b.look(), ButtonLook::Pressed);
+    tree.touch_release({150, 120});
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(b.is_hovered());
+}
+
+TEST(TouchInput, FingersMapOntoTheLogicalScreenAndSyntheticMouseEventsAreIgnored) {
+    SceneTree tree;
+    auto& b = place(tree.root().add_child<Button>(), {640, 360, 10, 10});
+    int pressed = 0;
+    b.pressed.connect([&] { ++pressed; });
+    tree.advance(0);
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = 645.0f / 1280;
+    e.tfinger.y = 365.0f / 720;
+    tree.handle_event(e);
+    // SDL's mouse copy of the same touch, which must not press a second time
+    SDL_Event m{};
+    m.type = SDL_MOUSEBUTTONUP;
+    m.button.which = SDL_TOUCH_MOUSEID;
+    m.button.button = SDL_BUTTON_LEFT;
+    m.button.x = 645;
+    m.button.y = 365;
+    tree.handle_event(m);
+    EXPECT_EQ(pressed, 0);
+    e.type = SDL_FINGERUP;
+    tree.handle_event(e);
+    EXPECT_EQ(pressed, 1);
+}
+
+struct KeyTaker final : Control {
+    KeyTaker(std::vector<std::string>& log, std::string tag, SDL_Keycode takes)
+        : log_(log), tag_(std::move(tag)), takes_(takes) {}
+    bool unhandled_key(const KeyEvent& ev) override {
+        if (ev.repeat) return false;
+        log_.push_back(tag_);
+        return ev.key == takes_;
+    }
+
+private:
+    std::vector<std::string>& log_;
+    std::string tag_;
+    SDL_Keycode takes_;
+};
+
+TEST(Keys, TheTopmostOverlayMayConsumeAKeyBeforeTheScreenBelow) {
+    std::vector<std::string> log;
+    SceneTree tree;
+    auto& main = tree.root().add_child<KeyTaker>(log, "main", SDLK_ESCAPE);
+    auto& layer = main.add_child<Control>();
+    auto& story = layer.add_child<KeyTaker>(log, "story", SDLK_ESCAPE);
+    tree.key(SDLK_ESCAPE);
+    EXPECT_EQ(log, std::vector<std::string>{"story"});
+    log.clear();
+    tree.key(SDLK_F2);
+    EXPECT_EQ(log, (std::vector<std::string>{"story", "main"})) << "a key the overlay does not want goes on";
+    log.clear();
+    story.hide();
+    tree.key(SDLK_ESCAPE);
+    EXPECT_EQ(log, std::vector<std::string>{"main"}) << "a hidden overlay takes no keys";
+    log.clear();
+    tree.key(SDLK_ESCAPE, true);
+    EXPECT_EQ(log, std::vector<std::string>{}) << "repeats reach nodes flagged, and these ignore them";
+}
+
+TEST(Keys, ALaterSiblingHearsTheKeyFirst) {
+    std::vector<std::string> log;
+    SceneTree tree;
+    tree.root().add_child<KeyTaker>(log, "first", SDLK_SPACE);
+    tree.root().add_child<KeyTaker>(log, "second", SDLK_UNKNOWN);
+    tree.key(SDLK_SPACE);
+    EXPECT_EQ(log, (std::vector<std::string>{"second", "first"}));
+}
+
+TEST(Window, CloseRequestsGoToListenersOrEndTheProgram) {
+    SceneTree tree;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    clear_quit_request();
+    tree.handle_event(quit);
+    EXPECT_TRUE(quit_requested()) << "nobody listening: the program ends";
+    clear_quit_request();
+    int asked = 0;
+    tree.close_requested.connect([&] { ++asked; });
+    tree.handle_event(quit);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(quit_requested()) << "a listener decides (saves first)";
+}
+
+// A basket: a scroll area holding a column of buttons taller than itself.
+struct Basket {
+    SceneTree tree;
+    ScrollBox* sb;
+    std::vector<Button*> buttons;
+    int pressed = 0;
+    Basket() {
+        sb = &place(tree.root().add_child<ScrollBox>(), {10, 332, 492, 206});
+        auto& col = sb->add_child<VBox>();
+        for (int i = 0; i < 10; ++i) {
+            auto& b = col.add_child<Button>("食材");
+            b.set_custom_minimum_size({92, 62});
+            b.pressed.connect([this] { ++pressed; });
+            buttons.push_back(&b);
+        }
+        tree.advance(0);
+    }
+};
+
+TEST(Scrolling, TheWheelScrollsClampedAndOverButtonsToo) {
+    Basket k;
+    float max = k.sb->max_scroll();
+    ASSERT_GT(max, 0);
+    k.tree.wheel({100, 400}, -1);
+    EXPECT_EQ(k.sb->scroll(), ScrollBox::WHEEL_STEP);
+    k.tree.wheel({100, 400}, -100);
+    EXPECT_EQ(k.sb->scroll(), max);
+    k.tree.wheel({100, 400}, 100);
+    EXPECT_EQ(k.sb->scroll(), 0);
+}
+
+TEST(Scrolling, ADragScrollsAndCancelsThePressButATapStillPresses) {
+    Basket k;
+    k.tree.press({100, 500});
+    k.tree.move({104, 495});   // inside the dead zone
+    k.tree.release({104, 495});
+    EXPECT_EQ(k.pressed, 1);
+    EXPECT_EQ(k.sb->scroll(), 0);
+
+    k.tree.touch_press({100, 500});
+    k.tree.touch_move({130, 440});   // 60 up, 30 sideways
+    EXPECT_NEAR(k.sb->scroll(), 60, 1e-3);
+    EXPECT_EQ(k.buttons[0]->look(), ButtonLook::Normal) << "the press was taken over";
+    k.tree.touch_release({130, 440});
+    EXPECT_EQ(k.pressed, 1);
+    k.tree.advance(0);
+    EXPECT_EQ(k.sb->children()[0]->children().size(), 10u);
+    auto* content = static_cast<Control*>(k.sb->children()[0].get());
+    EXPECT_EQ(content->position().x, 0) << "never horizontal";
+    EXPECT_NEAR(content->position().y, -60, 1e-3);
+}
+
+TEST(Scrolling, DraggingPastTheEndsIsClamped) {
+    Basket k;
+    k.tree.press({100, 340});
+    k.tree.move({100, 700});
+    EXPECT_EQ(k.sb->scroll(), 0);
+    k.tree.move({100, -900});
+    EXPECT_EQ(k.sb->scroll(), k.sb->max_scroll());
+    k.tree.release({100, -900});
+}
+
+}  // namespace
