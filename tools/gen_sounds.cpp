@@ -391,6 +391,13 @@ Buffer taiko(Rng& rng) {
     return y;
 }
 
+// A filter over a loop: a first pass settles its state on the end of the
+// loop, the second is kept, so the start follows on from the end.
+void filter_loop(Buffer& x, Biquad f) {
+    for (double v : x) f.process(v);
+    for (double& v : x) v = f.process(v);
+}
+
 // Freeverb-style room on a loop: the input runs twice and the second pass is
 // kept, so the tail of the end rings on into the start.
 void reverb_loop(Buffer& x, double room, double damp, double wet) {
@@ -938,7 +945,7 @@ Buffer music_tension(Rng& rng) {
         "r:2 E5:.5 F5:.5 E5:1 | r:2 C6:1 B5:1 | r:1 A5:.5 Bb5:.5 D6:1 Bb5:1 | A5~:2 G#5:2 | "
         "A5:.5 E5:.5 F5:.5 E5:.5 r:1 A4:1 | C5:.5 D5:.5 E5:1 r:2 | F5:.5 E5:.5 C5:.5 A4:.5 r:1 F5:1 | E5~:3 r:1 | "
         "D5:1 F5:1 A5:1 D6:1 | C6:.5 A5:.5 F5:1 r:2 | Bb5:1 A5:1 F5:1 D5:1 | E5~:2 r:1 E4:1 |";
-    play_tune(song, motif, 0, 0.42, Pluck{.brightness = 0.8, .decay = 2.6}, rng);
+    play_tune(song, motif, 0, 0.5, Pluck{.brightness = 0.8, .decay = 2.6}, rng);
 
     const int roots[16] = {33, 33, 29, 28, 33, 33, 34, 28, 33, 33, 29, 28, 38, 38, 34, 28};
     Buffer drum = taiko(rng), tick = woodblock(2100.0, rng, 0.012);
@@ -950,31 +957,32 @@ Buffer music_tension(Rng& rng) {
         for (int k = 0; k < 8; ++k) {
             long n = samples(0.3);
             Buffer p(n);
-            OnePole lp1(380.0), lp2(380.0);
+            OnePole lp1(750.0), lp2(750.0);  // bite enough to carry on small speakers
             double pa = 0.0, ps = 0.0, hz = midi_hz(root + 12);
             for (long i = 0; i < n; ++i) {
                 double t = static_cast<double>(i) / RATE;
                 pa += hz / RATE, ps += hz * 0.5 / RATE;
-                p[i] = (lp2.lowpass(lp1.lowpass(saw_table().at(pa))) + 0.8 * sine(ps)) * std::min(1.0, t / 0.004) *
+                p[i] = (lp2.lowpass(lp1.lowpass(saw_table().at(pa))) + 0.45 * sine(ps)) * std::min(1.0, t / 0.004) *
                        std::exp(-t / 0.13);
             }
             ramp_ends(p, 0.0, 0.03);
-            song.place(p, b0 + 0.5 * k, (k % 4 == 0 ? 0.5 : 0.32) * lift);
+            song.place(p, b0 + 0.5 * k, (k % 4 == 0 ? 0.4 : 0.25) * lift);
         }
         // low strings trembling under it
         for (int t : {root + 12, root + 19, root + 24}) {
             Buffer s = pad(midi_hz(t), 4 * song.beat_seconds() + 0.4, 0.4, 0.4, 700.0);
             for (std::size_t i = 0; i < s.size(); ++i) s[i] *= 0.8 + 0.2 * sine(6.0 * static_cast<double>(i) / RATE);
-            song.place(s, b0, 0.06 * lift);
+            song.place(s, b0, 0.1 * lift);
         }
         // heartbeat drum
-        song.place(drum, b0, 0.55);
-        song.place(drum, b0 + 1.5, 0.35);
+        song.place(drum, b0, 0.4);
+        song.place(drum, b0 + 1.5, 0.26);
         if (bar % 4 == 3)
-            for (int k = 0; k < 4; ++k) song.place(drum, b0 + 2.0 + 0.5 * k, 0.2 + 0.08 * k);
-        for (int k = 0; k < 4; ++k) song.place(tick, b0 + k, 0.05);
+            for (int k = 0; k < 4; ++k) song.place(drum, b0 + 2.0 + 0.5 * k, 0.15 + 0.06 * k);
+        for (int k = 0; k < 4; ++k) song.place(tick, b0 + k, 0.07);
     }
     Buffer& y = song.mix();
+    filter_loop(y, Biquad::highpass(70.0, 0.7));  // keep the low end tight, not boomy
     reverb_loop(y, 0.8, 0.35, 0.4);
     remove_mean(y);
     normalise(y, -1.5);
