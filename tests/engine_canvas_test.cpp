@@ -1,0 +1,224 @@
+// What the canvas puts on the software screen: frames, opacity, clipping, scaling,
+// pictures, cached text; and the resource lookup behind pictures.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/color_rect.h"
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/panel.h"
+#include "engine/resources.h"
+#include "engine/scroll_box.h"
+#include "engine/text_cache.h"
+#include "engine/texture_rect.h"
+#include "support/headless.h"
+
+namespace {
+
+using test_support::Headless;
+using test_support::near;
+
+const Color BLACK{0, 0, 0, 1};
+const Color RED{1, 0, 0, 1};
+const Color GREEN{0, 1, 0, 1};
+const Color BLUE{0, 0, 1, 1};
+
+template <class T>
+T& put(T& c, Rect2 r) {
+    c.set_position(r.pos);
+    c.set_size(r.size);
+    return c;
+}
+
+TEST(CanvasDrawing, ARoundedFrameHasItsFillBorderAndCutCorners) {
+    Headless h;
+    auto& p = h.tree.root().add_child<Panel>(StyleBox::flat(BLUE, 20, 3, RED));
+    put(p, {100, 100, 200, 100});
+    h.frame();
+    EXPECT_TRUE(near(h.pixel(200, 150), BLUE));
+    EXPECT_TRUE(near(h.pixel(200, 101), RED)) << "top border";
+    EXPECT_TRUE(near(h.pixel(200, 104), BLUE)) << "inside the border";
+    EXPECT_TRUE(near(h.pixel(101, 101), BLACK)) << "outside the rounded corner";
+    EXPECT_TRUE(near(h.pixel(298, 150), RED)) << "right border";
+    EXPECT_TRUE(near(h.pixel(200, 201), BLACK)) << "nothing below the frame";
+}
+
+TEST(CanvasDrawing, SquareFramesKeepHardEdges) {
+    Headless h;
+    auto& p = h.tree.root().add_child<Panel>(StyleBox::flat(GREEN));
+    put(p, {10, 10, 50, 50});
+    h.frame();
+    EXPECT_TRUE(near(h.pixel(10, 10), GREEN));
+    EXPECT_TRUE(near(h.pixel(9, 10), BLACK));
+    EXPECT_TRUE(near(h.pixel(60, 30), BLACK));
+}
+
+TEST(CanvasDrawing, OpacityMultipliesDownTheTree) {
+    Headless h;
+    auto& parent = put(h.tree.root().add_child<Control>(), {0, 0, 100, 100});
+    parent.set_opacity(0.5f);
+    auto& child = put(parent.add_child<ColorRect>(Color{1, 1, 1, 1}), {0, 0, 100, 100});
+    child.set_modulate({1, 1, 1, 0.5f});
+    h.frame();
+    Color c = h.pixel(50, 50);
+    EXPECT_NEAR(c.r, 0.25, 0.01);
+    parent.set_opacity(0);
+    h.frame();
+    EXPECT_TRUE(near(h.pixel(50, 50), BLACK));
+}
+
+TEST(CanvasDrawing, LaterSiblingsAndHigherZDrawOnTop) {
+    Headless h;
+    auto& a = put(h.tree.root().add_child<ColorRect>(RED), {0, 0, 50, 50});
+    put(h.tree.root().add_child<ColorRect>(GREEN), {0, 0, 50, 50});
+    h.frame();
+    EXPECT_TRUE(near(h.pixel(25, 25), GREEN));
+    a.set_z_index(50);
+    h.frame();
+    EXPECT_TRUE(near(h.pixel(25, 25), RED));
+}
+
+TEST(CanvasDrawing, AScrollAreaClipsItsContent) {
+    Headless h;
+    auto& sb = put(h.tree.root().add_child<ScrollBox>(), {100, 100, 100, 50});
+    auto& tall = sb.add_child<ColorRect>(RED);
+    tall.set_custom_minimum_size({10, 400});
+    h.frame();
+    EXPECT_TRUE(near(h.pixel(150, 120), RED));
+    EXPECT_TRUE(near(h.pixel(150, 160), BLACK));
+}
+
+TEST(CanvasDrawing, ScaleAboutAPivotGrowsTheChildrenToo) {
+    Headless h;
+    auto& holder = put(h.tree.root().add_child<Control>(), {300, 300, 100, 100});
+    holder.set_pivot({50, 50});
+    holder.set_scale({1.2f, 1.2f});
+    put(holder.add_child<ColorRect>(RED), {0, 0, 100, 100});
+    h.frame();
+    EXPECT_TRUE(near(h.pixel(292, 292), RED)) << "grew 10 px past the top-left corner";
+    EXPECT_TRUE(near(h.pixel(288, 288), BLACK));
+    EXPECT_TRUE(near(h.pixel(408, 408), RED));
+}
+
+std::shared_ptr<const Image> two_pixels() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* px = static_cast<Uint32*>(s->pixels);
+    px[0] = SDL_MapRGBA(s->format, 255, 0, 0, 255);
+    px[1] = SDL_MapRGBA(s->format, 0, 255, 0, 255);
+    return Image::from_surface(s);
+}
+
+TEST(CanvasDrawing, PicturesKeepTheirAspectOrStretchWithSharpPixels) {
+    Headless h;
+    auto& kept = put(h.tree.root().add_child<TextureRect>(two_pixels()), {0, 0, 100, 100});
+    put(h.tree.root().add_child<TextureRect>(two_pixels(), Stretch::Scale), {200, 0, 100, 100});
+    h.frame();
+    EXPECT_EQ(kept.image_rect(), Rect2(0, 25, 100, 50));
+    EXPECT_TRUE(near(h.pixel(49, 50), RED)) << "nearest-neighbour: no blend at the seam";
+    EXPECT_TRUE(near(h.pixel(50, 50), GREEN));
+    EXPECT_TRUE(near(h.pixel(50, 10), BLACK)) << "centred, bars above and below";
+    EXPECT_TRUE(near(h.pixel(220, 5), RED));
+    EXPECT_TRUE(near(h.pixel(280, 95), GREEN));
+}
+
+TEST(CanvasDrawing, ModulateTintsAPicture) {
+    Headless h;
+    auto& t = put(h.tree.root().add_child<TextureRect>(two_pixels(), Stretch::Scale), {0, 0, 100, 100});
+    t.set_modulate({0.5f, 0.5f, 0.5f, 1});
+    h.frame();
+    EXPECT_NEAR(h.pixel(10, 10).r, 0.5, 0.01);
+}
+
+TEST(CanvasText, UnchangedTextIsNeverRasterisedAgain) {
+    Headless h;
+    auto& a = h.tree.root().add_child<Label>("口碑 18");
+    a.set_shadow({0, 0, 0, 0.8f}, {2, 2}, 2);
+    auto& b = h.tree.root().add_child<Label>("第 3 天");
+    b.set_outline(4, BLACK);
+    b.set_position({0, 40});
+    h.frame();
+    TextCache& cache = h.screen.canvas().text_cache();
+    std::size_t first = cache.rasterisations();
+    EXPECT_GE(first, 4u) << "plain and shadow, plain and outline";
+    h.run(0.5);
+    a.set_color(RED);
+    b.set_opacity(0.3f);
+    h.frame();
+    EXPECT_EQ(cache.rasterisations(), first) << "colour and opacity are tints";
+    a.set_text("口碑 19");
+    h.frame();
+    EXPECT_EQ(cache.rasterisations(), first + 2);
+}
+
+TEST(CanvasText, ALabelDrawsItsGlyphsInItsColourInsideItsRectangle) {
+    Headless h;
+    auto& l = h.tree.root().add_child<Label>("灼");
+    l.set_font_size(60);
+    l.set_color(GREEN);
+    l.set_position({100, 100});
+    l.set_size({200, 100});
+    l.set_h_align(TextAlign::Center);
+    l.set_v_align(VAlign::Center);
+    h.frame();
+    int green = 0, outside = 0;
+    for (int y = 80; y < 220; ++y)
+        for (int x = 80; x < 320; ++x) {
+            Color c = h.pixel(x, y);
+            if (c.g > 0.9f && c.r < 0.1f) {
+                ++green;
+                if (x < 160 || x > 240) ++outside;
+            }
+        }
+    EXPECT_GT(green, 100);
+    EXPECT_EQ(outside, 0) << "centred: the glyph stays in the middle";
+}
+
+TEST(CanvasPicture, AFrameIsWrittenAsPngAndAnUnwritablePathAnswersAnError) {
+    Headless h;
+    put(h.tree.root().add_child<ColorRect>(RED), {0, 0, 10, 10});
+    h.frame();
+    auto file = std::filesystem::path(ZHUOYU_BUILD_DIR) / "canvas_test_frame.png";
+    EXPECT_EQ(h.screen.canvas().save_png(file), 0);
+    SDL_Surface* back = IMG_Load(file.string().c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, 1280);
+    Uint8 r, g, b;
+    SDL_GetRGB(static_cast<Uint32*>(back->pixels)[0], back->format, &r, &g, &b);
+    EXPECT_EQ(r, 255);
+    SDL_FreeSurface(back);
+    EXPECT_NE(h.screen.canvas().save_png("/nonexistent-dir/x/y.png"), 0);
+}
+
+TEST(ResourceLookup, RelativePathsOnlyAndPicturesDecodedOnce) {
+    auto dir = std::filesystem::path(ZHUOYU_BUILD_DIR) / "resources_test";
+    std::filesystem::create_directories(dir / "assets");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    IMG_SavePNG(s, (dir / "assets/pic.png").string().c_str());
+    SDL_FreeSurface(s);
+    std::ofstream(dir / "assets/not_a_picture.png") << "hello";
+
+    Resources res(dir);
+    EXPECT_FALSE(res.find("assets/pic.png").empty());
+    for (const char* bad : {"", "assets/missing.png", "../resources_test/assets/pic.png", "assets/../assets/pic.png",
+                            "/etc/passwd", "assets"})
+        EXPECT_TRUE(res.find(bad).empty()) << bad;
+    auto a = res.image("assets/pic.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->width(), 4);
+    EXPECT_EQ(res.image("assets/pic.png"), a) << "decoded once";
+    EXPECT_EQ(res.image("assets/not_a_picture.png"), nullptr);
+    EXPECT_EQ(res.image("assets/missing.png"), nullptr);
+}
+
+TEST(ResourceLookup, TheCacheIsBounded) {
+    auto dir = std::filesystem::path(ZHUOYU_BUILD_DIR) / "resources_test";
+    Resources res(dir, 3);
+    for (int i = 0; i < 10; ++i) res.image("assets/missing_" + std::to_string(i) + ".png");
+    EXPECT_EQ(res.cached_images(), 3u);
+}
+
+}  // namespace
