@@ -249,8 +249,28 @@ TEST_F(WrapTest, WordWiderThanTheLineBreaksAnywhere) {
     std::string rebuilt = joined(lines);
     std::erase(rebuilt, ' ');
     EXPECT_EQ(rebuilt, "a" + word + "b");
+    // Spaces before a long word do not make a line of their own.
+    const Lines indented = wrap_text(*font_, 20, "   " + word, 100);
+    EXPECT_EQ(indented.front().substr(0, 4), "   S");
     // Narrower than one character: one character a line, never an empty line or a hang.
     EXPECT_EQ(wrap_text(*font_, 20, "灼语食", 5), (Lines{"灼", "语", "食"}));
+}
+
+// The widths handed out with the lines are those of the lines as returned.
+TEST_F(WrapTest, WidthsBelongToTheReturnedLines) {
+    const char* texts[] = {"老板，来一碗番茄炒蛋饭！\n再加一个蛋。", "   Supercalifragilisticexpialidocious  b  ",
+                           "the quick brown fox\n\njumps", ""};
+    for (const char* text : texts) {
+        for (int width : {0, 55, 130}) {
+            std::vector<int> widths;
+            const Lines lines = wrap_text(*font_, 20, text, width, widths);
+            ASSERT_EQ(widths.size(), lines.size()) << text;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                EXPECT_EQ(widths[i], font_->measure(20, lines[i])) << "[" << lines[i] << "] at " << width;
+            }
+            EXPECT_EQ(lines, wrap_text(*font_, 20, text, width));
+        }
+    }
 }
 
 TEST_F(WrapTest, NewlinesAlwaysBreak) {

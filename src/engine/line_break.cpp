@@ -103,15 +103,17 @@ public:
     ParagraphWrapper(Font& font, int px, const std::string& text, const std::vector<char>& brks, int max_width)
         : font_(font), px_(px), text_(text), brks_(brks), max_width_(max_width) {}
 
-    void wrap(std::size_t begin, std::size_t end, std::vector<std::string>& lines) {
+    void wrap(std::size_t begin, std::size_t end, std::vector<std::string>& lines, std::vector<int>& widths) {
         while (true) {
             const std::size_t stop = strip_spaces(text_, begin, end);
             if (_fits(begin, stop)) {
                 lines.emplace_back(text_, begin, stop - begin);
+                widths.push_back(last_width_);
                 return;
             }
             const std::size_t cut = _cut(begin, end);
             lines.emplace_back(text_, begin, strip_spaces(text_, begin, cut) - begin);
+            widths.push_back(last_width_);
             begin = cut;
             // Spaces at a break belong to neither line.
             while (begin < end && text_[begin] == ' ') ++begin;
@@ -121,7 +123,14 @@ public:
 
 private:
     bool _fits(std::size_t begin, std::size_t end) {
-        return font_.measure(px_, std::string_view(text_).substr(begin, end - begin)) <= max_width_;
+        last_width_ = font_.measure(px_, std::string_view(text_).substr(begin, end - begin));
+        return last_width_ <= max_width_;
+    }
+
+    // The line [begin, pos) without its trailing spaces is not empty and fits.
+    bool _line_fits(std::size_t begin, std::size_t pos) {
+        const std::size_t stop = strip_spaces(text_, begin, pos);
+        return stop > begin && _fits(begin, stop);
     }
 
     bool _may_break_before(std::size_t pos) const {
@@ -130,16 +139,18 @@ private:
 
     // Where the line that starts at begin ends: the last break opportunity whose line
     // fits, else (one word wider than the line) the last character that fits; always
-    // after at least one character.
+    // after at least one character that is not a space.
     std::size_t _cut(std::size_t begin, std::size_t end) {
         const std::size_t hint = _hint(begin, end);
         for (std::size_t pos = hint; pos > begin; pos = prev_char(text_, pos)) {
-            if (_may_break_before(pos) && _fits(begin, strip_spaces(text_, begin, pos))) return pos;
+            if (_may_break_before(pos) && _line_fits(begin, pos)) return pos;
         }
         for (std::size_t pos = std::min(hint, _word_end(begin, end)); pos > begin; pos = prev_char(text_, pos)) {
-            if (_fits(begin, pos)) return pos;
+            if (_line_fits(begin, pos)) return pos;
         }
-        return next_char(text_, begin);
+        const std::size_t one = next_char(text_, begin);
+        _fits(begin, one);
+        return one;
     }
 
     // An estimate of how far the line reaches, from SDL_ttf's own measuring; spaces
@@ -163,6 +174,7 @@ private:
     // The first break opportunity after begin: a word wider than the line is cut inside
     // itself, not inside the words after it.
     std::size_t _word_end(std::size_t begin, std::size_t end) const {
+        while (begin < end && text_[begin] == ' ') ++begin;   // spaces in front belong to the word
         for (std::size_t pos = next_char(text_, begin); pos < end; pos = next_char(text_, pos)) {
             if (_may_break_before(pos)) return pos;
         }
@@ -174,16 +186,25 @@ private:
     const std::string& text_;
     const std::vector<char>& brks_;
     int max_width_;
+    int last_width_ = 0;   // of the line measured last
 };
 
 }  // namespace
 
 std::vector<std::string> wrap_text(Font& font, int px, std::string_view utf8, int max_width) {
+    std::vector<int> widths;
+    return wrap_text(font, px, utf8, max_width, widths);
+}
+
+std::vector<std::string> wrap_text(Font& font, int px, std::string_view utf8, int max_width,
+                                   std::vector<int>& widths) {
     text_init();
     const std::string text = well_formed(utf8);
     std::vector<std::string> lines;
+    widths.clear();
     if (text.empty()) {
         lines.emplace_back();
+        widths.push_back(0);
         return lines;
     }
     std::vector<char> brks(text.size(), LINEBREAK_NOBREAK);
@@ -194,14 +215,19 @@ std::vector<std::string> wrap_text(Font& font, int px, std::string_view utf8, in
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (brks[i] != LINEBREAK_MUSTBREAK && i + 1 < text.size()) continue;
         const std::size_t end = strip_newline(text, begin, i + 1);
-        if (max_width > 0)
-            wrapper.wrap(begin, end, lines);
-        else
+        if (max_width > 0) {
+            wrapper.wrap(begin, end, lines, widths);
+        } else {
             lines.emplace_back(text, begin, end - begin);
+            widths.push_back(font.measure(px, lines.back()));
+        }
         begin = i + 1;
     }
     // "\n" at the very end still opens a line of its own.
     std::size_t length = 0;
-    if (is_newline_at(text, prev_char(text, text.size()), &length)) lines.emplace_back();
+    if (is_newline_at(text, prev_char(text, text.size()), &length)) {
+        lines.emplace_back();
+        widths.push_back(0);
+    }
     return lines;
 }

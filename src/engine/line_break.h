@@ -14,3 +14,7 @@ class Font;
 // ending in "\n" ends with an empty line. Spaces at a break are dropped. max_width <= 0
 // breaks only at "\n". The empty text is one empty line.
 std::vector<std::string> wrap_text(Font& font, int px, std::string_view utf8, int max_width);
+
+// The same, also giving each line's width (Font::measure), which breaking measures anyway.
+std::vector<std::string> wrap_text(Font& font, int px, std::string_view utf8, int max_width,
+                                   std::vector<int>& widths);

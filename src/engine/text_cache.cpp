@@ -121,13 +121,9 @@ TextCache::Entry& TextCache::_entry(const TextRequest& request) {
         e.px = std::max(1, to_pixels(static_cast<float>(key.px), key.scale));
         e.outline = key.outline > 0 ? std::max(1, to_pixels(static_cast<float>(key.outline), key.scale)) : 0;
         const int wrap = key.wrap_width > 0 ? std::max(1, to_pixels(static_cast<float>(key.wrap_width), key.scale)) : 0;
-        e.lines = wrap_text(font, e.px, key.text, wrap);
+        e.lines = wrap_text(font, e.px, key.text, wrap, e.widths);
         e.line_skip = font.line_height(e.px);
-        int widest = 0;
-        for (const std::string& line : e.lines) {
-            e.widths.push_back(font.measure(e.px, line));
-            widest = std::max(widest, e.widths.back());
-        }
+        const int widest = e.widths.empty() ? 0 : *std::max_element(e.widths.begin(), e.widths.end());
         TTF_Font* sized = font.sized(e.px);
         const int glyph_h = sized ? TTF_FontHeight(sized) : e.line_skip;
         const int n = static_cast<int>(e.lines.size());
