@@ -1,0 +1,278 @@
+// The widget kit: font loading, factories with their defaults, the Bar's pixels, the
+// floating text's timing, and the dimming layer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/font.h"
+#include "engine/image.h"
+#include "support/headless.h"
+#include "ui/ui_kit.h"
+
+namespace {
+
+using test_support::Headless;
+using test_support::near;
+using test_support::over;
+
+const std::filesystem::path SOURCE = ZHUOYU_SOURCE_DIR;
+const std::filesystem::path SCRATCH = std::filesystem::path(ZHUOYU_BUILD_DIR) / "ui_kit_test";
+
+struct KitTest : ::testing::Test {
+    void SetUp() override { UiKit::set_game_dir(SOURCE); }
+    void TearDown() override { UiKit::set_game_dir(SOURCE); }
+};
+
+TEST_F(KitTest, PaletteColoursAreTheirHexValues) {
+    struct Case {
+        Color c;
+        SDL_Color want;
+    };
+    for (Case k : {Case{UiKit::C_BG, {0x1E, 0x17, 0x12, 255}}, Case{UiKit::C_GOLD, {0xF0, 0xC0, 0x60, 255}},
+                   Case{UiKit::C_TEXT_DIM, {0xB8, 0xA1, 0x83, 255}}, Case{UiKit::C_BLUE, {0x6F, 0xA8, 0xC8, 255}}}) {
+        SDL_Color got = k.c.to_sdl();
+        EXPECT_EQ(got.r, k.want.r);
+        EXPECT_EQ(got.g, k.want.g);
+        EXPECT_EQ(got.b, k.want.b);
+        EXPECT_EQ(got.a, 255);
+    }
+    EXPECT_FALSE(Color::parse("#12345").has_value());
+    EXPECT_FALSE(Color::parse("#GG0000").has_value());
+    EXPECT_EQ(Color::parse("8A6A45")->to_sdl().r, 0x8A) << "the data files may leave out the #";
+}
+
+TEST_F(KitTest, TheGameFontLoadsOnceFromTheGameDirectory) {
+    auto font = UiKit::get_font();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->family(), "Noto Sans CJK SC");
+    EXPECT_EQ(UiKit::get_font(), font) << "the same font every call";
+    Theme t = UiKit::make_theme(20);
+    EXPECT_EQ(t.font, font);
+    EXPECT_EQ(t.font_size, 20);
+    EXPECT_EQ(UiKit::make_theme(26).font_size, 26);
+}
+
+TEST_F(KitTest, WithoutAFontFileTheThemeKeepsThePlatformFontAndTheFileIsNotLookedForAgain) {
+    std::filesystem::remove_all(SCRATCH);
+    std::filesystem::create_directories(SCRATCH / "assets/fonts");
+    UiKit::set_game_dir(SCRATCH);
+    EXPECT_EQ(UiKit::get_font(), nullptr);
+    Theme t = UiKit::make_theme();
+    EXPECT_EQ(t.font, Font::system_default());
+    EXPECT_EQ(t.font_size, 20);
+
+    std::filesystem::copy_file(SOURCE / UiKit::FONT_PATH, SCRATCH / UiKit::FONT_PATH);
+    EXPECT_EQ(UiKit::get_font(), nullptr) << "a failed load is not retried";
+    std::filesystem::remove_all(SCRATCH);
+}
+
+TEST_F(KitTest, AMissingPictureIsNoneAndLogsNothing) {
+    static int logged = 0;
+    logged = 0;
+    SDL_LogOutputFunction old_fn;
+    void* old_data;
+    SDL_LogGetOutputFunction(&old_fn, &old_data);
+    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) { ++logged; }, nullptr);
+    testing::internal::CaptureStderr();
+    auto img = UiKit::texture("assets/sprites/nothing_here.png");
+    auto rect = UiKit::tex_rect("assets/sprites/nothing_here.png", {130, 130});
+    std::string err = testing::internal::GetCapturedStderr();
+    SDL_LogSetOutputFunction(old_fn, old_data);
+    EXPECT_EQ(img, nullptr);
+    EXPECT_TRUE(err.empty()) << err;
+    EXPECT_EQ(logged, 0);
+    EXPECT_FALSE(rect->has_image());
+    EXPECT_EQ(rect->size(), Vec2(130, 130));
+    EXPECT_EQ(rect->minimum_size(), Vec2(130, 130));
+    EXPECT_EQ(rect->mouse_filter(), MouseFilter::Ignore);
+}
+
+TEST_F(KitTest, PlaceholdersCarryACaptionOnlyWhenGivenOne) {
+    auto bare = UiKit::placeholder({72, 72}, Color::hex("#6B4A2F"));
+    EXPECT_EQ(bare->find_child("caption"), nullptr);
+    EXPECT_EQ(bare->minimum_size(), Vec2(72, 72));
+    EXPECT_EQ(bare->mouse_filter(), MouseFilter::Ignore);
+
+    auto named = UiKit::placeholder({130, 130}, Color::hex("#4A3524"), "炒");
+    auto* caption = dynamic_cast<Label*>(named->find_child("caption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), "炒");
+    EXPECT_EQ(caption->font_size(), 14);
+    EXPECT_EQ(caption->color(), UiKit::C_TEXT_DIM);
+    EXPECT_EQ(caption->h_align(), TextAlign::Center);
+    EXPECT_EQ(caption->v_align(), VAlign::Center);
+}
+
+TEST_F(KitTest, FactoryDefaults) {
+    auto l = UiKit::label("你好");
+    EXPECT_EQ(l->font_size(), 20);
+    EXPECT_EQ(l->color(), UiKit::C_TEXT);
+    EXPECT_FALSE(l->autowrap());
+    EXPECT_TRUE(UiKit::rich("你好")->autowrap());
+
+    auto p = UiKit::panel();
+    EXPECT_EQ(p->style().bg, UiKit::C_PANEL);
+    EXPECT_EQ(p->style().radius[2], 12);
+    EXPECT_EQ(p->style().margin_size(), Vec2(24, 16));
+    EXPECT_EQ(p->style().border_width, 0);
+    StyleBox s = UiKit::stylebox(UiKit::C_BG);
+    EXPECT_EQ(s.radius[0], 10);
+    EXPECT_EQ(s.margin_size(), Vec2(0, 0));
+
+    auto opt = UiKit::option_button("回答");
+    EXPECT_EQ(opt->custom_minimum_size(), Vec2(0, 56));
+    EXPECT_EQ(opt->style(ButtonLook::Normal).margin_size(), Vec2(0, 0));
+    EXPECT_EQ(opt->style(ButtonLook::Normal).bg, Color::hex("#433020"));
+    EXPECT_EQ(opt->style(ButtonLook::Disabled).margin_size(), Vec2(28, 16)) << "the disabled frame is the button's";
+
+    auto sp = UiKit::spacer({0, 18});
+    EXPECT_EQ(sp->minimum_size(), Vec2(0, 18));
+    EXPECT_EQ(sp->mouse_filter(), MouseFilter::Ignore);
+
+    auto b = UiKit::bar();
+    EXPECT_EQ(b->fill_color, UiKit::C_GREEN);
+    EXPECT_EQ(b->bg_color, UiKit::C_BG);
+    EXPECT_EQ(b->minimum_size(), Vec2(0, 0));
+    EXPECT_FALSE(b->has_zone());
+
+    auto placed = UiKit::place(UiKit::label("x"), {16, 684}, {1040, 28});
+    EXPECT_EQ(placed->rect(), Rect2(16, 684, 1040, 28));
+}
+
+// Each look of a kit button shows its fill and border from the table.
+TEST_F(KitTest, AButtonShowsEachOfItsFourLooks) {
+    struct Case {
+        const char* name;
+        Color fill, border;
+    };
+    const Case cases[] = {{"normal", Color::hex("#5C4030"), Color::hex("#8A6A45")},
+                          {"hover", Color::hex("#6E4E39"), UiKit::C_GOLD},
+                          {"pressed", Color::hex("#4A3323"), UiKit::C_GOLD_LIGHT},
+                          {"disabled", Color::hex("#3A2C22"), Color::hex("#5A4A3A")}};
+    for (const Case& c : cases) {
+        Headless h;
+        auto& b = h.tree.root().add_child(UiKit::button("", 20, {180, 52}));
+        b.set_position({100, 100});
+        std::string name = c.name;
+        h.frame();
+        if (name == "hover") h.tree.move({190, 126});
+        if (name == "pressed") h.tree.press({190, 126});
+        if (name == "disabled") b.set_disabled(true);
+        h.frame();
+        EXPECT_TRUE(near(h.pixel(190, 126), c.fill)) << c.name;
+        EXPECT_TRUE(near(h.pixel(190, 100), c.border)) << c.name;
+        EXPECT_GE(b.size().x, 180);
+    }
+}
+
+// The bar's pixels along its middle row (clear of the 2 px outline).
+struct BarShot {
+    Headless h;
+    Bar* bar;
+    BarShot(float ratio, Vec2 zone) {
+        bar = &h.tree.root().add_child(UiKit::bar(UiKit::C_ORANGE, UiKit::C_BG));
+        UiKit::place(*bar, {0, 0}, {340, 20});
+        bar->set_ratio(ratio);
+        bar->set_zone(zone.x, zone.y);
+        h.frame();
+    }
+    Color at(int x) { return h.pixel(x, 10); }
+};
+
+TEST_F(KitTest, A340PixelBarHighlightsExactlyPixels153To254ForTheZone) {
+    BarShot s(1.0f, {0.45f, 0.75f});
+    Color zone = over(UiKit::C_ORANGE, Bar().zone_color);
+    for (int x = 3; x < 337; ++x) {
+        bool in = x >= 153 && x < 255;
+        EXPECT_TRUE(near(s.at(x), in ? zone : UiKit::C_ORANGE)) << "x " << x;
+    }
+}
+
+TEST_F(KitTest, RatioIsLimitedToFullAndEmpty) {
+    BarShot full(1.3f, {-1, -1});
+    EXPECT_EQ(full.bar->ratio, 1.0f);
+    EXPECT_TRUE(near(full.at(335), UiKit::C_ORANGE));
+    BarShot empty(-0.2f, {-1, -1});
+    EXPECT_EQ(empty.bar->ratio, 0.0f);
+    EXPECT_TRUE(near(empty.at(4), UiKit::C_BG));
+    BarShot half(0.5f, {-1, -1});
+    EXPECT_TRUE(near(half.at(169), UiKit::C_ORANGE));
+    EXPECT_TRUE(near(half.at(170), UiKit::C_BG));
+}
+
+TEST_F(KitTest, AZoneThatEndsBeforeItStartsOrStartsBelowZeroIsNotDrawn) {
+    for (Vec2 zone : {Vec2{0.6f, 0.6f}, Vec2{0.7f, 0.3f}, Vec2{-0.1f, 0.5f}}) {
+        BarShot s(1.0f, zone);
+        for (int x : {5, 100, 170, 220, 330}) EXPECT_TRUE(near(s.at(x), UiKit::C_ORANGE)) << zone.x << "," << zone.y;
+    }
+}
+
+TEST_F(KitTest, TheBarHasItsTranslucentOutline) {
+    BarShot s(1.0f, {-1, -1});
+    Color edge = over(UiKit::C_ORANGE, Bar::OUTLINE_COLOR);
+    EXPECT_TRUE(near(s.h.pixel(100, 0), edge));
+    EXPECT_TRUE(near(s.h.pixel(100, 1), edge));
+    EXPECT_TRUE(near(s.h.pixel(0, 10), edge));
+    EXPECT_TRUE(near(s.h.pixel(100, 2), UiKit::C_ORANGE));
+}
+
+TEST_F(KitTest, AFloatingTextStaysOpaqueRisesFadesAndRemovesItself) {
+    Headless h;
+    auto& room = h.tree.root().add_child<Control>();
+    room.set_size({768, 612});
+    UiKit::float_text(room, "+12 金币", {250, 300}, UiKit::C_GOLD, 30);
+    ASSERT_EQ(room.child_count(), 1u);
+    auto& label = static_cast<Label&>(*room.children()[0]);
+    std::weak_ptr<void> life = label.life();
+    EXPECT_EQ(label.z_index(), 50);
+    EXPECT_EQ(label.font_size(), 30);
+
+    h.run(0.55);
+    EXPECT_FLOAT_EQ(label.opacity(), 1.0f);
+    EXPECT_NEAR(label.position().y, 300 - 52 * 0.55 / 1.3, 0.01);
+    h.run(0.75);   // 1.3 s: risen all the way, fading
+    EXPECT_NEAR(label.position().y, 248, 0.01);
+    EXPECT_LT(label.opacity(), 0.2f);
+    EXPECT_GT(label.opacity(), 0.0f);
+    h.run(0.14);   // 1.44 s
+    EXPECT_FALSE(life.expired());
+    h.run(0.01);   // 1.45 s
+    EXPECT_TRUE(life.expired());
+    EXPECT_EQ(room.child_count(), 0u);
+}
+
+TEST_F(KitTest, AFloatingTextGoesWithItsParent) {
+    Headless h;
+    auto& room = h.tree.root().add_child<Control>();
+    UiKit::float_text(room, "完美出餐！", {0, 0});
+    std::weak_ptr<void> life = room.children()[0]->life();
+    h.run(0.3);
+    room.queue_free();
+    h.run(2.0);
+    EXPECT_TRUE(life.expired());
+}
+
+TEST_F(KitTest, ADimLayerUnderAnOverlayKeepsClicksFromThePlayScreen) {
+    Headless h;
+    auto& play = h.tree.root().add_child<Control>();
+    play.set_full();
+    auto& shop = play.add_child(UiKit::button("店铺", 17));
+    UiKit::place(shop, {948, 6}, {86, 30});
+    int pressed = 0;
+    shop.pressed.connect([&] { ++pressed; });
+    auto& overlay = h.tree.root().add_child<Control>();
+    overlay.set_full();
+    overlay.set_mouse_filter(MouseFilter::Ignore);
+    auto& d = overlay.add_child(UiKit::dim(0.74f));
+    h.frame();
+    h.tree.click({990, 20});
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(d.size(), Vec2(1280, 720));
+    EXPECT_TRUE(near(h.pixel(500, 500), over(Color{0, 0, 0, 1}, Color{0, 0, 0, 0.74f})));
+    d.queue_free();
+    h.frame();
+    h.tree.click({990, 20});
+    EXPECT_EQ(pressed, 1);
+}
+
+}  // namespace
