@@ -6,4 +6,5 @@ cd "$here"
 ./scripts/setup.sh
 cmake --preset default >/dev/null
 cmake --build --preset default -j"$(nproc)"
+./scripts/fuzz.sh
 ctest --preset default -j"$(nproc)"
