@@ -85,6 +85,9 @@ TEST(PlatformGameDir, TheOverrideWins) {
 
 TEST(PlatformGameDir, FromTheBuildTreeItFindsTheRepository) {
     EnvVar env("ZHUOYU_GAME_DIR", std::nullopt);
+    const auto build = fs::weakly_canonical(ZHUOYU_BUILD_DIR).string();
+    const auto source = fs::weakly_canonical(ZHUOYU_SOURCE_DIR).string();
+    if (build.rfind(source, 0) != 0) GTEST_SKIP() << "build folder outside the repository";
     ASSERT_TRUE(fs::is_directory(fs::path(ZHUOYU_SOURCE_DIR) / "data"));
     std::error_code ec;
     EXPECT_TRUE(fs::equivalent(game_dir(), ZHUOYU_SOURCE_DIR, ec)) << game_dir();
