@@ -9,13 +9,13 @@ namespace {
 // Thresholds of a level that lacks them: such a level can never be left.
 constexpr rec::Whole UNREACHABLE_NEED = 999999;
 
-bool contains(const std::vector<std::string>& list, std::string_view id) {
-    return std::find(list.begin(), list.end(), id) != list.end();
-}
-
 }  // namespace
 
 GameState::GameState(const DataManager& data) : data_(data) {}
+
+bool GameState::_contains(const std::vector<std::string>& ids, std::string_view id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 rec::Whole GameState::_add(rec::Whole a, rec::Whole b) {
     rec::Whole sum = 0;
@@ -73,7 +73,7 @@ std::vector<std::string> GameState::_unlocked_for_level(rec::Whole lv) const {
         for (const auto& element : rec::list(level_cfg(i), "unlock_dishes")) {
             std::string id = rec::value_text(element);
             // an element that has no text form names no dish
-            if (!id.empty() && !contains(out, id)) out.push_back(std::move(id));
+            if (!id.empty() && !_contains(out, id)) out.push_back(std::move(id));
         }
     }
     if (out.empty()) out.push_back("egg_rice");
@@ -149,7 +149,7 @@ Record GameState::do_upgrade() {
     Record names = Record::array();
     for (const auto& element : rec::list(cfg, "unlock_dishes")) {
         std::string id = rec::value_text(element);
-        if (id.empty() || contains(unlocked, id)) continue;
+        if (id.empty() || _contains(unlocked, id)) continue;
         names.push_back(data_.dish_name(id));
         unlocked.push_back(std::move(id));
     }

@@ -119,6 +119,8 @@ private:
     static rec::Whole _sub(rec::Whole a, rec::Whole b);
     static rec::Whole _mul(rec::Whole a, rec::Whole b);
 
+    static bool _contains(const std::vector<std::string>& ids, std::string_view id);
+
     void _reset_day_event();
     const Record& _equipment_level_entry(std::string_view id, rec::Whole lv) const;
 

@@ -41,7 +41,7 @@ Record GameState::pick_day_event() {
         running = _add(running, event_weight(*event));
         if (roll <= running) return *event;
     }
-    return *pool.back();
+    return *pool.back();  // not reached: the last running sum is the total
 }
 
 void GameState::set_day_event(const Record& event) {

@@ -3,14 +3,6 @@
 #include "game/data_manager.h"
 #include "game/game_state.h"
 
-namespace {
-
-bool contains(const std::vector<std::string>& list, std::string_view id) {
-    return std::find(list.begin(), list.end(), id) != list.end();
-}
-
-}  // namespace
-
 Record GameState::to_save_dict() const {
     Record seen = Record::object();
     for (const auto& entry : story_seen) seen[entry.first] = true;
@@ -67,10 +59,10 @@ bool GameState::apply_save_dict(const Record& doc) {
     unlocked.clear();
     for (const auto& element : rec::list(doc, "unlocked")) {
         std::string id = rec::value_text(element);
-        if (!id.empty() && !contains(unlocked, id)) unlocked.push_back(std::move(id));
+        if (!id.empty() && !_contains(unlocked, id)) unlocked.push_back(std::move(id));
     }
     for (auto& id : _unlocked_for_level(level)) {
-        if (!contains(unlocked, id)) unlocked.push_back(std::move(id));
+        if (!_contains(unlocked, id)) unlocked.push_back(std::move(id));
     }
 
     // People no longer in the catalogue are dropped; the two-person limit is not re-applied.

@@ -10,7 +10,7 @@ Record refusal(const char* reason) { return Record{{"ok", false}, {"reason", rea
 }  // namespace
 
 bool GameState::has_staff(std::string_view id) const {
-    return std::find(hired_staff.begin(), hired_staff.end(), id) != hired_staff.end();
+    return _contains(hired_staff, id);
 }
 
 bool GameState::has_role(std::string_view role) const {

@@ -1,5 +1,7 @@
 #include "game/rng.h"
 
+#include <chrono>
+#include <exception>
 #include <random>
 #include <utility>
 
@@ -15,8 +17,13 @@ std::uint64_t splitmix64(std::uint64_t& x) {
 std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
 std::uint64_t random_seed() {
-    std::random_device source;
-    return (static_cast<std::uint64_t>(source()) << 32) ^ static_cast<std::uint64_t>(source());
+    try {
+        std::random_device source;
+        return (static_cast<std::uint64_t>(source()) << 32) ^ static_cast<std::uint64_t>(source());
+    } catch (const std::exception&) {
+        // a platform without an entropy source still gets a different game each run
+        return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
 }
 
 }  // namespace
