@@ -1,13 +1,57 @@
-// Creates the process-wide services in their fixed order. No window yet.
+// Creates the four services in their fixed order (none calls another while being
+// made), then the window and the screen above them, and runs the frame loop.
+#include <iostream>
+
+#include "engine/color_rect.h"
 #include "engine/platform.h"
+#include "engine/scene_tree.h"
+#include "engine/window.h"
 #include "game/data_manager.h"
 #include "game/game_state.h"
 #include "game/save_manager.h"
+#include "ui/audio_manager.h"
+#include "ui/ui_kit.h"
+
+namespace {
+
+// Moves the music fades and the silent voices on the game clock, once a frame.
+class AudioClock final : public Node {
+public:
+    explicit AudioClock(AudioManager& audio) : audio_(audio) {}
+    void process(double dt) override { audio_.advance(dt); }
+
+private:
+    AudioManager& audio_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     set_user_args(argc, argv);
-    DataManager data(game_dir());        // prints the start-up report
+    const auto dir = game_dir();
+
+    DataManager data(dir);               // prints the start-up report
     GameState state(data);               // seeds its random generator
     SaveManager saves(user_data_dir());  // copies an older save over when there is none
-    return quit_requested() ? quit_status() : 0;
+    AudioManager audio(state, dir, open_audio_backend(std::cerr));
+    UiKit::set_game_dir(dir);
+
+    Window window("灼语食堂");
+    if (!window.ok()) {
+        std::cerr << "无法打开窗口：" << window.error() << "\n";
+        return 1;
+    }
+
+    SceneTree tree;
+    tree.clear_color = UiKit::C_BG;
+    Control& root = tree.root();
+    root.set_theme(UiKit::make_theme(20));
+    auto& background = root.add_child<ColorRect>(UiKit::C_BG);
+    background.set_full();
+    background.set_mouse_filter(MouseFilter::Ignore);
+    root.add_child<AudioClock>(audio);
+
+    tree.close_requested.connect([] { request_quit(0); });
+    audio.apply_settings();
+    return window.run(tree);
 }
