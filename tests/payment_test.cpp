@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -88,6 +89,28 @@ TEST(ComputePayment, SingleCustomerTable) {
                                   {"rep_gain", c.rep_gain}}))
             << c.name;
     }
+}
+
+// Every rounding of the money rules: nearest whole number, halves away from zero.
+TEST(ComputePayment, RoundingGoesToTheNearestWithHalvesAwayFromZero) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        rec::Whole rounded;
+    } cases[] = {
+        {0.64, 1},
+        {9.6, 10},
+        {4.5, 5},
+        {-4.5, -5},
+        {2.4999999999999996, 2},
+        {0.49999999999999994, 0},  // the largest double below one half
+        {-0.49999999999999994, 0},
+        {999999999999999.5, rec::WHOLE_MAX},
+        {1e300, rec::WHOLE_MAX},
+        {-inf, rec::WHOLE_MIN},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rec::round_half_away(c.value), c.rounded) << std::hexfloat << c.value;
 }
 
 // ---- runs within a day ----

@@ -53,10 +53,10 @@ inline Whole truncate(double v, Whole def = 0) {
 }
 
 // Nearest whole number, halves away from zero (4.5 -> 5, -4.5 -> -5).
+// std::round is exact; adding 0.5 first would carry the largest double below one half up to 1.
 inline Whole round_half_away(double v) {
     if (std::isnan(v)) return 0;
-    double r = v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
-    return truncate(r);
+    return truncate(std::round(v));
 }
 
 // ---- conversions of a single value ----
