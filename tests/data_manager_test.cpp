@@ -419,4 +419,59 @@ TEST(DataManagerArt, ExistenceIsAskedOnEveryCall) {
     fs::remove_all(dir);
 }
 
+// ---- the record readers every lookup goes through ----
+
+TEST(RecordReads, TextFormOfNumbersMatchesTheSameNumberWrittenAsAnInteger) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        Record value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Record(5.0), "5"},
+        {Record(-5.0), "-5"},
+        {Record(-0.0), "0"},
+        {Record(1.5), "1.5"},
+        {Record(-2.25), "-2.25"},
+        {Record(1e15), "1000000000000000"},
+        {Record(-1e15), "-1000000000000000"},
+        {Record(1e18), "1000000000000000000"},
+        {Record(1e19), "10000000000000000000"},  // beyond int64, still an unsigned integer
+        {Record(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615"},
+        {Record(LOWEST), "-9223372036854775808"},
+        {Record(std::numeric_limits<double>::quiet_NaN()), "<def>"},  // no decimal form
+        {Record(inf), "<def>"},
+        {Record(-inf), "<def>"},
+        {Record(true), "<def>"},
+        {Record(nullptr), "<def>"},
+        {Record("7"), "7"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rec::value_text(c.value, "<def>"), c.text) << c.value.dump();
+    // the same id written three ways finds the same record
+    EXPECT_EQ(rec::value_text(Record::parse("1e15")), rec::value_text(Record::parse("1000000000000000")));
+}
+
+TEST(RecordReads, WholeNumbersTruncateAndClampWithoutConverting) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        Record value;
+        rec::Whole whole;
+    };
+    const Case cases[] = {
+        {Record(2.7), 2},
+        {Record(-2.7), -2},
+        {Record(-0.5), 0},
+        {Record(999999999999999.9), 999999999999999},
+        {Record(1e300), rec::WHOLE_MAX},
+        {Record(-1e300), rec::WHOLE_MIN},
+        {Record(std::numeric_limits<std::uint64_t>::max()), rec::WHOLE_MAX},
+        {Record(LOWEST), rec::WHOLE_MIN},
+        {Record(HIGHEST), rec::WHOLE_MAX},
+        {Record(nan), -7},
+        {Record("5"), -7},
+        {Record(true), -7},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rec::value_whole(c.value, -7), c.whole) << c.value.dump();
+}
+
 }  // namespace

@@ -87,15 +87,18 @@ inline Whole value_whole(const Record& v, Whole def) {
 }
 
 // The text form of a value: a string is itself, a number its decimal form (a real
-// with no fraction prints without one, so an id of 5.0 reads "5"); anything else
-// reads as def.
+// with no fraction prints as the integer would, so ids of 5.0 and 1e15 read "5" and
+// "1000000000000000"); NaN, infinities and anything else read as def.
 inline std::string value_text(const Record& v, std::string_view def = "") {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_number_integer() || v.is_number_unsigned()) return v.dump();
     if (v.is_number_float()) {
         double d = v.get<double>();
-        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15) {
-            return std::to_string(static_cast<long long>(d));
+        if (!std::isfinite(d)) return std::string(def);
+        if (d == std::trunc(d)) {
+            // bounds are powers of two, exact as doubles, so both casts stay in range
+            if (d >= -0x1p63 && d < 0x1p63) return std::to_string(static_cast<long long>(d));
+            if (d > 0 && d < 0x1p64) return std::to_string(static_cast<unsigned long long>(d));
         }
         return v.dump();
     }
