@@ -1,0 +1,239 @@
+#include "panels/kitchen.h"
+
+#include <algorithm>
+
+#include "engine/label.h"
+#include "game/data_manager.h"
+#include "game/game_state.h"
+#include "panels/kitchen_text.h"
+#include "ui/audio_manager.h"
+#include "ui/bar.h"
+#include "ui/services.h"
+#include "ui/ui_kit.h"
+
+using kitchen_text::fill;
+using kitchen_text::num;
+
+KitchenPanel::KitchenPanel(Services& services) : services_(services) {
+    set_custom_minimum_size(PANEL_SIZE);
+    set_size(PANEL_SIZE);
+    _build();
+    _reset();
+}
+
+KitchenPanel::~KitchenPanel() = default;
+
+// ---------------------------------------------------------------- orders
+
+void KitchenPanel::start_order(const Record& new_order) {
+    // a dish left on the stove goes with the old order
+    services_.audio.stop_loop("sizzle");
+
+    order = new_order;
+    dish = services_.data.dish(rec::text(order, "dish_id"));
+    method = rec::text(dish, "method", "炒");
+
+    selected.clear();
+    cut_needed = rec::whole(dish, "cut_clicks", 0);
+    cut_count = 0;
+
+    heat_time = rec::real(dish, "heat_time", 2.0) * services_.state.heat_time_mult();
+    heat_progress = 0.0;
+
+    const Record& zone = rec::list(dish, "heat_zone");
+    double z0 = zone.size() > 0 ? rec::value_real(zone[0], 0.45) : 0.45;
+    double z1 = zone.size() > 1 ? rec::value_real(zone[1], 0.75) : 0.75;
+    double b = services_.state.zone_bonus();
+    heat_zone = {std::clamp(z0 - b * 0.5, 0.05, 0.85), std::clamp(z1 + b * 0.5, 0.25, 0.98)};
+
+    heat_quality.clear();
+    last_quality_text.clear();
+    step = Step::SELECT;
+
+    quality_line_->hide();
+    heat_bar_->set_zone(static_cast<float>(heat_zone.first), static_cast<float>(heat_zone.second));
+    heat_bar_->set_ratio(0);
+    heat_bar_->hide();
+    heat_hint_->hide();
+    patience_label_->show();
+    patience_bar_->show();
+    set_patience(1.0);
+    _show_equipment(method);
+    _fill_order_card();
+    refresh_ingredient_pool();
+    _update_action_bar();
+    _set_status("① 点食材篮选料\n② 需要切的先点【切菜】\n③ 再点【下锅】");
+}
+
+void KitchenPanel::abort_order() { _reset(); }
+
+void KitchenPanel::_reset() {
+    services_.audio.stop_loop("sizzle");
+    step = Step::IDLE;
+    order = Record::object();
+    dish = Record::object();
+    selected.clear();
+    cut_needed = 0;
+    cut_count = 0;
+    heat_progress = 0.0;
+    method = "炒";
+
+    _clear_order_card();
+    patience_label_->hide();
+    patience_bar_->hide();
+    _hide_heat_display();
+    _set_status("等顾客点单……");
+    _show_equipment("炒");
+    refresh_ingredient_pool();
+    _update_action_bar();
+}
+
+// ---------------------------------------------------------------- presses
+
+void KitchenPanel::_on_ingredient_pressed(const std::string& ing_id) {
+    if (step != Step::SELECT) return;
+    auto it = std::find(selected.begin(), selected.end(), ing_id);
+    if (it != selected.end()) selected.erase(it);
+    else selected.push_back(ing_id);
+    services_.audio.play("click");
+    _refresh_ingredient_buttons();
+    _update_action_bar();
+}
+
+void KitchenPanel::_on_cut_pressed() {
+    if (step != Step::SELECT || !_cuts_outstanding()) return;
+    ++cut_count;
+    services_.audio.play("knife_chop", 0.0);
+    _set_status(fill("② 切菜中… %d/%d", {num(cut_count), num(cut_needed)}));
+    _update_action_bar();
+    if (cut_count >= cut_needed) _set_status("切好了！③ 点【下锅】");
+}
+
+void KitchenPanel::_on_heat_pressed() {
+    if (step != Step::SELECT) return;
+    if (selected.empty()) {
+        _set_status("先点几样食材再下锅～");
+        return;
+    }
+    if (cut_needed > 0 && _cuts_outstanding()) {
+        _set_status("先点【切菜】把它切好～");
+        return;
+    }
+    step = Step::HEAT;
+    heat_progress = 0.0;
+    quality_line_->hide();
+    heat_bar_->set_ratio(0);
+    heat_bar_->show();
+    heat_hint_->show();
+    _set_status("④ 盯住火候条\n在绿区点【出锅】！");
+    services_.audio.play_loop("sizzle", -3.0);
+    _refresh_ingredient_buttons();
+    _update_action_bar();
+}
+
+void KitchenPanel::_on_stop_pressed() {
+    if (step != Step::HEAT) return;
+    _stop_heat();
+}
+
+void KitchenPanel::_on_plate_pressed() {
+    if (step != Step::PLATE) return;
+    step = Step::READY;
+    _set_status("⑥ 点【上菜】端给顾客");
+    services_.audio.play("plate", -1.0);
+    _update_action_bar();
+    plated.emit();
+}
+
+void KitchenPanel::_on_serve_pressed() {
+    if (step != Step::READY) return;
+    Record result = evaluate_quality(services_.data, selected, dish, heat_quality, cut_count >= cut_needed);
+    step = Step::IDLE;
+    services_.audio.play("serve", -2.0);
+    // the display stays as it is until the main screen calls abort_order
+    served.emit(result);
+}
+
+void KitchenPanel::_on_discard_pressed() {
+    if (step == Step::IDLE || !_has_dish()) return;
+    services_.audio.stop_loop("sizzle");
+    selected.clear();
+    cut_count = 0;
+    heat_progress = 0.0;
+    heat_quality.clear();
+    last_quality_text.clear();
+    step = Step::SELECT;
+    _hide_heat_display();
+    _set_status("倒掉了，重做一份。\n① 点食材篮选料");
+    services_.audio.play("error");
+    _refresh_ingredient_buttons();
+    _update_action_bar();
+}
+
+// ---------------------------------------------------------------- heating
+
+void KitchenPanel::process(double dt) {
+    if (paused || step != Step::HEAT) return;
+    heat_progress += dt / std::max(heat_time, 0.1);
+    heat_bar_->set_ratio(static_cast<float>(std::clamp(heat_progress, 0.0, 1.2)));
+    if (services_.state.assist && heat_progress >= (heat_zone.first + heat_zone.second) * 0.5) {
+        _stop_heat();
+        return;
+    }
+    if (heat_progress >= AUTO_STOP) _stop_heat();
+}
+
+void KitchenPanel::_stop_heat() {
+    services_.audio.stop_loop("sizzle");
+    double r = std::clamp(heat_progress, 0.0, 1.2);
+    // both edges of the window count as inside
+    if (r >= heat_zone.first && r <= heat_zone.second) {
+        heat_quality = "perfect";
+        last_quality_text = "火候完美！售价 +20%";
+    } else if (r > heat_zone.second) {
+        heat_quality = "burnt";
+        last_quality_text = "火候过了，有点焦……（可以倒掉重做）";
+    } else {
+        heat_quality = "ok";
+        last_quality_text = "有点生，凑合吃吧（可以倒掉重做）";
+    }
+    step = Step::PLATE;
+    heat_bar_->set_ratio(static_cast<float>(r));
+    heat_bar_->show();
+    heat_hint_->hide();
+    _set_status("⑤ 点【装盘】");
+    quality_line_->set_text(last_quality_text);
+    quality_line_->set_color(heat_quality == "perfect" ? UiKit::C_GREEN : UiKit::C_TEXT_DIM);
+    quality_line_->show();
+    services_.audio.play("wok", 0.0);
+    services_.audio.play(heat_quality == "perfect" ? "success" : "click");
+    _update_action_bar();
+    _refresh_ingredient_buttons();
+}
+
+// ---------------------------------------------------------------- debugging
+
+Record KitchenPanel::debug_auto_serve(std::string_view force_quality) {
+    if (!_has_dish()) return Record::object();
+    selected = rec::text_list(rec::list(dish, "required"));
+    cut_count = cut_needed;
+    std::string hq = force_quality.empty() ? std::string("perfect") : std::string(force_quality);
+    Record result = evaluate_quality(services_.data, selected, dish, hq, true);
+    result["quality"] = hq;
+    step = Step::IDLE;
+    return result;
+}
+
+// ---------------------------------------------------------------- helpers
+
+void KitchenPanel::_set_status(std::string text) { status_->set_text(std::move(text)); }
+
+void KitchenPanel::_hide_heat_display() {
+    heat_bar_->hide();
+    heat_hint_->hide();
+    quality_line_->hide();
+}
+
+bool KitchenPanel::_is_selected(std::string_view id) const {
+    return std::find(selected.begin(), selected.end(), id) != selected.end();
+}

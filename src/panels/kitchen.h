@@ -1,0 +1,151 @@
+// The kitchen: the right-hand panel of the play screen, where one order at a time is
+// cooked in five steps (choose and cut, heat, plate, serve) and judged into a
+// QualityResult. It reports upwards only through `plated` and `served`; money and
+// reputation are the main screen's business.
+//
+// kitchen.cpp         the step machine, the presses and the per-frame heating
+// kitchen_quality.cpp judging a served dish
+// kitchen_layout.cpp  the fixed layout, the order card, the station picture, patience
+// kitchen_basket.cpp  the ingredient basket and its category tabs
+// kitchen_actions.cpp the action bar
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/control.h"
+#include "engine/geometry.h"
+#include "engine/signal.h"
+#include "game/records.h"
+
+class Bar;
+class Button;
+class DataManager;
+class Grid;
+class Label;
+class ScrollBox;
+class TextureRect;
+struct Services;
+
+class KitchenPanel final : public Control {
+public:
+    enum class Step { IDLE = 0, SELECT = 1, HEAT = 2, PLATE = 3, READY = 4 };
+
+    static constexpr Vec2 PANEL_SIZE{512, 612};
+    // The basket's tabs, in this order; "全部" filters nothing.
+    static constexpr std::array<std::string_view, 5> ING_CATEGORIES{"全部", "主食", "素菜", "荤菜", "调味"};
+    // More ingredients than this in the pool bring the tabs up.
+    static constexpr std::size_t TABS_ABOVE = 15;
+    // Past this the dish is burnt whatever the window, so the stove stops by itself.
+    static constexpr double AUTO_STOP = 1.18;
+
+    explicit KitchenPanel(Services& services);
+    ~KitchenPanel() override;
+
+    // ---- cooking state ----
+    Step step = Step::IDLE;
+    Record order = Record::object();   // OrderInfo being cooked
+    Record dish = Record::object();    // its DishRecord; empty when the catalogue lacks it
+    std::vector<std::string> selected; // in choosing order, no id twice
+    rec::Whole cut_needed = 0;
+    rec::Whole cut_count = 0;
+    double heat_time = 2.0;            // seconds from an empty to a full bar
+    double heat_progress = 0.0;        // runs past 1 until the automatic stop
+    std::pair<double, double> heat_zone{0.45, 0.75};   // the green window (lower, upper)
+    std::string heat_quality;          // "", "perfect", "ok" or "burnt"
+    std::string last_quality_text;
+    bool paused = false;               // an overlay holds the day: the heat bar stands still
+    std::string method = "炒";
+
+    // ---- basket ----
+    std::string active_category = "全部";
+    std::map<std::string, Button*> category_buttons;
+    std::map<std::string, Button*> ingredient_buttons;   // the buttons now in the basket
+
+    // ---- events ----
+    Signal<> plated;
+    Signal<const Record&> served;   // a QualityResult
+
+    // ---- called by the main screen ----
+    void start_order(const Record& new_order);
+    void abort_order();
+    bool is_busy() const { return step != Step::IDLE; }
+    bool is_ready() const { return step == Step::READY; }
+    void set_patience(double ratio);
+    void refresh_ingredient_pool();
+
+    // Judges a dish; names in the notes come from the catalogue.
+    static Record evaluate_quality(const DataManager& data, const std::vector<std::string>& selected_ings,
+                                   const Record& dish_data, std::string_view hq, bool cut_done);
+    // Cooks the open order perfectly (or as forced) without a sound or an event.
+    Record debug_auto_serve(std::string_view force_quality = "");
+
+    // ---- presses: each checks its own guard ----
+    void _on_ingredient_pressed(const std::string& ing_id);
+    void _on_cut_pressed();
+    void _on_heat_pressed();
+    void _on_stop_pressed();
+    void _on_plate_pressed();
+    void _on_serve_pressed();
+    void _on_discard_pressed();
+    void _on_category_pressed(const std::string& cat);
+
+    void process(double dt) override;
+
+private:
+    void _build();
+    void _reset();
+    void _stop_heat();
+    void _set_status(std::string text);
+    void _hide_heat_display();
+
+    void _fill_order_card();
+    void _clear_order_card();
+    void _show_equipment(std::string_view method_name);
+
+    std::vector<std::string> _pool() const;
+    bool _tabs_shown(std::size_t pool_size) const { return pool_size > TABS_ABOVE; }
+    void _style_tabs(const std::vector<std::string>& pool);
+    void _add_ingredient_button(const Record& ing);
+    void _refresh_ingredient_buttons();
+
+    void _update_action_bar();
+
+    bool _is_selected(std::string_view id) const;
+    bool _cuts_outstanding() const { return cut_count < cut_needed; }
+    bool _has_dish() const { return !rec::is_empty(dish); }
+
+    Services& services_;
+
+    // widgets, owned by the tree below this panel
+    Label* status_ = nullptr;
+    Label* heat_hint_ = nullptr;
+    Bar* heat_bar_ = nullptr;
+    Label* quality_line_ = nullptr;
+    Control* station_ = nullptr;
+    TextureRect* chef_ = nullptr;
+
+    TextureRect* dish_icon_ = nullptr;
+    Control* dish_placeholder_ = nullptr;
+    Label* order_name_ = nullptr;
+    Label* order_note_ = nullptr;
+    Label* order_needs_ = nullptr;
+    Label* patience_label_ = nullptr;
+    Bar* patience_bar_ = nullptr;
+
+    Label* basket_hint_ = nullptr;
+    Control* tab_row_ = nullptr;
+    ScrollBox* basket_ = nullptr;
+    Grid* basket_grid_ = nullptr;
+
+    Button* cut_button_ = nullptr;
+    Button* heat_button_ = nullptr;
+    Button* stop_button_ = nullptr;
+    Button* plate_button_ = nullptr;
+    Button* serve_button_ = nullptr;
+    Button* discard_button_ = nullptr;
+};
