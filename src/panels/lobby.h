@@ -1,0 +1,133 @@
+// The dining room, left of the kitchen. It stages one customer at a time: entrance,
+// speech bubble with the order or a line and its replies, the patience clock while
+// the dish is cooked, the floating payment and the departure (lobby.cpp,
+// lobby_customer.cpp). Around that stand the stage background, the two tables and the
+// hired waiter, who carries plated dishes out (lobby_stage.cpp, lobby_staff.cpp).
+//
+// It only raises reply_selected and cooking_requested; everything else it does is
+// asked for by the main screen.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/box.h"
+#include "engine/button.h"
+#include "engine/color_rect.h"
+#include "engine/control.h"
+#include "engine/label.h"
+#include "engine/panel.h"
+#include "engine/signal.h"
+#include "engine/texture_rect.h"
+#include "engine/timer.h"
+#include "game/records.h"
+#include "ui/bar.h"
+#include "ui/services.h"
+
+class Image;
+
+class LobbyPanel final : public Control {
+public:
+    static constexpr Vec2 PANEL_SIZE{768, 612};
+    static constexpr Vec2 BUBBLE_POS{20, 14};
+    static constexpr Vec2 BUBBLE_SIZE{520, 392};
+    static constexpr Vec2 CUSTOMER_POS{528, 238};
+    static constexpr Vec2 CUSTOMER_SIZE{240, 240};
+    // Where the payment's floating amounts start, over the (then hidden) bubble.
+    static constexpr Vec2 PAYMENT_ORIGIN{250, 300};
+    static constexpr Vec2 WAITER_POS{-8, 356};
+    static constexpr Vec2 WAITER_SIZE{240, 240};
+    // The waiter stops a little left of and below the customer.
+    static constexpr Vec2 WAITER_TARGET{CUSTOMER_POS.x - 30, CUSTOMER_POS.y + 60};
+    static constexpr double WALK_TIME = 0.4;
+
+    explicit LobbyPanel(Services& services);
+
+    // ---- events ----
+    Signal<int, bool> reply_selected;   // position of the chosen reply, whether it was right
+    Signal<> cooking_requested;         // "开始做菜 ▶" was pressed
+
+    // ---- the customer ----
+    void show_customer(const Record& customer, const Record& order, const Record& dialogue);
+    void show_feedback(const std::string& text, bool correct);
+    void begin_cooking();
+    // 0 when patience_max <= 0, else patience_left / patience_max within 0..1.
+    double patience_ratio() const;
+    void show_payment(const Record& payment);
+    void leave_customer();
+    void reset_lobby();
+
+    // ---- presses; each checks its own guard, so the flow may call them directly ----
+    void _on_option_pressed(int index);
+    void _on_action_pressed();
+
+    // ---- stage and staff ----
+    void apply_stage_background();
+    void refresh_staff();
+    // Walks the waiter to the customer and back, then calls on_done (about 0.94 s);
+    // without a visible waiter on_done runs at once. Never runs once the panel is gone.
+    void waiter_trip(std::function<void()> on_done = {});
+
+    void process(double dt) override;
+
+    Record current_customer = Record::object();
+    Record current_order = Record::object();
+    Record current_dialogue = Record::object();   // empty when the customer only orders
+    double patience_max = 1.0;
+    double patience_left = 0.0;
+    // Also switched off and back on by the main screen around overlays.
+    bool patience_running = false;
+    // The stage picture comes from the "backgrounds_v3" art set.
+    bool stage_uses_new_bg = false;
+
+private:
+    using Frames = std::vector<std::shared_ptr<const Image>>;
+
+    void _build_stage_back();
+    void _build_customer();
+    void _build_bubble();
+    void _build_staff();
+    Control& _add_table(std::string name, Vec2 pos, Vec2 size);
+    void _show_background(const std::string& path);
+
+    void _show_patience();
+    // Puts the picture back at rest (place, scale, opacity), ending any animation of it.
+    void _settle_picture();
+    void _stop_customer_motion();
+    void _add_reply_buttons(const Record& options);
+    std::string _order_brief(std::string_view head) const;
+
+    void _walk_to(TextureRect& sprite, const std::string& char_id, Vec2 from, Vec2 to, double duration);
+    const Frames& _walk_textures(const std::string& char_id, const std::string& direction);
+    std::shared_ptr<const Image> _front_picture(std::string_view character) const;
+
+    Services& services_;
+
+    // back to front, as they are drawn
+    TextureRect* stage_picture_ = nullptr;
+    Control* stage_placeholder_ = nullptr;
+    Control* corner_table_ = nullptr;
+    Control* customer_placeholder_ = nullptr;
+    TextureRect* picture_ = nullptr;
+    ColorRect* name_backdrop_ = nullptr;
+    Label* name_ = nullptr;
+    Bar* patience_bar_ = nullptr;
+    Control* main_table_ = nullptr;
+    Panel* bubble_ = nullptr;
+    Label* speaker_ = nullptr;
+    Label* line_ = nullptr;
+    Label* clue_ = nullptr;
+    VBox* options_ = nullptr;
+    Label* feedback_ = nullptr;
+    Button* action_ = nullptr;
+    TextureRect* waiter_ = nullptr;
+    Label* waiter_name_ = nullptr;
+
+    bool _reply_locked = false;
+    std::vector<TimerHandle> walk_timers_;   // the walk in progress, cancelled by the next one
+    std::map<std::string, Frames> _walk_cache;   // "%s/%s" of character and direction
+};

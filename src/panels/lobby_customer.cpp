@@ -1,0 +1,202 @@
+// The customer on stage: arrival, the line and its replies, the answer, the start of
+// the cooking, the floating payment and the departure.
+#include <string>
+
+#include "game/data_manager.h"
+#include "panels/lobby.h"
+#include "ui/audio_manager.h"
+#include "ui/ui_kit.h"
+
+namespace {
+
+constexpr double ENTRANCE_TIME = 0.35;
+constexpr float ENTRANCE_DROP = 18;
+constexpr double BUBBLE_FADE_TIME = 0.3;
+constexpr double LEAVE_TIME = 0.3;
+constexpr float LEAVE_SLIDE = 60;
+constexpr double PULSE_HALF = 0.12;
+constexpr float PULSE_SCALE = 1.08f;
+
+bool has_dialogue(const Record& dialogue) { return dialogue.is_object() && !dialogue.empty(); }
+
+std::string plus(rec::Whole v, std::string_view unit) {
+    return "+" + std::to_string(v) + " " + std::string(unit);
+}
+
+}  // namespace
+
+std::string LobbyPanel::_order_brief(std::string_view head) const {
+    const bool no_scallion = rec::text(current_customer, "special", "") == "no_scallion";
+    return std::string(head) + rec::text(current_order, "dish_name", "") + (no_scallion ? "（不要葱）" : "");
+}
+
+void LobbyPanel::show_customer(const Record& customer, const Record& order, const Record& dialogue) {
+    current_customer = customer;
+    current_order = order;
+    current_dialogue = has_dialogue(dialogue) ? dialogue : Record::object();
+    _reply_locked = false;
+    patience_running = false;
+    patience_bar_->hide();
+    patience_bar_->set_ratio(1.0f);
+    patience_bar_->fill_color = UiKit::C_GREEN;
+
+    // A missing picture keeps what the picture showed before; the block behind it shows.
+    const std::string character = rec::text(current_customer, "character", "auntie");
+    if (auto image = _front_picture(character)) {
+        picture_->set_image(std::move(image));
+        customer_placeholder_->hide();
+    } else {
+        customer_placeholder_->show();
+    }
+
+    _stop_customer_motion();
+    picture_->show();
+    name_->show();
+    name_backdrop_->show();
+    picture_->set_opacity(0.0f);
+    picture_->set_position(CUSTOMER_POS + Vec2{0, ENTRANCE_DROP});
+    Tween& entrance = picture_->create_tween();
+    entrance.set_parallel(true);
+    entrance.opacity(*picture_, 1.0f, ENTRANCE_TIME);
+    entrance.position(*picture_, CUSTOMER_POS, ENTRANCE_TIME).ease(Ease::QuadOut);
+
+    const std::string name = rec::text(current_customer, "name", "顾客");
+    name_->set_text(name);
+    services_.audio.play("door_bell");
+
+    bubble_->show();
+    bubble_->set_opacity(0.0f);
+    bubble_->create_tween().opacity(*bubble_, 1.0f, BUBBLE_FADE_TIME);
+    speaker_->set_text(name + "：");
+    feedback_->hide();
+    action_->hide();
+    options_->free_children();
+
+    if (!has_dialogue(current_dialogue)) {
+        line_->set_text("老板，来一份" + rec::text(current_order, "dish_name", "") + "！");
+        clue_->set_text(_order_brief("订单："));
+        action_->set_text("开始做菜 ▶");
+        action_->show();
+        return;
+    }
+
+    line_->set_text(rec::text(current_dialogue, "customer_line", "……"));
+    std::string clue = _order_brief("点单：");
+    if (std::string hint = rec::text(current_dialogue, "clue", ""); !hint.empty()) clue += "　提示：" + hint;
+    clue_->set_text(clue);
+
+    const Record& options = rec::list(current_dialogue, "options");
+    if (options.empty()) {
+        // A line without replies cannot be answered; let the order go on instead of
+        // leaving the customer stuck.
+        _reply_locked = true;
+        action_->set_text("开始做菜 ▶");
+        action_->show();
+        return;
+    }
+    _add_reply_buttons(options);
+}
+
+void LobbyPanel::_add_reply_buttons(const Record& options) {
+    int index = 0;
+    for (const Record& option : options) {
+        Button& b = options_->add_child(UiKit::option_button(rec::text(option, "text", ""), 21));
+        b.set_name("reply_" + std::to_string(index));
+        b.pressed.connect(life(), [this, index] { _on_option_pressed(index); });
+        ++index;
+    }
+}
+
+void LobbyPanel::_on_option_pressed(int index) {
+    if (_reply_locked || !has_dialogue(current_dialogue)) return;
+    _reply_locked = true;
+
+    const Record& options = rec::list(current_dialogue, "options");
+    bool correct = false;
+    if (index >= 0 && static_cast<std::size_t>(index) < options.size())
+        correct = rec::flag(options[static_cast<std::size_t>(index)], "correct", false);
+
+    for (auto& child : options_->children())
+        if (auto* b = dynamic_cast<Button*>(child.get())) b->set_disabled(true);
+
+    if (correct) {
+        services_.audio.play("success");
+    } else {
+        services_.audio.play("error");
+        services_.audio.play("customer_angry");
+    }
+    reply_selected.emit(index, correct);
+}
+
+void LobbyPanel::show_feedback(const std::string& text, bool correct) {
+    _reply_locked = true;
+    options_->free_children();
+    line_->set_text(text);
+    clue_->set_text("");
+    feedback_->set_text(correct ? "✔ 接住了！小费加成" : "✘ 没接住……小费没了（订单继续）");
+    feedback_->set_color(correct ? UiKit::C_GREEN : UiKit::C_TEXT_DIM);
+    feedback_->show();
+    // A wrong reply costs the tip, never the order.
+    action_->set_text("开始做菜 ▶");
+    action_->show();
+}
+
+void LobbyPanel::_on_action_pressed() {
+    // Only while the button is offered: a second request would restart the kitchen.
+    if (!action_->visible() || !bubble_->visible()) return;
+    services_.audio.play("click");
+    action_->hide();
+    cooking_requested.emit();
+}
+
+void LobbyPanel::show_payment(const Record& payment) {
+    services_.audio.play("cash");
+    services_.audio.play("coin");
+
+    struct Line {
+        bool shown;
+        std::string text;
+        Vec2 offset;
+        Color color;
+        int size;
+    };
+    const rec::Whole tip = rec::whole(payment, "tip", 0);
+    const std::string penalty = rec::text(payment, "note_penalty", "");
+    const Line lines[] = {
+        {true, plus(rec::whole(payment, "price", 0), "金币"), {0, 0}, UiKit::C_GOLD, 30},
+        {tip > 0, plus(tip, "小费"), {0, 40}, UiKit::C_GREEN, 26},
+        {rec::flag(payment, "perfect", false), "完美出餐！", {-40, 82}, UiKit::C_ORANGE, 24},
+        {rec::flag(payment, "combo_hit", false), "金句连击 ×1.5", {-40, 116}, UiKit::C_ORANGE, 24},
+        {!penalty.empty(), penalty, {-40, 150}, UiKit::C_RED, 21},
+    };
+    for (const Line& l : lines)
+        if (l.shown) UiKit::float_text(*this, l.text, PAYMENT_ORIGIN + l.offset, l.color, l.size);
+
+    patience_running = false;
+    patience_bar_->hide();
+
+    _settle_picture();
+    Tween& pulse = picture_->create_tween();
+    pulse.scale(*picture_, {PULSE_SCALE, PULSE_SCALE}, PULSE_HALF);
+    pulse.scale(*picture_, {1, 1}, PULSE_HALF);
+}
+
+void LobbyPanel::leave_customer() {
+    patience_running = false;
+    for (Control* c : {static_cast<Control*>(patience_bar_), static_cast<Control*>(name_),
+                       static_cast<Control*>(name_backdrop_), customer_placeholder_})
+        c->hide();
+
+    // From where the picture stands now, so a pulse cut short does not make it jump.
+    picture_->kill_tweens();
+    picture_->set_scale({1, 1});
+    Tween& leave = picture_->create_tween();
+    leave.set_parallel(true);
+    leave.opacity(*picture_, 0.0f, LEAVE_TIME);
+    leave.position(*picture_, picture_->position() + Vec2{LEAVE_SLIDE, 0}, LEAVE_TIME);
+    leave.on_finished([this] {
+        picture_->hide();
+        picture_->set_position(CUSTOMER_POS);
+        bubble_->hide();
+    });
+}
