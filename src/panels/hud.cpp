@@ -1,0 +1,119 @@
+#include "panels/hud.h"
+
+#include <string>
+
+#include "engine/color_rect.h"
+#include "game/game_state.h"
+#include "ui/audio_manager.h"
+#include "ui/ui_kit.h"
+
+namespace {
+
+std::string joined(const std::vector<std::string>& parts, const char* sep) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i) out += sep;
+        out += parts[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+HudBar::HudBar(Services& services) : services_(services) {
+    set_size({1280, 64});
+    set_custom_minimum_size({1280, 64});
+    set_mouse_filter(MouseFilter::Pass);
+    _build();
+    refresh();
+}
+
+Label& HudBar::_add_label(const char* text, int size, Color color, Vec2 pos, Vec2 px_size) {
+    Label& l = add_child(UiKit::label(text, size, color));
+    l.set_v_align(VAlign::Center);
+    return UiKit::place(l, pos, px_size);
+}
+
+Button& HudBar::_add_button(const char* text, int size, Vec2 pos, Vec2 px_size) {
+    Button& b = add_child(UiKit::button(text, size, px_size));
+    // The kit's 8 px top and bottom margins leave no room for a CJK line in a 30 px
+    // button; thinner ones keep the bar's buttons at their own height.
+    for (ButtonLook look : {ButtonLook::Normal, ButtonLook::Hover, ButtonLook::Pressed, ButtonLook::Disabled}) {
+        StyleBox s = b.style(look);
+        s.margin_top = s.margin_bottom = 2;
+        b.set_style(look, s);
+    }
+    return UiKit::place(b, pos, px_size);
+}
+
+void HudBar::_build() {
+    auto& bg = add_child(UiKit::panel(UiKit::C_PANEL_DARK, 0));
+    bg.set_full();
+    bg.set_mouse_filter(MouseFilter::Ignore);
+
+    auto& rule = add_child<ColorRect>(UiKit::C_GOLD);
+    UiKit::place(rule, {0, 62}, {1280, 2});
+    rule.set_mouse_filter(MouseFilter::Ignore);
+
+    // a missing picture leaves its place empty
+    UiKit::place(add_child(UiKit::tex_rect("assets/sprites/ui/coin.png", {30, 30})), {16, 12}, {30, 30});
+    coin_label = &_add_label("0", 23, UiKit::C_GOLD, {52, 8}, {120, 38});
+    UiKit::place(add_child(UiKit::tex_rect("assets/sprites/ui/star.png", {30, 30})), {156, 12}, {30, 30});
+    rep_label = &_add_label("口碑 0", 21, UiKit::C_TEXT, {192, 10}, {150, 34});
+    level_label = &_add_label("Lv.1 · 社区早餐档", 20, UiKit::C_GOLD_LIGHT, {320, 10}, {290, 32});
+    day_label = &_add_label("第 1 天", 20, UiKit::C_TEXT, {612, 10}, {140, 32});
+    customer_label = &_add_label("今日顾客 0/6", 20, UiKit::C_TEXT_DIM, {748, 10}, {192, 32});
+    combo_label = &_add_label("", 17, UiKit::C_ORANGE, {400, 40}, {220, 20});
+
+    shop_button = &_add_button("店铺", 17, {948, 6}, {86, 30});
+    help_button = &_add_button("玩法", 16, {1044, 6}, {72, 30});
+    settings_button = &_add_button("设置", 16, {1124, 6}, {82, 30});
+    shop_button->pressed.connect(life(), [this] { _on_shop_pressed(); });
+    help_button->pressed.connect(life(), [this] { _on_help_pressed(); });
+    settings_button->pressed.connect(life(), [this] { _on_settings_pressed(); });
+
+    event_label = &_add_label("", 13, UiKit::C_ORANGE, {16, 40}, {376, 20});
+    event_label->set_clip_text(true);
+    // a long staff line may run past its box: only the event title is cut
+    staff_label = &_add_label("", 13, UiKit::C_TEXT_DIM, {660, 40}, {280, 20});
+    staff_label->set_h_align(TextAlign::Right);
+}
+
+void HudBar::refresh() {
+    const GameState& gs = services_.state;
+    const std::string stage = rec::text(gs.level_config(), "name", "社区早餐档");
+
+    coin_label->set_text(std::to_string(gs.coins));
+    rep_label->set_text("口碑 " + std::to_string(gs.rep));
+    if (gs.endless)
+        level_label->set_text("Lv.10 · " + stage + " · 无尽");
+    else
+        level_label->set_text("Lv." + std::to_string(gs.level) + " · " + stage);
+    day_label->set_text("第 " + std::to_string(gs.day) + " 天");
+    customer_label->set_text("今日顾客 " + std::to_string(gs.served_today) + "/" + std::to_string(gs.today_target()));
+    combo_label->set_text(gs.combo > 1 ? "金句连击 x" + std::to_string(gs.combo) : "");
+
+    const std::string event_title = rec::text(gs.day_event, "title", "");
+    event_label->set_text(event_title.empty() ? "" : "今日事件：" + event_title);
+
+    const std::vector<std::string> names = gs.staff_names();
+    if (names.empty())
+        staff_label->set_text("员工：暂无（可以在店铺界面招聘员工）");
+    else
+        staff_label->set_text("员工：" + joined(names, "、") + " · 日薪 " + std::to_string(gs.salary_total()));
+}
+
+void HudBar::_on_shop_pressed() {
+    services_.audio.play("click");
+    shop_pressed.emit();
+}
+
+void HudBar::_on_help_pressed() {
+    services_.audio.play("click");
+    help_pressed.emit();
+}
+
+void HudBar::_on_settings_pressed() {
+    services_.audio.play("click");
+    settings_pressed.emit();
+}

@@ -1,0 +1,49 @@
+// The status bar across the top of the play screen: coins, reputation, level and
+// stage, day, today's customers, the reply combo, the day's rival event and the
+// hired staff, with the shop, help and settings buttons. It never changes the game:
+// it rereads GameState on refresh() and reports its buttons upwards.
+#pragma once
+
+#include "engine/button.h"
+#include "engine/control.h"
+#include "engine/label.h"
+#include "engine/signal.h"
+#include "ui/services.h"
+
+class HudBar final : public Control {
+public:
+    explicit HudBar(Services& services);
+
+    // Rewrites every label from the current state.
+    void refresh();
+
+    // Each plays "click", then raises its event.
+    void _on_shop_pressed();
+    void _on_help_pressed();
+    void _on_settings_pressed();
+
+    Signal<> shop_pressed;
+    Signal<> help_pressed;
+    Signal<> settings_pressed;
+
+    // What the last refresh wrote.
+    Label* coin_label = nullptr;
+    Label* rep_label = nullptr;
+    Label* level_label = nullptr;
+    Label* day_label = nullptr;
+    Label* customer_label = nullptr;
+    Label* combo_label = nullptr;
+    Label* event_label = nullptr;
+    Label* staff_label = nullptr;
+
+    Button* shop_button = nullptr;
+    Button* help_button = nullptr;
+    Button* settings_button = nullptr;
+
+private:
+    void _build();
+    Label& _add_label(const char* text, int size, Color color, Vec2 pos, Vec2 px_size);
+    Button& _add_button(const char* text, int size, Vec2 pos, Vec2 px_size);
+
+    Services& services_;
+};
