@@ -1,6 +1,4 @@
-#include <filesystem>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,19 +6,13 @@
 
 #include "game/data_manager.h"
 #include "game/game_state.h"
+#include "support/rules_fixture.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-// A catalogue over one fixture folder, its report kept out of the test output.
-struct Rules {
-    explicit Rules(const char* fixture)
-        : data(std::filesystem::path(ZHUOYU_FIXTURES) / fixture, out, err), state(data) {}
-    std::ostringstream out, err;
-    DataManager data;
-    GameState state;
-};
+using test_support::Rules;
 
 // ---- the generator ----
 

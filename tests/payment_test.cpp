@@ -1,7 +1,5 @@
-#include <filesystem>
 #include <limits>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,21 +7,13 @@
 
 #include "game/data_manager.h"
 #include "game/game_state.h"
+#include "support/rules_fixture.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-// A catalogue over one fixture folder, its report kept out of the test output.
-struct Rules {
-    explicit Rules(const char* fixture)
-        : data(std::filesystem::path(ZHUOYU_FIXTURES) / fixture, out, err), state(data) {
-        state.new_game();
-    }
-    std::ostringstream out, err;
-    DataManager data;
-    GameState state;
-};
+using test_support::Rules;
 
 Record dish_of(rec::Whole price, double cost = 0.0) { return Record{{"price", price}, {"cost", cost}}; }
 

@@ -1,7 +1,5 @@
-#include <filesystem>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +7,7 @@
 
 #include "game/data_manager.h"
 #include "game/game_state.h"
+#include "support/rules_fixture.h"
 
 namespace {
 
@@ -16,16 +15,7 @@ using Strings = std::vector<std::string>;
 using Seen = std::map<std::string, bool>;
 using Levels = std::map<std::string, rec::Whole>;
 
-// A catalogue over one fixture folder, its report kept out of the test output.
-struct Rules {
-    explicit Rules(const char* fixture = "rules_basic")
-        : data(std::filesystem::path(ZHUOYU_FIXTURES) / fixture, out, err), state(data) {
-        state.new_game();
-    }
-    std::ostringstream out, err;
-    DataManager data;
-    GameState state;
-};
+using test_support::Rules;
 
 const Strings kLevelThreeDishes{"egg_rice", "tomato_egg", "fried_rice", "noodles", "dumplings"};
 

@@ -1,6 +1,4 @@
-#include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -9,22 +7,13 @@
 
 #include "game/data_manager.h"
 #include "game/game_state.h"
+#include "support/rules_fixture.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-// A catalogue over one fixture folder, its report kept out of the test output.
-struct Rules {
-    explicit Rules(const char* fixture)
-        : data(std::filesystem::path(ZHUOYU_FIXTURES) / fixture, out, err), state(data) {
-        state.new_game();
-        state.rng.seed(20240601);
-    }
-    std::ostringstream out, err;
-    DataManager data;
-    GameState state;
-};
+using test_support::Rules;
 
 Record refused(const char* reason) { return Record{{"ok", false}, {"reason", reason}}; }
 
