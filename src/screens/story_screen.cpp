@@ -1,0 +1,220 @@
+#include "screens/story_screen.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "engine/button.h"
+#include "engine/canvas.h"
+#include "engine/color_rect.h"
+#include "engine/label.h"
+#include "engine/platform.h"
+#include "engine/texture_rect.h"
+#include "game/data_manager.h"
+#include "ui/audio_manager.h"
+#include "ui/ui_kit.h"
+
+namespace {
+
+constexpr Color BACKGROUND = Color::hex("#14100C");
+constexpr Color CAPTION = Color::hex("#8A7A68");
+constexpr Color TITLE_ART_TINT{0.42f, 0.38f, 0.34f, 1.0f};
+constexpr float TEXT_LEFT = 180;
+constexpr float TEXT_WIDTH = 660;
+constexpr std::string_view NARRATOR = "旁白";
+
+// Black rising from transparent at the top to 0.92 at the bottom, so white text stays
+// readable over any illustration. Drawn as thin bands: the canvas has no gradients.
+class BottomShade final : public Control {
+public:
+    BottomShade() { set_mouse_filter(MouseFilter::Ignore); }
+    void draw(Canvas& canvas) override {
+        constexpr float BAND = 4;
+        const float h = size().y;
+        if (h <= 0) return;
+        for (float y = 0; y < h; y += BAND) {
+            float band = std::min(BAND, h - y);
+            float alpha = 0.92f * (y + band / 2) / h;
+            canvas.fill_rect({0, y, size().x, band}, {0, 0, 0, alpha});
+        }
+    }
+};
+
+// Speakers that bring a portrait, by exact name; "贺满仓" may be replaced by the scene's
+// own boss picture.
+std::string_view character_of(std::string_view speaker) {
+    static constexpr std::pair<std::string_view, std::string_view> CAST[] = {
+        {"贺满仓", "hemanchang"}, {"贺子谦", "heziqian"}, {"王阿姨", "wangayi"}, {"林小满", "linxiaoman"},
+        {"主角", "chef"},         {"小陈", "waitress"},   {"桃子", "reporter"},
+    };
+    for (const auto& [name, id] : CAST)
+        if (name == speaker) return id;
+    return {};
+}
+
+Label& add_outlined(Control& parent, std::string text, int size, Color color, int outline, float alpha) {
+    auto& l = parent.add_child(UiKit::label(std::move(text), size, color));
+    l.set_outline(outline, {0, 0, 0, alpha});
+    return l;
+}
+
+}  // namespace
+
+StoryScreen::StoryScreen(Services& services) : services_(services) {}
+
+void StoryScreen::enter_tree() {
+    set_full();
+    if (!built_) _build();
+}
+
+void StoryScreen::setup(const Record& p_entry, const std::string& p_art, const std::string& p_portrait) {
+    entry = p_entry.is_object() ? p_entry : Record::object();
+    const Record& list = rec::list(entry, "lines");
+    lines.assign(list.begin(), list.end());
+    index = 0;
+    art_path = p_art;
+    portrait_path = p_portrait;
+    done_ = false;
+    _build();
+    _show_line();
+}
+
+void StoryScreen::_build() {
+    if (built_) {
+        // setup after an empty build: only the illustration depends on the arguments
+        free_children();
+    }
+    built_ = true;
+
+    auto& bg = add_child<ColorRect>(BACKGROUND);
+    bg.set_full();
+    bg.set_mouse_filter(MouseFilter::Ignore);
+
+    auto art = UiKit::tex_rect(art_path, {1280, 720}, false);
+    bool own_art = !art_path.empty() && art->has_image();
+    if (!own_art) {
+        art = UiKit::tex_rect(services_.data.title_bg_path(), {1280, 720}, false);
+        art->set_modulate(TITLE_ART_TINT);
+        art->set_visible(art->has_image());
+    }
+    art->set_name("art");
+    art_ = &add_child(std::move(art));
+    art_->set_full();
+    auto& shade = add_child<ColorRect>(Color{0, 0, 0, 0.18f});
+    shade.set_name("art_shade");
+    shade.set_full();
+    shade.set_mouse_filter(MouseFilter::Ignore);
+    shade.set_visible(own_art);
+    art_shade_ = &shade;
+
+    portrait_ = &add_child(UiKit::tex_rect("", {380, 440}, true));
+    portrait_->set_name("portrait");
+    UiKit::place(*portrait_, {860, 110}, {380, 440});
+    portrait_->hide();
+
+    auto& advance = add_child<Button>();
+    advance.set_name("advance");
+    advance.set_flat(true);
+    advance.set_full();
+    advance.pressed.connect(life(), [this] { _advance(); });
+
+    auto& lower = add_child<BottomShade>();
+    UiKit::place(lower, {0, 360}, {1280, 360});
+
+    title_ = &add_outlined(*this, "", 30, UiKit::C_GOLD, 6, 0.9f);
+    title_->set_name("title");
+    UiKit::place(*title_, {TEXT_LEFT, 412}, {TEXT_WIDTH, 50});
+    speaker_ = &add_outlined(*this, "", 24, UiKit::C_GOLD_LIGHT, 5, 0.9f);
+    speaker_->set_name("speaker");
+    UiKit::place(*speaker_, {TEXT_LEFT, 466}, {TEXT_WIDTH, 42});
+    text_ = &add_outlined(*this, "", 26, UiKit::C_TEXT, 6, 0.9f);
+    text_->set_name("text");
+    text_->set_autowrap(true);
+    UiKit::place(*text_, {TEXT_LEFT, 512}, {TEXT_WIDTH, 130});
+
+    progress_ = &add_outlined(*this, "", 16, UiKit::C_TEXT, 4, 0.85f);
+    progress_->set_name("progress");
+    UiKit::place(*progress_, {24, 680}, {200, 30});
+    auto& hint = add_outlined(*this, is_mobile() ? "点击继续 ▶" : "点击 / 空格 继续 ▶", 18, UiKit::C_TEXT, 4, 0.85f);
+    hint.set_name("hint");
+    hint.set_h_align(TextAlign::Right);
+    UiKit::place(hint, {856, 676}, {400, 34});
+
+    skip_ = &add_child(UiKit::button("跳过 >>", 18, {120, 40}));
+    skip_->set_name("skip");
+    UiKit::place(*skip_, {1280 - 120 - 24, 20}, {120, 40});
+    skip_->pressed.connect(life(), [this] { _skip(); });
+
+    auto& caption = add_child(UiKit::label("剧情 · 可跳过", 16, CAPTION));
+    caption.set_name("caption");
+    UiKit::place(caption, {24, 26}, {240, 28});
+
+    set_opacity(0);
+    create_tween().opacity(*this, 1.0f, 0.3);
+}
+
+void StoryScreen::_show_line() {
+    if (done_) return;
+    if (lines.empty() || index < 0 || static_cast<std::size_t>(index) >= lines.size()) {
+        _finish();
+        return;
+    }
+    const Record& line = lines[static_cast<std::size_t>(index)];
+    const std::string speaker = rec::text(line, "speaker", "");
+    title_->set_text(rec::text(entry, "title", ""));
+    speaker_->set_text(rec::text(line, "speaker", NARRATOR));
+    speaker_->set_color(speaker == NARRATOR ? UiKit::C_TEXT_DIM : UiKit::C_GOLD_LIGHT);
+    text_->set_text(rec::text(line, "text", ""));
+    progress_->set_text(std::to_string(index + 1) + " / " + std::to_string(lines.size()));
+    _update_portrait(speaker);
+}
+
+void StoryScreen::_update_portrait(const std::string& speaker) {
+    std::string path;
+    if (speaker == "贺满仓" && !portrait_path.empty()) {
+        path = portrait_path;
+    } else if (std::string_view id = character_of(speaker); !id.empty()) {
+        path = services_.data.character_path(id, "front");
+    }
+    auto image = path.empty() ? nullptr : UiKit::texture(path);
+    portrait_->set_image(image);
+    portrait_->set_visible(image != nullptr);
+}
+
+void StoryScreen::_advance() {
+    if (done_) return;
+    if (static_cast<std::size_t>(index) + 1 < lines.size()) {
+        ++index;
+        _show_line();
+    } else {
+        _finish();
+    }
+}
+
+void StoryScreen::_skip() {
+    if (done_) return;
+    services_.audio.play("click");
+    _finish();
+}
+
+void StoryScreen::_finish() {
+    if (done_) return;
+    done_ = true;
+    std::weak_ptr<void> alive = life();
+    finished.emit();
+    // a listener may already have taken the overlay down
+    if (!alive.expired()) queue_free();
+}
+
+bool StoryScreen::unhandled_key(const KeyEvent& ev) {
+    if (done_ || ev.repeat) return false;
+    switch (ev.key) {
+    case SDLK_SPACE:
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: _advance(); return true;
+    case SDLK_ESCAPE: _skip(); return true;
+    default: return false;
+    }
+}

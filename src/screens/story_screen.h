@@ -1,0 +1,57 @@
+// Plays one story entry (a chapter or the rival's taunt scene) line by line over a
+// full-screen illustration, with the speaker's name and portrait. A press anywhere,
+// Space or Enter steps on; the skip button or Escape ends it. When the entry is over it
+// raises `finished` once and removes itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/control.h"
+#include "engine/signal.h"
+#include "game/records.h"
+#include "ui/services.h"
+
+class Button;
+class Label;
+class TextureRect;
+class ColorRect;
+
+class StoryScreen final : public Control {
+public:
+    explicit StoryScreen(Services& services);
+
+    // Stores the entry, shows its first line; an entry without lines finishes at once.
+    void setup(const Record& p_entry, const std::string& p_art = "", const std::string& p_portrait = "");
+
+    Signal<> finished;
+
+    Record entry = Record::object();
+    std::vector<Record> lines;   // the entry's StoryLine records
+    int index = 0;               // the line shown
+    std::string art_path;        // the full-screen illustration, may be empty
+    std::string portrait_path;   // the boss picture of a taunt scene, may be empty
+
+    void enter_tree() override;
+    bool unhandled_key(const KeyEvent& ev) override;
+
+private:
+    void _build();
+    void _show_line();
+    void _update_portrait(const std::string& speaker);
+    void _advance();
+    void _skip();
+    void _finish();
+
+    Services& services_;
+    bool built_ = false;
+    bool done_ = false;
+    TextureRect* art_ = nullptr;
+    ColorRect* art_shade_ = nullptr;
+    TextureRect* portrait_ = nullptr;
+    Label* title_ = nullptr;
+    Label* speaker_ = nullptr;
+    Label* text_ = nullptr;
+    Label* progress_ = nullptr;
+    Button* skip_ = nullptr;
+};
