@@ -1,0 +1,120 @@
+// The help page: only its button closes it, it is the same page whatever the game's
+// state, and its rules fit their block.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "screens/help_screen.h"
+#include "support/headless.h"
+#include "support/services_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using test_support::Headless;
+using test_support::ServicesFixture;
+
+int playing(const ServicesFixture& s, const char* sfx) {
+    auto it = s.audio.streams.find(sfx);
+    if (it == s.audio.streams.end()) return 0;
+    int n = 0;
+    for (VoiceId v = 0; v < AudioManager::PLAYER_COUNT; ++v)
+        n += s.audio.backend().is_playing(v) && s.audio.backend().voice_sound(v) == it->second;
+    return n;
+}
+
+struct HelpTest : ::testing::Test {
+    ServicesFixture s{ZHUOYU_SOURCE_DIR};
+    Headless h;
+    HelpScreen* help = nullptr;
+    int closed = 0;
+
+    void SetUp() override {
+        ASSERT_TRUE(s.audio.streams.count("click"));
+        s.state.new_game();
+        help = &h.tree.root().add_child<HelpScreen>(s.services);
+        help->closed.connect([this] { ++closed; });
+        h.frame();
+    }
+};
+
+TEST_F(HelpTest, TheButtonClicksThenRaisesClosedOnce) {
+    EXPECT_EQ(help->close_btn->text(), "知道了 ▶");
+    EXPECT_EQ(help->close_btn->size(), Vec2(160, 44));
+    int clicks_before = -1;
+    help->closed.connect([&] { clicks_before = playing(s, "click"); });
+    h.tree.click(help->close_btn->to_global({80, 22}));
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(clicks_before, 1);
+    h.frame();
+    EXPECT_TRUE(help->is_inside_tree()) << "the main screen removes the page, not the page itself";
+}
+
+TEST_F(HelpTest, NothingElseClosesThePageOrReachesBeneathIt) {
+    // a button under the page, where the dimmed margin lies over it
+    auto& under = h.tree.root().add_child(UiKit::button("下面", 20, {100, 40}));
+    UiKit::place(under, {10, 10}, {100, 40});
+    h.tree.root().move_child(under, 0);
+    int under_pressed = 0;
+    under.pressed.connect([&] { ++under_pressed; });
+    h.frame();
+
+    for (Vec2 p : {Vec2{40, 30}, Vec2{1260, 700}, Vec2{640, 400}, Vec2{300, 100}}) {
+        h.tree.click(p);
+        EXPECT_EQ(closed, 0) << p.x << "," << p.y;
+    }
+    h.tree.key(SDLK_ESCAPE);
+    h.tree.key(SDLK_RETURN);
+    h.frame();
+    EXPECT_EQ(closed, 0) << "keys are the main screen's business";
+    EXPECT_EQ(under_pressed, 0);
+    EXPECT_EQ(playing(s, "click"), 0);
+}
+
+TEST_F(HelpTest, TheFiveSectionsFitTheirBlock) {
+    const std::string& text = help->rules_label->text();
+    std::size_t at = 0;
+    for (const char* heading : {"【① 接住灼语话】", "【② 做菜】", "【③ 升级】", "【④ 店铺/员工】", "【⑤ 剧情】"}) {
+        std::size_t found = text.find(heading, at);
+        ASSERT_NE(found, std::string::npos) << heading;
+        at = found + 1;
+    }
+    EXPECT_EQ(help->rules_label->size(), Vec2(920, 510));
+    EXPECT_LE(help->rules_label->text_size().y, 510) << "the rules do not run out of their block";
+}
+
+TEST(HelpSameness, ThePageLooksTheSameAtEveryLevelAndInEndlessMode) {
+    auto render = [](auto&& prepare) {
+        ServicesFixture s(ZHUOYU_SOURCE_DIR);
+        s.state.new_game();
+        prepare(s.state);
+        Headless h;
+        h.tree.root().add_child<HelpScreen>(s.services);
+        h.frame();
+        std::vector<Color> px;
+        for (int y = 0; y < 720; y += 3)
+            for (int x = 0; x < 1280; x += 3) px.push_back(h.pixel(x, y));
+        if (s.state.endless) {
+            fs::create_directories(fs::path(ZHUOYU_BUILD_DIR) / "shots");
+            EXPECT_EQ(h.screen.save_png(fs::path(ZHUOYU_BUILD_DIR) / "shots" / "help.png"), 0);
+        }
+        return px;
+    };
+    auto first = render([](GameState&) {});
+    auto endless = render([](GameState& st) {
+        st.level = 10;
+        st.endless = true;
+        st.day = 55;
+        st.coins = 99999;
+        st.hired_staff = {"xiaochen", "ajie"};
+    });
+    ASSERT_EQ(first.size(), endless.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) differ += !(first[i] == endless[i]);
+    EXPECT_EQ(differ, 0u);
+}
+
+}  // namespace
