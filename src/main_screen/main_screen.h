@@ -1,0 +1,203 @@
+// The root of the play scene and the only owner of the game's flow: the fixed layout,
+// the mode machine with its music, every overlay, the waits and the save points.
+// One class split by concern: main_screen.cpp (start-up, modes, title, story, dialogs),
+// main_screen_day.cpp (the day loop), main_screen_serve.cpp (serving, closing, saving),
+// main_screen_story.cpp (level-up, chapters, ending), main_screen_overlays.cpp (shop,
+// pause, help, debug, keys) and main_screen_capture.cpp (the screenshot run).
+//
+// The operations keep the names the flow is described with; the panels, the capture run
+// and the tests call them directly, and each checks its own guard.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/control.h"
+#include "game/records.h"
+#include "screens/debug_host.h"
+
+class ColorRect;
+class DayEventScreen;
+class DebugPanel;
+class HudBar;
+class KitchenPanel;
+class Label;
+class LobbyPanel;
+class PauseScreen;
+class ShopScreen;
+class SnapProbe;
+class TitleScreen;
+struct Services;
+
+class MainScreen final : public Control, public DebugHost {
+    // First, so they exist before the panels that are built from them.
+    Services& services_;
+    ColorRect& _background;
+
+public:
+    enum class Mode { TITLE, STORY, PLAY, SETTLE, UPGRADE, PAUSE, DEBUG, SHOP, EVENT };
+
+    static constexpr Vec2 LOBBY_SIZE{768, 612};
+    static constexpr Vec2 KITCHEN_SIZE{512, 612};
+    // The screenshot run's pictures go here, inside the per-user data directory.
+    static constexpr const char* SHOTS_DIR = "shots";
+    static constexpr const char* CAPTURE_SAVE_NAME = "capture_tmp_save.json";
+
+    using Then = std::function<void()>;
+    using Pool = std::vector<std::pair<std::string, rec::Whole>>;
+
+    explicit MainScreen(Services& services);
+    ~MainScreen() override;
+
+    // ---- fields ----
+    Mode mode = Mode::TITLE;
+    Mode _prev_mode = Mode::PLAY;
+    bool _patience_paused = false;
+    bool _no_save = false;
+
+    HudBar& hud;
+    LobbyPanel& lobby;
+    KitchenPanel& kitchen;
+    Label& hint_label;
+    Control& overlay;
+
+    TitleScreen* title_screen = nullptr;
+    PauseScreen* pause_screen = nullptr;
+    DebugPanel* debug_panel = nullptr;
+    ShopScreen* shop_screen = nullptr;
+    DayEventScreen* event_screen = nullptr;
+
+    std::vector<std::string> day_sequence;
+    std::size_t customer_index = 0;
+    std::string current_customer_id;
+    Record current_customer = Record::object();
+    Record current_order = Record::object();
+    Record current_dialogue = Record::object();
+    bool dialogue_triggered = false;
+    bool dialogue_correct = false;
+    rec::Whole missed_dialogue_streak = 0;
+    Record last_report = Record::object();
+    Record day_start_save = Record::object();
+    bool day_settled = false;
+    bool _pending_end_day = false;
+    std::vector<std::string> _catchup_queue;
+    bool _catchup_running = false;
+
+    // ---- modes, title, story and dialogs (main_screen.cpp) ----
+    std::string _bgm_for_mode(Mode m) const;
+    void _apply_bgm();
+    void _set_bottom_hint(std::string text);
+    void _clear_overlay();
+    void _wait(double sec, Then then);
+    void _show_title();
+    void _on_new_game();
+    void _do_new_game();
+    void _on_continue();
+    void _on_quit();
+    void _play_story(const Record& entry, Then on_done);
+    void _show_confirm(std::string text, Then on_yes);
+    void _show_info_dialog(std::string title, std::string text, std::string yes_text, Then on_yes,
+                           std::string no_text = "", Then on_no = {}, std::string bg_path = "");
+
+    // ---- the day loop (main_screen_day.cpp) ----
+    void _start_day();
+    void _begin_day();
+    void _build_day_sequence();
+    std::string _weighted_pick(const Pool& pool);
+    void _spawn_next_customer();
+    Record _make_order(const std::string& customer_id, const Record& cust);
+    Record _pick_dialogue(const std::string& customer_id);
+    void _on_reply_selected(int index, bool correct);
+    void _on_cooking_requested();
+    void _begin_cooking();
+    void _on_plated();
+
+    // ---- serving, closing and saving (main_screen_serve.cpp) ----
+    void _on_dish_served(const Record& result);
+    void _end_day();
+    Record _make_report(const Record& fixed, rec::Whole net) const;
+    void _show_settlement(const Record& report);
+    void _on_next_day();
+    void _refresh_settlement();
+    void _on_back_to_title();
+    void _save_game();
+    void _save_boundary();
+    void _save_quit_safe();
+
+    // ---- level-up, chapters and the ending (main_screen_story.cpp) ----
+    void _on_upgrade();
+    void _after_upgrade();
+    void _play_pending_chapter();
+    void _continue_after_upgrade();
+    void _on_story_complete(const std::string& story_id, bool from_start);
+    void _play_next_catchup();
+    void _on_catchup_story_done(const std::string& cid);
+    // The rival's scene for a level, shaped like a story entry.
+    Record _taunt_scene(rec::Whole level) const;
+    // The ending's body; the last paragraph differs between the game and the capture run.
+    std::string _ending_text(const std::string& last_paragraph) const;
+
+    // ---- overlays and keys (main_screen_overlays.cpp) ----
+    void _open_shop();
+    void _close_shop();
+    void _open_pause();
+    void _close_pause() override;
+    void _open_help();
+    void _close_help();
+    void _resume_tick();
+    void _on_settings_changed();
+    void _on_reset_and_title();
+    void _toggle_debug() override;
+    void _close_debug();
+    void _on_debug_changed();
+    void _on_debug_skip_day();
+
+    // ---- the screenshot run (main_screen_capture.cpp) ----
+    void _capture_sequence();
+    void _snap(const std::string& shot_name, double wait_sec, Then then);
+    std::filesystem::path _shots_dir() const;
+
+    // ---- engine hooks ----
+    void process(double dt) override;
+    bool unhandled_key(const KeyEvent& ev) override;
+    void enter_tree() override;
+
+private:
+    struct CaptureStep {
+        std::string shot;
+        std::function<void()> stage;
+        std::function<void()> cleanup;   // once the picture is taken
+        double wait = 0.35;              // the picture's own wait
+        double pre_wait = 0;             // a pause between staging and the picture
+        double post_wait = 0;            // a pause before the next step
+    };
+
+    Label& _build_layout();
+    ColorRect& _add_background();
+    void _wire_panels();
+    bool _is_open_over_day() const { return mode == Mode::PLAY || mode == Mode::SETTLE; }
+    // An overlay over a running day stops the patience countdown and the heat bar.
+    void _suspend_day();
+    // The common tail of closing the shop, the pause or help into play.
+    void _resume_play();
+    void _on_window_close();
+
+    std::vector<CaptureStep> _capture_steps();
+    void _run_capture_step(std::size_t index);
+    void _finish_capture();
+    void _on_snap_taken();
+
+    Control* _help_screen = nullptr;  // help is open (its mode is PAUSE, as the pause's)
+    SnapProbe* _snap_probe = nullptr;
+    std::vector<CaptureStep> _steps;
+    int _snap_frames = -1;            // frames still to wait before a picture; -1 when none
+    std::function<void()> _snap_after_frames;
+    std::filesystem::path _snap_path;
+    Then _snap_done;
+    bool _signals_connected = false;
+};
