@@ -1,0 +1,257 @@
+// The pause screen: the guarded save reset, the three switches with their texts,
+// sounds and music fade, the debug button with and without a host, and the events
+// that end the pause.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/box.h"
+#include "screens/pause_screen.h"
+#include "support/headless.h"
+#include "support/services_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using test_support::Headless;
+using test_support::ServicesFixture;
+
+int playing(const ServicesFixture& s, const char* sfx) {
+    auto it = s.audio.streams.find(sfx);
+    if (it == s.audio.streams.end()) return 0;
+    int n = 0;
+    for (VoiceId v = 0; v < AudioManager::PLAYER_COUNT; ++v)
+        n += s.audio.backend().is_playing(v) && s.audio.backend().voice_sound(v) == it->second;
+    return n;
+}
+
+Vec2 centre(const Control& c) { return c.to_global(c.size() * 0.5f); }
+
+struct PauseTest : ::testing::Test {
+    ServicesFixture s{ZHUOYU_SOURCE_DIR};
+    Headless h;
+    PauseScreen* pause = nullptr;
+    int resumed = 0, changed = 0, reset = 0, to_title = 0;
+
+    void SetUp() override {
+        ASSERT_TRUE(s.audio.streams.count("click"));
+        s.state.new_game();
+        ASSERT_TRUE(s.saves.save_dict(s.state.to_save_dict()));
+        open();
+    }
+    void open() {
+        pause = &h.tree.root().add_child<PauseScreen>(s.services);
+        pause->resume_requested.connect([this] { ++resumed; });
+        pause->settings_changed.connect([this] { ++changed; });
+        pause->reset_and_title_requested.connect([this] { ++reset; });
+        pause->back_to_title_requested.connect([this] { ++to_title; });
+        h.frame();
+    }
+    void close() {
+        h.tree.root().remove_child(*pause);
+        pause = nullptr;
+    }
+    void press(Button* b) {
+        h.tree.click(centre(*b));
+        s.audio.advance(1.0);  // each click runs out before the next press
+    }
+};
+
+TEST_F(PauseTest, TheResetDeletesOnlyOnTheSecondPressOfOneOpening) {
+    EXPECT_EQ(pause->reset_btn->text(), "重置存档");
+    EXPECT_FALSE(pause->_reset_armed);
+
+    h.tree.click(centre(*pause->reset_btn));
+    EXPECT_EQ(playing(s, "click"), 1);
+    EXPECT_TRUE(pause->_reset_armed);
+    EXPECT_EQ(pause->reset_btn->text(), "再点一次确认删除存档！");
+    EXPECT_TRUE(s.saves.has_save()) << "one press deletes nothing";
+    EXPECT_EQ(reset, 0);
+    s.audio.advance(1.0);
+
+    // the other buttons leave the reset armed
+    press(pause->assist_btn);
+    press(pause->music_btn);
+    press(pause->resume_btn);
+    press(pause->back_btn);
+    EXPECT_TRUE(pause->_reset_armed);
+
+    h.tree.click(centre(*pause->reset_btn));
+    EXPECT_EQ(playing(s, "click"), 1);
+    EXPECT_FALSE(s.saves.has_save());
+    EXPECT_EQ(reset, 1);
+    EXPECT_FALSE(pause->_reset_armed);
+    EXPECT_EQ(pause->reset_btn->text(), "重置存档");
+}
+
+TEST_F(PauseTest, AnArmedResetIsForgottenByTheNextOpening) {
+    press(pause->reset_btn);
+    ASSERT_TRUE(pause->_reset_armed);
+    press(pause->resume_btn);
+    EXPECT_EQ(resumed, 1);
+    close();
+
+    open();
+    EXPECT_FALSE(pause->_reset_armed);
+    EXPECT_EQ(pause->reset_btn->text(), "重置存档");
+    press(pause->reset_btn);
+    EXPECT_TRUE(s.saves.has_save()) << "the new opening needs two presses again";
+    press(pause->reset_btn);
+    EXPECT_FALSE(s.saves.has_save());
+}
+
+TEST_F(PauseTest, EachSwitchFlipsItsSettingAndShowsTheNewValue) {
+    struct Case {
+        Button* button;
+        bool* setting;
+        std::string prefix;
+    };
+    const Case cases[] = {{pause->assist_btn, &s.state.assist, "辅助模式（自动出锅）："},
+                          {pause->sfx_btn, &s.state.sfx_on, "音效："},
+                          {pause->music_btn, &s.state.music_on, "背景音乐："}};
+    for (const Case& c : cases) {
+        const bool before = *c.setting;
+        EXPECT_EQ(c.button->text(), c.prefix + (before ? "开" : "关"));
+        for (bool want : {!before, before}) {
+            const int changed_before = changed;
+            press(c.button);
+            EXPECT_EQ(*c.setting, want) << c.prefix;
+            EXPECT_EQ(c.button->text(), c.prefix + (want ? "开" : "关"));
+            EXPECT_EQ(changed, changed_before + 1) << c.prefix;
+        }
+    }
+    EXPECT_EQ(resumed + reset + to_title, 0);
+}
+
+TEST_F(PauseTest, SwitchingEffectsOffIsSilentAndOnIsHeard) {
+    h.tree.click(centre(*pause->sfx_btn));
+    EXPECT_FALSE(s.audio.enabled);
+    EXPECT_EQ(playing(s, "click"), 0);
+    s.audio.advance(1.0);
+    h.tree.click(centre(*pause->sfx_btn));
+    EXPECT_TRUE(s.audio.enabled);
+    EXPECT_EQ(playing(s, "click"), 1);
+}
+
+TEST_F(PauseTest, SwitchingMusicOffFadesItOutAndOnLeavesTheTrackToTheMainScreen) {
+    ASSERT_TRUE(s.audio.bgm_streams.count("night"));
+    s.audio.play_bgm("night", 0.0);
+    s.audio.advance(0.1);
+    const VoiceId music = AudioManager::PLAYER_COUNT;
+    ASSERT_TRUE(s.audio.backend().is_playing(music));
+
+    h.tree.click(centre(*pause->music_btn));
+    EXPECT_FALSE(s.audio.bgm_enabled);
+    EXPECT_EQ(s.audio.current_bgm, "");
+    s.audio.advance(0.15);
+    EXPECT_TRUE(s.audio.backend().is_playing(music)) << "still fading";
+    EXPECT_LT(s.audio.backend().volume_db(music), AudioManager::BGM_VOLUME_DB);
+    s.audio.advance(0.2);
+    EXPECT_FALSE(s.audio.backend().is_playing(music)) << "gone 0.3 s after the press";
+
+    h.tree.click(centre(*pause->music_btn));
+    EXPECT_TRUE(s.audio.bgm_enabled);
+    EXPECT_EQ(changed, 2) << "the main screen starts the mode's track on this event";
+}
+
+TEST_F(PauseTest, ResumeAndBackToTitleClickThenRaiseTheirEvent) {
+    struct Case {
+        Button* button;
+        int* count;
+        const char* text;
+    };
+    for (Case c : {Case{pause->resume_btn, &resumed, "继续游戏"}, Case{pause->back_btn, &to_title, "存档并返回标题"}}) {
+        EXPECT_EQ(c.button->text(), c.text);
+        int clicks_at_event = -1;
+        Connection conn = (c.count == &resumed ? pause->resume_requested : pause->back_to_title_requested)
+                              .connect([&] { clicks_at_event = playing(s, "click"); });
+        press(c.button);
+        EXPECT_EQ(*c.count, 1) << c.text;
+        EXPECT_EQ(clicks_at_event, 1) << c.text;
+        conn.disconnect();
+    }
+    EXPECT_TRUE(pause->is_inside_tree()) << "the main screen removes the pause";
+    EXPECT_EQ(changed + reset, 0);
+}
+
+TEST_F(PauseTest, WithoutAHostTheDebugButtonOnlyLogs) {
+    EXPECT_EQ(pause->_rvk_debug_owner(), nullptr);
+    ::testing::internal::CaptureStderr();
+    h.tree.click(centre(*pause->debug_btn));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("[RVK] 未找到自带调试面板宿主"), std::string::npos) << log;
+    EXPECT_EQ(playing(s, "click"), 1);
+    h.frame();
+    EXPECT_TRUE(pause->is_inside_tree());
+    EXPECT_EQ(resumed + changed + reset + to_title, 0);
+}
+
+// Stands in for the main screen: closing the pause frees the pause screen at once.
+struct FakeHost final : Control, DebugHost {
+    std::vector<std::string> calls;
+    Control* layer = nullptr;
+    void _close_pause() override {
+        calls.push_back("close_pause");
+        if (layer->child_count()) layer->remove_child(*layer->children()[0]);  // destroyed right here
+    }
+    void _toggle_debug() override { calls.push_back("toggle_debug"); }
+};
+
+TEST(PauseHost, TheDebugButtonClosesThePauseOnTheHostThenTogglesItsDebugPanel) {
+    ServicesFixture s(ZHUOYU_SOURCE_DIR);
+    Headless h;
+    auto& host = h.tree.root().add_child<FakeHost>();
+    host.set_full();
+    host.layer = &host.add_child<Control>();
+    host.layer->set_full();
+    auto& pause = host.layer->add_child<PauseScreen>(s.services);
+    h.frame();
+    EXPECT_EQ(pause._rvk_debug_owner(), &host) << "found going up through the overlay layer";
+
+    ::testing::internal::CaptureStderr();
+    h.tree.click(centre(*pause.debug_btn));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"close_pause", "toggle_debug"}));
+    EXPECT_EQ(host.layer->child_count(), 0u);
+    h.frame();
+}
+
+TEST_F(PauseTest, TheColumnAndTheNotesFitInsideTheFrame) {
+    const Control* frame = dynamic_cast<const Control*>(pause->children()[1].get());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->size(), Vec2(620, 580));
+    EXPECT_EQ(frame->to_global({0, 0}), Vec2(330, 70)) << "centred";
+
+    float last_bottom = 0;
+    for (Button* b : {pause->resume_btn, pause->assist_btn, pause->sfx_btn, pause->music_btn, pause->debug_btn,
+                      pause->reset_btn, pause->back_btn}) {
+        EXPECT_EQ(b->size(), Vec2(500, b == pause->resume_btn ? 48 : 42)) << b->text();
+        Vec2 at = b->to_global({0, 0});
+        EXPECT_FLOAT_EQ(at.x, 390) << b->text();
+        if (last_bottom > 0) {
+            EXPECT_FLOAT_EQ(at.y - last_bottom, 10) << b->text();
+        }
+        last_bottom = at.y + 42;
+        if (b == pause->resume_btn) last_bottom = at.y + 48;
+    }
+    // the last child of the notes column is the how-to-play text
+    const auto* notes = dynamic_cast<const Control*>(pause->back_btn->parent()->parent()->children().back().get());
+    ASSERT_NE(notes, nullptr);
+    EXPECT_LE(notes->to_global(notes->size()).y, 70 + 580 - 4) << "the notes end inside the frame";
+}
+
+TEST_F(PauseTest, Shots) {
+    fs::create_directories(fs::path(ZHUOYU_BUILD_DIR) / "shots");
+    h.frame();
+    EXPECT_EQ(h.screen.save_png(fs::path(ZHUOYU_BUILD_DIR) / "shots" / "pause.png"), 0);
+    press(pause->assist_btn);
+    press(pause->music_btn);
+    press(pause->reset_btn);
+    h.frame();
+    EXPECT_EQ(h.screen.save_png(fs::path(ZHUOYU_BUILD_DIR) / "shots" / "pause_switched_armed.png"), 0);
+}
+
+}  // namespace
