@@ -1,0 +1,1072 @@
+// The kitchen panel: its step machine driven through the press operations and real
+// clicks, the heating with its stops, the judgement, the basket with its tabs, the
+// order card, the station picture and the action bar; and pictures of four states.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "engine/button.h"
+#include "engine/grid.h"
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/scene_tree.h"
+#include "engine/scroll_box.h"
+#include "engine/software_screen.h"
+#include "engine/texture_rect.h"
+#include "panels/kitchen.h"
+#include "support/headless.h"
+#include "support/services_fixture.h"
+#include "ui/bar.h"
+
+namespace fs = std::filesystem;
+using Step = KitchenPanel::Step;
+using Ids = std::vector<std::string>;
+using test_support::near;
+
+namespace {
+
+// ---------------------------------------------------------------- fixture catalogue
+
+// Level 1 pools exactly 15 ids: 14 catalogue ingredients and "ghost", a recipe id the
+// catalogue lacks. The locked "spicy_fish" brings "chili", the 16th. "tofu" has no
+// category and a broken colour, "garlic" no colour; "beef" is in no recipe.
+constexpr const char* INGREDIENTS = R"([
+  {"id": "rice", "name": "米饭", "category": "主食", "color": "#F4EFE2"},
+  {"id": "noodles", "name": "面条", "category": "主食", "color": "#F0DDA4"},
+  {"id": "flour", "name": "面粉", "category": "主食", "color": "#F7F2E6"},
+  {"id": "scallion", "name": "葱", "category": "素菜", "color": "#6BBF47"},
+  {"id": "tomato", "name": "番茄", "category": "素菜", "color": "#E0402E"},
+  {"id": "tofu", "name": "豆腐", "color": "not a colour"},
+  {"id": "potato", "name": "土豆", "category": "素菜", "color": "#CDA867"},
+  {"id": "garlic", "name": "蒜", "category": "素菜"},
+  {"id": "egg", "name": "鸡蛋", "category": "荤菜", "color": "#F5D35A"},
+  {"id": "pork", "name": "猪肉", "category": "荤菜", "color": "#E7A196"},
+  {"id": "fish", "name": "鱼", "category": "荤菜", "color": "#AFBFC8"},
+  {"id": "beef", "name": "牛肉", "category": "荤菜", "color": "#A63F36"},
+  {"id": "soy_sauce", "name": "酱油", "category": "调味", "color": "#4A2916"},
+  {"id": "sugar", "name": "白糖", "category": "调味", "color": "#F8F8F4"},
+  {"id": "vinegar", "name": "醋", "category": "调味", "color": "#5B3B2A"},
+  {"id": "chili", "name": "辣椒", "category": "调味", "color": "#D4241C"}
+])";
+
+constexpr const char* DISHES = R"([
+  {"id": "egg_rice", "name": "蛋炒饭", "method": "炒", "required": ["rice", "egg"],
+   "optional": ["scallion", "soy_sauce"], "cut_clicks": 1, "heat_time": 2.0, "heat_zone": [0.45, 0.75]},
+  {"id": "tomato_egg", "name": "番茄炒蛋", "method": "炒", "required": ["tomato", "egg"], "optional": ["sugar"],
+   "cut_clicks": 2, "heat_time": 2.0, "heat_zone": [0.45, 0.75]},
+  {"id": "tofu_soup", "name": "豆腐汤", "method": "煮", "required": ["tofu"], "optional": ["ghost", "scallion"]},
+  {"id": "noodle_soup", "name": "阳春面", "method": "煮", "required": ["noodles", "scallion"], "heat_zone": [0.3]},
+  {"id": "potato_pork", "name": "土豆肉丝", "method": "焖", "required": ["potato", "pork", "garlic"],
+   "optional": ["vinegar"], "cut_clicks": 3},
+  {"id": "pancake", "name": "葱油饼", "method": "煎", "required": ["flour", "scallion"]},
+  {"id": "sugar_water", "name": "糖水", "method": "调", "required": ["sugar"], "heat_time": 0},
+  {"id": "steamed_fish", "name": "清蒸鱼", "method": "蒸", "required": ["fish", "scallion"], "optional": ["soy_sauce"]},
+  {"id": "spicy_fish", "name": "辣鱼", "required": ["fish", "chili"]}
+])";
+
+constexpr const char* LEVELS = R"([
+  {"unlock_dishes": ["egg_rice", "tomato_egg", "tofu_soup", "noodle_soup", "potato_pork", "pancake",
+                     "sugar_water", "steamed_fish"]},
+  {"unlock_dishes": ["spicy_fish"]}
+])";
+
+// Stove 2 halves the heating time and adds 0.1 to the window; stove 3 adds far too much.
+constexpr const char* EQUIPMENT = R"([{"id": "stove", "levels": [
+  {"level": 1, "heat_time_mult": 1.0, "zone_bonus": 0.0},
+  {"level": 2, "heat_time_mult": 0.5, "zone_bonus": 0.1},
+  {"level": 3, "zone_bonus": 5.0}]}])";
+
+constexpr const char* DRINK_PICTURE = "assets/sprites/kitchen/eq_drink.png";
+constexpr const char* WOK_PICTURE = "assets/sprites/kitchen/eq_wok.png";
+
+// The repository's own data/ and assets/.
+fs::path source_dir() { return fs::path(ZHUOYU_SOURCE_DIR); }
+
+void write_file(const fs::path& file, const char* text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+void write_png(const fs::path& file, Uint8 r, Uint8 g, Uint8 b) {
+    fs::create_directories(file.parent_path());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
+    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(s);
+}
+
+enum class Art { None, Some };
+
+// A game folder with the fixture catalogue, the shipped sounds (so the silent backend
+// tells what plays) and, with Art::Some, a few pictures.
+class GameDir {
+public:
+    explicit GameDir(Art art) {
+        const fs::path root = tmp_.path;
+        write_file(root / "data/ingredients.json", INGREDIENTS);
+        write_file(root / "data/dishes.json", DISHES);
+        write_file(root / "data/levels.json", LEVELS);
+        write_file(root / "data/equipment.json", EQUIPMENT);
+        fs::create_directories(root / "assets");
+        fs::create_directory_symlink(source_dir() / "assets/audio", root / "assets/audio");
+        if (art == Art::Some) {
+            write_png(root / DRINK_PICTURE, 40, 120, 200);
+            write_png(root / WOK_PICTURE, 200, 60, 40);
+            write_png(root / "assets/sprites/dishes/dish_egg_rice.png", 240, 200, 90);
+            write_png(root / "assets/sprites/ingredients/ing_rice.png", 250, 250, 240);
+            write_png(root / "assets/sprites/characters/char_chef_front.png", 90, 90, 90);
+        }
+    }
+    const fs::path& path() const { return tmp_.path; }
+
+private:
+    test_support::TempDir tmp_;
+};
+
+// ---------------------------------------------------------------- the rig
+
+// The panel alone on a 512 x 612 software screen, over the four services.
+struct Kitchen {
+    explicit Kitchen(const fs::path& game_dir) : fx(game_dir), screen(512, 612, {512, 612}), tree({512, 612}) {
+        tree.set_canvas(&screen.canvas());
+        tree.root().set_theme(Theme{test_support::game_font(), 20});
+        // the sound checks below mean nothing unless the sounds are there
+        if (!fx.audio.streams.count("click") || !fx.audio.loop_streams.count("sizzle"))
+            throw std::runtime_error("sounds not loaded from " + game_dir.string());
+        fx.state.new_game();
+        k = &tree.root().add_child<KitchenPanel>(fx.services);
+        k->plated.connect([this] { ++plated; });
+        k->served.connect([this](const Record& r) { served.push_back(r); });
+        frame();
+    }
+
+    test_support::ServicesFixture fx;
+    SoftwareScreen screen;
+    SceneTree tree;
+    KitchenPanel* k = nullptr;
+    int plated = 0;
+    std::vector<Record> served;
+
+    void frame(double dt = 1.0 / 60) { tree.advance(dt); }
+    void run(double seconds) {
+        for (double t = 0; t + 1e-9 < seconds; t += 1.0 / 60) frame(std::min(1.0 / 60, seconds - t));
+    }
+    // A player's click at the middle of a widget (laid out first).
+    void click(Control& c) {
+        tree.layout();
+        tree.click(c.to_global(c.size() * 0.5f));
+    }
+
+    template <class T = Control>
+    T& w(const std::string& name) const {
+        auto* found = dynamic_cast<T*>(k->find_child(name));
+        if (!found) throw std::runtime_error("no widget " + name);
+        return *found;
+    }
+    Button& action(const char* name) const { return w<Button>(name); }
+    std::string status() const { return w<Label>("status").text(); }
+    Button& ingredient(const std::string& id) const {
+        auto it = k->ingredient_buttons.find(id);
+        if (it == k->ingredient_buttons.end()) throw std::runtime_error("no basket button " + id);
+        return *it->second;
+    }
+    Ids basket_ids() const {
+        Ids ids;
+        for (auto& [id, b] : k->ingredient_buttons) ids.push_back(id);
+        return ids;
+    }
+
+    static Record order(const std::string& dish_id, const char* name = nullptr, const char* note = "") {
+        Record o = {{"dish_id", dish_id}, {"note", note}};
+        if (name) o["dish_name"] = name;
+        return o;
+    }
+    Ids required(const std::string& dish_id) const { return rec::text_list(rec::list(fx.data.dish(dish_id), "required")); }
+
+    // Brings a fresh order of the dish to a step the way a player would get there.
+    void cook_to(Step target, const std::string& dish_id = "egg_rice") {
+        k->start_order(order(dish_id));
+        if (target == Step::IDLE) k->abort_order();
+        if (target == Step::SELECT || target == Step::IDLE) return;
+        for (auto& id : required(dish_id)) k->_on_ingredient_pressed(id);
+        while (k->cut_count < k->cut_needed) k->_on_cut_pressed();
+        k->_on_heat_pressed();
+        if (target == Step::HEAT) return;
+        k->heat_progress = (k->heat_zone.first + k->heat_zone.second) / 2;
+        k->_on_stop_pressed();
+        if (target == Step::PLATE) return;
+        k->_on_plate_pressed();
+    }
+
+    // The one-shot sounds started since the last call, in order, with their levels;
+    // then lets them run out so the next call sees only new ones.
+    std::vector<std::pair<std::string, double>> sounds() {
+        std::vector<std::pair<std::string, double>> out;
+        const AudioBackend& be = fx.audio.backend();
+        for (VoiceId v = 0; v < AudioManager::PLAYER_COUNT; ++v) {
+            if (!be.is_playing(v)) continue;
+            for (auto& [name, id] : fx.audio.streams)
+                if (id == be.voice_sound(v)) out.emplace_back(name, be.volume_db(v));
+        }
+        fx.audio.advance(600);
+        return out;
+    }
+    // The sizzle's level while it plays.
+    std::optional<double> sizzle() const {
+        const AudioBackend& be = fx.audio.backend();
+        auto it = fx.audio.loop_streams.find("sizzle");
+        if (it == fx.audio.loop_streams.end()) return std::nullopt;
+        for (VoiceId v = 0; v < be.voice_count(); ++v)
+            if (be.voice_sound(v) == it->second && be.is_playing(v)) return be.volume_db(v);
+        return std::nullopt;
+    }
+};
+
+using Sounds = std::vector<std::pair<std::string, double>>;
+
+class KitchenTest : public ::testing::Test {
+protected:
+    GameDir dir{Art::Some};
+    Kitchen kit{dir.path()};
+    KitchenPanel& k = *kit.k;
+};
+
+// Children still alive after a rebuild (freed ones wait for the end of the frame).
+std::vector<Control*> live_children(const Node& n) {
+    std::vector<Control*> out;
+    for (auto& c : n.children())
+        if (auto* ctrl = dynamic_cast<Control*>(c.get()); ctrl && !ctrl->is_queued_for_deletion()) out.push_back(ctrl);
+    return out;
+}
+
+// ---------------------------------------------------------------- judging
+
+struct JudgeCase {
+    const char* what;
+    Ids selected;
+    const char* dish;
+    const char* hq;
+    bool cut_done;
+    const char* quality;
+    Ids missing, extras, notes;
+};
+
+TEST_F(KitchenTest, JudgementOnlyEverLowersAndNamesEachFault) {
+    const JudgeCase cases[] = {
+        {"recipe and an optional one", {"rice", "egg", "scallion"}, "egg_rice", "perfect", true, "perfect", {}, {}, {}},
+        {"required left out", {"egg"}, "egg_rice", "perfect", true, "ok", {"rice"}, {}, {"少了：米饭"}},
+        {"burnt stays burnt though incomplete", {"egg"}, "egg_rice", "burnt", true, "burnt", {"rice"}, {}, {"少了：米饭"}},
+        {"raw stays ok though incomplete", {"egg"}, "egg_rice", "ok", true, "ok", {"rice"}, {}, {"少了：米饭"}},
+        {"extra spoils perfect", {"rice", "egg", "tomato"}, "egg_rice", "perfect", true, "ok", {}, {"tomato"}, {"多了：番茄"}},
+        {"extra leaves burnt", {"rice", "egg", "tomato"}, "egg_rice", "burnt", true, "burnt", {}, {"tomato"}, {"多了：番茄"}},
+        {"extra leaves ok", {"rice", "egg", "tomato"}, "egg_rice", "ok", true, "ok", {}, {"tomato"}, {"多了：番茄"}},
+        {"cuts not finished", {"rice", "egg"}, "egg_rice", "perfect", false, "ok", {}, {}, {"没切好"}},
+        {"every fault, notes in order", {"pork", "tomato", "garlic"}, "egg_rice", "perfect", false, "ok",
+         {"rice", "egg"}, {"pork", "tomato", "garlic"}, {"少了：米饭、鸡蛋", "多了：猪肉、番茄、蒜", "没切好"}},
+        {"a dish without cuts ignores cut_done", {"noodles", "scallion"}, "noodle_soup", "perfect", false, "perfect",
+         {}, {}, {}},
+        {"an unknown id is named by itself", {"tofu", "mystery"}, "tofu_soup", "perfect", true, "ok", {}, {"mystery"},
+         {"多了：mystery"}},
+        {"an optional id the catalogue lacks is still optional", {"tofu", "ghost"}, "tofu_soup", "perfect", true,
+         "perfect", {}, {}, {}},
+        {"a dish the catalogue lacks: all extras", {"rice"}, "nope", "perfect", true, "ok", {}, {"rice"}, {"多了：米饭"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Record r = KitchenPanel::evaluate_quality(kit.fx.data, c.selected, kit.fx.data.dish(c.dish), c.hq, c.cut_done);
+        EXPECT_EQ(r.size(), 6u);
+        EXPECT_EQ(rec::text(r, "quality"), c.quality);
+        EXPECT_EQ(rec::text_list(rec::list(r, "added")), c.selected);
+        EXPECT_EQ(rec::text_list(rec::list(r, "missing")), c.missing);
+        EXPECT_EQ(rec::text_list(rec::list(r, "extras")), c.extras);
+        EXPECT_EQ(rec::text_list(rec::list(r, "notes")), c.notes);
+        EXPECT_EQ(rec::flag(r, "cut_done", !c.cut_done), c.cut_done);
+    }
+}
+
+// ---------------------------------------------------------------- opening an order
+
+TEST_F(KitchenTest, OrderPlacesWindowAndHeatingTimeFromDishAndStove) {
+    struct Case {
+        const char* dish;
+        rec::Whole stove;
+        double lower, upper, heat_time;
+    } cases[] = {
+        {"egg_rice", 1, 0.45, 0.75, 2.0},
+        {"egg_rice", 2, 0.40, 0.80, 1.0},     // half the bonus on each side
+        {"egg_rice", 3, 0.05, 0.98, 2.0},     // a huge bonus is held at the limits
+        {"spicy_fish", 1, 0.45, 0.75, 2.0},   // no window in the data
+        {"noodle_soup", 1, 0.30, 0.75, 2.0},  // only a lower edge in the data
+        {"nope", 2, 0.40, 0.80, 1.0},         // a dish the catalogue lacks
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dish) + " on stove " + std::to_string(c.stove));
+        kit.fx.state.equipment["stove"] = c.stove;
+        k.start_order(Kitchen::order(c.dish));
+        EXPECT_EQ(k.step, Step::SELECT);
+        EXPECT_NEAR(k.heat_zone.first, c.lower, 1e-9);
+        EXPECT_NEAR(k.heat_zone.second, c.upper, 1e-9);
+        EXPECT_NEAR(k.heat_time, c.heat_time, 1e-9);
+        auto& bar = kit.w<Bar>("heat_bar");
+        EXPECT_FALSE(bar.visible());
+        EXPECT_FLOAT_EQ(bar.zone_ratio.x, static_cast<float>(c.lower));
+        EXPECT_FLOAT_EQ(bar.zone_ratio.y, static_cast<float>(c.upper));
+        EXPECT_EQ(bar.ratio, 0.0f);
+        EXPECT_TRUE(kit.w("patience_bar").visible());
+        EXPECT_TRUE(kit.w("patience_label").visible());
+        EXPECT_FALSE(kit.w("quality_line").visible());
+        EXPECT_EQ(kit.status(), "① 点食材篮选料\n② 需要切的先点【切菜】\n③ 再点【下锅】");
+    }
+}
+
+TEST_F(KitchenTest, OrderOfAMissingDishIsCookedWithDefaultsAndOnlyExtras) {
+    k.start_order(Kitchen::order("nope", "神秘菜"));
+    EXPECT_EQ(k.method, "炒");
+    EXPECT_EQ(k.cut_needed, 0);
+    EXPECT_EQ(kit.w<Label>("order_name").text(), "神秘菜（炒）");
+    k._on_ingredient_pressed("rice");
+    k._on_heat_pressed();
+    ASSERT_EQ(k.step, Step::HEAT);
+    k._on_discard_pressed();
+    EXPECT_EQ(k.step, Step::HEAT) << "倒掉 does nothing without a dish record";
+    k.heat_progress = 0.6;
+    k._on_stop_pressed();
+    k._on_plate_pressed();
+    k._on_serve_pressed();
+    ASSERT_EQ(kit.served.size(), 1u);
+    EXPECT_EQ(rec::text(kit.served[0], "quality"), "ok");
+    EXPECT_EQ(rec::text_list(rec::list(kit.served[0], "notes")), Ids{"多了：米饭"});
+}
+
+// ---------------------------------------------------------------- stopping the heat
+
+TEST_F(KitchenTest, StopJudgesWithBothEdgesInside) {
+    struct Case {
+        const char* what;
+        double progress;   // offset from an edge, or absolute when edge is 0
+        int edge;          // -1 lower, +1 upper, 0 none
+        const char* quality;
+        const char* text;
+        bool green;
+        const char* second_sound;
+    } cases[] = {
+        {"exactly the lower edge", 0, -1, "perfect", "火候完美！售价 +20%", true, "success"},
+        {"exactly the upper edge", 0, +1, "perfect", "火候完美！售价 +20%", true, "success"},
+        {"just above the upper edge", 1e-6, +1, "burnt", "火候过了，有点焦……（可以倒掉重做）", false, "click"},
+        {"just below the lower edge", -1e-6, -1, "ok", "有点生，凑合吃吧（可以倒掉重做）", false, "click"},
+        {"far past a full bar", 1.5, 0, "burnt", "火候过了，有点焦……（可以倒掉重做）", false, "click"},
+        {"not heated at all", 0.0, 0, "ok", "有点生，凑合吃吧（可以倒掉重做）", false, "click"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit.cook_to(Step::HEAT);
+        ASSERT_TRUE(kit.sizzle().has_value());
+        kit.sounds();
+        double base = c.edge < 0 ? k.heat_zone.first : c.edge > 0 ? k.heat_zone.second : 0.0;
+        k.heat_progress = base + c.progress;
+        k._on_stop_pressed();
+
+        EXPECT_EQ(k.step, Step::PLATE);
+        EXPECT_EQ(k.heat_quality, c.quality);
+        EXPECT_EQ(k.last_quality_text, c.text);
+        auto& line = kit.w<Label>("quality_line");
+        EXPECT_TRUE(line.visible());
+        EXPECT_EQ(line.text(), c.text);
+        EXPECT_EQ(line.color(), c.green ? UiKit::C_GREEN : UiKit::C_TEXT_DIM);
+        auto& bar = kit.w<Bar>("heat_bar");
+        EXPECT_TRUE(bar.visible());
+        EXPECT_FLOAT_EQ(bar.ratio, std::min(1.0f, static_cast<float>(k.heat_progress)));
+        EXPECT_FALSE(kit.w("heat_hint").visible());
+        EXPECT_EQ(kit.status(), "⑤ 点【装盘】");
+        EXPECT_FALSE(kit.sizzle().has_value());
+        EXPECT_EQ(kit.sounds(), (Sounds{{"wok", 0.0}, {c.second_sound, 0.0}}));
+    }
+}
+
+TEST_F(KitchenTest, HeatLeftRunningBurnsAtTheAutomaticStop) {
+    kit.cook_to(Step::HEAT);   // 2.0 s heating, no assist
+    kit.run(2.35);
+    EXPECT_EQ(k.step, Step::HEAT) << "still below 1.18 of the bar";
+    EXPECT_FLOAT_EQ(kit.w<Bar>("heat_bar").ratio, 1.0f) << "a bar past full stays full";
+    kit.run(0.05);
+    EXPECT_EQ(k.step, Step::PLATE);
+    EXPECT_EQ(k.heat_quality, "burnt");
+    EXPECT_GE(k.heat_progress, KitchenPanel::AUTO_STOP);
+    EXPECT_LT(k.heat_progress, KitchenPanel::AUTO_STOP + 1.0 / 120 + 1e-9) << "stopped in the first frame past it";
+    EXPECT_FALSE(kit.sizzle().has_value());
+}
+
+TEST_F(KitchenTest, AssistTakesTheDishOutAtTheWindowMiddle) {
+    kit.fx.state.assist = true;
+    kit.cook_to(Step::HEAT);
+    kit.run(3.0);
+    EXPECT_EQ(k.step, Step::PLATE);
+    EXPECT_EQ(k.heat_quality, "perfect");
+    const double middle = (k.heat_zone.first + k.heat_zone.second) / 2;
+    EXPECT_GE(k.heat_progress, middle);
+    EXPECT_LT(k.heat_progress, middle + 1.0 / 120 + 1e-9);
+}
+
+TEST_F(KitchenTest, PausedHeatStandsStillWithoutAnyStop) {
+    kit.cook_to(Step::HEAT);
+    kit.run(0.5);
+    const double held = k.heat_progress;
+    EXPECT_NEAR(held, 0.25, 1e-6);
+    k.paused = true;
+    kit.fx.state.assist = true;
+    kit.run(10.0);   // long past both the middle of the window and 1.18
+    EXPECT_EQ(k.step, Step::HEAT);
+    EXPECT_EQ(k.heat_progress, held);
+    k.paused = false;
+    kit.run(1.0);
+    EXPECT_EQ(k.step, Step::PLATE);
+    EXPECT_EQ(k.heat_quality, "perfect");
+}
+
+TEST_F(KitchenTest, HeatingTimeOfZeroCountsAsATenthOfASecond) {
+    kit.cook_to(Step::HEAT, "sugar_water");
+    EXPECT_EQ(k.heat_time, 0.0);
+    kit.frame(0.05);
+    EXPECT_NEAR(k.heat_progress, 0.5, 1e-9);
+}
+
+// ---------------------------------------------------------------- the whole order by clicks
+
+TEST_F(KitchenTest, PlayerCooksPlatesAndServesThroughTheButtons) {
+    k.start_order(Kitchen::order("tomato_egg", "番茄炒蛋", "不要葱"));
+    kit.frame();
+    kit.sounds();
+    const std::string opening = kit.status();
+
+    for (const char* id : {"tomato", "egg", "sugar"}) kit.click(kit.ingredient(id));
+    EXPECT_EQ(k.selected, (Ids{"tomato", "egg", "sugar"}));
+    EXPECT_EQ(kit.status(), opening) << "choosing leaves the status alone";
+    EXPECT_EQ(kit.sounds(), (Sounds{{"click", 0.0}, {"click", 0.0}, {"click", 0.0}}));
+    kit.click(kit.ingredient("sugar"));
+    EXPECT_EQ(k.selected, (Ids{"tomato", "egg"})) << "a second press drops it";
+    kit.sounds();
+
+    kit.click(kit.action("cut_button"));
+    EXPECT_EQ(kit.status(), "② 切菜中… 1/2");
+    EXPECT_EQ(kit.sounds(), (Sounds{{"knife_chop", 0.0}}));
+    kit.click(kit.action("cut_button"));
+    EXPECT_EQ(kit.status(), "切好了！③ 点【下锅】");
+    EXPECT_EQ(k.cut_count, 2);
+
+    kit.click(kit.action("heat_button"));
+    ASSERT_EQ(k.step, Step::HEAT);
+    EXPECT_EQ(kit.status(), "④ 盯住火候条\n在绿区点【出锅】！");
+    EXPECT_TRUE(kit.w("heat_hint").visible());
+    EXPECT_TRUE(kit.w("heat_bar").visible());
+    EXPECT_EQ(kit.sizzle(), -3.0);
+    for (auto& [id, b] : k.ingredient_buttons) EXPECT_TRUE(b->disabled()) << id;
+
+    kit.run(1.2);   // the middle of the 0.45..0.75 window of a 2 s bar
+    kit.click(kit.action("stop_button"));
+    ASSERT_EQ(k.step, Step::PLATE);
+    EXPECT_EQ(k.heat_quality, "perfect");
+    kit.sounds();
+
+    kit.click(kit.action("plate_button"));
+    EXPECT_EQ(k.step, Step::READY);
+    EXPECT_TRUE(k.is_ready());
+    EXPECT_EQ(kit.plated, 1);
+    EXPECT_EQ(kit.status(), "⑥ 点【上菜】端给顾客");
+    EXPECT_EQ(kit.sounds(), (Sounds{{"plate", -1.0}}));
+
+    kit.click(kit.action("serve_button"));
+    ASSERT_EQ(kit.served.size(), 1u);
+    const Record& r = kit.served[0];
+    EXPECT_EQ(rec::text(r, "quality"), "perfect");
+    EXPECT_EQ(rec::text_list(rec::list(r, "added")), (Ids{"tomato", "egg"}));
+    EXPECT_TRUE(rec::flag(r, "cut_done"));
+    EXPECT_TRUE(rec::list(r, "notes").empty());
+    EXPECT_EQ(k.step, Step::IDLE);
+    EXPECT_FALSE(k.is_busy());
+    EXPECT_EQ(kit.sounds(), (Sounds{{"serve", -2.0}}));
+    EXPECT_EQ(kit.status(), "⑥ 点【上菜】端给顾客") << "the display waits for abort_order";
+    EXPECT_EQ(kit.w<Label>("order_name").text(), "番茄炒蛋（炒）");
+    EXPECT_EQ(kit.plated, 1);
+}
+
+// Every press that its step does not allow leaves everything as it was.
+TEST_F(KitchenTest, PressesOutsideTheirStepChangeNothing) {
+    using Press = void (KitchenPanel::*)();
+    struct Named {
+        const char* name;
+        Press press;
+    };
+    const Named cut{"cut", &KitchenPanel::_on_cut_pressed}, heat{"heat", &KitchenPanel::_on_heat_pressed},
+        stop{"stop", &KitchenPanel::_on_stop_pressed}, plate{"plate", &KitchenPanel::_on_plate_pressed},
+        serve{"serve", &KitchenPanel::_on_serve_pressed}, discard{"discard", &KitchenPanel::_on_discard_pressed};
+    struct Case {
+        Step step;
+        bool ingredient;   // whether choosing is refused too
+        std::vector<Named> refused;
+    } cases[] = {
+        {Step::IDLE, true, {cut, heat, stop, plate, serve, discard}},
+        {Step::SELECT, false, {stop, plate, serve}},
+        {Step::HEAT, true, {cut, heat, plate, serve}},
+        {Step::PLATE, true, {cut, heat, stop, serve}},
+        {Step::READY, true, {cut, heat, stop, plate}},
+    };
+    auto snapshot = [&] {
+        return std::make_tuple(k.step, k.selected, k.cut_count, k.heat_progress, k.heat_quality, kit.status(),
+                               kit.plated, kit.served.size(), kit.action("heat_button").disabled());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("step " + std::to_string(static_cast<int>(c.step)));
+        kit.cook_to(c.step);
+        kit.sounds();
+        auto before = snapshot();
+        for (const auto& p : c.refused) {
+            (k.*p.press)();
+            EXPECT_EQ(snapshot(), before) << p.name;
+        }
+        if (c.ingredient) k._on_ingredient_pressed("rice");
+        EXPECT_EQ(snapshot(), before) << "ingredient";
+        EXPECT_TRUE(kit.sounds().empty());
+    }
+    // a finished cut count takes no more cuts
+    kit.cook_to(Step::SELECT);
+    k._on_ingredient_pressed("rice");
+    k._on_cut_pressed();
+    kit.sounds();
+    k._on_cut_pressed();
+    EXPECT_EQ(k.cut_count, 1);
+    EXPECT_TRUE(kit.sounds().empty());
+}
+
+TEST_F(KitchenTest, HeatRefusedOnlyChangesTheStatus) {
+    struct Case {
+        const char* what;
+        Ids chosen;
+        const char* status;
+    } cases[] = {
+        {"nothing chosen", {}, "先点几样食材再下锅～"},
+        {"cuts outstanding", {"rice", "egg"}, "先点【切菜】把它切好～"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit.cook_to(Step::SELECT);
+        for (auto& id : c.chosen) k._on_ingredient_pressed(id);
+        kit.sounds();
+        k._on_heat_pressed();
+        EXPECT_EQ(kit.status(), c.status);
+        EXPECT_EQ(k.step, Step::SELECT);
+        EXPECT_EQ(k.selected, c.chosen);
+        EXPECT_FALSE(kit.w("heat_bar").visible());
+        EXPECT_FALSE(kit.sizzle().has_value());
+        EXPECT_TRUE(kit.sounds().empty());
+    }
+}
+
+// ---------------------------------------------------------------- discarding and resetting
+
+TEST_F(KitchenTest, DiscardFromAnyCookingStepStartsTheDishOver) {
+    for (Step from : {Step::SELECT, Step::HEAT, Step::PLATE, Step::READY}) {
+        SCOPED_TRACE("from step " + std::to_string(static_cast<int>(from)));
+        kit.fx.state.equipment["stove"] = 2;
+        kit.cook_to(from);
+        if (from == Step::SELECT) k._on_ingredient_pressed("rice");
+        kit.sounds();
+        const Record order = k.order, dish = k.dish;
+        const auto zone = k.heat_zone;
+        const double heat_time = k.heat_time;
+
+        k._on_discard_pressed();
+        EXPECT_EQ(k.step, Step::SELECT);
+        EXPECT_TRUE(k.selected.empty());
+        EXPECT_EQ(k.cut_count, 0);
+        EXPECT_EQ(k.heat_progress, 0.0);
+        EXPECT_EQ(k.heat_quality, "");
+        EXPECT_EQ(k.last_quality_text, "");
+        EXPECT_FALSE(kit.w("heat_bar").visible());
+        EXPECT_FALSE(kit.w("heat_hint").visible());
+        EXPECT_FALSE(kit.w("quality_line").visible());
+        EXPECT_EQ(kit.status(), "倒掉了，重做一份。\n① 点食材篮选料");
+        EXPECT_FALSE(kit.sizzle().has_value());
+        EXPECT_EQ(kit.sounds(), (Sounds{{"error", 0.0}}));
+        EXPECT_EQ(k.order, order);
+        EXPECT_EQ(k.dish, dish);
+        EXPECT_EQ(k.heat_zone, zone);
+        EXPECT_EQ(k.heat_time, heat_time);
+        EXPECT_EQ(kit.action("cut_button").text(), "切菜 0/1") << "the cuts must be made again";
+        for (auto& [id, b] : k.ingredient_buttons) EXPECT_FALSE(b->disabled()) << id;
+
+        // a waiter coming back for a thrown-away dish serves nothing
+        k._on_serve_pressed();
+        EXPECT_TRUE(kit.served.empty());
+    }
+}
+
+TEST_F(KitchenTest, AbortClearsTheOrderAndKeepsTheLastWindow) {
+    kit.fx.state.equipment["stove"] = 2;
+    kit.cook_to(Step::HEAT);
+    kit.frame();
+    k.abort_order();
+    kit.frame();
+
+    EXPECT_EQ(k.step, Step::IDLE);
+    EXPECT_TRUE(rec::is_empty(k.order));
+    EXPECT_TRUE(rec::is_empty(k.dish));
+    EXPECT_TRUE(k.selected.empty());
+    EXPECT_EQ(k.cut_needed, 0);
+    EXPECT_EQ(k.cut_count, 0);
+    EXPECT_EQ(k.heat_progress, 0.0);
+    EXPECT_EQ(k.method, "炒");
+    EXPECT_NEAR(k.heat_zone.first, 0.40, 1e-9) << "the window is set afresh by the next order only";
+    EXPECT_NEAR(k.heat_time, 1.0, 1e-9);
+    EXPECT_FALSE(kit.sizzle().has_value());
+
+    EXPECT_EQ(kit.w<Label>("order_name").text(), "等待接单");
+    EXPECT_EQ(kit.w<Label>("order_note").text(), "");
+    EXPECT_EQ(kit.w<Label>("order_needs").text(), "");
+    EXPECT_FALSE(kit.w("dish_icon").visible());
+    EXPECT_FALSE(kit.w("dish_placeholder").visible());
+    for (const char* hidden : {"patience_label", "patience_bar", "heat_bar", "heat_hint", "quality_line"})
+        EXPECT_FALSE(kit.w(hidden).visible()) << hidden;
+    EXPECT_EQ(kit.status(), "等顾客点单……");
+    auto station = live_children(kit.w("station"));
+    ASSERT_EQ(station.size(), 1u);
+    EXPECT_EQ(dynamic_cast<TextureRect&>(*station[0]).image(), UiKit::texture(WOK_PICTURE));
+    for (const char* b : {"cut_button", "heat_button", "stop_button", "plate_button", "serve_button", "discard_button"})
+        EXPECT_TRUE(kit.action(b).disabled()) << b;
+    for (auto& [id, b] : k.ingredient_buttons) EXPECT_TRUE(b->disabled()) << id;
+}
+
+TEST_F(KitchenTest, DebugAutoServeCooksTheRecipeSilently) {
+    EXPECT_TRUE(rec::is_empty(k.debug_auto_serve())) << "no dish record";
+    k.start_order(Kitchen::order("nope"));
+    EXPECT_TRUE(rec::is_empty(k.debug_auto_serve("burnt"))) << "the catalogue lacks the dish";
+
+    for (const char* forced : {"burnt", ""}) {
+        SCOPED_TRACE(forced);
+        k.start_order(Kitchen::order("potato_pork"));
+        k._on_ingredient_pressed("tomato");
+        kit.sounds();
+        const std::string status = kit.status();
+        Record r = k.debug_auto_serve(forced);
+        EXPECT_EQ(rec::text(r, "quality"), *forced ? forced : "perfect");
+        EXPECT_TRUE(rec::list(r, "missing").empty());
+        EXPECT_TRUE(rec::list(r, "extras").empty());
+        EXPECT_EQ(rec::text_list(rec::list(r, "added")), (Ids{"potato", "pork", "garlic"}));
+        EXPECT_EQ(k.selected, (Ids{"potato", "pork", "garlic"}));
+        EXPECT_EQ(k.cut_count, 3);
+        EXPECT_EQ(k.step, Step::IDLE);
+        EXPECT_TRUE(kit.sounds().empty());
+        EXPECT_TRUE(kit.served.empty());
+        EXPECT_EQ(kit.status(), status) << "the display is left alone";
+    }
+}
+
+TEST_F(KitchenTest, PatienceBarColourFollowsTheRatio) {
+    struct Case {
+        double ratio;
+        Color fill;
+        float shown;
+    } cases[] = {
+        {1.0, UiKit::C_GREEN, 1.0f},  {0.51, UiKit::C_GREEN, 0.51f}, {0.5, UiKit::C_ORANGE, 0.5f},
+        {0.26, UiKit::C_ORANGE, 0.26f}, {0.25, UiKit::C_RED, 0.25f},  {0.0, UiKit::C_RED, 0.0f},
+        {1.7, UiKit::C_GREEN, 1.0f},  {-0.3, UiKit::C_RED, 0.0f},   {NAN, UiKit::C_RED, 0.0f},
+    };
+    k.start_order(Kitchen::order("egg_rice"));
+    auto& bar = kit.w<Bar>("patience_bar");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        k.set_patience(c.ratio);
+        EXPECT_EQ(bar.fill_color, c.fill);
+        EXPECT_FLOAT_EQ(bar.ratio, c.shown);
+    }
+}
+
+// ---------------------------------------------------------------- the basket
+
+TEST_F(KitchenTest, TabsComeWithTheSixteenthIngredient) {
+    struct Case {
+        const char* what;
+        const char* dish;   // nullptr: no order
+        bool tabs;
+        Vec2 pos, size;
+        const char* hint;
+        std::size_t buttons;
+    } cases[] = {
+        {"15 from the unlocked dishes", nullptr, false, {10, 332}, {492, 206}, "食材篮（随等级解锁；手机上可上下滑）", 14},
+        {"an unlocked dish adds nothing", "egg_rice", false, {10, 332}, {492, 206}, "食材篮（随等级解锁；手机上可上下滑）", 14},
+        {"a locked dish on order adds the 16th", "spicy_fish", true, {10, 358}, {492, 180},
+         "食材篮（按分类筛选；手机上可上下滑）", 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.dish) k.start_order(Kitchen::order(c.dish));
+        else k.abort_order();
+        kit.frame();
+        EXPECT_EQ(kit.w("tab_row").visible(), c.tabs);
+        EXPECT_EQ(kit.w("basket").position(), c.pos);
+        EXPECT_EQ(kit.w("basket").size(), c.size);
+        EXPECT_EQ(kit.w<Label>("basket_hint").text(), c.hint);
+        EXPECT_EQ(k.ingredient_buttons.size(), c.buttons) << "ghost has no button";
+        EXPECT_EQ(k.ingredient_buttons.count("ghost"), 0u);
+        EXPECT_EQ(k.ingredient_buttons.count("beef"), 0u) << "in no recipe";
+    }
+    Ids texts;
+    for (std::string_view cat : KitchenPanel::ING_CATEGORIES) texts.push_back(k.category_buttons.at(std::string(cat))->text());
+    EXPECT_EQ(texts, (Ids{"全部(16)", "主食(3)", "素菜(5)", "荤菜(3)", "调味(4)"}));
+}
+
+TEST_F(KitchenTest, TabsFilterTheBasketByCategory) {
+    kit.fx.state.unlocked.push_back("spicy_fish");
+    k.refresh_ingredient_pool();
+    kit.frame();
+    ASSERT_TRUE(kit.w("tab_row").visible());
+    kit.sounds();
+    const Ids counts_before = [&] {
+        Ids t;
+        for (auto& [cat, b] : k.category_buttons) t.push_back(b->text());
+        return t;
+    }();
+    struct Case {
+        const char* tab;
+        Ids ids;   // sorted, as the map holds them
+    } cases[] = {
+        {"主食", {"flour", "noodles", "rice"}},
+        {"素菜", {"garlic", "potato", "scallion", "tofu", "tomato"}},   // tofu has no category
+        {"调味", {"chili", "soy_sauce", "sugar", "vinegar"}},
+        {"全部", {"chili", "egg", "fish", "flour", "garlic", "noodles", "pork", "potato", "rice", "scallion",
+                  "soy_sauce", "sugar", "tofu", "tomato", "vinegar"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        kit.click(*k.category_buttons.at(c.tab));
+        kit.frame();
+        EXPECT_EQ(k.active_category, c.tab);
+        EXPECT_EQ(kit.basket_ids(), c.ids);
+        EXPECT_EQ(kit.sounds(), (Sounds{{"click", 0.0}}));
+        for (auto& [cat, b] : k.category_buttons) {
+            const bool chosen = cat == c.tab;
+            const StyleBox& s = b->style(ButtonLook::Normal);
+            EXPECT_EQ(s.bg, Color::hex(chosen ? "#5C4030" : "#3B2A1E")) << cat;
+            EXPECT_EQ(s.border, chosen ? UiKit::C_GOLD : Color::hex("#5A4530")) << cat;
+            EXPECT_EQ(s.border_width, chosen ? 2.0f : 1.0f) << cat;
+            EXPECT_EQ(b->text_color(ButtonLook::Normal), chosen ? UiKit::C_GOLD_LIGHT : UiKit::C_TEXT) << cat;
+        }
+        Ids counts;
+        for (auto& [cat, b] : k.category_buttons) counts.push_back(b->text());
+        EXPECT_EQ(counts, counts_before) << "counts do not follow the choice";
+    }
+}
+
+TEST_F(KitchenTest, ChoiceHiddenByATabStaysChosenAndIsServed) {
+    kit.fx.state.unlocked.push_back("spicy_fish");
+    k.start_order(Kitchen::order("egg_rice"));
+    k._on_ingredient_pressed("egg");
+    k._on_ingredient_pressed("rice");
+    k._on_category_pressed("主食");
+    EXPECT_EQ(k.ingredient_buttons.count("egg"), 0u);
+    auto chosen_look = [&](const char* id) {
+        Button& b = kit.ingredient(id);
+        auto* name = dynamic_cast<Label*>(b.find_child("name", false));
+        return b.style(ButtonLook::Normal).bg == Color::hex("#5C4030") &&
+               b.style(ButtonLook::Normal).border == UiKit::C_GOLD && name && name->color() == UiKit::C_GOLD_LIGHT;
+    };
+    EXPECT_TRUE(chosen_look("rice"));
+    EXPECT_FALSE(chosen_look("noodles"));
+    EXPECT_EQ(k.selected, (Ids{"egg", "rice"}));
+    k._on_category_pressed("全部");
+    EXPECT_TRUE(chosen_look("egg"));
+    EXPECT_TRUE(chosen_look("rice"));
+
+    k._on_category_pressed("荤菜");
+    k._on_cut_pressed();
+    k._on_heat_pressed();
+    k.heat_progress = 0.6;
+    k._on_stop_pressed();
+    k._on_plate_pressed();
+    k._on_serve_pressed();
+    ASSERT_EQ(kit.served.size(), 1u);
+    EXPECT_EQ(rec::text_list(rec::list(kit.served[0], "added")), (Ids{"egg", "rice"}));
+    EXPECT_EQ(rec::text(kit.served[0], "quality"), "perfect");
+}
+
+TEST_F(KitchenTest, SwitchingTabsWhileHeatingKeepsTheBasketShut) {
+    kit.fx.state.unlocked.push_back("spicy_fish");
+    kit.cook_to(Step::HEAT);
+    for (const char* tab : {"主食", "荤菜", "全部"}) {
+        k._on_category_pressed(tab);
+        ASSERT_FALSE(k.ingredient_buttons.empty());
+        for (auto& [id, b] : k.ingredient_buttons) EXPECT_TRUE(b->disabled()) << tab << " " << id;
+    }
+    EXPECT_EQ(k.step, Step::HEAT);
+}
+
+TEST_F(KitchenTest, ShrunkenPoolDropsTheTabsAndWhatLeftIt) {
+    kit.fx.state.unlocked.push_back("spicy_fish");
+    k.start_order(Kitchen::order("egg_rice"));
+    k._on_category_pressed("调味");
+    k._on_ingredient_pressed("chili");
+    k._on_ingredient_pressed("soy_sauce");
+    k._on_category_pressed("全部");
+    k._on_ingredient_pressed("rice");
+    ASSERT_EQ(k.selected, (Ids{"chili", "soy_sauce", "rice"}));
+
+    kit.fx.state.new_game();   // back to the 15 of level 1
+    k.refresh_ingredient_pool();
+    kit.frame();
+    EXPECT_FALSE(kit.w("tab_row").visible());
+    EXPECT_EQ(k.active_category, "全部");
+    EXPECT_EQ(k.ingredient_buttons.size(), 14u);
+    EXPECT_EQ(k.selected, (Ids{"soy_sauce", "rice"})) << "chili left the pool, the order of the rest stays";
+}
+
+TEST_F(KitchenTest, IngredientButtonsShowChoiceStepAndPicture) {
+    k.start_order(Kitchen::order("egg_rice"));
+    k._on_ingredient_pressed("egg");
+    kit.frame();
+    struct Look {
+        ButtonLook look;
+        const char* bg;
+        Color border;
+    };
+    Button& egg = kit.ingredient("egg");
+    Button& tomato = kit.ingredient("tomato");
+    for (const Look& l : {Look{ButtonLook::Hover, "#6E4E39", UiKit::C_GOLD},
+                          Look{ButtonLook::Pressed, "#4A3323", UiKit::C_GOLD_LIGHT},
+                          Look{ButtonLook::Disabled, "#2F241C", Color::hex("#4A3A2A")}}) {
+        EXPECT_EQ(egg.style(l.look).bg, Color::hex(l.bg));
+        EXPECT_EQ(egg.style(l.look).border, l.border);
+    }
+    EXPECT_EQ(egg.style(ButtonLook::Normal).bg, Color::hex("#5C4030"));
+    EXPECT_EQ(tomato.style(ButtonLook::Normal).bg, Color::hex("#3B2A1E"));
+    EXPECT_EQ(tomato.style(ButtonLook::Normal).border, Color::hex("#5A4530"));
+    for (ButtonLook l : {ButtonLook::Normal, ButtonLook::Hover, ButtonLook::Pressed, ButtonLook::Disabled}) {
+        EXPECT_EQ(egg.style(l).radius[0], 8.0f);
+        EXPECT_EQ(egg.style(l).border_width, 2.0f);
+    }
+    EXPECT_GE(egg.size().x, 92.0f);
+    EXPECT_GE(egg.size().y, 62.0f);
+    EXPECT_FALSE(egg.disabled());
+
+    struct Content {
+        const char* id;
+        const char* name;
+        std::optional<Color> block;   // nullopt: the icon picture is there
+    } contents[] = {
+        {"rice", "米饭", std::nullopt},
+        {"tomato", "番茄", Color::hex("#E0402E")},
+        {"tofu", "豆腐", Color::hex("#8A6A45")},     // a colour that does not parse
+        {"garlic", "蒜", Color::hex("#8A6A45")},     // no colour at all
+    };
+    for (const auto& c : contents) {
+        SCOPED_TRACE(c.id);
+        Button& b = kit.ingredient(c.id);
+        auto* icon = dynamic_cast<TextureRect*>(b.find_child("icon", false));
+        auto* block = dynamic_cast<ColorRect*>(b.find_child("block", false));
+        auto* name = dynamic_cast<Label*>(b.find_child("name", false));
+        ASSERT_TRUE(icon && name);
+        EXPECT_EQ(name->text(), c.name);
+        EXPECT_EQ(icon->has_image(), !c.block.has_value());
+        ASSERT_EQ(block != nullptr, c.block.has_value());
+        if (block) {
+            EXPECT_EQ(block->color(), *c.block);
+            EXPECT_EQ(block->rect(), Rect2(34, 9, 24, 24));
+        }
+        EXPECT_EQ(icon->rect(), Rect2(28, 3, 36, 36));
+    }
+
+    // a press anywhere on the button, the name included, reaches it
+    Button& pork = kit.ingredient("pork");
+    kit.tree.layout();
+    kit.tree.click(pork.to_global({46, 51}));
+    EXPECT_EQ(k.selected, (Ids{"egg", "pork"}));
+}
+
+// ---------------------------------------------------------------- order card and station
+
+TEST_F(KitchenTest, OrderCardShowsNameNoteAndRecipe) {
+    struct Case {
+        Record order;
+        const char* name;
+        const char* note;
+        const char* needs;
+        bool icon;
+    } cases[] = {
+        {Kitchen::order("tomato_egg", "番茄炒蛋", "不要葱"), "番茄炒蛋（炒）", "备注：不要葱",
+         "需要：番茄、鸡蛋\u3000可选：白糖", false},
+        {Kitchen::order("noodle_soup", "阳春面"), "阳春面（煮）", "", "需要：面条、葱", false},
+        {Kitchen::order("tofu_soup"), "豆腐汤（煮）", "", "需要：豆腐\u3000可选：ghost、葱", false},
+        {Kitchen::order("egg_rice", "蛋炒饭"), "蛋炒饭（炒）", "", "需要：米饭、鸡蛋\u3000可选：葱、酱油", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        k.start_order(c.order);
+        EXPECT_EQ(kit.w<Label>("order_name").text(), c.name);
+        EXPECT_EQ(kit.w<Label>("order_note").text(), c.note);
+        EXPECT_EQ(kit.w<Label>("order_needs").text(), c.needs);
+        EXPECT_EQ(kit.w("dish_icon").visible(), c.icon);
+        EXPECT_EQ(kit.w("dish_placeholder").visible(), !c.icon);
+    }
+}
+
+TEST_F(KitchenTest, StationPictureFollowsTheMethod) {
+    struct Case {
+        const char* dish;
+        const char* picture;   // nullptr: no picture, a captioned placeholder
+        const char* caption;
+    } cases[] = {
+        {"sugar_water", DRINK_PICTURE, nullptr},   // 调
+        {"potato_pork", WOK_PICTURE, nullptr},     // 焖 is not in the table
+        {"spicy_fish", WOK_PICTURE, nullptr},      // no method: 炒
+        {"tofu_soup", nullptr, "煮"},              // the pot picture is missing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dish);
+        k.start_order(Kitchen::order(c.dish));
+        kit.frame();
+        auto station = live_children(kit.w("station"));
+        ASSERT_FALSE(station.empty());
+        auto* picture = dynamic_cast<TextureRect*>(station[0]);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->size(), Vec2(130, 130));
+        if (c.picture) {
+            EXPECT_EQ(station.size(), 1u);
+            ASSERT_TRUE(picture->has_image());
+            EXPECT_EQ(picture->image(), UiKit::texture(c.picture));
+        } else {
+            ASSERT_EQ(station.size(), 2u);
+            EXPECT_FALSE(picture->has_image());
+            auto* caption = dynamic_cast<Label*>(station[1]->find_child("caption"));
+            ASSERT_TRUE(caption);
+            EXPECT_EQ(caption->text(), c.caption);
+            EXPECT_EQ(station[1]->size(), Vec2(130, 130));
+        }
+    }
+}
+
+TEST(KitchenArt, ChefStandsOnlyWhenHisPictureExists) {
+    for (Art art : {Art::Some, Art::None}) {
+        GameDir dir(art);
+        Kitchen kit(dir.path());
+        EXPECT_EQ(kit.w("chef").visible(), art == Art::Some);
+    }
+}
+
+// ---------------------------------------------------------------- action bar
+
+TEST_F(KitchenTest, CutButtonCountsAndOpensTheStove) {
+    k.start_order(Kitchen::order("tomato_egg"));
+    Button& cut = kit.action("cut_button");
+    Button& heat = kit.action("heat_button");
+    EXPECT_EQ(cut.text(), "切菜 0/2");
+    EXPECT_TRUE(cut.disabled()) << "nothing chosen yet";
+    EXPECT_TRUE(heat.disabled());
+    k._on_ingredient_pressed("tomato");
+    EXPECT_FALSE(cut.disabled());
+    EXPECT_TRUE(heat.disabled()) << "cuts outstanding";
+    k._on_cut_pressed();
+    EXPECT_EQ(cut.text(), "切菜 1/2");
+    k._on_cut_pressed();
+    EXPECT_EQ(cut.text(), "切菜 2/2");
+    EXPECT_TRUE(cut.disabled());
+    EXPECT_FALSE(heat.disabled());
+    EXPECT_EQ(cut.opacity(), 1.0f);
+    k._on_ingredient_pressed("tomato");
+    EXPECT_EQ(k.cut_count, 2) << "the cuts stay when the choice changes";
+    EXPECT_TRUE(heat.disabled()) << "nothing chosen again";
+}
+
+TEST_F(KitchenTest, ActionBarFollowsTheStep) {
+    const char* names[] = {"cut_button", "heat_button", "stop_button", "plate_button", "serve_button",
+                           "discard_button"};
+    struct Case {
+        const char* dish;
+        Step step;
+        std::array<bool, 6> enabled;
+        std::array<float, 6> opacity;
+    } cases[] = {
+        {"egg_rice", Step::IDLE, {0, 0, 0, 0, 0, 0}, {0.35f, 1, 0.45f, 0.45f, 0.45f, 0.35f}},
+        {"egg_rice", Step::SELECT, {0, 0, 0, 0, 0, 1}, {1, 1, 0.45f, 0.45f, 0.45f, 1}},
+        {"egg_rice", Step::HEAT, {0, 0, 1, 0, 0, 1}, {1, 1, 1, 0.45f, 0.45f, 1}},
+        {"egg_rice", Step::PLATE, {0, 0, 0, 1, 0, 1}, {1, 1, 0.45f, 1, 0.45f, 1}},
+        {"egg_rice", Step::READY, {0, 0, 0, 0, 1, 1}, {1, 1, 0.45f, 0.45f, 1, 1}},
+        {"noodle_soup", Step::SELECT, {0, 0, 0, 0, 0, 1}, {0.35f, 1, 0.45f, 0.45f, 0.45f, 1}},
+        {"noodle_soup", Step::HEAT, {0, 0, 1, 0, 0, 1}, {0.35f, 1, 1, 0.45f, 0.45f, 1}},
+        {"noodle_soup", Step::READY, {0, 0, 0, 0, 1, 1}, {0.35f, 1, 0.45f, 0.45f, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dish) + " step " + std::to_string(static_cast<int>(c.step)));
+        kit.cook_to(c.step, c.dish);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(!kit.action(names[i]).disabled(), c.enabled[i]) << names[i];
+            EXPECT_FLOAT_EQ(kit.action(names[i]).opacity(), c.opacity[i]) << names[i];
+        }
+    }
+    // a dish without cuts never opens the cut button, whatever is chosen
+    kit.cook_to(Step::SELECT, "noodle_soup");
+    k._on_ingredient_pressed("noodles");
+    EXPECT_TRUE(kit.action("cut_button").disabled());
+    EXPECT_EQ(kit.action("cut_button").text(), "切菜");
+    EXPECT_FALSE(kit.action("heat_button").disabled());
+}
+
+// ---------------------------------------------------------------- pictures
+
+// Four states on the shipped catalogue at level 10, written for people to look at; the
+// heat bar's window is checked in the pixels.
+TEST(KitchenShots, IdleSelectHeatingAndReady) {
+    Kitchen kit(source_dir());
+    KitchenPanel& k = *kit.k;
+    kit.fx.state.level = 10;
+    kit.fx.state.unlocked = kit.fx.state._unlocked_for_level(10);
+    k.refresh_ingredient_pool();
+    const fs::path shots = fs::path(ZHUOYU_BUILD_DIR) / "shots";
+    fs::create_directories(shots);
+    auto snap = [&](const char* name) {
+        kit.frame(0);
+        EXPECT_EQ(kit.screen.save_png(shots / (std::string(name) + ".png")), 0) << name;
+    };
+    snap("kitchen_idle");
+    EXPECT_TRUE(kit.w("tab_row").visible());
+
+    k.start_order(Kitchen::order("fanqie_chaodan", "番茄炒蛋", "不要葱"));
+    k._on_ingredient_pressed("tomato");
+    k._on_ingredient_pressed("egg");
+    k._on_category_pressed("荤菜");
+    kit.frame();
+    snap("kitchen_select");
+
+    k._on_cut_pressed();
+    k._on_cut_pressed();
+    k._on_heat_pressed();
+    k.heat_progress = (k.heat_zone.first + k.heat_zone.second) / 2;
+    k.process(0);
+    k.paused = true;
+    snap("kitchen_heating");
+    // inside the window and under the fill: the fill seen through the green; right of
+    // both: the empty bar
+    const Bar& bar = kit.w<Bar>("heat_bar");
+    const int y = 252 + 10;
+    const int in_zone = 154 + static_cast<int>(340 * (k.heat_zone.first + 0.02));
+    const int past = 154 + static_cast<int>(340 * ((k.heat_zone.second + 1) / 2));
+    EXPECT_TRUE(near(kit.screen.pixel(in_zone, y), test_support::over(UiKit::C_ORANGE, bar.zone_color), 3.0f / 255));
+    EXPECT_TRUE(near(kit.screen.pixel(past, y), UiKit::C_BG));
+    k.paused = false;
+
+    k._on_stop_pressed();
+    k._on_plate_pressed();
+    snap("kitchen_ready");
+    EXPECT_EQ(k.step, Step::READY);
+}
+
+}  // namespace
