@@ -47,6 +47,57 @@ TEST(CanvasDrawing, ARoundedFrameHasItsFillBorderAndCutCorners) {
     EXPECT_TRUE(near(h.pixel(200, 201), BLACK)) << "nothing below the frame";
 }
 
+// The software renderer bakes frames into textures, painted pixel by pixel; away from
+// the rounded corners the picture must be the one the geometry draws directly,
+// translucent fills included. (The corners differ only in their soft edge.)
+TEST(CanvasDrawing, BakedFramesMatchTheGeometryDrawnDirectly) {
+    const StyleBox styles[] = {StyleBox::flat(Color::hex("#5C4030"), 10, 2, Color::hex("#8A6A45")),
+                               StyleBox::flat({0.2f, 0.6f, 0.3f, 0.5f}, 18, 3, RED), StyleBox::flat(GREEN, 7, 0),
+                               StyleBox::flat({0, 0, 0, 0}, 12, 2, BLUE)};
+    const Rect2 places[] = {{20, 20, 150, 52}, {200, 100, 92, 62}};
+    for (const StyleBox& style : styles) {
+        Headless baked, direct;
+        direct.screen.canvas().set_baking(false);
+        ASSERT_TRUE(baked.screen.canvas().baking());
+        for (Headless* h : {&baked, &direct}) {
+            h->tree.clear_color = {0.3f, 0.3f, 0.3f, 1};
+            for (Rect2 r : places) put(h->tree.root().add_child<Panel>(style), r);
+            h->frame();
+        }
+        auto in_corner = [&](int x, int y) {
+            float k = style.radius[0] + 1;
+            for (Rect2 r : places) {
+                bool near_x = x < r.left() + k || x >= r.right() - k, near_y = y < r.top() + k || y >= r.bottom() - k;
+                if (r.grow(1, 1, 1, 1).contains({x + 0.5f, y + 0.5f}) && near_x && near_y) return true;
+            }
+            return false;
+        };
+        int differ = 0;
+        for (int y = 0; y < 170; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (!in_corner(x, y) && !near(baked.pixel(x, y), direct.pixel(x, y), 3.0f / 255)) ++differ;
+        EXPECT_EQ(differ, 0) << "radius " << style.radius[0];
+    }
+}
+
+TEST(CanvasDrawing, RoundedCornersFadeSmoothlyFromOutsideToTheBorder) {
+    Headless h;
+    put(h.tree.root().add_child<Panel>(StyleBox::flat(BLUE, 16, 3, RED)), {100, 100, 200, 100});
+    h.frame();
+    // along the top-left corner's diagonal: background, then softly into the border, then the fill
+    std::vector<float> red;
+    for (int i = 0; i < 12; ++i) red.push_back(h.pixel(100 + i, 100 + i).r);
+    EXPECT_TRUE(near(h.pixel(101, 101), BLACK));
+    EXPECT_TRUE(near(h.pixel(105, 105), RED));
+    EXPECT_TRUE(near(h.pixel(111, 111), BLUE));
+    int partial = 0;
+    for (int i = 1; i < 6; ++i) {
+        EXPECT_GE(red[i] + 0.01f, red[i - 1]) << "no dip on the way in, at " << i;
+        if (red[i] > 0.05f && red[i] < 0.95f) ++partial;
+    }
+    EXPECT_GE(partial, 1) << "an anti-aliased edge pixel";
+}
+
 TEST(CanvasDrawing, SquareFramesKeepHardEdges) {
     Headless h;
     auto& p = h.tree.root().add_child<Panel>(StyleBox::flat(GREEN));

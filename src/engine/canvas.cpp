@@ -6,13 +6,16 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "engine/image.h"
-#include "engine/text_cache.h"
 
 namespace {
 constexpr std::size_t MAX_TEXTURES = 256;
 constexpr std::size_t MAX_GEOMETRY = 512;
+constexpr std::size_t MAX_BAKED = 512;
+constexpr std::size_t MAX_BAKED_BYTES = 64u << 20;
+constexpr int MAX_BAKED_SIDE = 4096;
 
 void mix(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
 void mix_f(std::size_t& h, float f) {
@@ -20,28 +23,68 @@ void mix_f(std::size_t& h, float f) {
     std::memcpy(&bits, &f, sizeof bits);
     mix(h, bits);
 }
+void destroy(SDL_Texture*& t) {
+    if (t) SDL_DestroyTexture(t);
+    t = nullptr;
+}
+StyleBox without_margins(StyleBox s) {
+    s.margin_left = s.margin_top = s.margin_right = s.margin_bottom = 0;
+    return s;
+}
 }  // namespace
 
 std::size_t Canvas::GeoKeyHash::operator()(const GeoKey& k) const {
     std::size_t h = 0;
     const StyleBox& s = k.style;
     for (float f : {s.bg.r, s.bg.g, s.bg.b, s.bg.a, s.radius[0], s.radius[1], s.radius[2], s.radius[3], s.border_width,
-                    s.border.r, s.border.g, s.border.b, s.border.a, k.size.x, k.size.y, k.feather})
+                    s.border.r, s.border.g, s.border.b, s.border.a, k.size.x, k.size.y, k.px})
         mix_f(h, f);
     return h;
 }
 
+std::size_t Canvas::TintKeyHash::operator()(const TintKey& k) const {
+    const TextRequest& r = k.request;
+    std::size_t h = std::hash<std::string>{}(r.text);
+    mix(h, reinterpret_cast<std::uintptr_t>(r.font));
+    mix(h, static_cast<std::size_t>(r.px));
+    mix(h, static_cast<std::size_t>(r.wrap_width));
+    mix(h, static_cast<std::size_t>(r.align));
+    mix(h, static_cast<std::size_t>(r.outline));
+    mix_f(h, r.scale);
+    mix(h, k.rgb);
+    return h;
+}
+
 Canvas::Canvas(SDL_Renderer* renderer, Vec2 logical_size)
-    : renderer_(renderer), logical_(logical_size), text_(std::make_unique<TextCache>(renderer)) {
+    : renderer_(renderer),
+      logical_(logical_size),
+      text_(std::make_unique<TextCache>(renderer)),
+      textures_(MAX_TEXTURES, [](TexEntry& e) { destroy(e.texture); }),
+      geometry_(MAX_GEOMETRY),
+      frames_(MAX_BAKED, [](SDL_Texture*& t) { destroy(t); }, MAX_BAKED_BYTES),
+      tints_(MAX_BAKED, [](Tinted& t) { destroy(t.texture); }, MAX_BAKED_BYTES) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        baking_ = (info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
     update_output_scale();
     xforms_.push_back({});
     modulates_.push_back({});
 }
 
 Canvas::~Canvas() {
+    tints_.clear();
+    frames_.clear();
+    textures_.clear();
     text_.reset();
-    for (auto& [id, e] : textures_) SDL_DestroyTexture(e.texture);
+}
+
+void Canvas::set_baking(bool on) {
+    baking_ = on;
+    if (!on) {
+        frames_.clear();
+        tints_.clear();
+    }
 }
 
 bool Canvas::update_output_scale() {
@@ -64,6 +107,8 @@ void Canvas::begin_frame(Color clear) {
     SDL_RenderClear(renderer_);
 }
 
+// ---------------------------------------------------------------- state
+
 void Canvas::push_transform(Vec2 offset, Vec2 scale) {
     const Xform& t = xforms_.back();
     xforms_.push_back({t.apply(offset), t.scale * scale});
@@ -82,6 +127,11 @@ void Canvas::pop_modulate() {
 Rect2 Canvas::_to_screen(Rect2 r) const {
     const Xform& t = xforms_.back();
     return {t.apply(r.pos), r.size * t.scale};
+}
+
+float Canvas::_pixel_scale() const {
+    const Xform& t = xforms_.back();
+    return output_scale_ * std::max(std::abs(t.scale.x), std::abs(t.scale.y));
 }
 
 void Canvas::push_clip(Rect2 local) {
@@ -112,11 +162,15 @@ bool Canvas::_clipped_away() const { return !clips_.empty() && clips_.back().emp
 
 SDL_Color Canvas::_tinted(Color c) const { return (modulates_.back() * c).to_sdl(); }
 
+// ---------------------------------------------------------------- primitives
+
 void Canvas::fill_rect(Rect2 r, Color c) {
     if (r.empty() || _clipped_away()) return;
     SDL_Color sc = _tinted(c);
     if (sc.a == 0) return;
     Rect2 s = _to_screen(r);
+    // An opaque fill needs no blending; on the software renderer that is a plain fill.
+    SDL_SetRenderDrawBlendMode(renderer_, sc.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, sc.r, sc.g, sc.b, sc.a);
     SDL_FRect fr{s.pos.x, s.pos.y, s.size.x, s.size.y};
     SDL_RenderFillRectF(renderer_, &fr);
@@ -131,32 +185,90 @@ void Canvas::outline_rect(Rect2 r, Color c, float width) {
     fill_rect({r.right() - w, r.pos.y + w, w, r.size.y - 2 * w}, c);
 }
 
-void Canvas::draw_style(const StyleBox& style, Rect2 r) {
-    if (style.draws_nothing() || r.empty() || _clipped_away()) return;
-    const Xform& t = xforms_.back();
-    float px = output_scale_ * std::max(std::abs(t.scale.x), std::abs(t.scale.y));
-    GeoKey key{style, r.size, px > 0 ? 1.0f / px : 1.0f};
-    key.style.margin_left = key.style.margin_top = key.style.margin_right = key.style.margin_bottom = 0;
-    auto it = geometry_.find(key);
-    if (it == geometry_.end()) {
-        if (geometry_.size() >= MAX_GEOMETRY) geometry_.clear();
-        it = geometry_.emplace(key, build_style_geometry(style, r.size, key.feather)).first;
-    }
-    const StyleGeometry& g = it->second;
+const StyleGeometry& Canvas::_geometry(const GeoKey& key) {
+    if (auto* hit = geometry_.find(key)) return *hit;
+    return geometry_.insert(key, build_style_geometry(key.style, key.size, key.px > 0 ? 1.0f / key.px : 1.0f));
+}
+
+void Canvas::_draw_geometry(const StyleGeometry& g, const StyleBox& style, Vec2 origin, Vec2 scale, Color mod) {
+    auto rects = [&](const std::vector<SDL_FRect>& src, Color c) {
+        SDL_Color sc = (mod * c).to_sdl();
+        if (src.empty() || sc.a == 0) return;
+        rect_scratch_.resize(src.size());
+        for (std::size_t i = 0; i < src.size(); ++i)
+            rect_scratch_[i] = {origin.x + src[i].x * scale.x, origin.y + src[i].y * scale.y, src[i].w * scale.x,
+                                src[i].h * scale.y};
+        SDL_SetRenderDrawBlendMode(renderer_, sc.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, sc.r, sc.g, sc.b, sc.a);
+        SDL_RenderFillRectsF(renderer_, rect_scratch_.data(), static_cast<int>(rect_scratch_.size()));
+    };
+    rects(g.fill_rects, style.bg);
+    rects(g.border_rects, style.border);
     if (g.indices.empty()) return;
-    Color m = modulates_.back();
     scratch_.resize(g.vertices.size());
-    Vec2 origin = t.apply(r.pos);
     for (std::size_t i = 0; i < g.vertices.size(); ++i) {
         const SDL_Vertex& v = g.vertices[i];
         SDL_Vertex& o = scratch_[i];
-        o.position = {origin.x + v.position.x * t.scale.x, origin.y + v.position.y * t.scale.y};
-        o.color = {static_cast<Uint8>(v.color.r * m.r + 0.5f), static_cast<Uint8>(v.color.g * m.g + 0.5f),
-                   static_cast<Uint8>(v.color.b * m.b + 0.5f), static_cast<Uint8>(v.color.a * m.a + 0.5f)};
+        o.position = {origin.x + v.position.x * scale.x, origin.y + v.position.y * scale.y};
+        o.color = {static_cast<Uint8>(v.color.r * mod.r + 0.5f), static_cast<Uint8>(v.color.g * mod.g + 0.5f),
+                   static_cast<Uint8>(v.color.b * mod.b + 0.5f), static_cast<Uint8>(v.color.a * mod.a + 0.5f)};
         o.tex_coord = {0, 0};
     }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), static_cast<int>(scratch_.size()), g.indices.data(),
                        static_cast<int>(g.indices.size()));
+}
+
+SDL_Texture* Canvas::_render_into(int w, int h, const std::function<void()>& paint) {
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!tex) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, tex) != 0) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    paint();
+    SDL_SetRenderTarget(renderer_, previous);
+    _apply_clip();
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
+}
+
+// Painted pixel by pixel at whole output pixels, then uploaded once.
+SDL_Texture* Canvas::_baked_frame(const StyleBox& style, Vec2 size) {
+    float px = _pixel_scale();
+    GeoKey key{without_margins(style), size, px};
+    if (auto* hit = frames_.find(key)) return *hit;
+    int w = static_cast<int>(std::lround(size.x * px)), h = static_cast<int>(std::lround(size.y * px));
+    if (w <= 0 || h <= 0 || w > MAX_BAKED_SIDE || h > MAX_BAKED_SIDE) return nullptr;
+    StyleBox scaled = key.style;
+    for (float& r : scaled.radius) r *= px;
+    scaled.border_width *= px;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    paint_style_pixels(scaled, w, h, static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return frames_.insert(key, tex, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+}
+
+void Canvas::draw_style(const StyleBox& style, Rect2 r) {
+    if (style.draws_nothing() || r.empty() || _clipped_away()) return;
+    if (baking_) {
+        if (SDL_Texture* tex = _baked_frame(style, r.size)) {
+            draw_texture(tex, r);
+            return;
+        }
+    }
+    const Xform& t = xforms_.back();
+    const StyleGeometry& g = _geometry({without_margins(style), r.size, _pixel_scale()});
+    _draw_geometry(g, style, t.apply(r.pos), t.scale, modulates_.back());
 }
 
 void Canvas::draw_texture(SDL_Texture* tex, Rect2 dst, Color tint, const SDL_Rect* src) {
@@ -172,37 +284,65 @@ void Canvas::draw_texture(SDL_Texture* tex, Rect2 dst, Color tint, const SDL_Rec
 
 SDL_Texture* Canvas::texture_for(const Image& image, bool nearest) {
     if (!image.surface()) return nullptr;
-    auto it = textures_.find(image.id());
-    if (it != textures_.end()) {
-        tex_lru_.splice(tex_lru_.begin(), tex_lru_, it->second.lru);
-        if (it->second.nearest != nearest) {
-            SDL_SetTextureScaleMode(it->second.texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-            it->second.nearest = nearest;
+    if (TexEntry* e = textures_.find(image.id())) {
+        if (e->nearest != nearest) {
+            SDL_SetTextureScaleMode(e->texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            e->nearest = nearest;
         }
-        return it->second.texture;
+        return e->texture;
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, image.surface());
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    tex_lru_.push_front(image.id());
-    textures_.emplace(image.id(), TexEntry{tex, nearest, tex_lru_.begin()});
-    while (textures_.size() > MAX_TEXTURES) {
-        auto old = textures_.find(tex_lru_.back());
-        SDL_DestroyTexture(old->second.texture);
-        textures_.erase(old);
-        tex_lru_.pop_back();
-    }
-    return tex;
+    return textures_.insert(image.id(), TexEntry{tex, nearest}).texture;
 }
 
 void Canvas::draw_image(const Image& image, Rect2 dst, Color tint, bool nearest) {
     draw_texture(texture_for(image, nearest), dst, tint);
 }
 
-void Canvas::draw_text(const TextImage& text, Vec2 pos, Color c) {
-    if (!text.texture) return;
-    draw_texture(text.texture, {pos, {text.w, text.h}}, c);
+SDL_Texture* Canvas::_tinted_text(const TextRequest& request, const TextImage& img, SDL_Color rgb) {
+    TintKey key{request, static_cast<std::uint32_t>(rgb.r) << 16 | static_cast<std::uint32_t>(rgb.g) << 8 | rgb.b};
+    if (Tinted* hit = tints_.find(key); hit && hit->source == img.texture) return hit->texture;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(img.texture, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
+    SDL_Texture* tex = _render_into(w, h, [&] {
+        SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(img.texture, rgb.r, rgb.g, rgb.b);
+        SDL_SetTextureAlphaMod(img.texture, 255);
+        SDL_RenderCopy(renderer_, img.texture, nullptr, nullptr);
+        SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+    });
+    if (!tex) return nullptr;
+    return tints_.insert(key, Tinted{tex, img.texture}, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)
+        .texture;
+}
+
+Vec2 Canvas::draw_text(const TextRequest& request, Vec2 pos, Color c) {
+    TextImage img = text_->get(request);
+    if (!img.texture) return {};
+    Vec2 size{img.w, img.h};
+    if (_clipped_away()) return size;
+    SDL_Color eff = _tinted(c);
+    if (eff.a == 0) return size;
+    // Glyphs land on whole output pixels, however the text is moved.
+    const Xform& t = xforms_.back();
+    Vec2 screen = t.apply(pos);
+    screen = {std::round(screen.x * output_scale_) / output_scale_, std::round(screen.y * output_scale_) / output_scale_};
+    SDL_FRect fr{screen.x, screen.y, size.x * t.scale.x, size.y * t.scale.y};
+    SDL_Texture* tex = img.texture;
+    bool white = eff.r == 255 && eff.g == 255 && eff.b == 255;
+    if (baking_ && !white) {
+        if (SDL_Texture* tinted = _tinted_text(request, img, eff)) {
+            tex = tinted;
+            eff.r = eff.g = eff.b = 255;
+        }
+    }
+    SDL_SetTextureColorMod(tex, eff.r, eff.g, eff.b);
+    SDL_SetTextureAlphaMod(tex, eff.a);
+    SDL_RenderCopyF(renderer_, tex, nullptr, &fr);
+    return size;
 }
 
 int Canvas::save_png(const std::filesystem::path& file) {

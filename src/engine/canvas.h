@@ -1,24 +1,26 @@
 // Drawing on an SDL_Renderer in logical pixels: rectangles, flat frames, textures and
 // text under a stack of transforms (translation + scale), opacities and clip rects.
 // Owns the text cache and the textures uploaded from decoded images.
+//
+// On the software renderer every modulated blit and every triangle costs per pixel,
+// so there frames are baked into textures once per style and size, and text gets a
+// tinted copy per colour: a still frame is then plain blits.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <list>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/color.h"
 #include "engine/geometry.h"
+#include "engine/lru_map.h"
 #include "engine/style_box.h"
+#include "engine/text_cache.h"
 
 class Image;
-class TextCache;
-struct TextImage;
 
 class Canvas final {
 public:
@@ -35,6 +37,10 @@ public:
     // Re-reads the output size; answers true when the scale changed (text then
     // re-rasterises at the new size on its next draw).
     bool update_output_scale();
+
+    // Baked frames and tinted text copies; on by default for the software renderer.
+    bool baking() const { return baking_; }
+    void set_baking(bool on);
 
     void begin_frame(Color clear);
 
@@ -54,8 +60,9 @@ public:
     void draw_style(const StyleBox& style, Rect2 r);
     void draw_texture(SDL_Texture* tex, Rect2 dst, Color tint = {}, const SDL_Rect* src = nullptr);
     void draw_image(const Image& image, Rect2 dst, Color tint = {}, bool nearest = true);
-    // A text block's top-left corner at pos (its logical size is the image's).
-    void draw_text(const TextImage& text, Vec2 pos, Color c);
+    // The text of a request, top-left corner at pos (whole output pixels), in colour c.
+    // Answers the block's logical size (0 x 0 when there is nothing to draw).
+    Vec2 draw_text(const TextRequest& request, Vec2 pos, Color c);
 
     TextCache& text_cache() { return *text_; }
     SDL_Texture* texture_for(const Image& image, bool nearest);
@@ -73,30 +80,48 @@ private:
     struct TexEntry {
         SDL_Texture* texture = nullptr;
         bool nearest = true;
-        std::list<std::uint64_t>::iterator lru;
     };
     struct GeoKey {
         StyleBox style;
         Vec2 size;
-        float feather;
+        float px;   // output pixels per logical pixel the geometry is made for
         bool operator==(const GeoKey&) const = default;
     };
     struct GeoKeyHash { std::size_t operator()(const GeoKey& k) const; };
+    struct TintKey {
+        TextRequest request;
+        std::uint32_t rgb;
+        bool operator==(const TintKey&) const = default;
+    };
+    struct TintKeyHash { std::size_t operator()(const TintKey& k) const; };
+    struct Tinted {
+        SDL_Texture* texture = nullptr;
+        SDL_Texture* source = nullptr;   // the text cache's texture it was made from
+    };
 
     Rect2 _to_screen(Rect2 r) const;
     bool _clipped_away() const;
     void _apply_clip();
     SDL_Color _tinted(Color c) const;
+    float _pixel_scale() const;
+    const StyleGeometry& _geometry(const GeoKey& key);
+    void _draw_geometry(const StyleGeometry& g, const StyleBox& style, Vec2 origin, Vec2 scale, Color mod);
+    SDL_Texture* _baked_frame(const StyleBox& style, Vec2 size);
+    SDL_Texture* _tinted_text(const TextRequest& request, const TextImage& img, SDL_Color rgb);
+    SDL_Texture* _render_into(int w, int h, const std::function<void()>& paint);
 
     SDL_Renderer* renderer_;
     Vec2 logical_;
     float output_scale_ = 1.0f;
+    bool baking_ = false;
     std::unique_ptr<TextCache> text_;
     std::vector<Xform> xforms_;
     std::vector<Color> modulates_;
     std::vector<Rect2> clips_;   // in logical screen pixels
-    std::unordered_map<std::uint64_t, TexEntry> textures_;
-    std::list<std::uint64_t> tex_lru_;
-    std::unordered_map<GeoKey, StyleGeometry, GeoKeyHash> geometry_;
+    LruMap<std::uint64_t, TexEntry> textures_;
+    LruMap<GeoKey, StyleGeometry, GeoKeyHash> geometry_;
+    LruMap<GeoKey, SDL_Texture*, GeoKeyHash> frames_;
+    LruMap<TintKey, Tinted, TintKeyHash> tints_;
     std::vector<SDL_Vertex> scratch_;
+    std::vector<SDL_FRect> rect_scratch_;
 };

@@ -5,11 +5,11 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+
+#include "engine/lru_map.h"
 
 class Image;
 
@@ -31,12 +31,6 @@ public:
     std::size_t cached_images() const { return cache_.size(); }
 
 private:
-    struct Entry {
-        std::shared_ptr<const Image> image;
-        std::list<std::string>::iterator lru;
-    };
     std::filesystem::path game_dir_;
-    std::size_t max_images_;
-    std::unordered_map<std::string, Entry> cache_;
-    std::list<std::string> lru_;   // most recent first
+    LruMap<std::string, std::shared_ptr<const Image>> cache_;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include <SDL.h>
@@ -29,11 +30,20 @@ struct StyleBox {
     bool operator==(const StyleBox&) const = default;
 };
 
-// Triangles of a frame of the given size at the origin: a fan for the fill, a ring for
-// the border, and an outer ring `feather` wide fading to alpha 0 (no anti-aliasing in
-// SDL_RenderGeometry otherwise).
+// A frame of the given size at the origin: its straight parts as rectangles (plain
+// fills, fast on every renderer) and only the corners as triangles: a fan for the
+// fill, a ring for the border, and an outer ring `feather` wide fading to alpha 0
+// (SDL_RenderGeometry has no anti-aliasing otherwise). The pieces do not overlap, so
+// translucent colours stay even.
 struct StyleGeometry {
+    std::vector<SDL_FRect> fill_rects;
+    std::vector<SDL_FRect> border_rects;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 };
 StyleGeometry build_style_geometry(const StyleBox& style, Vec2 size, float feather);
+
+// The same frame as pixels of w x h (ARGB8888, straight alpha), each pixel coloured by
+// how much of it the fill and the border cover: exact, anti-aliased corners, for
+// renderers whose own triangles are slow or drop pixels (the software one).
+void paint_style_pixels(const StyleBox& style, int w, int h, std::uint32_t* pixels, int pitch_pixels);

@@ -59,8 +59,8 @@ void TextBlock::draw(Canvas& canvas, const Control& owner, Rect2 r, Color c) con
     if (!f) return;
     TextRequest req{f, px, text, autowrap && r.size.x > 0 ? static_cast<int>(r.size.x) : 0, h_align, 0,
                     canvas.output_scale()};
-    TextImage plain = canvas.text_cache().get(req);
-    if (!plain.texture) return;
+    TextCache::Extent plain = canvas.text_cache().measure(req);
+    if (plain.w <= 0 || plain.h <= 0) return;
     // Room for the outline on every side, so the glyphs sit where an unoutlined text would.
     float o = static_cast<float>(outline);
     Vec2 block{plain.w + 2 * o, plain.h + 2 * o};
@@ -69,21 +69,18 @@ void TextBlock::draw(Canvas& canvas, const Control& owner, Rect2 r, Color c) con
     else if (h_align == TextAlign::Right) pos.x += r.size.x - block.x;
     if (v_align == VAlign::Center) pos.y += (r.size.y - block.y) / 2;
     else if (v_align == VAlign::Bottom) pos.y += r.size.y - block.y;
-    pos = {std::round(pos.x), std::round(pos.y)};
     Vec2 glyphs = pos + Vec2(o, o);
 
     if (shadow_color.a > 0) {
         TextRequest sr = req;
         sr.outline = shadow_outline;
-        TextImage shadow = shadow_outline > 0 ? canvas.text_cache().get(sr) : plain;
         float so = static_cast<float>(shadow_outline);
-        canvas.draw_text(shadow, glyphs + shadow_offset - Vec2(so, so), shadow_color);
+        canvas.draw_text(sr, glyphs + shadow_offset - Vec2(so, so), shadow_color);
     }
     if (outline > 0 && outline_color.a > 0) {
         TextRequest orq = req;
         orq.outline = outline;
-        TextImage ring = canvas.text_cache().get(orq);
-        canvas.draw_text(ring, pos, outline_color);
+        canvas.draw_text(orq, pos, outline_color);
     }
-    canvas.draw_text(plain, glyphs, c);
+    canvas.draw_text(req, glyphs, c);
 }
