@@ -99,6 +99,7 @@ private:
     void _settle_picture();
     void _stop_customer_motion();
     void _add_reply_buttons(const Record& options);
+    void _set_clue(std::string text);
     std::string _order_brief(std::string_view head) const;
 
     void _walk_to(TextureRect& sprite, const std::string& char_id, Vec2 from, Vec2 to, double duration);

@@ -74,7 +74,8 @@ void LobbyPanel::show_customer(const Record& customer, const Record& order, cons
 
     if (!has_dialogue(current_dialogue)) {
         line_->set_text("老板，来一份" + rec::text(current_order, "dish_name", "") + "！");
-        clue_->set_text(_order_brief("订单："));
+        _set_clue(_order_brief("订单："));
+        options_->hide();
         action_->set_text("开始做菜 ▶");
         action_->show();
         return;
@@ -83,13 +84,14 @@ void LobbyPanel::show_customer(const Record& customer, const Record& order, cons
     line_->set_text(rec::text(current_dialogue, "customer_line", "……"));
     std::string clue = _order_brief("点单：");
     if (std::string hint = rec::text(current_dialogue, "clue", ""); !hint.empty()) clue += "　提示：" + hint;
-    clue_->set_text(clue);
+    _set_clue(clue);
 
     const Record& options = rec::list(current_dialogue, "options");
     if (options.empty()) {
         // A line without replies cannot be answered; let the order go on instead of
         // leaving the customer stuck.
         _reply_locked = true;
+        options_->hide();
         action_->set_text("开始做菜 ▶");
         action_->show();
         return;
@@ -97,7 +99,14 @@ void LobbyPanel::show_customer(const Record& customer, const Record& order, cons
     _add_reply_buttons(options);
 }
 
+// An empty row would still take its line and spacing in the bubble's column.
+void LobbyPanel::_set_clue(std::string text) {
+    clue_->set_visible(!text.empty());
+    clue_->set_text(std::move(text));
+}
+
 void LobbyPanel::_add_reply_buttons(const Record& options) {
+    options_->show();
     int index = 0;
     for (const Record& option : options) {
         Button& b = options_->add_child(UiKit::option_button(rec::text(option, "text", ""), 21));
@@ -131,8 +140,9 @@ void LobbyPanel::_on_option_pressed(int index) {
 void LobbyPanel::show_feedback(const std::string& text, bool correct) {
     _reply_locked = true;
     options_->free_children();
+    options_->hide();
     line_->set_text(text);
-    clue_->set_text("");
+    _set_clue("");
     feedback_->set_text(correct ? "✔ 接住了！小费加成" : "✘ 没接住……小费没了（订单继续）");
     feedback_->set_color(correct ? UiKit::C_GREEN : UiKit::C_TEXT_DIM);
     feedback_->show();
