@@ -1,15 +1,16 @@
 // Creates the four services in their fixed order (none calls another while being
-// made), then the window and the screen above them, and runs the frame loop.
+// made), then the window and the main screen above them, and runs the frame loop.
 #include <iostream>
 
-#include "engine/color_rect.h"
 #include "engine/platform.h"
 #include "engine/scene_tree.h"
 #include "engine/window.h"
 #include "game/data_manager.h"
 #include "game/game_state.h"
 #include "game/save_manager.h"
+#include "main_screen/main_screen.h"
 #include "ui/audio_manager.h"
+#include "ui/services.h"
 #include "ui/ui_kit.h"
 
 namespace {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     SaveManager saves(user_data_dir());  // copies an older save over when there is none
     AudioManager audio(state, dir, open_audio_backend(std::cerr));
     UiKit::set_game_dir(dir);
+    Services services{data, state, saves, audio};
 
     Window window("灼语食堂");
     if (!window.ok()) {
@@ -44,14 +46,9 @@ int main(int argc, char** argv) {
 
     SceneTree tree;
     tree.clear_color = UiKit::C_BG;
-    Control& root = tree.root();
-    root.set_theme(UiKit::make_theme(20));
-    auto& background = root.add_child<ColorRect>(UiKit::C_BG);
-    background.set_full();
-    background.set_mouse_filter(MouseFilter::Ignore);
-    root.add_child<AudioClock>(audio);
-
-    tree.close_requested.connect([] { request_quit(0); });
-    audio.apply_settings();
+    tree.root().add_child<AudioClock>(audio);
+    // The main screen sets its own theme, answers the close request and the phone's
+    // move to the background, and on "--capture-all" runs the screenshot run instead.
+    tree.root().add_child<MainScreen>(services);
     return window.run(tree);
 }

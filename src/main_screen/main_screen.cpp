@@ -1,0 +1,388 @@
+#include "main_screen/main_screen.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/color_rect.h"
+#include "engine/label.h"
+#include "engine/platform.h"
+#include "engine/scene_tree.h"
+#include "game/data_manager.h"
+#include "game/game_state.h"
+#include "game/save_manager.h"
+#include "main_screen/snap_probe.h"
+#include "panels/hud.h"
+#include "panels/kitchen.h"
+#include "panels/lobby.h"
+#include "screens/story_screen.h"
+#include "screens/title_screen.h"
+#include "ui/audio_manager.h"
+#include "ui/services.h"
+#include "ui/ui_kit.h"
+
+namespace {
+
+constexpr Color RULE_COLOR = Color::hex("#8A6A45");
+constexpr Color KEY_LABEL_COLOR = Color::hex("#8A7A68");
+constexpr Color DIALOG_COLOR = Color::hex("#2A1E16");
+
+// "taunt_lv7" -> 7; anything that is not a whole number after the prefix reads 0.
+rec::Whole taunt_level(std::string_view id) {
+    constexpr std::string_view prefix = "taunt_lv";
+    std::string_view rest = id.substr(prefix.size());
+    long long value = 0;
+    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+    if (ec != std::errc() || end != rest.data() + rest.size()) return 0;
+    return value;
+}
+
+}  // namespace
+
+MainScreen::MainScreen(Services& services)
+    : services_(services),
+      _background(_add_background()),
+      hud(add_child<HudBar>(services)),
+      lobby(add_child<LobbyPanel>(services)),
+      kitchen(add_child<KitchenPanel>(services)),
+      hint_label(_build_layout()),
+      overlay(add_child<Control>()) {
+    set_full();
+    set_mouse_filter(MouseFilter::Ignore);
+    set_theme(UiKit::make_theme(20));
+    services_.audio.apply_settings();
+
+    UiKit::place(hud, {0, 0}, {1280, 64});
+    UiKit::place(lobby, {0, 64}, LOBBY_SIZE);
+    UiKit::place(kitchen, {768, 64}, KITCHEN_SIZE);
+    overlay.set_full();
+    overlay.set_mouse_filter(MouseFilter::Ignore);
+    overlay.set_name("overlay");
+
+    // Drawn after everything else, so a picture holds the whole frame.
+    _snap_probe = &add_child<SnapProbe>();
+    _snap_probe->set_z_index(1000);
+
+    _wire_panels();
+
+    const auto& args = user_args();
+    if (std::find(args.begin(), args.end(), "--capture-all") != args.end()) {
+        _no_save = true;
+        _capture_sequence();
+        return;
+    }
+    _show_title();
+}
+
+MainScreen::~MainScreen() = default;
+
+ColorRect& MainScreen::_add_background() {
+    auto& bg = add_child<ColorRect>(UiKit::C_BG);
+    UiKit::place(bg, {0, 0}, {1280, 720});
+    bg.set_mouse_filter(MouseFilter::Ignore);
+    return bg;
+}
+
+// The strip under the panels: its frame, the rule, the hint line and the key label.
+Label& MainScreen::_build_layout() {
+    auto& strip = add_child(UiKit::panel(UiKit::C_PANEL_DARK, 0, 0));
+    UiKit::place(strip, {0, 676}, {1280, 44});
+    strip.set_mouse_filter(MouseFilter::Ignore);
+
+    auto& rule = add_child<ColorRect>(RULE_COLOR);
+    UiKit::place(rule, {0, 676}, {1280, 1});
+    rule.set_mouse_filter(MouseFilter::Ignore);
+
+    auto& hint = add_child(UiKit::label("", 18, UiKit::C_TEXT));
+    UiKit::place(hint, {16, 684}, {1040, 28});
+    hint.set_v_align(VAlign::Center);
+    hint.set_clip_text(true);
+    hint.set_name("hint_label");
+
+    auto& keys = add_child(UiKit::label(is_mobile() ? "点击右上「设置」暂停" : "Esc 暂停", 15, KEY_LABEL_COLOR));
+    UiKit::place(keys, {1060, 686}, {210, 26});
+    keys.set_h_align(TextAlign::Right);
+    keys.set_v_align(VAlign::Center);
+    keys.set_name("key_label");
+    return hint;
+}
+
+void MainScreen::_wire_panels() {
+    auto guard = life();
+    hud.help_pressed.connect(guard, [this] { _open_help(); });
+    hud.settings_pressed.connect(guard, [this] { _open_pause(); });
+    hud.shop_pressed.connect(guard, [this] { _open_shop(); });
+    lobby.reply_selected.connect(guard, [this](int index, bool correct) { _on_reply_selected(index, correct); });
+    lobby.cooking_requested.connect(guard, [this] { _on_cooking_requested(); });
+    kitchen.served.connect(guard, [this](const Record& result) { _on_dish_served(result); });
+    kitchen.plated.connect(guard, [this] { _on_plated(); });
+}
+
+void MainScreen::enter_tree() {
+    Control::enter_tree();
+    if (_signals_connected || !tree()) return;
+    _signals_connected = true;
+    tree()->close_requested.connect(life(), [this] { _on_window_close(); });
+    // A phone may kill the app in the background without another word.
+    tree()->entering_background.connect(life(), [this] { _save_quit_safe(); });
+}
+
+void MainScreen::_on_window_close() {
+    _save_quit_safe();
+    request_quit(0);
+}
+
+void MainScreen::process(double dt) {
+    Control::process(dt);
+    if (mode == Mode::PLAY && kitchen.is_busy()) kitchen.set_patience(lobby.patience_ratio());
+
+    if (_snap_probe->taken()) _on_snap_taken();
+    if (_snap_frames > 0 && --_snap_frames == 0) {
+        _snap_frames = -1;
+        auto next = std::move(_snap_after_frames);
+        _snap_after_frames = nullptr;
+        if (next) next();
+    }
+}
+
+// ---------------------------------------------------------------- modes and music
+
+std::string MainScreen::_bgm_for_mode(Mode m) const {
+    switch (m) {
+    case Mode::PLAY: return "day";
+    case Mode::EVENT: return "tension";
+    case Mode::PAUSE:
+    case Mode::DEBUG:
+        // _prev_mode is PLAY or SETTLE; never recurse into an overlay mode
+        return _prev_mode == Mode::PLAY ? "day" : "night";
+    case Mode::TITLE:
+    case Mode::STORY:
+    case Mode::SETTLE:
+    case Mode::UPGRADE:
+    case Mode::SHOP: return "night";
+    }
+    return "night";
+}
+
+void MainScreen::_apply_bgm() { services_.audio.play_bgm(_bgm_for_mode(mode)); }
+
+void MainScreen::_set_bottom_hint(std::string text) { hint_label.set_text(std::move(text)); }
+
+void MainScreen::_clear_overlay() {
+    overlay.free_children();
+    title_screen = nullptr;
+    pause_screen = nullptr;
+    debug_panel = nullptr;
+    shop_screen = nullptr;
+    event_screen = nullptr;
+    _help_screen = nullptr;
+}
+
+void MainScreen::_wait(double sec, Then then) {
+    after(services_.state.fast_mode ? 0.001 : sec, std::move(then));
+}
+
+// ---------------------------------------------------------------- title flows
+
+void MainScreen::_show_title() {
+    mode = Mode::TITLE;
+    services_.audio.stop_all_loops();
+    day_settled = false;
+    _pending_end_day = false;
+    day_start_save = Record::object();
+    _catchup_queue.clear();
+    _catchup_running = false;
+
+    _clear_overlay();
+    lobby.reset_lobby();
+    lobby.apply_stage_background();
+    kitchen.abort_order();
+
+    hud.hide();
+    _set_bottom_hint("");
+
+    bool has_save = services_.saves.has_save();
+    Record info = has_save ? services_.saves.load_dict() : Record::object();
+
+    auto screen = std::make_unique<TitleScreen>(services_);
+    screen->setup(has_save, info);
+    title_screen = &overlay.add_child(std::move(screen));
+    auto guard = life();
+    title_screen->new_game_pressed.connect(guard, [this] { _on_new_game(); });
+    title_screen->continue_pressed.connect(guard, [this] { _on_continue(); });
+    title_screen->quit_pressed.connect(guard, [this] { _on_quit(); });
+
+    _apply_bgm();
+}
+
+void MainScreen::_on_new_game() {
+    if (services_.saves.has_save() && !_no_save) {
+        _show_confirm("已有存档：新游戏会覆盖当前进度。\n确定要重新开始吗？", [this] { _do_new_game(); });
+        return;
+    }
+    _do_new_game();
+}
+
+void MainScreen::_do_new_game() {
+    GameState& st = services_.state;
+    _clear_overlay();
+    day_start_save = Record::object();
+    day_settled = false;
+    _pending_end_day = false;
+
+    st.new_game();
+    st.pending_story = "ch1";
+    services_.audio.apply_settings();
+    st.fast_mode = false;
+    _save_game();
+
+    hud.show();
+    hud.refresh();
+    lobby.apply_stage_background();
+    lobby.refresh_staff();
+
+    _play_story(services_.data.story_entry("ch1"), [this] { _on_story_complete("ch1", true); });
+}
+
+void MainScreen::_on_continue() {
+    GameState& st = services_.state;
+    if (!st.apply_save_dict(services_.saves.load_dict())) {
+        _show_info_dialog("读档失败", "存档损坏或不存在，先开一局新游戏吧。", "新游戏", [this] { _do_new_game(); });
+        return;
+    }
+    services_.audio.apply_settings();
+
+    _clear_overlay();
+    hud.show();
+    hud.refresh();
+    lobby.apply_stage_background();
+    lobby.refresh_staff();
+
+    day_start_save = Record::object();
+    day_settled = false;
+
+    const std::string pending = st.pending_story;
+    const Record& entry = services_.data.story_entry(pending);
+    if (!pending.empty() && !st.story_seen.contains(pending) && !rec::is_empty(entry)) {
+        _play_story(entry, [this, pending] { _on_story_complete(pending, true); });
+        return;
+    }
+    st.pending_story = "";
+    _start_day();
+}
+
+void MainScreen::_on_quit() {
+    _save_quit_safe();
+    request_quit(0);
+}
+
+// ---------------------------------------------------------------- story scenes
+
+void MainScreen::_play_story(const Record& entry, Then on_done) {
+    if (rec::is_empty(entry) || rec::list(entry, "lines").empty()) {
+        if (on_done) on_done();
+        return;
+    }
+    mode = Mode::STORY;
+    _apply_bgm();
+
+    const std::string id = rec::text(entry, "id", "");
+    if (id.starts_with("taunt")) services_.audio.play_bgm("tension");
+
+    std::string portrait;
+    if (id.starts_with("taunt_lv")) {
+        rec::Whole lv = taunt_level(id);
+        const char* expression = lv <= 5 ? "angry" : lv <= 8 ? "smug" : "worried";
+        portrait = services_.data.boss_expression_path(expression);
+    }
+
+    auto screen = std::make_unique<StoryScreen>(services_);
+    screen->setup(entry, services_.data.story_art(id), portrait);
+    auto& story = overlay.add_child(std::move(screen));
+    story.finished.connect(life(), [this, on_done = std::move(on_done)] {
+        _clear_overlay();
+        if (on_done) on_done();
+    });
+}
+
+// ---------------------------------------------------------------- dialogs
+
+void MainScreen::_show_confirm(std::string text, Then on_yes) {
+    auto& holder = overlay.add_child<Control>();
+    holder.set_full();
+    holder.set_mouse_filter(MouseFilter::Stop);
+    holder.set_name("confirm_dialog");
+    holder.add_child(UiKit::dim(0.6f));
+
+    auto& frame = holder.add_child(UiKit::panel(DIALOG_COLOR, 16, 3, UiKit::C_GOLD));
+    UiKit::place(frame, {390, 230}, {500, 260});
+    frame.set_mouse_filter(MouseFilter::Ignore);
+
+    auto& body = holder.add_child(UiKit::rich(std::move(text), 22, UiKit::C_TEXT));
+    UiKit::place(body, {420, 250}, {440, 130});
+    body.set_h_align(TextAlign::Center);
+    body.set_v_align(VAlign::Center);
+
+    auto& yes = holder.add_child(UiKit::button("确定", 22, {180, 52}));
+    UiKit::place(yes, {440, 390}, {180, 52});
+    auto& no = holder.add_child(UiKit::button("取消", 22, {180, 52}));
+    UiKit::place(no, {660, 390}, {180, 52});
+
+    auto guard = life();
+    yes.pressed.connect(guard, [this, &holder, on_yes = std::move(on_yes)] {
+        services_.audio.play("click");
+        holder.queue_free();
+        if (on_yes) on_yes();
+    });
+    no.pressed.connect(guard, [this, &holder] {
+        services_.audio.play("click");
+        holder.queue_free();
+    });
+}
+
+void MainScreen::_show_info_dialog(std::string title, std::string text, std::string yes_text, Then on_yes,
+                                   std::string no_text, Then on_no, std::string bg_path) {
+    auto& holder = overlay.add_child<Control>();
+    holder.set_full();
+    holder.set_mouse_filter(MouseFilter::Stop);
+    holder.set_name("info_dialog");
+
+    if (!bg_path.empty() && UiKit::texture(bg_path)) {
+        auto& bg = holder.add_child(UiKit::tex_rect(bg_path, {1280, 720}, false));
+        UiKit::place(bg, {0, 0}, {1280, 720});
+        bg.set_name("background");
+    }
+    holder.add_child(UiKit::dim(0.72f));
+
+    auto& frame = holder.add_child(UiKit::panel(DIALOG_COLOR, 16, 3, UiKit::C_GOLD));
+    UiKit::place(frame, {320, 120}, {640, 490});
+    frame.set_mouse_filter(MouseFilter::Ignore);
+
+    auto& heading = holder.add_child(UiKit::label(std::move(title), 30, UiKit::C_GOLD));
+    UiKit::place(heading, {320, 140}, {640, 44});
+    heading.set_h_align(TextAlign::Center);
+    heading.set_name("title");
+
+    auto& body = holder.add_child(UiKit::rich(std::move(text), 19, UiKit::C_TEXT));
+    UiKit::place(body, {360, 204}, {560, 280});
+    body.set_name("text");
+
+    auto guard = life();
+    auto& yes = holder.add_child(UiKit::button(std::move(yes_text), 21, {220, 54}));
+    UiKit::place(yes, {390, 516}, {220, 54});
+    yes.set_name("yes");
+    yes.pressed.connect(guard, [this, &holder, on_yes = std::move(on_yes)] {
+        services_.audio.play("click");
+        holder.queue_free();
+        if (on_yes) on_yes();
+    });
+    if (!no_text.empty()) {
+        auto& no = holder.add_child(UiKit::button(std::move(no_text), 21, {160, 54}));
+        UiKit::place(no, {640, 516}, {160, 54});
+        no.set_name("no");
+        no.pressed.connect(guard, [this, &holder, on_no = std::move(on_no)] {
+            services_.audio.play("click");
+            holder.queue_free();
+            if (on_no) on_no();
+        });
+    }
+}

@@ -1,0 +1,183 @@
+// Serving a dish, the customer's departure, closing the day with its report, the
+// settlement's buttons and every save point of the flow.
+#include "engine/label.h"
+#include "game/data_manager.h"
+#include "game/game_state.h"
+#include "game/save_manager.h"
+#include "main_screen/main_screen.h"
+#include "main_screen/text_format.h"
+#include "panels/hud.h"
+#include "panels/kitchen.h"
+#include "panels/lobby.h"
+#include "screens/settlement_screen.h"
+#include "ui/audio_manager.h"
+#include "ui/services.h"
+
+namespace {
+
+Record records_copy(const GameState& st) {
+    Record out = Record::object();
+    for (const auto& [key, value] : st.records) out[key] = value;
+    return out;
+}
+
+}  // namespace
+
+void MainScreen::_on_dish_served(const Record& result) {
+    if (mode != Mode::PLAY) return;
+    GameState& st = services_.state;
+
+    Record dish = rec::object(current_order, "dish");
+    if (rec::is_empty(dish)) dish = services_.data.dish(rec::text(current_order, "dish_id", ""));
+
+    Record payment = st.compute_payment(dish, current_customer, dialogue_triggered, dialogue_correct,
+                                        rec::text(result, "quality", "ok"),
+                                        rec::text_list(rec::list(result, "added")));
+    // a customer left waiting too long keeps paying the price, not the tip
+    if (lobby.patience_ratio() <= 0 && rec::whole(payment, "tip", 0) > 0) {
+        payment["tip"] = 0;
+        payment["total"] = rec::whole(payment, "price", 0);
+        payment["note_penalty"] = "等太久了，小费没了";
+    }
+
+    st.apply_payment(payment);
+    hud.refresh();
+    lobby.show_payment(payment);
+    kitchen.abort_order();
+
+    std::string extra;
+    if (rec::flag(payment, "perfect", false)) extra += " 完美出餐！";
+    if (rec::flag(payment, "combo_hit", false)) extra += " 金句连击×1.5！";
+    _set_bottom_hint(text_format("顾客满意：+%d 金币（小费 %d）%s",
+                                 {rec::whole(payment, "total", 0), rec::whole(payment, "tip", 0), extra}));
+
+    // from here on the next arrival may come; nothing else can start one for this slot
+    current_customer = Record::object();
+    _wait(1.2, [this] {
+        lobby.leave_customer();
+        _wait(0.55, [this] { _spawn_next_customer(); });
+    });
+}
+
+void MainScreen::_end_day() {
+    if (mode == Mode::SETTLE || mode == Mode::UPGRADE) return;
+    GameState& st = services_.state;
+    AudioManager& audio = services_.audio;
+
+    mode = Mode::SETTLE;
+    day_settled = true;
+    _apply_bgm();
+    audio.stop_ambience();
+    audio.stop_loop("sizzle");
+    audio.play("closing");
+
+    current_customer = Record::object();
+    current_order = Record::object();
+    current_dialogue = Record::object();
+    current_customer_id.clear();
+    lobby.reset_lobby();
+    kitchen.abort_order();
+
+    Record fixed = st.settle_day_fixed();
+    rec::Whole net = st.day_revenue + st.day_tips - st.day_cost - rec::whole(fixed, "rent", 0) -
+                     rec::whole(fixed, "salary", 0);
+    st.update_records();
+    hud.refresh();
+
+    last_report = _make_report(fixed, net);
+    _save_boundary();
+
+    _clear_overlay();
+    _set_bottom_hint("打烊了。今天的账本在这里，看看离升级还差多少。");
+    _show_settlement(last_report);
+}
+
+Record MainScreen::_make_report(const Record& fixed, rec::Whole net) const {
+    const GameState& st = services_.state;
+    return {{"day", st.day},
+            {"date_text", text_format("今日账本 · %s", {rec::text(st.level_config(), "name", "社区早餐档")})},
+            {"revenue", st.day_revenue},
+            {"tips", st.day_tips},
+            {"cost", st.day_cost},
+            {"rent", rec::whole(fixed, "rent", 0)},
+            {"salary", rec::whole(fixed, "salary", 0)},
+            {"net", net},
+            {"rep", st.rep},
+            {"served_total", st.served_total},
+            {"served_today", st.served_today},
+            {"can_upgrade", st.can_upgrade()},
+            {"upgrade_progress", st.upgrade_progress()},
+            {"event_title", rec::text(fixed, "event_title", "")},
+            {"endless", st.endless},
+            {"records", records_copy(st)}};
+}
+
+void MainScreen::_show_settlement(const Record& report) {
+    auto screen = std::make_unique<SettlementScreen>(services_);
+    screen->setup(report);
+    auto& settlement = overlay.add_child(std::move(screen));
+    auto guard = life();
+    settlement.next_day_pressed.connect(guard, [this] { _on_next_day(); });
+    settlement.upgrade_pressed.connect(guard, [this] { _on_upgrade(); });
+    settlement.shop_pressed.connect(guard, [this] { _open_shop(); });
+    settlement.back_to_title_pressed.connect(guard, [this] { _on_back_to_title(); });
+}
+
+void MainScreen::_on_next_day() {
+    GameState& st = services_.state;
+    _clear_overlay();
+    st.day += 1;
+    st.reset_day_stats();
+    day_settled = false;
+    _save_game();
+    _start_day();
+}
+
+void MainScreen::_refresh_settlement() {
+    if (rec::is_empty(last_report)) return;
+    const GameState& st = services_.state;
+    // what was bought shows in the upgrade line; the day's account stays as it was closed
+    last_report["rep"] = st.rep;
+    last_report["served_total"] = st.served_total;
+    last_report["can_upgrade"] = st.can_upgrade();
+    last_report["upgrade_progress"] = st.upgrade_progress();
+    last_report["endless"] = st.endless;
+    last_report["records"] = records_copy(st);
+    _clear_overlay();
+    _show_settlement(last_report);
+}
+
+void MainScreen::_on_back_to_title() {
+    _save_quit_safe();
+    _show_title();
+}
+
+// ---------------------------------------------------------------- save points
+
+void MainScreen::_save_game() {
+    if (_no_save) return;
+    services_.saves.save_dict(services_.state.to_save_dict());
+}
+
+void MainScreen::_save_boundary() {
+    if (_no_save) return;
+    if (day_settled || mode == Mode::SETTLE || mode == Mode::UPGRADE || mode == Mode::SHOP) {
+        Record doc = services_.state.to_save_dict();
+        doc["day"] = services_.state.day + 1;
+        services_.saves.save_dict(doc);
+        return;
+    }
+    _save_game();
+}
+
+void MainScreen::_save_quit_safe() {
+    if (_no_save || mode == Mode::TITLE) return;
+    if (day_settled) {
+        _save_boundary();
+    } else if (!rec::is_empty(day_start_save)) {
+        // a save never holds a day in progress: leaving mid-day keeps the opening
+        services_.saves.save_dict(day_start_save);
+    } else {
+        _save_game();
+    }
+}

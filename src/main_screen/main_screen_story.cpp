@@ -1,0 +1,186 @@
+// Levelling up with its taunt and chapter, chapters completed with their rewards, the
+// catch-up of chapters never seen, and the ending that opens endless mode.
+#include "game/data_manager.h"
+#include "game/game_state.h"
+#include "main_screen/main_screen.h"
+#include "main_screen/text_format.h"
+#include "panels/hud.h"
+#include "screens/upgrade_screen.h"
+#include "ui/audio_manager.h"
+#include "ui/services.h"
+
+namespace {
+
+constexpr const char* ENDING_TITLE = "大结局 · 城市名店";
+constexpr const char* ENDING_BUTTON = "继续经营 ▶";
+constexpr const char* ENDLESS_LINE = "【无尽经营解锁】：每天随机对手事件，冲击最高纪录。";
+
+void pay_reward(GameState& st, const Record& entry) {
+    const Record& reward = rec::object(entry, "reward");
+    st.coins += rec::whole(reward, "coins", 0);
+    st.rep += rec::whole(reward, "rep", 0);
+}
+
+}  // namespace
+
+void MainScreen::_on_upgrade() {
+    GameState& st = services_.state;
+    if (!st.can_upgrade()) return;
+    Record info = st.do_upgrade();
+
+    std::string chapter = GameState::chapter_for_level(st.level);
+    if (!st.story_seen.contains(chapter)) st.pending_story = chapter;
+
+    mode = Mode::UPGRADE;
+    _apply_bgm();
+    services_.audio.play("levelup");
+    hud.refresh();
+    _save_boundary();
+
+    _clear_overlay();
+    auto screen = std::make_unique<UpgradeScreen>(services_);
+    screen->setup(info);
+    auto& up = overlay.add_child(std::move(screen));
+    up.finished.connect(life(), [this] { _after_upgrade(); });
+}
+
+Record MainScreen::_taunt_scene(rec::Whole level) const {
+    const Record& taunt = services_.data.rival_taunt(level);
+    return {{"id", text_format("taunt_lv%d", {level})},
+            {"title", rec::text(taunt, "title", "满嘴香又来挑衅")},
+            {"lines", rec::list(taunt, "lines")},
+            {"reward", Record::object()}};
+}
+
+void MainScreen::_after_upgrade() {
+    GameState& st = services_.state;
+    mode = Mode::UPGRADE;
+    _apply_bgm();
+
+    std::string taunt_id = text_format("taunt_lv%d", {st.level});
+    if (!rec::is_empty(services_.data.rival_taunt(st.level)) && !st.story_seen.contains(taunt_id)) {
+        Record scene = _taunt_scene(st.level);
+        if (!rec::list(scene, "lines").empty()) {
+            _play_story(scene, [this, taunt_id] {
+                services_.state.story_seen[taunt_id] = true;
+                _play_pending_chapter();
+            });
+            return;
+        }
+    }
+    // a taunt without lines is not marked as seen
+    _play_pending_chapter();
+}
+
+void MainScreen::_play_pending_chapter() {
+    GameState& st = services_.state;
+    mode = Mode::UPGRADE;
+    _apply_bgm();
+
+    const std::string pending = st.pending_story;
+    const Record& entry = services_.data.story_entry(pending);
+    if (!pending.empty() && !st.story_seen.contains(pending) && !rec::is_empty(entry)) {
+        _play_story(entry, [this, pending] { _on_story_complete(pending, false); });
+        return;
+    }
+    _continue_after_upgrade();
+}
+
+void MainScreen::_continue_after_upgrade() {
+    GameState& st = services_.state;
+    _clear_overlay();
+    st.day += 1;
+    st.reset_day_stats();
+    day_settled = false;
+    _save_game();
+    _start_day();
+}
+
+std::string MainScreen::_ending_text(const std::string& last_paragraph) const {
+    std::string text =
+        "灼语食堂成了全城名店，隔壁的满嘴香终于关门了。\n"
+        "\n"
+        "· 林小满：说长大要当厨师，还要把店开在灼语食堂隔壁。\n"
+        "· 王阿姨：靠窗的「王阿姨专座」从此归她，天天都来坐。\n"
+        "· 贺子谦：每天清晨五点半到灶台边报到，从学徒做起。\n"
+        "\n";
+    return text + last_paragraph;
+}
+
+void MainScreen::_on_story_complete(const std::string& story_id, bool from_start) {
+    GameState& st = services_.state;
+    const Record& entry = services_.data.story_entry(story_id);
+    if (!rec::is_empty(entry)) {
+        pay_reward(st, entry);
+        st.story_seen[story_id] = true;
+    }
+    st.pending_story = "";
+
+    bool ending = rec::flag(entry, "ending", false) || story_id == "ch10";
+    if (ending) {
+        st.endless = true;
+        st.demo_finished = true;
+    }
+    hud.refresh();
+    _save_boundary();
+
+    Then next = from_start ? Then([this] { _start_day(); }) : Then([this] { _continue_after_upgrade(); });
+    if (!ending) {
+        next();
+        return;
+    }
+    mode = Mode::UPGRADE;
+    auto rec_of = [&st](const char* key) {
+        auto it = st.records.find(key);
+        return it == st.records.end() ? rec::Whole{0} : it->second;
+    };
+    std::string records_line = text_format("当前纪录：最高日营收 %d · 最高连击 %d · 最长营业 %d 天",
+                                           {rec_of("best_day_revenue"), rec_of("best_combo"), rec_of("best_days")});
+    _show_info_dialog(ENDING_TITLE, _ending_text(std::string(ENDLESS_LINE) + "\n" + records_line), ENDING_BUTTON,
+                      std::move(next), "", {}, services_.data.ending_bg_path());
+}
+
+void MainScreen::_play_next_catchup() {
+    GameState& st = services_.state;
+    while (!_catchup_queue.empty()) {
+        std::string id = _catchup_queue.front();
+        _catchup_queue.erase(_catchup_queue.begin());
+        if (id.empty() || st.story_seen.contains(id)) continue;
+        const Record& entry = services_.data.story_entry(id);
+        if (rec::is_empty(entry)) {
+            // a chapter the catalogue lacks counts as seen, so it is never owed again
+            st.story_seen[id] = true;
+            continue;
+        }
+        _play_story(entry, [this, id] { _on_catchup_story_done(id); });
+        return;
+    }
+    _catchup_running = false;
+    _start_day();
+}
+
+void MainScreen::_on_catchup_story_done(const std::string& cid) {
+    GameState& st = services_.state;
+    const Record& entry = services_.data.story_entry(cid);
+    if (!rec::is_empty(entry)) {
+        pay_reward(st, entry);
+        st.story_seen[cid] = true;
+    }
+    st.pending_story = "";
+
+    if (cid == "ch10") {
+        st.endless = true;
+        st.demo_finished = true;
+        hud.refresh();
+        _save_boundary();
+        std::string body = std::string("最后一章补上了：满嘴香关门大吉，灼语食堂成了全城名店。\n\n") + ENDLESS_LINE;
+        _show_info_dialog(ENDING_TITLE, body, ENDING_BUTTON, [this] {
+            _catchup_running = false;
+            _start_day();
+        });
+        return;
+    }
+    hud.refresh();
+    _save_boundary();
+    _play_next_catchup();
+}
