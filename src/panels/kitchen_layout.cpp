@@ -61,7 +61,7 @@ void KitchenPanel::_build() {
     // card texts come from the data, so they are cut at the card's columns rather than run over
     order_name_ = &put(card, UiKit::label("", 24, UiKit::C_GOLD_LIGHT), "order_name", {90, 0}, {262, 32});
     order_name_->set_clip_text(true);
-    order_note_ = &put(card, UiKit::label("", 18, Color::hex("#F2A65A")), "order_note", {90, 32}, {262, 26});
+    order_note_ = &put(card, UiKit::label("", 18, Color::hex("#F2A65A")), "order_note", {90, 32}, {392, 26});
     order_note_->set_clip_text(true);
     order_needs_ = &put(card, UiKit::rich("", 15, UiKit::C_TEXT_DIM), "order_needs", {90, 60}, {392, 36});
     patience_label_ = &put(card, UiKit::label("顾客耐心", 14, UiKit::C_TEXT_DIM), "patience_label", {358, 6}, {120, 18});
