@@ -1,0 +1,66 @@
+// Where the coins are spent: staff to hire, the stove to upgrade, and a read-only list
+// of every dish with its unlock level. Hiring and buying go through GameState, which
+// decides and charges; the shop shows the catalogue and the state and redraws after
+// every purchase. It raises `closed`; the main screen takes it down.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/control.h"
+#include "engine/signal.h"
+#include "game/records.h"
+#include "ui/services.h"
+
+class Button;
+class Label;
+class ScrollBox;
+class VBox;
+
+class ShopScreen final : public Control {
+public:
+    explicit ShopScreen(Services& services);
+
+    Signal<> closed;
+
+    std::string tab = "staff";                   // "staff", "equip" or "dishes"
+    std::map<std::string, Button*> tab_buttons;  // by tab key
+    Label* coins_label = nullptr;
+    VBox* content_box = nullptr;                 // the rows of the active tab
+
+    // Hires the first staff member of the list not hired yet; no sound, no redraw.
+    bool buy_first_available();
+
+    // A tab button: "click", then the tab (even the active one) is drawn afresh.
+    void _switch_tab(const std::string& key);
+
+    void enter_tree() override;
+
+private:
+    // What one row shows; the button is disabled unless `enabled`.
+    struct RowSpec {
+        std::string title;
+        Color title_color;
+        std::string desc;
+        std::string note;
+        std::string button_text;
+        bool enabled = false;
+        std::function<void()> on_press;
+    };
+
+    void _build_frame();
+    void _refresh();
+    void _row(RowSpec spec);
+    void _message(const char* text);
+    void _staff_rows();
+    void _equip_rows();
+    void _dish_rows();
+    void _hire(const std::string& id);
+    void _buy_stove();
+    void _on_close_pressed();
+
+    Services& services_;
+    ScrollBox* scroll_ = nullptr;
+    bool built_ = false;
+};

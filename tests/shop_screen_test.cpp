@@ -1,0 +1,437 @@
+// The shop: it opens on the staff tab; the staff, stove and dish rows with their notes
+// and button states for each state of the game; hiring and buying through the game
+// state with their sounds and the redraw; the missing-data labels; the tabs and the
+// close button; buy_first_available; and shots of the three tabs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/box.h"
+#include "engine/button.h"
+#include "engine/label.h"
+#include "engine/panel.h"
+#include "engine/scroll_box.h"
+#include "game/game_state.h"
+#include "screens/shop_screen.h"
+#include "support/headless.h"
+#include "support/services_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using test_support::Headless;
+using test_support::near;
+using test_support::ServicesFixture;
+using test_support::TempDir;
+
+template <class T>
+T* find_named(const Node& n, std::string_view name) {
+    for (auto& c : n.children()) {
+        if (c->is_queued_for_deletion()) continue;
+        if (c->name() == name)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (T* t = find_named<T>(*c, name)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+T& named(const Node& n, std::string_view name) {
+    if (T* t = find_named<T>(n, name)) return *t;
+    throw std::out_of_range("no node named " + std::string(name));
+}
+
+// The effects sounding now, in the order they were asked for.
+std::vector<std::string> sounding(const AudioManager& audio) {
+    std::vector<std::string> names;
+    for (VoiceId v = 0; v < AudioManager::PLAYER_COUNT; ++v) {
+        if (!audio.backend().is_playing(v)) continue;
+        for (const auto& [name, id] : audio.streams)
+            if (id == audio.backend().voice_sound(v)) names.push_back(name);
+    }
+    return names;
+}
+
+// A small catalogue: four staff (one cheap, one without any fields but its id), a
+// three-level stove, three dishes (one bare); with the shipped sounds. Each file can
+// be left out.
+struct ShopGame {
+    TempDir dir;
+    explicit ShopGame(bool staff = true, bool equipment = true) {
+        fs::create_directories(dir.path / "data");
+        if (staff)
+            std::ofstream(dir.path / "data/staff.json") << R"([
+                {"id": "xiaochen", "name": "小陈", "salary": 60, "hire_cost": 800, "unlock_level": 2,
+                 "desc": "手脚麻利的服务员"},
+                {"id": "ajie", "name": "阿杰", "salary": 120, "hire_cost": 2400, "unlock_level": 4, "desc": "帮厨学徒"},
+                {"id": "zhoujie", "name": "周姐", "salary": 200, "hire_cost": 100, "unlock_level": 1, "desc": "收银"},
+                {"id": "nameless"}])";
+        if (equipment)
+            std::ofstream(dir.path / "data/equipment.json") << R"([
+                {"id": "oven", "levels": [{"level": 1, "desc": "不是灶台"}]},
+                {"id": "stove", "levels": [
+                    {"level": 1, "cost": 0, "heat_time_mult": 1.0, "zone_bonus": 0.0, "desc": "老煤气灶"},
+                    {"level": 2, "cost": 800, "heat_time_mult": 0.94, "zone_bonus": 0.05, "desc": "新灶头"},
+                    {"level": 3, "cost": 2000, "heat_time_mult": 0.876, "zone_bonus": 0.126, "desc": "双眼猛火灶"}]}])";
+        std::ofstream(dir.path / "data/dishes.json") << R"([
+            {"id": "egg_rice", "name": "蛋炒饭", "method": "炒", "price": 8, "desc": "粒粒分明", "unlock_level": 1},
+            {"id": "mapo", "name": "麻婆豆腐", "method": "烧", "price": 14, "desc": "麻辣鲜香", "unlock_level": 3},
+            {"id": "mystery"}])";
+        fs::create_directories(dir.path / "assets");
+        fs::create_directory_symlink(test_support::shipped_game_dir() / "assets/audio", dir.path / "assets/audio");
+    }
+};
+
+struct Row {
+    std::string title, desc, note, button;
+    Color title_colour;
+    bool enabled;
+};
+
+struct Rig {
+    ShopGame game;
+    ServicesFixture f;
+    Headless h;
+    ShopScreen* shop = nullptr;
+    int closed = 0;
+
+    explicit Rig(bool staff = true, bool equipment = true) : game(staff, equipment), f(game.dir.path) {
+        f.state.new_game();
+        f.state.unlocked = {"egg_rice"};
+    }
+    ShopScreen& open() {
+        auto s = std::make_unique<ShopScreen>(f.services);
+        s->closed.connect([this] { ++closed; });
+        shop = &h.tree.root().add_child(std::move(s));
+        h.frame();
+        return *shop;
+    }
+    // The rows of the active tab as the player reads them.
+    std::vector<Row> rows() {
+        std::vector<Row> out;
+        for (auto& n : shop->content_box->children()) {
+            if (n->is_queued_for_deletion() || n->name() != "row") continue;
+            Button& b = named<Button>(*n, "button");
+            Label& title = named<Label>(*n, "title");
+            out.push_back({title.text(), named<Label>(*n, "desc").text(), named<Label>(*n, "note").text(), b.text(),
+                           title.color(), !b.disabled()});
+        }
+        return out;
+    }
+    std::vector<std::string> messages() {
+        std::vector<std::string> out;
+        for (auto& n : shop->content_box->children())
+            if (!n->is_queued_for_deletion() && n->name() == "message")
+                out.push_back(static_cast<Label&>(*n).text());
+        return out;
+    }
+    void press_row(std::size_t index) {
+        h.frame();   // laid out where the player sees it
+        std::size_t i = 0;
+        for (auto& n : shop->content_box->children()) {
+            if (n->is_queued_for_deletion() || n->name() != "row") continue;
+            if (i++ != index) continue;
+            Button& b = named<Button>(*n, "button");
+            h.tree.click(b.to_global(b.size() * 0.5f));
+            return;
+        }
+        throw std::out_of_range("no row " + std::to_string(index));
+    }
+    void click(Button& b) { h.tree.click(b.to_global(b.size() * 0.5f)); }
+};
+
+void expect_rows(const std::vector<Row>& got, const std::vector<Row>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        EXPECT_EQ(got[i].title, want[i].title);
+        EXPECT_EQ(got[i].desc, want[i].desc);
+        EXPECT_EQ(got[i].note, want[i].note);
+        EXPECT_EQ(got[i].button, want[i].button);
+        EXPECT_TRUE(near(got[i].title_colour, want[i].title_colour));
+        EXPECT_EQ(got[i].enabled, want[i].enabled);
+    }
+}
+
+bool highlighted(const Button& b) {
+    const StyleBox& s = b.style(ButtonLook::Normal);
+    return near(s.bg, Color::hex("#5C4030")) && near(s.border, UiKit::C_GOLD) && s.border_width == 2 &&
+           near(b.text_color(ButtonLook::Normal), UiKit::C_GOLD_LIGHT);
+}
+bool plain(const Button& b) {
+    const StyleBox& s = b.style(ButtonLook::Normal);
+    return near(s.bg, Color::hex("#3A2C22")) && near(s.border, Color::hex("#5A4530")) && s.border_width == 2 &&
+           near(b.text_color(ButtonLook::Normal), UiKit::C_TEXT_DIM);
+}
+
+TEST(ShopScreen, StaffRowsFollowLevelCoinsAndHires) {
+    const Color G = UiKit::C_GREEN, T = UiKit::C_TEXT;
+    struct Case {
+        const char* name;
+        rec::Whole level, coins;
+        std::vector<std::string> hired;
+        std::vector<Row> rows;
+    };
+    const std::vector<Case> cases = {
+        {"a new shop with nothing to spend", 1, 0, {},
+         {{"小陈（服务员）", "手脚麻利的服务员", "800 金币 · 日薪 60", "需 Lv.2", T, false},
+          {"阿杰（服务员）", "帮厨学徒", "2400 金币 · 日薪 120", "需 Lv.4", T, false},
+          {"周姐（服务员）", "收银", "100 金币 · 日薪 200", "雇佣", T, false},
+          {"nameless（服务员）", "", "0 金币 · 日薪 0", "雇佣", T, true}}},
+        {"one coin short", 2, 799, {},
+         {{"小陈（服务员）", "手脚麻利的服务员", "800 金币 · 日薪 60", "雇佣", T, false},
+          {"阿杰（服务员）", "帮厨学徒", "2400 金币 · 日薪 120", "需 Lv.4", T, false},
+          {"周姐（服务员）", "收银", "100 金币 · 日薪 200", "雇佣", T, true},
+          {"nameless（服务员）", "", "0 金币 · 日薪 0", "雇佣", T, true}}},
+        {"exactly enough", 2, 800, {},
+         {{"小陈（服务员）", "手脚麻利的服务员", "800 金币 · 日薪 60", "雇佣", T, true},
+          {"阿杰（服务员）", "帮厨学徒", "2400 金币 · 日薪 120", "需 Lv.4", T, false},
+          {"周姐（服务员）", "收银", "100 金币 · 日薪 200", "雇佣", T, true},
+          {"nameless（服务员）", "", "0 金币 · 日薪 0", "雇佣", T, true}}},
+        {"rich but below the level, and someone hired", 3, 99999, {"zhoujie"},
+         {{"小陈（服务员）", "手脚麻利的服务员", "800 金币 · 日薪 60", "雇佣", T, true},
+          {"阿杰（服务员）", "帮厨学徒", "2400 金币 · 日薪 120", "需 Lv.4", T, false},
+          {"周姐（服务员）", "收银", "100 金币 · 日薪 200", "已雇佣", G, false},
+          {"nameless（服务员）", "", "0 金币 · 日薪 0", "雇佣", T, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.f.state.level = c.level;
+        rig.f.state.coins = c.coins;
+        rig.f.state.hired_staff = c.hired;
+        rig.open();
+        EXPECT_EQ(rig.shop->coins_label->text(), "金币 " + std::to_string(c.coins));
+        expect_rows(rig.rows(), c.rows);
+    }
+}
+
+TEST(ShopScreen, HiringChargesRedrawsAndSounds) {
+    Rig rig;
+    ASSERT_TRUE(rig.f.audio.streams.count("success")) << "the sounds are generated by the build (target sounds)";
+    rig.f.state.level = 2;
+    rig.f.state.coins = 900;
+    rig.open();
+    rig.press_row(0);
+    EXPECT_EQ(rig.f.state.hired_staff, std::vector<std::string>{"xiaochen"});
+    EXPECT_EQ(rig.f.state.coins, 100);
+    EXPECT_EQ(rig.shop->coins_label->text(), "金币 100");
+    EXPECT_EQ(sounding(rig.f.audio), std::vector<std::string>{"success"});
+    std::vector<Row> rows = rig.rows();
+    EXPECT_EQ(rows[0].button, "已雇佣");
+    EXPECT_TRUE(near(rows[0].title_colour, UiKit::C_GREEN));
+    EXPECT_FALSE(rows[0].enabled);
+    EXPECT_TRUE(rows[2].enabled) << "周姐 costs exactly the 100 left";
+
+    // the second place is the last: the game state refuses a third hire the shop still offers
+    rig.press_row(2);
+    EXPECT_EQ(rig.f.state.coins, 0);
+    EXPECT_FALSE(rig.rows()[2].enabled);
+    ASSERT_TRUE(rig.rows()[3].enabled);
+    rig.press_row(3);
+    EXPECT_EQ(rig.f.state.hired_staff, (std::vector<std::string>{"xiaochen", "zhoujie"}));
+    EXPECT_EQ(sounding(rig.f.audio), (std::vector<std::string>{"success", "success", "error"}));
+    EXPECT_EQ(rig.rows()[3].button, "雇佣") << "a refusal changes nothing";
+}
+
+TEST(ShopScreen, StoveRowsFollowItsLevel) {
+    const Color G = UiKit::C_GREEN, T = UiKit::C_TEXT;
+    struct Case {
+        const char* name;
+        rec::Whole stove, coins;
+        std::vector<Row> rows;
+    };
+    const std::vector<Case> cases = {
+        {"the first level, one coin short", 1, 799,
+         {{"灶台 Lv.1", "老煤气灶\u3000（当前：绿区 +0% · 加热 ×1.00）", "已拥有", "当前等级", T, false},
+          {"升级到灶台 Lv.2", "新灶头\u3000（升级后：绿区 +5% · 加热 ×0.94）", "800 金币", "升级", T, false}}},
+        {"the first level, exactly enough", 1, 800,
+         {{"灶台 Lv.1", "老煤气灶\u3000（当前：绿区 +0% · 加热 ×1.00）", "已拥有", "当前等级", T, false},
+          {"升级到灶台 Lv.2", "新灶头\u3000（升级后：绿区 +5% · 加热 ×0.94）", "800 金币", "升级", T, true}}},
+        {"the middle level", 2, 5000,
+         {{"灶台 Lv.2", "新灶头\u3000（当前：绿区 +5% · 加热 ×0.94）", "已拥有", "当前等级", T, false},
+          {"升级到灶台 Lv.3", "双眼猛火灶\u3000（升级后：绿区 +13% · 加热 ×0.88）", "2000 金币", "升级", T, true}}},
+        {"the last level", 3, 99999,
+         {{"灶台 Lv.3", "双眼猛火灶\u3000（当前：绿区 +13% · 加热 ×0.88）", "已拥有", "当前等级", T, false},
+          {"灶台已满级", "再也不用担心火候了", "", "已满级", G, false}}},
+        {"a level the table does not hold", 7, 99999,
+         {{"灶台 Lv.7", "\u3000（当前：绿区 +0% · 加热 ×1.00）", "已拥有", "当前等级", T, false},
+          {"灶台已满级", "再也不用担心火候了", "", "已满级", G, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.f.state.equipment["stove"] = c.stove;
+        rig.f.state.coins = c.coins;
+        rig.open();
+        rig.shop->_switch_tab("equip");
+        expect_rows(rig.rows(), c.rows);
+    }
+}
+
+TEST(ShopScreen, BuyingTheStoveChargesAndShowsTheNextLevel) {
+    Rig rig;
+    rig.f.state.coins = 2800;
+    rig.open();
+    rig.shop->_switch_tab("equip");
+    rig.press_row(1);
+    EXPECT_EQ(rig.f.state.equipment_level("stove"), 2);
+    EXPECT_EQ(rig.f.state.coins, 2000);
+    EXPECT_EQ(rig.shop->coins_label->text(), "金币 2000");
+    EXPECT_EQ(rig.rows()[0].title, "灶台 Lv.2");
+    EXPECT_EQ(rig.rows()[1].title, "升级到灶台 Lv.3");
+    EXPECT_TRUE(rig.rows()[1].enabled) << "exactly the 2000 it costs";
+    rig.press_row(1);
+    EXPECT_EQ(rig.f.state.coins, 0);
+    EXPECT_EQ(rig.rows()[1].title, "灶台已满级");
+    rig.press_row(0);   // the disabled current-level button
+    rig.press_row(1);   // and the disabled full-level one
+    EXPECT_EQ(sounding(rig.f.audio), (std::vector<std::string>{"click", "success", "success"}));
+}
+
+TEST(ShopScreen, TheDishesTabListsEveryDishAndOffersNothing) {
+    const Color G = UiKit::C_GREEN, D = UiKit::C_TEXT_DIM;
+    Rig rig;
+    rig.f.state.coins = 99999;
+    rig.open();
+    rig.shop->_switch_tab("dishes");
+    expect_rows(rig.rows(), {{"蛋炒饭", "炒 · 售价 8 · 粒粒分明", "已解锁", "已解锁", G, false},
+                             {"麻婆豆腐", "烧 · 售价 14 · 麻辣鲜香", "Lv.3 解锁", "未解锁", D, false},
+                             {"mystery", " · 售价 0 · ", "Lv.1 解锁", "未解锁", D, false}});
+}
+
+TEST(ShopScreen, MissingDataShowsOneLabelInsteadOfRows) {
+    Rig rig(false, false);
+    rig.open();
+    EXPECT_TRUE(rig.rows().empty());
+    EXPECT_EQ(rig.messages(), std::vector<std::string>{"员工数据还没加载（data/staff.json）"});
+    rig.shop->_switch_tab("equip");
+    EXPECT_TRUE(rig.rows().empty());
+    EXPECT_EQ(rig.messages(), std::vector<std::string>{"设备数据还没加载（data/equipment.json）"});
+    rig.shop->_switch_tab("dishes");
+    EXPECT_EQ(rig.rows().size(), 3u);
+    EXPECT_TRUE(rig.messages().empty());
+}
+
+TEST(ShopScreen, TabsClickHighlightAndRedrawAndTheShopAlwaysOpensOnStaff) {
+    Rig rig;
+    ShopScreen& shop = rig.open();
+    EXPECT_EQ(shop.tab, "staff");
+    ASSERT_EQ(shop.tab_buttons.size(), 3u);
+    EXPECT_EQ(shop.tab_buttons.at("staff")->text(), "员工");
+    EXPECT_EQ(shop.tab_buttons.at("equip")->text(), "设备");
+    EXPECT_EQ(shop.tab_buttons.at("dishes")->text(), "菜品");
+    struct Step {
+        const char* key;
+        std::size_t rows;
+    };
+    std::size_t clicks = 0;
+    for (const Step& s : {Step{"equip", 2}, Step{"dishes", 3}, Step{"dishes", 3}, Step{"staff", 4}}) {
+        SCOPED_TRACE(s.key);
+        const Node* last_before = shop.content_box->children().empty() ? nullptr : shop.content_box->children().back().get();
+        rig.click(*shop.tab_buttons.at(s.key));
+        ++clicks;
+        EXPECT_EQ(shop.tab, s.key);
+        EXPECT_EQ(rig.rows().size(), s.rows);
+        EXPECT_TRUE(last_before == nullptr || last_before->is_queued_for_deletion()) << "every press redraws";
+        for (auto& [key, b] : shop.tab_buttons) {
+            EXPECT_FALSE(b->disabled()) << key;
+            EXPECT_TRUE(key == s.key ? highlighted(*b) : plain(*b)) << key;
+        }
+        EXPECT_EQ(sounding(rig.f.audio), std::vector<std::string>(clicks, "click"));
+    }
+    shop._switch_tab("nowhere");
+    EXPECT_EQ(shop.tab, "staff");
+    EXPECT_EQ(sounding(rig.f.audio).size(), clicks) << "an unknown tab is ignored";
+
+    shop._switch_tab("dishes");
+    auto again = std::make_unique<ShopScreen>(rig.f.services);
+    ShopScreen& second = rig.h.tree.root().add_child(std::move(again));
+    rig.h.frame();
+    EXPECT_EQ(second.tab, "staff");
+    EXPECT_TRUE(highlighted(*second.tab_buttons.at("staff")));
+}
+
+TEST(ShopScreen, CloseClicksAndRaisesClosedButStays) {
+    Rig rig;
+    ShopScreen& shop = rig.open();
+    auto& beneath = rig.h.tree.root().add_child(UiKit::button("下面", 20, {60, 30}));
+    rig.h.tree.root().move_child(beneath, 0);
+    UiKit::place(beneath, {0, 0}, {60, 30});
+    int under = 0;
+    beneath.pressed.connect([&] { ++under; });
+    rig.h.tree.click({20, 10});
+    EXPECT_EQ(under, 0) << "the shop takes every press";
+    Button& close = named<Button>(shop, "close");
+    EXPECT_EQ(close.text(), "关闭 ▶");
+    rig.click(close);
+    EXPECT_EQ(rig.closed, 1);
+    EXPECT_EQ(sounding(rig.f.audio), std::vector<std::string>{"click"});
+    rig.h.frame();
+    EXPECT_FALSE(shop.is_queued_for_deletion()) << "the main screen removes it";
+}
+
+TEST(ShopScreen, BuyFirstAvailableHiresTheFirstNotYetHired) {
+    struct Case {
+        const char* name;
+        bool staff_data;
+        rec::Whole level;
+        std::vector<std::string> hired_before;
+        bool ok;
+        std::vector<std::string> hired_after;
+    };
+    for (const Case& c : {Case{"the first of the list", true, 2, {}, true, {"xiaochen"}},
+                          Case{"the next one after a hire", true, 4, {"xiaochen"}, true, {"xiaochen", "ajie"}},
+                          Case{"the first not hired is below its level", true, 1, {}, false, {}},
+                          Case{"no staff data", false, 9, {}, false, {}}}) {
+        SCOPED_TRACE(c.name);
+        Rig rig(c.staff_data);
+        rig.f.state.level = c.level;
+        rig.f.state.coins = 5000;
+        rig.f.state.hired_staff = c.hired_before;
+        ShopScreen& shop = rig.open();
+        const std::vector<Row> before = rig.rows();
+        EXPECT_EQ(shop.buy_first_available(), c.ok);
+        EXPECT_EQ(rig.f.state.hired_staff, c.hired_after);
+        EXPECT_TRUE(sounding(rig.f.audio).empty());
+        std::vector<Row> after = rig.rows();
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].button, before[i].button) << "no redraw";
+    }
+    Rig everyone;
+    everyone.f.state.level = 9;
+    everyone.f.state.hired_staff = {"xiaochen", "ajie", "zhoujie", "nameless"};
+    EXPECT_FALSE(everyone.open().buy_first_available());
+}
+
+TEST(ShopScreen, ShotsOfTheThreeTabs) {
+    const fs::path shots = fs::path(ZHUOYU_BUILD_DIR) / "shots";
+    fs::create_directories(shots);
+    ServicesFixture f;   // the shipped catalogue
+    f.state.new_game();
+    f.state.level = 3;
+    f.state.coins = 2600;
+    f.state.hired_staff = {"xiaochen"};
+    f.state.unlocked = f.state._unlocked_for_level(3);
+    Headless h;
+    ShopScreen& shop = h.tree.root().add_child<ShopScreen>(f.services);
+    for (const char* key : {"staff", "equip", "dishes"}) {
+        shop._switch_tab(key);
+        h.run(0.1);
+        EXPECT_EQ(h.screen.save_png(shots / (std::string("shop_") + key + ".png")), 0);
+    }
+    ScrollBox& scroll = named<ScrollBox>(shop, "scroll");
+    EXPECT_GT(scroll.max_scroll(), 0) << "the dishes run past the area";
+    h.tree.wheel({640, 400}, -300);   // to the end, where the locked dishes are
+    h.run(0.1);
+    EXPECT_FLOAT_EQ(scroll.scroll(), scroll.max_scroll());
+    EXPECT_EQ(h.screen.save_png(shots / "shop_dishes_scrolled.png"), 0);
+}
+
+}  // namespace
