@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/color_rect.h"
+#include "engine/gradient_rect.h"
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/panel.h"
@@ -141,6 +142,23 @@ TEST(CanvasDrawing, AScrollAreaClipsItsContent) {
     h.frame();
     EXPECT_TRUE(near(h.pixel(150, 120), RED));
     EXPECT_TRUE(near(h.pixel(150, 160), BLACK));
+}
+
+// The shade behind story lines: transparent at the top, black 0.92 at the bottom, on
+// either drawing path.
+TEST(CanvasDrawing, AGradientShadesFromTopToBottom) {
+    for (bool baking : {true, false}) {
+        Headless h;
+        h.screen.canvas().set_baking(baking);
+        h.tree.clear_color = {1, 1, 1, 1};
+        put(h.tree.root().add_child<GradientRect>(Color{0, 0, 0, 0}, Color{0, 0, 0, 0.92f}), {0, 360, 1280, 360});
+        h.frame();
+        EXPECT_NEAR(h.pixel(640, 360).r, 1.0, 0.01) << baking;
+        EXPECT_NEAR(h.pixel(640, 540).r, 1 - 0.46, 0.02) << baking;
+        EXPECT_NEAR(h.pixel(640, 719).r, 1 - 0.92, 0.01) << baking;
+        EXPECT_NEAR(h.pixel(640, 359).r, 1.0, 0.01) << "nothing above";
+        EXPECT_LT(h.pixel(640, 600).r, h.pixel(640, 500).r) << "darker further down";
+    }
 }
 
 TEST(CanvasDrawing, ScaleAboutAPivotGrowsTheChildrenToo) {

@@ -106,6 +106,17 @@ TEST(NodeTree, FreeChildrenHidesThemBeforeTheyGo) {
     EXPECT_EQ(static_cast<Probe&>(*layer.children()[0]).frames, 1) << "the freed one is not processed";
 }
 
+TEST(NodeTree, AFrameIsAnnouncedOnceItIsDrawn) {
+    SceneTree tree;
+    std::vector<std::string> order;
+    auto& c = tree.root().add_child<Control>();
+    c.after(0.01, [&] { order.push_back("timer"); });
+    tree.frame_drawn.connect([&] { order.push_back("drawn " + std::to_string(tree.frame())); });
+    tree.advance(0.016);
+    tree.advance(0.016);
+    EXPECT_EQ(order, (std::vector<std::string>{"timer", "drawn 1", "drawn 2"}));
+}
+
 TEST(NodeTree, FindsChildrenByNameAndTheNearestAncestorOfAType) {
     SceneTree tree;
     auto& outer = tree.root().add_child<Button>();

@@ -62,7 +62,8 @@ Canvas::Canvas(SDL_Renderer* renderer, Vec2 logical_size)
       textures_(MAX_TEXTURES, [](TexEntry& e) { destroy(e.texture); }),
       geometry_(MAX_GEOMETRY),
       frames_(MAX_BAKED, [](SDL_Texture*& t) { destroy(t); }, MAX_BAKED_BYTES),
-      tints_(MAX_BAKED, [](Tinted& t) { destroy(t.texture); }, MAX_BAKED_BYTES) {
+      tints_(MAX_BAKED, [](Tinted& t) { destroy(t.texture); }, MAX_BAKED_BYTES),
+      gradients_(32, [](SDL_Texture*& t) { destroy(t); }, MAX_BAKED_BYTES) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0)
@@ -73,6 +74,7 @@ Canvas::Canvas(SDL_Renderer* renderer, Vec2 logical_size)
 }
 
 Canvas::~Canvas() {
+    gradients_.clear();
     tints_.clear();
     frames_.clear();
     textures_.clear();
@@ -84,6 +86,7 @@ void Canvas::set_baking(bool on) {
     if (!on) {
         frames_.clear();
         tints_.clear();
+        gradients_.clear();
     }
 }
 
@@ -269,6 +272,51 @@ void Canvas::draw_style(const StyleBox& style, Rect2 r) {
     const Xform& t = xforms_.back();
     const StyleGeometry& g = _geometry({without_margins(style), r.size, _pixel_scale()});
     _draw_geometry(g, style, t.apply(r.pos), t.scale, modulates_.back());
+}
+
+SDL_Texture* Canvas::_baked_gradient(Vec2 size, Color top, Color bottom) {
+    float px = _pixel_scale();
+    GeoKey key{StyleBox::flat(top, 0, 1, bottom), size, px};
+    if (auto* hit = gradients_.find(key)) return *hit;
+    int w = static_cast<int>(std::lround(size.x * px)), h = static_cast<int>(std::lround(size.y * px));
+    if (w <= 0 || h <= 0 || w > MAX_BAKED_SIDE || h > MAX_BAKED_SIDE) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    for (int y = 0; y < h; ++y) {
+        // straight alpha: the colour of a nearly transparent row is the colour, not black
+        float t = h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0.0f;
+        Color c = lerp(top, bottom, t);
+        if (top.a <= 0) c = {bottom.r, bottom.g, bottom.b, c.a};
+        if (bottom.a <= 0) c = {top.r, top.g, top.b, c.a};
+        SDL_Color sc = c.to_sdl();
+        Uint32 v = static_cast<Uint32>(sc.a) << 24 | static_cast<Uint32>(sc.r) << 16 | static_cast<Uint32>(sc.g) << 8 | sc.b;
+        Uint32* row = static_cast<Uint32*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * (surface->pitch / 4);
+        std::fill(row, row + w, v);
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return gradients_.insert(key, tex, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+}
+
+void Canvas::fill_gradient(Rect2 r, Color top, Color bottom) {
+    if (r.empty() || _clipped_away()) return;
+    if (baking_) {
+        if (SDL_Texture* tex = _baked_gradient(r.size, top, bottom)) {
+            draw_texture(tex, r);
+            return;
+        }
+    }
+    Rect2 s = _to_screen(r);
+    SDL_Color a = _tinted(top), b = _tinted(bottom);
+    SDL_Vertex v[4] = {{{s.left(), s.top()}, a, {0, 0}},
+                       {{s.right(), s.top()}, a, {0, 0}},
+                       {{s.right(), s.bottom()}, b, {0, 0}},
+                       {{s.left(), s.bottom()}, b, {0, 0}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
 }
 
 void Canvas::draw_texture(SDL_Texture* tex, Rect2 dst, Color tint, const SDL_Rect* src) {

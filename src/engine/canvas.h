@@ -58,6 +58,8 @@ public:
     void fill_rect(Rect2 r, Color c);
     void outline_rect(Rect2 r, Color c, float width);   // inside r
     void draw_style(const StyleBox& style, Rect2 r);
+    // From `top` at the upper edge to `bottom` at the lower one.
+    void fill_gradient(Rect2 r, Color top, Color bottom);
     void draw_texture(SDL_Texture* tex, Rect2 dst, Color tint = {}, const SDL_Rect* src = nullptr);
     void draw_image(const Image& image, Rect2 dst, Color tint = {}, bool nearest = true);
     // The text of a request, top-left corner at pos (whole output pixels), in colour c.
@@ -109,6 +111,7 @@ private:
     SDL_Texture* _baked_frame(const StyleBox& style, Vec2 size);
     SDL_Texture* _tinted_text(const TextRequest& request, const TextImage& img, SDL_Color rgb);
     SDL_Texture* _render_into(int w, int h, const std::function<void()>& paint);
+    SDL_Texture* _baked_gradient(Vec2 size, Color top, Color bottom);
 
     SDL_Renderer* renderer_;
     Vec2 logical_;
@@ -122,6 +125,7 @@ private:
     LruMap<GeoKey, StyleGeometry, GeoKeyHash> geometry_;
     LruMap<GeoKey, SDL_Texture*, GeoKeyHash> frames_;
     LruMap<TintKey, Tinted, TintKeyHash> tints_;
+    LruMap<GeoKey, SDL_Texture*, GeoKeyHash> gradients_;   // keyed as a frame of fill `top`, border `bottom`
     std::vector<SDL_Vertex> scratch_;
     std::vector<SDL_FRect> rect_scratch_;
 };

@@ -13,3 +13,4 @@ public:
 private:
     Color color_;
 };
+

@@ -88,6 +88,7 @@ void SceneTree::advance(double dt) {
         canvas_->begin_frame(clear_color);
         draw(*canvas_);
     }
+    frame_drawn.emit();
 }
 
 void SceneTree::_collect(Node& n, std::vector<Watched>& all) {

@@ -59,6 +59,8 @@ public:
     Signal<> close_requested;
     // The app is about to go to the background (phones): the last safe moment to save.
     Signal<> entering_background;
+    // Raised at the end of advance, once the frame is drawn (a picture of it may be taken).
+    Signal<> frame_drawn;
 
     // ---- used by nodes ----
     void _queue_free(Node& n);
