@@ -308,6 +308,9 @@ TEST(LobbyArrival, MissingArtShowsTheBlockAndKeepsTheOldPicture) {
     EXPECT_EQ(picture.image(), UiKit::texture(char_art("wangayi")));
     EXPECT_TRUE(r.shown("customer_placeholder"));
     EXPECT_TRUE(picture.visible()) << "the block lies behind the picture, which still shows";
+
+    r.lobby->show_customer(wangayi, order(), rec::none());
+    EXPECT_FALSE(r.shown("customer_placeholder")) << "a picture found again covers nothing";
 }
 
 // ---------------------------------------------------------------- replies
