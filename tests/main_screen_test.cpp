@@ -1,0 +1,525 @@
+// The main screen's frame: start-up and layout, the music of each mode, the title's
+// three flows with their questions, story scenes with the rival's faces, the dialogs,
+// the waits, the keys in every mode and the window's close request.
+#include "main_screen/main_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "main_screen_rig.h"
+#include "screens/day_event_screen.h"
+#include "screens/debug_panel.h"
+#include "screens/help_screen.h"
+#include "screens/pause_screen.h"
+#include "screens/settlement_screen.h"
+#include "screens/shop_screen.h"
+#include "screens/story_screen.h"
+#include "screens/title_screen.h"
+
+using namespace main_rig;
+
+namespace {
+
+// A save of a game in progress, written as the game writes it.
+void write_save(Rig& r, const std::function<void(GameState&)>& shape) {
+    GameState& st = r.st();
+    st.new_game();
+    if (shape) shape(st);
+    ASSERT_TRUE(r.fx.saves.save_dict(st.to_save_dict()));
+    st.new_game();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- start-up
+
+TEST(MainScreenStart, LaysOutThePlayScreenUnderTheTitle) {
+    Rig r;
+    MainScreen& m = r.m();
+    struct Place {
+        const char* what;
+        Control* c;
+        Vec2 pos, size;
+    };
+    const Place places[] = {
+        {"status bar", &m.hud, {0, 0}, {1280, 64}},
+        {"dining room", &m.lobby, {0, 64}, MainScreen::LOBBY_SIZE},
+        {"kitchen", &m.kitchen, {768, 64}, MainScreen::KITCHEN_SIZE},
+        {"hint line", &m.hint_label, {16, 684}, {1040, 28}},
+        {"overlay layer", &m.overlay, {0, 0}, {1280, 720}},
+    };
+    for (const Place& p : places) {
+        EXPECT_EQ(p.c->position(), p.pos) << p.what;
+        EXPECT_EQ(p.c->size(), p.size) << p.what;
+    }
+    EXPECT_EQ(MainScreen::LOBBY_SIZE, Vec2(768, 612));
+    EXPECT_EQ(MainScreen::KITCHEN_SIZE, Vec2(512, 612));
+    auto* keys = dynamic_cast<Label*>(m.find_child("key_label"));
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->text(), "Esc 暂停");
+    EXPECT_EQ(keys->position(), Vec2(1060, 686));
+    ASSERT_TRUE(m.own_theme().has_value());
+    EXPECT_EQ(m.own_theme()->font_size, 20);
+
+    EXPECT_EQ(m.mode, Mode::TITLE);
+    EXPECT_FALSE(m.hud.visible());
+    EXPECT_EQ(r.hint(), "");
+    EXPECT_EQ(m.title_screen, r.overlay_screen<TitleScreen>());
+    ASSERT_NE(m.title_screen, nullptr);
+    EXPECT_FALSE(m.title_screen->has_save);
+    EXPECT_EQ(r.fx.audio.current_bgm, "night");
+    EXPECT_FALSE(r.fx.saves.has_save());
+    EXPECT_FALSE(m._no_save);
+    // the overlay layer takes the pointer first: a click on the title's button reaches it
+    r.press("新游戏");
+    EXPECT_EQ(m.mode, Mode::STORY);
+}
+
+TEST(MainScreenStart, SettingsOfALoadedStateReachTheSoundService) {
+    Rig r({}, repo_dir(), [](Rig& rig) {
+        rig.st().music_on = false;
+        rig.st().sfx_on = false;
+    });
+    EXPECT_FALSE(r.fx.audio.enabled);
+    EXPECT_FALSE(r.fx.audio.bgm_enabled);
+}
+
+TEST(MainScreenMusic, EachModeHasItsTrack) {
+    Rig r;
+    MainScreen& m = r.m();
+    struct Row {
+        Mode mode;
+        Mode prev;
+        const char* track;
+    };
+    const Row rows[] = {
+        {Mode::TITLE, Mode::PLAY, "night"},   {Mode::STORY, Mode::PLAY, "night"},
+        {Mode::PLAY, Mode::SETTLE, "day"},    {Mode::SETTLE, Mode::PLAY, "night"},
+        {Mode::UPGRADE, Mode::PLAY, "night"}, {Mode::PAUSE, Mode::PLAY, "day"},
+        {Mode::PAUSE, Mode::SETTLE, "night"}, {Mode::DEBUG, Mode::PLAY, "day"},
+        {Mode::DEBUG, Mode::SETTLE, "night"}, {Mode::SHOP, Mode::PLAY, "night"},
+        {Mode::SHOP, Mode::SETTLE, "night"},  {Mode::EVENT, Mode::PLAY, "tension"},
+    };
+    for (const Row& row : rows) {
+        m._prev_mode = row.prev;
+        EXPECT_EQ(m._bgm_for_mode(row.mode), row.track) << static_cast<int>(row.mode);
+        m.mode = row.mode;
+        m._apply_bgm();
+        EXPECT_EQ(r.fx.audio.current_bgm, row.track) << static_cast<int>(row.mode);
+    }
+}
+
+// ---------------------------------------------------------------- title flows
+
+TEST(MainScreenTitle, NewGameWithoutASaveStartsAtOnceAndWritesIt) {
+    Rig r;
+    r.st().fast_mode = true;
+    r.press("新游戏");
+    MainScreen& m = r.m();
+    EXPECT_EQ(r.dialog("confirm_dialog"), nullptr);
+    EXPECT_EQ(m.mode, Mode::STORY);
+    EXPECT_FALSE(r.st().fast_mode);
+    EXPECT_TRUE(m.hud.visible());
+    ASSERT_NE(r.overlay_screen<StoryScreen>(), nullptr);
+    EXPECT_EQ(rec::text(r.overlay_screen<StoryScreen>()->entry, "id"), "ch1");
+
+    Record doc = r.save_doc();
+    EXPECT_EQ(rec::whole(doc, "day"), 1);
+    EXPECT_EQ(rec::text(doc, "pending_story"), "ch1");
+    EXPECT_EQ(rec::whole(doc, "coins"), 0);
+}
+
+TEST(MainScreenTitle, NewGameOverASaveAsksFirst) {
+    Rig r({}, repo_dir(), [](Rig& rig) {
+        write_save(rig, [](GameState& st) {
+            st.day = 5;
+            st.coins = 777;
+        });
+    });
+    MainScreen& m = r.m();
+    ASSERT_TRUE(m.title_screen->has_save);
+    const std::string before = r.save_text();
+
+    r.press("新游戏");
+    Control* ask = r.dialog("confirm_dialog");
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(m.mode, Mode::TITLE);
+    auto bodies = r.all<Label>(*ask);
+    bool asked = false;
+    for (Label* l : bodies) asked |= l->text() == "已有存档：新游戏会覆盖当前进度。\n确定要重新开始吗？";
+    EXPECT_TRUE(asked);
+    Button* yes = r.overlay_button("确定");
+    Button* no = r.overlay_button("取消");
+    ASSERT_TRUE(yes && no);
+    EXPECT_EQ(yes->position(), Vec2(440, 390));
+    EXPECT_EQ(no->position(), Vec2(660, 390));
+    EXPECT_EQ(yes->size(), Vec2(180, 52));
+
+    r.quiet();
+    r.press("取消");
+    EXPECT_TRUE(r.sounded("click"));
+    EXPECT_EQ(r.dialog("confirm_dialog"), nullptr);
+    EXPECT_EQ(m.mode, Mode::TITLE);
+    EXPECT_EQ(r.save_text(), before);
+    EXPECT_EQ(r.st().day, 1);
+
+    r.press("新游戏");
+    r.press("确定");
+    EXPECT_EQ(m.mode, Mode::STORY);
+    EXPECT_EQ(rec::whole(r.save_doc(), "day"), 1);
+    EXPECT_EQ(rec::whole(r.save_doc(), "coins"), 0);
+}
+
+TEST(MainScreenTitle, ABrokenSaveOffersOnlyANewGame) {
+    const char* texts[] = {"", "{ not json", "[1, 2]", "{}"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        Rig r({}, repo_dir(),
+              [text](Rig& rig) { write_file(rig.fx.saves.save_path, text); });
+        MainScreen& m = r.m();
+        r.press(r.m().title_screen->continue_btn->text());
+        ASSERT_NE(r.dialog("info_dialog"), nullptr);
+        EXPECT_EQ(r.dialog_text("info_dialog", "title"), "读档失败");
+        EXPECT_EQ(r.dialog_text("info_dialog", "text"), "存档损坏或不存在，先开一局新游戏吧。");
+        EXPECT_NE(r.dialog("info_dialog")->find_child("yes"), nullptr);
+        EXPECT_EQ(r.dialog("info_dialog")->find_child("no"), nullptr);
+        EXPECT_EQ(m.mode, Mode::TITLE);
+
+        // the dialog's own button starts over, without the overwrite question
+        r.press("新游戏");
+        EXPECT_EQ(r.dialog("confirm_dialog"), nullptr);
+        EXPECT_EQ(m.mode, Mode::STORY);
+        EXPECT_EQ(rec::text(r.save_doc(), "pending_story"), "ch1");
+    }
+}
+
+TEST(MainScreenTitle, ContinuePlaysAnOwedChapterOrGoesStraightToTheDay) {
+    struct Row {
+        const char* pending;
+        bool seen;
+        bool plays;
+    };
+    const Row rows[] = {{"ch2", false, true}, {"ch2", true, false}, {"", false, false}, {"ch99", false, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.pending) + (row.seen ? " seen" : ""));
+        Rig r({}, repo_dir(), [&row](Rig& rig) {
+            write_save(rig, [&row](GameState& st) {
+                st.level = 2;
+                st.day = 3;
+                st.coins = 100;
+                st.story_seen = {{"ch1", true}};
+                // ch2 is owed by level 2: unless the row plays it, it has been seen
+                if (row.seen || !row.plays) st.story_seen["ch2"] = true;
+                st.pending_story = row.pending;
+            });
+        });
+        MainScreen& m = r.m();
+        m._on_continue();
+        r.frame();
+        EXPECT_EQ(r.st().day, 3);
+        EXPECT_EQ(r.st().level, 2);
+        EXPECT_TRUE(m.hud.visible());
+        if (row.plays) {
+            EXPECT_EQ(m.mode, Mode::STORY);
+            ASSERT_NE(r.overlay_screen<StoryScreen>(), nullptr);
+            r.skip_stories();
+            const Record& reward = rec::object(r.fx.data.story_entry("ch2"), "reward");
+            EXPECT_EQ(r.st().coins, 100 + rec::whole(reward, "coins"));
+            EXPECT_TRUE(r.st().story_seen.contains("ch2"));
+            // the chapter was owed by the saved day, which is the day that opens
+            EXPECT_EQ(r.st().day, 3);
+        } else {
+            EXPECT_EQ(r.overlay_screen<StoryScreen>(), nullptr);
+            EXPECT_EQ(r.st().pending_story, "");
+            EXPECT_EQ(r.st().coins, 100);
+        }
+        EXPECT_TRUE(m.mode == Mode::EVENT || m.mode == Mode::PLAY);
+    }
+}
+
+TEST(MainScreenTitle, QuitEndsTheProgramWithoutWritingAtTheTitle) {
+    Rig r;
+    r.press("退出");
+    EXPECT_TRUE(quit_requested());
+    EXPECT_EQ(quit_status(), 0);
+    EXPECT_FALSE(r.fx.saves.has_save());
+}
+
+// ---------------------------------------------------------------- story scenes
+
+TEST(MainScreenStory, TauntScenesShowTheRivalsFaceAndPlayTension) {
+    ArtGameDir art({"assets/sprites/characters/char_hemanchang_angry.png",
+                    "assets/sprites/characters/char_hemanchang_smug.png",
+                    "assets/sprites/characters/char_hemanchang_worried.png", "assets/sprites/story/story_ch3.png"});
+    Rig r({}, art.path());
+    MainScreen& m = r.m();
+    struct Row {
+        rec::Whole level;
+        const char* face;
+    };
+    const Row rows[] = {{2, "angry"}, {5, "angry"}, {6, "smug"}, {8, "smug"}, {9, "worried"}, {10, "worried"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.level);
+        m._clear_overlay();
+        m.mode = Mode::UPGRADE;
+        r.fx.audio.play_bgm("day");
+        m._play_story(m._taunt_scene(row.level), {});
+        r.frame();
+        EXPECT_EQ(m.mode, Mode::STORY);
+        StoryScreen* story = r.overlay_screen<StoryScreen>();
+        ASSERT_NE(story, nullptr);
+        EXPECT_EQ(story->portrait_path, r.fx.data.boss_expression_path(row.face));
+        EXPECT_FALSE(story->portrait_path.empty());
+        EXPECT_EQ(r.fx.audio.current_bgm, "tension");
+    }
+
+    // a chapter: no boss face, its own illustration, and the night track
+    m._clear_overlay();
+    m._play_story(r.fx.data.story_entry("ch3"), {});
+    r.frame();
+    StoryScreen* story = r.overlay_screen<StoryScreen>();
+    ASSERT_NE(story, nullptr);
+    EXPECT_EQ(story->portrait_path, "");
+    EXPECT_EQ(story->art_path, "assets/sprites/story/story_ch3.png");
+    EXPECT_EQ(r.fx.audio.current_bgm, "night");
+}
+
+TEST(MainScreenStory, AScenePlaysToItsEndAndThenTheContinuation) {
+    Rig r;
+    MainScreen& m = r.m();
+    int done = 0;
+    m.mode = Mode::UPGRADE;
+    m._play_story(r.fx.data.story_entry("ch2"), [&done] { ++done; });
+    EXPECT_EQ(done, 0);
+    r.skip_stories();
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(r.overlay_count(), 0u);
+
+    // nothing to play: the continuation runs at once and the mode stays
+    const Record empty_lines = {{"id", "ch2"}, {"lines", Record::array()}};
+    for (const Record& entry : {Record::object(), empty_lines}) {
+        m.mode = Mode::UPGRADE;
+        m._play_story(entry, [&done] { ++done; });
+        EXPECT_EQ(m.mode, Mode::UPGRADE);
+        EXPECT_EQ(r.overlay_count(), 0u);
+    }
+    EXPECT_EQ(done, 3);
+}
+
+// ---------------------------------------------------------------- dialogs and waits
+
+TEST(MainScreenDialogs, InfoDialogWithTwoButtonsAndAPicture) {
+    ArtGameDir art({"assets/sprites/backgrounds_v3/ending_bg_v3.png"});
+    Rig r({}, art.path());
+    MainScreen& m = r.m();
+    m.mode = Mode::SETTLE;
+    std::vector<std::string> said;
+    m._show_info_dialog("标题", "正文", "好的", [&said] { said.push_back("yes"); }, "不要",
+                        [&said] { said.push_back("no"); }, r.fx.data.ending_bg_path());
+    r.frame();
+    Control* d = r.dialog("info_dialog");
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->find_child("background"), nullptr);
+    EXPECT_EQ(dynamic_cast<Control*>(d->find_child("background"))->size(), Vec2(1280, 720));
+    auto* yes = dynamic_cast<Button*>(d->find_child("yes"));
+    auto* no = dynamic_cast<Button*>(d->find_child("no"));
+    ASSERT_TRUE(yes && no);
+    EXPECT_EQ(yes->position(), Vec2(390, 516));
+    EXPECT_EQ(yes->size(), Vec2(220, 54));
+    EXPECT_EQ(no->position(), Vec2(640, 516));
+    EXPECT_EQ(no->size(), Vec2(160, 54));
+    r.quiet();
+    r.press("不要");
+    EXPECT_EQ(said, std::vector<std::string>{"no"});
+    EXPECT_TRUE(r.sounded("click"));
+    EXPECT_EQ(r.dialog("info_dialog"), nullptr);
+    EXPECT_EQ(m.mode, Mode::SETTLE);
+
+    // a picture that is not there leaves only the dimming; "yes" answers once
+    m._show_info_dialog("标题", "正文", "好的", [&said] { said.push_back("yes"); }, "", {},
+                        "assets/sprites/none.png");
+    r.frame();
+    EXPECT_EQ(r.dialog("info_dialog")->find_child("background"), nullptr);
+    EXPECT_EQ(r.dialog("info_dialog")->find_child("no"), nullptr);
+    r.press("好的");
+    EXPECT_EQ(said, (std::vector<std::string>{"no", "yes"}));
+}
+
+TEST(MainScreenDialogs, TheDialogTakesThePointerFromWhatLiesBeneath) {
+    Rig r;
+    MainScreen& m = r.m();
+    m._show_confirm("真的吗？", {});
+    r.frame();
+    // the title's "新游戏" lies under the dimming: a click there starts nothing
+    r.click(*m.title_screen->new_game_btn);
+    r.frame();
+    EXPECT_EQ(m.mode, Mode::TITLE);
+    EXPECT_NE(r.dialog("confirm_dialog"), nullptr);
+}
+
+TEST(MainScreenWait, FastModeShortensEveryWait) {
+    struct Row {
+        bool fast;
+        double before, by;
+    };
+    const Row rows[] = {{true, 0.0, 1.0 / 60}, {false, 1.9, 2.05}};
+    for (const Row& row : rows) {
+        Rig r;
+        r.st().fast_mode = row.fast;
+        int fired = 0;
+        r.m()._wait(2.0, [&fired] { ++fired; });
+        r.run(row.before);
+        EXPECT_EQ(fired, 0) << row.fast;
+        r.run(row.by - row.before);
+        EXPECT_EQ(fired, 1) << row.fast;
+    }
+}
+
+TEST(MainScreenWait, TheTimerRunsUnderAnyOverlay) {
+    Rig r;
+    r.new_game_to_play();
+    MainScreen& m = r.m();
+    r.st().fast_mode = false;
+    int fired = 0;
+    m._wait(0.5, [&fired] { ++fired; });
+    m._open_pause();
+    r.run(0.6);
+    EXPECT_EQ(m.mode, Mode::PAUSE);
+    EXPECT_EQ(fired, 1);
+}
+
+// ---------------------------------------------------------------- keys
+
+TEST(MainScreenKeys, EscapeAndF2InEveryMode) {
+    struct Row {
+        const char* name;
+        std::function<void(Rig&)> reach;
+        SDL_Keycode key;
+        Mode after;
+    };
+    auto title = [](Rig&) {};
+    auto play = [](Rig& r) { r.new_game_to_play(); };
+    auto settle = [](Rig& r) {
+        r.new_game_to_play();
+        r.m()._end_day();
+    };
+    auto card = [](Rig& r) { r.new_game_to_card(); };
+    auto shop = [](Rig& r) {
+        r.new_game_to_play();
+        r.m()._open_shop();
+    };
+    auto pause = [](Rig& r) {
+        r.new_game_to_play();
+        r.m()._open_pause();
+    };
+    auto upgrade = [](Rig& r) {
+        r.new_game_to_play();
+        r.m()._end_day();
+        r.st().coins = 5000;
+        r.st().rep = 500;
+        r.st().served_total = 500;
+        r.m()._on_upgrade();
+    };
+    auto debug = [](Rig& r) {
+        r.new_game_to_play();
+        r.m()._toggle_debug();
+    };
+    const Row rows[] = {
+        {"title", title, SDLK_ESCAPE, Mode::TITLE},     {"card", card, SDLK_ESCAPE, Mode::EVENT},
+        {"upgrade", upgrade, SDLK_ESCAPE, Mode::UPGRADE}, {"shop", shop, SDLK_ESCAPE, Mode::SHOP},
+        {"play", play, SDLK_ESCAPE, Mode::PAUSE},       {"settle", settle, SDLK_ESCAPE, Mode::PAUSE},
+        {"pause", pause, SDLK_ESCAPE, Mode::PLAY},      {"debug", debug, SDLK_ESCAPE, Mode::PLAY},
+        {"title F2", title, SDLK_F2, Mode::TITLE},      {"pause F2", pause, SDLK_F2, Mode::PAUSE},
+        {"card F2", card, SDLK_F2, Mode::EVENT},        {"play F2", play, SDLK_F2, Mode::DEBUG},
+        {"settle F2", settle, SDLK_F2, Mode::DEBUG},    {"debug F2", debug, SDLK_F2, Mode::PLAY},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig r;
+        row.reach(r);
+        r.frame();
+        r.h.tree.key(row.key);
+        r.frame();
+        EXPECT_EQ(r.m().mode, row.after);
+        // a held key repeats without acting again
+        Mode held = r.m().mode;
+        r.h.tree.key(row.key, true);
+        r.frame();
+        EXPECT_EQ(r.m().mode, held);
+    }
+}
+
+TEST(MainScreenKeys, EscapeIsConsumedWhateverTheModeAndOtherKeysPass) {
+    Rig r;
+    MainScreen& m = r.m();
+    for (Mode mode : {Mode::TITLE, Mode::STORY, Mode::EVENT, Mode::UPGRADE, Mode::SHOP}) {
+        m.mode = mode;
+        EXPECT_TRUE(m.unhandled_key({SDLK_ESCAPE, KMOD_NONE, false})) << static_cast<int>(mode);
+        EXPECT_TRUE(m.unhandled_key({SDLK_ESCAPE, KMOD_NONE, true})) << static_cast<int>(mode);
+        EXPECT_EQ(m.mode, mode);
+    }
+    EXPECT_FALSE(m.unhandled_key({SDLK_SPACE, KMOD_NONE, false}));
+    EXPECT_FALSE(m.unhandled_key({SDLK_a, KMOD_NONE, false}));
+}
+
+TEST(MainScreenKeys, EscapeTwiceDuringPlayPausesAndResumes) {
+    Rig r;
+    r.new_game_to_play();
+    MainScreen& m = r.m();
+    ASSERT_FALSE(rec::is_empty(m.current_customer));
+    r.h.tree.key(SDLK_ESCAPE);
+    r.frame();
+    EXPECT_EQ(m.mode, Mode::PAUSE);
+    EXPECT_NE(m.pause_screen, nullptr);
+    r.h.tree.key(SDLK_ESCAPE);
+    r.frame();
+    EXPECT_EQ(m.mode, Mode::PLAY);
+    EXPECT_EQ(m.pause_screen, nullptr);
+    EXPECT_EQ(r.overlay_screen<PauseScreen>(), nullptr);
+}
+
+TEST(MainScreenKeys, EscapeOverHelpClosesHelp) {
+    Rig r;
+    r.new_game_to_play();
+    MainScreen& m = r.m();
+    m._open_help();
+    r.frame();
+    ASSERT_NE(r.overlay_screen<HelpScreen>(), nullptr);
+    r.h.tree.key(SDLK_ESCAPE);
+    r.frame();
+    EXPECT_EQ(m.mode, Mode::PLAY);
+    EXPECT_EQ(r.overlay_screen<HelpScreen>(), nullptr);
+}
+
+// ---------------------------------------------------------------- leaving
+
+TEST(MainScreenLeaving, TheWindowClosesWithTheQuitSafeSave) {
+    {
+        Rig r;
+        r.h.tree.close_requested.emit();
+        EXPECT_TRUE(quit_requested());
+        EXPECT_FALSE(r.fx.saves.has_save()) << "nothing is written at the title";
+    }
+    {
+        Rig r;
+        r.new_game_to_play();
+        const std::string opening = r.save_text();
+        const rec::Whole coins = r.st().coins;
+        r.serve_one();
+        ASSERT_GT(r.st().coins, coins);
+        r.h.tree.close_requested.emit();
+        EXPECT_TRUE(quit_requested());
+        EXPECT_EQ(quit_status(), 0);
+        EXPECT_EQ(rec::whole(r.save_doc(), "coins"), coins);
+        EXPECT_EQ(r.save_doc(), r.m().day_start_save);
+        EXPECT_EQ(r.save_doc(), nlohmann::json::parse(opening));
+    }
+}
+
+TEST(MainScreenLeaving, APhoneGoingToTheBackgroundSavesTheSameWay) {
+    Rig r;
+    r.new_game_to_play();
+    r.serve_one();
+    r.h.tree.entering_background.emit();
+    EXPECT_FALSE(quit_requested());
+    EXPECT_EQ(r.save_doc(), r.m().day_start_save);
+}
