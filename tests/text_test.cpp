@@ -141,10 +141,10 @@ TEST(SystemFontTest, SystemDefaultCoversChineseAndIsFoundOnce) {
     EXPECT_EQ(Font::system_default(), font);
 }
 
-// A single-face font file, found through fontconfig so no path is written down.
-TEST(PlainFontTest, SingleFaceFileOpens) {
+// The file fontconfig picks for a pattern, so no path is written down; "" for none.
+std::string system_font_file(const char* pattern) {
     FcInit();
-    FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:fontformat=TrueType"));
+    FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
     FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
     FcDefaultSubstitute(wanted);
     FcResult result;
@@ -154,6 +154,12 @@ TEST(PlainFontTest, SingleFaceFileOpens) {
     if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path = reinterpret_cast<char*>(file);
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(wanted);
+    return path;
+}
+
+// A single-face font file.
+TEST(PlainFontTest, SingleFaceFileOpens) {
+    const std::string path = system_font_file("DejaVu Sans:fontformat=TrueType");
     if (fs::path(path).extension() != ".ttf") GTEST_SKIP() << "no single-face .ttf installed";
 
     auto font = Font::open(path);
@@ -161,6 +167,109 @@ TEST(PlainFontTest, SingleFaceFileOpens) {
     EXPECT_EQ(font->face_index(), 0);
     EXPECT_FALSE(font->family().empty());
     EXPECT_GT(font->measure(20, "abc"), 0);
+}
+
+// ---- fallback fonts: the game font has no "✔" or "✘" ----
+
+const char* const CAUGHT = "✔ 接住了！小费加成";
+const char* const MISSED = "✘ 没接住……小费没了（订单继续）";
+const char* const NOBODY = "\xEF\xBF\xBF";   // U+FFFF, a noncharacter: no font draws it
+
+// The game font with the system's fallbacks, as the game uses it.
+class FallbackFixture : public FontFixture {
+protected:
+    void SetUp() override {
+        FontFixture::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_FALSE(font_->has_glyph(U'✔')) << "the game font draws ✔ itself: nothing to fall back for";
+        fallback_ = &font_->provider(U'✔');
+        if (fallback_ == font_.get()) GTEST_SKIP() << "no system font draws ✔ (fonts-dejavu-core)";
+    }
+    Font* fallback_ = nullptr;
+};
+
+using FallbackTest = FallbackFixture;
+
+TEST_F(FallbackTest, RunsFollowTheFontThatDrawsEachCharacter) {
+    EXPECT_TRUE(fallback_->has_glyph(U'✔'));
+    EXPECT_TRUE(font_->provides(U'✔'));
+    EXPECT_TRUE(font_->provides(U'✘'));
+    EXPECT_EQ(&font_->provider(U'灼'), font_.get());
+    // Nobody draws it: the game font's box is the last resort.
+    EXPECT_FALSE(font_->provides(0xFFFF));
+    EXPECT_EQ(&font_->provider(0xFFFF), font_.get());
+
+    Font* const m = font_.get();
+    Font* const f = fallback_;
+    struct Case { std::string text; std::vector<std::pair<Font*, std::string>> runs; bool covered; };
+    const Case cases[] = {
+        {"", {}, true},
+        {"接住了！", {{m, "接住了！"}}, true},
+        {CAUGHT, {{f, "✔"}, {m, " 接住了！小费加成"}}, false},
+        {"接✔✘住", {{m, "接"}, {f, "✔✘"}, {m, "住"}}, false},
+        {"开始做菜 ▶ ·…「」×～", {{m, "开始做菜 ▶ ·…「」×～"}}, true},   // all in the game font
+        {std::string("a") + NOBODY + "b", {{m, std::string("a") + NOBODY + "b"}}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<Font*, std::string>> runs;
+        std::size_t at = 0;
+        for (const Font::Run& run : font_->split_runs(c.text)) {
+            EXPECT_EQ(run.begin, at) << c.text;   // no gaps, no overlaps
+            runs.emplace_back(run.font, c.text.substr(run.begin, run.end - run.begin));
+            at = run.end;
+        }
+        EXPECT_EQ(at, c.text.size()) << c.text;
+        EXPECT_EQ(runs, c.runs) << c.text;
+        EXPECT_EQ(font_->covers(c.text), c.covered) << c.text;
+    }
+    // Ill-formed bytes read as U+FFFD and still land in some run, whole.
+    const std::string bad = "接\xE7\x81";
+    const auto runs = font_->split_runs(bad);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.front().begin, 0u);
+    EXPECT_EQ(runs.back().end, bad.size());
+}
+
+TEST_F(FallbackTest, MixedLineMeasuresAsTheSumOfItsRuns) {
+    for (const char* text : {CAUGHT, MISSED, "接✔✘住", "✔"}) {
+        const std::string line = text;
+        int sum = 0;
+        const auto runs = font_->split_runs(line);
+        for (const Font::Run& run : runs) sum += run.font->measure_alone(20, line.substr(run.begin, run.end - run.begin));
+        EXPECT_EQ(font_->measure(20, line), sum) << line;
+    }
+    // The box would have another width: the check above tells runs from the whole line.
+    ASSERT_NE(fallback_->measure_alone(20, "✔"), font_->measure_alone(20, "✔"));
+    EXPECT_EQ(font_->measure(20, "✔"), fallback_->measure_alone(20, "✔"));
+
+    // Fitting counts characters by the same widths.
+    const std::vector<std::string> chars = characters(CAUGHT);
+    for (std::size_t n = 1; n <= chars.size(); ++n) {
+        const int width = font_->measure(20, joined(Lines(chars.begin(), chars.begin() + n)));
+        EXPECT_EQ(font_->fit(20, CAUGHT, width), static_cast<int>(n)) << width;
+        EXPECT_EQ(font_->fit(20, CAUGHT, width - 1), static_cast<int>(n) - 1) << width;
+    }
+}
+
+TEST_F(FallbackTest, OwnFallbacksComeFirstAndTheBoxIsTheLastResort) {
+    const std::string path = system_font_file("DejaVu Sans:fontformat=TrueType");
+    auto first = path.empty() ? nullptr : Font::open(path);
+    auto second = path.empty() ? nullptr : Font::open(path);
+    if (!first || !second || !first->has_glyph(U'✔')) GTEST_SKIP() << "no DejaVu Sans with ✔";
+
+    auto font = Font::open(GAME_FONT);
+    ASSERT_NE(font, nullptr);
+    font->use_system_fallbacks(false);
+    EXPECT_EQ(&font->provider(U'✔'), font.get());
+    EXPECT_FALSE(font->provides(U'✔'));
+    EXPECT_EQ(font->split_runs("✔接").size(), 1u);
+    EXPECT_EQ(font->measure(20, "✔接"), font->measure_alone(20, "✔接"));
+
+    font->add_fallback(first);
+    font->add_fallback(second);
+    EXPECT_EQ(&font->provider(U'✔'), first.get());
+    EXPECT_EQ(&font->provider(U'接'), font.get());
+    EXPECT_EQ(font->measure(20, "✔接"), first->measure_alone(20, "✔") + font->measure_alone(20, "接"));
 }
 
 // ---- line breaking ----
@@ -212,6 +321,37 @@ TEST_F(WrapTest, ChineseDialogueFitsAtEveryWidth) {
             }
         }
     }
+}
+
+using FallbackWrapTest = FallbackFixture;
+
+TEST_F(FallbackWrapTest, MixedLinesWrapByTheirOwnWidthsAndKeepThePunctuationRules) {
+    const std::vector<std::string> closers = {"，", "。", "！", "）", "…"};
+    for (const std::string text : {CAUGHT, MISSED}) {
+        std::string unspaced = text;
+        std::erase(unspaced, ' ');
+        // From 60 on no word is wider than the line ("住……" is 60), so no break is forced.
+        for (int width : {60, 75, 100, 130, 170}) {
+            const Lines lines = wrap_text(*font_, 20, text, width);
+            std::string rebuilt = joined(lines);
+            std::erase(rebuilt, ' ');
+            EXPECT_EQ(rebuilt, unspaced) << width;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const Lines chars = characters(lines[i]);
+                ASSERT_FALSE(chars.empty()) << width << " line " << i;
+                EXPECT_LE(font_->measure(20, lines[i]), width) << lines[i];
+                for (const std::string& c : closers) EXPECT_NE(chars.front(), c) << width << ": " << lines[i];
+                EXPECT_NE(chars.back(), "（") << width << ": " << lines[i];
+            }
+        }
+    }
+    // Exactly as wide as "✔ 接住了！": the box is wider than "✔", so measuring with the
+    // game font alone would push "了！" down.
+    const int exact = font_->measure(20, "✔ 接住了！");
+    EXPECT_EQ(wrap_text(*font_, 20, CAUGHT, exact), (Lines{"✔ 接住了！", "小费加成"}));
+    std::vector<int> widths;
+    wrap_text(*font_, 20, CAUGHT, 0, widths);
+    EXPECT_EQ(widths, std::vector<int>{font_->measure(20, CAUGHT)});
 }
 
 TEST_F(WrapTest, LatinBreaksAtSpacesAndDropsThem) {
@@ -358,18 +498,25 @@ protected:
 
 TEST_F(TextCacheTest, HitRasterisesNothing) {
     TextCache cache(renderer_);
-    const TextRequest label = request("今天的招牌菜是红烧肉");
-    const TextImage& first = cache.get(label);
-    ASSERT_NE(first.texture, nullptr);
-    SDL_Texture* texture = first.texture;
-    EXPECT_EQ(cache.rasterisations(), 1u);
+    // The second needs a fallback font for "✔" and is put together run by run.
+    std::vector<TextRequest> labels = {request("今天的招牌菜是红烧肉"), request(CAUGHT)};
+    labels.push_back(labels.back());
+    labels.back().outline = 2;
+    std::vector<SDL_Texture*> textures;
+    for (const TextRequest& label : labels) {
+        textures.push_back(cache.get(label).texture);
+        ASSERT_NE(textures.back(), nullptr) << label.text;
+        EXPECT_EQ(cache.rasterisations(), textures.size()) << label.text;
+    }
 
     for (int frame = 0; frame < 3; ++frame) {
-        EXPECT_EQ(cache.get(label).texture, texture);
-        cache.measure(label);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_EQ(cache.get(labels[i]).texture, textures[i]);
+            cache.measure(labels[i]);
+        }
     }
-    EXPECT_EQ(cache.rasterisations(), 1u);
-    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.rasterisations(), labels.size());
+    EXPECT_EQ(cache.size(), labels.size());
 }
 
 TEST_F(TextCacheTest, EveryFieldOfTheRequestCounts) {
@@ -660,6 +807,95 @@ TEST_F(TextCacheTest, GlyphsAreWhiteAndTakeTheTint) {
     EXPECT_EQ(channel_at(x, y, 8), 0);
     SDL_SetTextureColorMod(image.texture, 255, 255, 255);
     EXPECT_EQ(cache.rasterisations(), 3u);
+}
+
+// The cache with the game font and the system's fallbacks.
+class FallbackCacheTest : public TextCacheTest {
+protected:
+    void SetUp() override {
+        TextCacheTest::SetUp();
+        if (IsSkipped()) return;
+        fallback_ = &font_->provider(U'✔');
+        if (fallback_ == font_.get()) GTEST_SKIP() << "no system font draws ✔ (fonts-dejavu-core)";
+    }
+    // Red (= coverage on black) of the columns [x0, x1) and rows [0, rows) after drawing
+    // texture at (x, y).
+    std::vector<Uint8> drawn(SDL_Texture* texture, int x, int y, int x0, int x1, int rows) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        const SDL_Rect to{x, y, w, h};
+        SDL_RenderCopy(renderer_, texture, nullptr, &to);
+        SDL_RenderFlush(renderer_);
+        std::vector<Uint8> pixels;
+        for (int row = 0; row < rows; ++row) {
+            for (int col = x0; col < x1; ++col) pixels.push_back(red_at(col, row));
+        }
+        return pixels;
+    }
+    // A line rendered by one TTF_Font alone, as a texture.
+    SDL_Texture* alone(TTF_Font* ttf, const char* text) {
+        SDL_Surface* line = TTF_RenderUTF8_Blended(ttf, text, SDL_Color{255, 255, 255, 255});
+        if (!line) return nullptr;
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, line);
+        SDL_FreeSurface(line);
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        return texture;
+    }
+    Font* fallback_ = nullptr;
+};
+
+// "✔" is the fallback font's own glyph, outlined too, on the game font's baseline, and
+// not the game font's box.
+TEST_F(FallbackCacheTest, FallbackGlyphIsDrawnInsteadOfABox) {
+    TextCache cache(renderer_);
+    const int mark = fallback_->measure_alone(20, "✔");
+    const int rows = font_->line_height(20) + 8;
+    const int drop = font_->ascent(20) - fallback_->ascent(20);
+    for (int outline : {0, 3}) {
+        TextRequest r = request(CAUGHT);
+        r.outline = outline;
+        const TextImage& image = cache.get(r);
+        ASSERT_NE(image.texture, nullptr);
+        const std::vector<Uint8> got = drawn(image.texture, 0, 0, 0, mark, rows);
+
+        SDL_Texture* own = alone(fallback_->outlined(20, outline), "✔");
+        SDL_Texture* box = alone(font_->outlined(20, outline), "✔");
+        ASSERT_NE(own, nullptr);
+        ASSERT_NE(box, nullptr);
+        const std::vector<Uint8> expected = drawn(own, 0, drop, 0, mark, rows);
+        const std::vector<Uint8> boxed = drawn(box, 0, 0, 0, mark, rows);
+        SDL_DestroyTexture(own);
+        SDL_DestroyTexture(box);
+        EXPECT_GT(*std::max_element(got.begin(), got.end()), 200) << "no ink, outline " << outline;
+        EXPECT_EQ(got, expected) << "outline " << outline;
+        EXPECT_NE(got, boxed) << "outline " << outline;
+    }
+}
+
+// The Chinese part of a mixed line is the same picture, at the same height, as the
+// Chinese text alone: every run sits on one baseline.
+TEST_F(FallbackCacheTest, MixedLineKeepsTheBaselineOfPureText) {
+    TextCache cache(renderer_);
+    const int rows = font_->line_height(20) + 8;
+    const int shift = font_->measure(20, "✔ ");
+    for (int outline : {0, 3}) {
+        TextRequest pure = request("接住了！");
+        pure.outline = outline;
+        TextRequest mixed = request(CAUGHT);
+        mixed.outline = outline;
+        const TextImage pure_image = cache.get(pure);
+        // Leave out the columns where the outlines of "✔" and of "小" after it may reach.
+        const int from = shift + 2 * outline, to = shift + static_cast<int>(pure_image.w) - 2 * outline;
+        const std::vector<Uint8> expected = drawn(pure_image.texture, shift, 0, from, to, rows);
+        const std::vector<Uint8> got = drawn(cache.get(mixed).texture, 0, 0, from, to, rows);
+        EXPECT_EQ(got, expected) << "outline " << outline;
+        // As the second line of a block, one line further down, the same holds.
+        mixed.text = std::string("\n") + CAUGHT;
+        const std::vector<Uint8> second = drawn(cache.get(mixed).texture, 0, -font_->line_height(20), from, to, rows);
+        EXPECT_EQ(second, expected) << "outline " << outline;
+    }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <set>
+#include <vector>
 
+#include "engine/line_break.h"
 #include "engine/text_init.h"
 
 namespace {
@@ -31,6 +34,55 @@ bool covers_chinese(FcPattern* font) {
     if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch) return false;
     return FcCharSetHasChar(chars, 0x707C) && FcCharSetHasChar(chars, 0x8BED);
 }
+
+// Below a space SDL_ttf handles the control characters itself; no font is asked for them.
+constexpr char32_t FIRST_DRAWN = 0x20;
+
+struct FreeCharSet {
+    void operator()(FcCharSet* c) const { FcCharSetDestroy(c); }
+};
+
+// Colour and bitmap-only fonts do not render through SDL_ttf at an arbitrary size.
+bool usable_fallback(FcPattern* font) {
+    FcBool color = FcFalse, scalable = FcTrue;
+    FcPatternGetBool(font, FC_COLOR, 0, &color);
+    FcPatternGetBool(font, FC_SCALABLE, 0, &scalable);
+    return !color && scalable;
+}
+
+// The fonts that fontconfig found for characters that nobody else drew, shared by every
+// font of the process. Each search either adds a font to the chain or takes its character
+// out of what the system offers, so fontconfig is asked at most once per character.
+struct SystemFallbacks {
+    std::vector<std::shared_ptr<Font>> chain;                  // in the order found
+    std::set<std::pair<std::string, int>> tried;               // (file, face) opened once
+    std::unique_ptr<FcCharSet, FreeCharSet> offered;           // what some usable system font has
+    bool listed = false;
+
+    static SystemFallbacks& get() {
+        static SystemFallbacks fallbacks;
+        return fallbacks;
+    }
+
+    // Every character of every usable font, so that a character none has costs no search.
+    void list() {
+        listed = true;
+        if (!FcInit()) return;
+        FcPattern* all = FcPatternCreate();
+        FcObjectSet* fields = FcObjectSetBuild(FC_CHARSET, FC_COLOR, FC_SCALABLE, nullptr);
+        FcFontSet* fonts = all && fields ? FcFontList(nullptr, all, fields) : nullptr;
+        offered.reset(FcCharSetCreate());
+        for (int i = 0; fonts && offered && i < fonts->nfont; ++i) {
+            FcCharSet* chars = nullptr;
+            if (usable_fallback(fonts->fonts[i]) &&
+                FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &chars) == FcResultMatch)
+                FcCharSetMerge(offered.get(), chars, nullptr);
+        }
+        if (fonts) FcFontSetDestroy(fonts);
+        if (fields) FcObjectSetDestroy(fields);
+        if (all) FcPatternDestroy(all);
+    }
+};
 
 }  // namespace
 
@@ -165,6 +217,14 @@ int Font::ascent(int px) {
 }
 
 int Font::measure(int px, std::string_view utf8) {
+    if (utf8.empty()) return 0;
+    if (covers(utf8)) return measure_alone(px, utf8);
+    int w = 0;
+    for (const Run& run : split_runs(utf8)) w += run.font->measure_alone(px, utf8.substr(run.begin, run.end - run.begin));
+    return w;
+}
+
+int Font::measure_alone(int px, std::string_view utf8) {
     TTF_Font* font = sized(px);
     if (!font || utf8.empty()) return 0;
     const std::string line(utf8);
@@ -173,17 +233,146 @@ int Font::measure(int px, std::string_view utf8) {
     return w;
 }
 
-bool Font::has_glyph(char32_t cp) {
-    // Coverage does not depend on the size: any open instance answers.
-    TTF_Font* font = nullptr;
+int Font::fit(int px, std::string_view utf8, int max_width) {
+    const auto fit_alone = [px](Font& font, std::string_view text, int width) {
+        TTF_Font* sized = font.sized(px);
+        const std::string line(text);
+        int extent = 0, count = 0;
+        if (!sized || width <= 0 || TTF_MeasureUTF8(sized, line.c_str(), width, &extent, &count) != 0) return 0;
+        return count;
+    };
+    if (covers(utf8)) return fit_alone(*this, utf8, max_width);
+    int count = 0, used = 0;
+    for (const Run& run : split_runs(utf8)) {
+        const std::string_view text = utf8.substr(run.begin, run.end - run.begin);
+        int characters = 0;
+        for (std::size_t i = 0; i < text.size(); ++characters) next_code_point(text, &i);
+        const int fitted = fit_alone(*run.font, text, max_width - used);
+        count += fitted;
+        if (fitted < characters) break;
+        used += run.font->measure_alone(px, text);
+    }
+    return count;
+}
+
+TTF_Font* Font::_probe() {
+    // Coverage does not depend on the size: any plain instance answers.
+    if (probe_) return probe_;
     for (auto& [key, instance] : instances_) {
-        if (instance && key.second == 0) {
-            font = instance;
-            break;
+        if (instance && key.second == 0) return probe_ = instance;
+    }
+    return probe_ = sized(PROBE_PX);
+}
+
+bool Font::has_glyph(char32_t cp) {
+    if (cp >= 0x10000) {
+        TTF_Font* font = _probe();
+        return font && TTF_GlyphIsProvided32(font, cp) != 0;
+    }
+    const std::size_t word = cp >> 6;
+    const std::uint64_t bit = std::uint64_t{1} << (cp & 63);
+    if (!(bmp_known_[word] & bit)) {
+        TTF_Font* font = _probe();
+        // Without an instance nothing is known yet: ask again next time.
+        if (!font) return false;
+        bmp_known_[word] |= bit;
+        if (TTF_GlyphIsProvided32(font, cp) != 0) bmp_has_[word] |= bit;
+    }
+    return (bmp_has_[word] & bit) != 0;
+}
+
+void Font::add_fallback(std::shared_ptr<Font> fallback) {
+    if (fallback && fallback.get() != this) fallbacks_.push_back(std::move(fallback));
+}
+
+void Font::use_system_fallbacks(bool on) { system_fallbacks_ = on; }
+
+Font& Font::provider(char32_t cp) {
+    if (cp < FIRST_DRAWN || has_glyph(cp)) return *this;
+    for (const auto& fallback : fallbacks_) {
+        if (fallback->has_glyph(cp)) return *fallback;
+    }
+    if (system_fallbacks_) {
+        if (Font* found = _system_provider(cp)) return *found;
+    }
+    return *this;
+}
+
+bool Font::provides(char32_t cp) { return provider(cp).has_glyph(cp); }
+
+bool Font::covers(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t cp = next_code_point(utf8, &i);
+        if (cp >= FIRST_DRAWN && !has_glyph(cp)) return false;
+    }
+    return true;
+}
+
+std::vector<Font::Run> Font::split_runs(std::string_view utf8) {
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t begin = i;
+        Font* font = &provider(next_code_point(utf8, &i));
+        if (!runs.empty() && runs.back().font == font) {
+            runs.back().end = i;
+        } else {
+            runs.push_back({font, begin, i});
         }
     }
-    if (!font) font = sized(PROBE_PX);
-    return font && TTF_GlyphIsProvided32(font, cp) != 0;
+    return runs;
+}
+
+Font* Font::_system_provider(char32_t cp) {
+    SystemFallbacks& system = SystemFallbacks::get();
+    for (const auto& font : system.chain) {
+        if (font->has_glyph(cp)) return font.get();
+    }
+    if (!system.listed) system.list();
+    if (!system.offered || !FcCharSetHasChar(system.offered.get(), cp)) return nullptr;
+
+    // A plain sans face reads best next to the game's font.
+    FcPattern* wanted = FcPatternCreate();
+    FcCharSet* chars = FcCharSetCreate();
+    Font* found = nullptr;
+    if (wanted && chars && FcCharSetAddChar(chars, cp)) {
+        FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+        FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+        FcPatternAddCharSet(wanted, FC_CHARSET, chars);
+        FcPatternAddBool(wanted, FC_SCALABLE, FcTrue);
+        FcPatternAddBool(wanted, FC_COLOR, FcFalse);
+        FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+        FcDefaultSubstitute(wanted);
+        FcResult result = FcResultNoMatch;
+        // Sorted by coverage of the character first, then by how well the family fits.
+        if (FcFontSet* sorted = FcFontSort(nullptr, wanted, FcFalse, nullptr, &result)) {
+            for (int i = 0; i < sorted->nfont && !found; ++i) {
+                FcPattern* candidate = sorted->fonts[i];
+                FcCharSet* has = nullptr;
+                FcChar8* file = nullptr;
+                int index = 0;
+                if (!usable_fallback(candidate) ||
+                    FcPatternGetCharSet(candidate, FC_CHARSET, 0, &has) != FcResultMatch ||
+                    !FcCharSetHasChar(has, cp) || FcPatternGetString(candidate, FC_FILE, 0, &file) != FcResultMatch ||
+                    !file)
+                    continue;
+                FcPatternGetInteger(candidate, FC_INDEX, 0, &index);
+                // The high bits name an instance of a variable font; the face is the low part.
+                const auto key = std::make_pair(std::string(reinterpret_cast<const char*>(file)), index & 0xFFFF);
+                if (!system.tried.insert(key).second) continue;
+                std::shared_ptr<Font> font = _open_face(key.first, key.second);
+                if (!font) continue;
+                // Its own gaps are filled by the chain it belongs to, never by a search of its own.
+                font->use_system_fallbacks(false);
+                system.chain.push_back(font);
+                if (font->has_glyph(cp)) found = font.get();
+            }
+            FcFontSetDestroy(sorted);
+        }
+    }
+    if (chars) FcCharSetDestroy(chars);
+    if (wanted) FcPatternDestroy(wanted);
+    if (!found) FcCharSetDelChar(system.offered.get(), cp);
+    return found;
 }
 
 const std::string& Font::family() const { return family_; }

@@ -1,6 +1,5 @@
 #include "engine/line_break.h"
 
-#include <SDL_ttf.h>
 #include <linebreak.h>
 
 #include <algorithm>
@@ -10,12 +9,17 @@
 
 namespace {
 
-// The length of the well-formed UTF-8 sequence at s[i], or 0 when it is ill-formed
-// (overlong, surrogate, past U+10FFFF or cut off).
-std::size_t sequence_length(std::string_view s, std::size_t i) {
+constexpr char32_t REPLACEMENT = 0xFFFD;
+
+// The length of the well-formed UTF-8 sequence at s[i] and its character, or 0 when it is
+// ill-formed (overlong, surrogate, past U+10FFFF or cut off).
+std::size_t sequence_length(std::string_view s, std::size_t i, char32_t* out = nullptr) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char b = byte(i);
-    if (b < 0x80) return 1;
+    if (b < 0x80) {
+        if (out) *out = b;
+        return 1;
+    }
     std::size_t n = 0;
     char32_t cp = 0;
     if (b >= 0xC2 && b <= 0xDF) { n = 2; cp = b & 0x1F; }
@@ -29,6 +33,7 @@ std::size_t sequence_length(std::string_view s, std::size_t i) {
     }
     if ((n == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
         return 0;
+    if (out) *out = cp;
     return n;
 }
 
@@ -153,7 +158,7 @@ private:
         return one;
     }
 
-    // An estimate of how far the line reaches, from SDL_ttf's own measuring; spaces
+    // An estimate of how far the line reaches, from SDL_ttf's own fitting; spaces
     // after it are free because they are dropped at the break.
     std::size_t _hint(std::size_t begin, std::size_t end) {
         // Even the narrowest glyph is wider than an eighth of the size, which bounds
@@ -161,10 +166,7 @@ private:
         const std::size_t most = static_cast<std::size_t>(max_width_ / std::max(1, px_ / 8)) + 8;
         std::size_t slice_end = begin;
         for (std::size_t n = 0; n < most && slice_end < end; ++n) slice_end = next_char(text_, slice_end);
-        const std::string slice(text_, begin, slice_end - begin);
-        int extent = 0, count = 0;
-        TTF_Font* sized = font_.sized(px_);
-        if (!sized || TTF_MeasureUTF8(sized, slice.c_str(), max_width_, &extent, &count) != 0) count = 0;
+        const int count = font_.fit(px_, std::string_view(text_).substr(begin, slice_end - begin), max_width_);
         std::size_t pos = begin;
         for (int n = 0; n < count && pos < slice_end; ++n) pos = next_char(text_, pos);
         while (pos < end && text_[pos] == ' ') ++pos;
@@ -190,6 +192,13 @@ private:
 };
 
 }  // namespace
+
+char32_t next_code_point(std::string_view s, std::size_t* i) {
+    char32_t cp = REPLACEMENT;
+    const std::size_t n = sequence_length(s, *i, &cp);
+    *i += n > 0 ? n : 1;
+    return n > 0 ? cp : REPLACEMENT;
+}
 
 std::vector<std::string> wrap_text(Font& font, int px, std::string_view utf8, int max_width) {
     std::vector<int> widths;

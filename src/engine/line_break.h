@@ -1,6 +1,7 @@
 // Line breaking for Chinese and Latin text (Unicode line breaking via libunibreak).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,3 +19,8 @@ std::vector<std::string> wrap_text(Font& font, int px, std::string_view utf8, in
 // The same, also giving each line's width (Font::measure), which breaking measures anyway.
 std::vector<std::string> wrap_text(Font& font, int px, std::string_view utf8, int max_width,
                                    std::vector<int>& widths);
+
+// The character that starts at s[*i], moving *i past it. An ill-formed sequence (overlong,
+// surrogate, past U+10FFFF or cut off) reads as U+FFFD and moves one byte, as SDL_ttf
+// reads it. *i must be inside s.
+char32_t next_code_point(std::string_view s, std::size_t* i);
