@@ -1,9 +1,9 @@
 // Every character the player can read must have a glyph in the game font's
-// Chinese face; a missing one turns into an empty box on screen. The texts come
-// from two places: the strings of the data files and the Chinese literals that
-// are written into the code.
-#include <SDL.h>
-#include <SDL_ttf.h>
+// Chinese face or in one of its fallback fonts; a missing one turns into an empty
+// box on screen. The texts come from two places: the strings of the data files and
+// the Chinese literals that are written into the code. The font is asked through
+// the same Font the game draws with, so the test and the game agree.
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,9 +20,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/font.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+
+// fontconfig keeps its configuration until FcFini; the leak checker of the debug
+// build would count it against us.
+class FontconfigEnvironment final : public ::testing::Environment {
+public:
+    void TearDown() override { FcFini(); }
+};
+[[maybe_unused]] auto* const fontconfig_environment = ::testing::AddGlobalTestEnvironment(new FontconfigEnvironment);
 
 const char* const FONT_PATH = "assets/fonts/game_font.ttf";
 const char* const FONT_FAMILY = "Noto Sans CJK SC";
@@ -236,47 +247,29 @@ class FontGlyphTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         const fs::path path = fs::path(ZHUOYU_SOURCE_DIR) / FONT_PATH;
-        if (!fs::exists(path) || TTF_Init() != 0) return;
-        ttf_started_ = true;
-        TTF_Font* first = TTF_OpenFontIndex(path.string().c_str(), 16, 0);
-        if (!first) return;
-        const long faces = std::max(1L, TTF_FontFaces(first));
-        TTF_CloseFont(first);
-        for (long index = 0; index < faces && !font_; ++index) {
-            TTF_Font* f = TTF_OpenFontIndex(path.string().c_str(), 16, index);
-            if (!f) continue;
-            const char* family = TTF_FontFaceFamilyName(f);
-            if (family && std::string_view(family) == FONT_FAMILY) {
-                font_ = f;
-            } else {
-                TTF_CloseFont(f);
-            }
-        }
+        if (fs::exists(path)) font_ = Font::open(path, FONT_FAMILY);
     }
 
-    static void TearDownTestSuite() {
-        if (font_) TTF_CloseFont(font_);
-        font_ = nullptr;
-        if (ttf_started_) TTF_Quit();
-        ttf_started_ = false;
-    }
+    static void TearDownTestSuite() { font_.reset(); }
 
     void SetUp() override {
         if (!fs::exists(fs::path(ZHUOYU_SOURCE_DIR) / FONT_PATH)) GTEST_SKIP() << FONT_PATH << " is not installed";
-        ASSERT_TRUE(ttf_started_) << "TTF_Init failed: " << TTF_GetError();
-        ASSERT_NE(font_, nullptr) << FONT_PATH << " has no face of the family " << FONT_FAMILY;
+        ASSERT_NE(font_, nullptr) << FONT_PATH << " does not open as a font";
+        ASSERT_EQ(font_->family(), FONT_FAMILY) << FONT_PATH << " has no face of the family " << FONT_FAMILY;
     }
 
-    static bool has_glyph(char32_t cp) { return TTF_GlyphIsProvided32(font_, static_cast<Uint32>(cp)) != 0; }
+    // The face itself, without fallbacks.
+    static bool has_glyph(char32_t cp) { return font_->has_glyph(cp); }
 
-    // Adds to missing[file] every character of text that the face cannot draw.
+    // Adds to missing[file] every character of text that neither the face nor its
+    // fallbacks can draw.
     static void check_text(const std::string& file, const std::string& text,
                            std::map<std::string, std::set<char32_t>>& missing,
                            std::set<std::string>& ill_formed) {
         const Decoded d = decode_utf8(text);
         if (!d.valid) ill_formed.insert(file);
         for (char32_t cp : d.points) {
-            if (needs_glyph(cp) && !has_glyph(cp)) missing[file].insert(cp);
+            if (needs_glyph(cp) && !font_->provides(cp)) missing[file].insert(cp);
         }
     }
 
@@ -292,8 +285,7 @@ protected:
         return msg;
     }
 
-    static inline TTF_Font* font_ = nullptr;
-    static inline bool ttf_started_ = false;
+    static inline std::shared_ptr<Font> font_;
 };
 
 // ---- the helpers themselves: a fault here would let missing glyphs slip by ----
@@ -349,6 +341,21 @@ TEST_F(FontGlyphTest, ChosenFaceTellsCoveredFromUncovered) {
     for (char32_t cp : {U'灼', U'语', U'食', U'堂', U'满', U'，', U'「'}) EXPECT_TRUE(has_glyph(cp)) << describe(cp);
     // Private-use points carry no glyph in this font: the query can say no.
     for (char32_t cp : {char32_t{0xE000}, char32_t{0xF8FF}}) EXPECT_FALSE(has_glyph(cp)) << describe(cp);
+}
+
+// The game's feedback lines use "✔" and "✘", which the Chinese face lacks: a fallback
+// font must fill them in, while a character that no font has is still reported.
+TEST_F(FontGlyphTest, FallbacksFillInOnlyWhatSomeFontHas) {
+    for (char32_t cp : {U'✔', U'✘'}) {
+        EXPECT_FALSE(has_glyph(cp)) << describe(cp);
+        EXPECT_TRUE(font_->provides(cp)) << describe(cp) << ": no fallback font draws it (fonts-dejavu-core)";
+    }
+    std::map<std::string, std::set<char32_t>> missing;
+    std::set<std::string> ill_formed;
+    // U+FFFF and U+FDD0 are noncharacters: no font maps them.
+    check_text("feedback", "✔ 接住了！小费加成 \xEF\xBF\xBF✘\xEF\xB7\x90", missing, ill_formed);
+    EXPECT_EQ(missing, (std::map<std::string, std::set<char32_t>>{{"feedback", {0xFFFF, 0xFDD0}}}));
+    EXPECT_TRUE(ill_formed.empty());
 }
 
 TEST_F(FontGlyphTest, EveryDataTextHasGlyphs) {
