@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libunibreak-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
+  fonts-dejavu-core
 )
 
 missing=()
