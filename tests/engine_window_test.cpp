@@ -1,0 +1,77 @@
+// The real window under SDL's dummy video driver: fullscreen keys stay with the
+// window, the close button reaches the tree, and the letterbox scale follows the size.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/platform.h"
+#include "engine/scene_tree.h"
+#include "engine/window.h"
+
+namespace {
+
+struct KeyLog final : Control {
+    bool unhandled_key(const KeyEvent& ev) override {
+        ++keys;
+        last = ev.key;
+        return true;
+    }
+    int keys = 0;
+    SDL_Keycode last = SDLK_UNKNOWN;
+};
+
+void push_key(SDL_Keycode k, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 0); }
+};
+
+TEST_F(WindowTest, FullscreenKeysToggleTheWindowAndOtherKeysReachTheTree) {
+    Window w("test");
+    ASSERT_TRUE(w.ok()) << w.error();
+    SceneTree tree;
+    auto& log = tree.root().add_child<KeyLog>();
+    push_key(SDLK_F11);
+    w.frame(tree, 0.016);
+    EXPECT_TRUE(w.fullscreen());
+    push_key(SDLK_RETURN, KMOD_LALT);
+    w.frame(tree, 0.016);
+    EXPECT_FALSE(w.fullscreen());
+    EXPECT_EQ(log.keys, 0) << "the window keeps its own keys";
+    push_key(SDLK_AC_BACK);
+    w.frame(tree, 0.016);
+    EXPECT_EQ(log.last, SDLK_AC_BACK) << "the phone's back key is an ordinary key";
+}
+
+TEST_F(WindowTest, TheCloseButtonReachesTheTree) {
+    Window w("test");
+    ASSERT_TRUE(w.ok()) << w.error();
+    SceneTree tree;
+    int asked = 0;
+    tree.close_requested.connect([&] { ++asked; });
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    w.frame(tree, 0.016);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(WindowTest, TheLogicalScreenLetterboxesIntoAnySize) {
+    Window w("test", {1280, 720}, 1600, 900);
+    ASSERT_TRUE(w.ok()) << w.error();
+    EXPECT_FLOAT_EQ(w.canvas().output_scale(), 1.25f);
+    SDL_SetWindowSize(w.sdl_window(), 1280, 1000);   // taller: the width decides
+    SceneTree tree;
+    w.frame(tree, 0.016);
+    EXPECT_FLOAT_EQ(w.canvas().output_scale(), 1.0f);
+    clear_quit_request();
+}
+
+}  // namespace
