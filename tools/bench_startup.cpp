@@ -1,0 +1,70 @@
+// Start-up cost: the four services in their order, the game font, the main screen and
+// its first title frame, on the software renderer. Every iteration starts from
+// nothing (the kit forgets its font and pictures), so nothing is served from a cache
+// a real start would not have.
+//
+//   build/tools/bench_startup [--benchmark_repetitions=N]
+// The game files come from $ZHUOYU_GAME_DIR, else from the source tree.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include "engine/audio_backend.h"
+#include "engine/scene_tree.h"
+#include "engine/software_screen.h"
+#include "game/data_manager.h"
+#include "game/game_state.h"
+#include "game/save_manager.h"
+#include "main_screen/main_screen.h"
+#include "ui/audio_manager.h"
+#include "ui/services.h"
+#include "ui/ui_kit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path game_files() {
+    if (const char* env = std::getenv("ZHUOYU_GAME_DIR"); env && *env) return env;
+    return ZHUOYU_DEFAULT_GAME_DIR;
+}
+
+void BM_StartupToTitleFrame(benchmark::State& st) {
+    const fs::path dir = game_files();
+    const fs::path user = fs::temp_directory_path() / "zhuoyu_bench_startup";
+    fs::create_directories(user);
+    for (auto _ : st) {
+        std::ostringstream out, err;
+        DataManager data(dir, out, err);
+        GameState state(data);
+        SaveManager saves(user, out, err);
+        AudioManager audio(state, dir, make_silent_audio_backend(), out);
+        UiKit::set_game_dir(dir);
+        Services services{data, state, saves, audio};
+        SoftwareScreen screen(1280, 720);
+        SceneTree tree;
+        tree.set_canvas(&screen.canvas());
+        tree.root().add_child<MainScreen>(services);
+        tree.advance(1.0 / 60);
+        screen.present();
+        benchmark::DoNotOptimize(screen.pixel(640, 360));
+    }
+    fs::remove_all(user);
+}
+BENCHMARK(BM_StartupToTitleFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_Init(0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SDL_Quit();
+    return 0;
+}
