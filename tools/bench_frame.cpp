@@ -101,7 +101,7 @@ void build(Control& root) {
     auto& notes = root.add_child<Grid>(6);
     UiKit::place(notes, {0, 620}, {1280, 100});
     notes.set_separation(2, 0);
-    for (int i = 0; notes.child_count() < 96; ++i) notes.add_child(UiKit::label("提示" + std::to_string(i), 10));
+    for (int i = 0; notes.child_count() < 107; ++i) notes.add_child(UiKit::label("提示" + std::to_string(i), 10));
 }
 
 void BM_BareFrame(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/box.h"
+#include "engine/gradient_rect.h"
 #include "engine/grid.h"
 #include "engine/image.h"
 #include "engine/scroll_box.h"
@@ -154,6 +155,16 @@ inline Gallery build_gallery(Control& root) {
     g.float_host->set_mouse_filter(MouseFilter::Ignore);
     UiKit::float_text(*g.float_host, "+12 金币", {20, 40}, UiKit::C_GOLD, 30);
     UiKit::float_text(*g.float_host, "金句连击 ×1.5", {180, 60}, UiKit::C_ORANGE, 24);
+
+    // ---- the story shade behind outlined text ----
+    auto& shade_host = root.add_child<Control>();
+    UiKit::place(shade_host, {28, 566}, {412, 104});
+    shade_host.set_mouse_filter(MouseFilter::Ignore);
+    shade_host.add_child<ColorRect>(Color::hex("#6FA8C8")).set_full();
+    shade_host.add_child<GradientRect>(Color{0, 0, 0, 0}, Color{0, 0, 0, 0.92f}).set_full();
+    auto& story = shade_host.add_child(UiKit::label("贺满仓：小子，你这店撑不过三天。", 20));
+    story.set_outline(5, {0, 0, 0, 0.9f});
+    UiKit::place(story, {10, 60}, {400, 40});
 
     // ---- the bottom strip ----
     auto& strip = root.add_child(UiKit::panel(UiKit::C_PANEL_DARK, 0));
