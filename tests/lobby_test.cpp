@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,6 +34,14 @@ using test_support::TempDir;
 namespace {
 
 constexpr Vec2 LOBBY_AT{0, 64};   // where the main screen puts the panel
+
+// The verdict marks come from a fallback font found through fontconfig, which keeps its
+// configuration until FcFini; the leak checker of a sanitizer build would report it.
+class FontconfigEnvironment final : public ::testing::Environment {
+public:
+    void TearDown() override { FcFini(); }
+};
+[[maybe_unused]] auto* const fontconfig_environment = ::testing::AddGlobalTestEnvironment(new FontconfigEnvironment);
 
 // ---------------------------------------------------------------- game folders
 
