@@ -1,0 +1,619 @@
+// Whole days played on the shipped catalogue with every wait shortened: the first day
+// from the new game to the next morning, payments and the closing, a level-up with its
+// taunt and chapter, the catch-up of missed chapters, the ending, and what a continued
+// game finds after leaving at each moment.
+#include "main_screen/main_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "main_screen_rig.h"
+#include "screens/day_event_screen.h"
+#include "screens/settlement_screen.h"
+#include "screens/story_screen.h"
+#include "screens/title_screen.h"
+#include "screens/upgrade_screen.h"
+
+using namespace main_rig;
+
+namespace {
+
+// The shipped catalogue with some of its files replaced.
+class ShippedWith final {
+public:
+    explicit ShippedWith(const std::map<std::string, std::string>& replaced) {
+        const fs::path root = dir_.path;
+        for (const auto& entry : fs::directory_iterator(repo_dir() / "data")) {
+            const std::string name = entry.path().filename().string();
+            auto it = replaced.find(name);
+            if (it == replaced.end()) {
+                fs::create_directories(root / "data");
+                fs::create_symlink(entry.path(), root / "data" / name);
+            } else {
+                write_file(root / "data" / name, it->second);
+            }
+        }
+        fs::create_directories(root / "assets");
+        fs::create_directory_symlink(repo_dir() / "assets/audio", root / "assets/audio");
+        fs::create_directory_symlink(repo_dir() / "assets/fonts", root / "assets/fonts");
+    }
+    const fs::path& path() const { return dir_.path; }
+
+private:
+    test_support::TempDir dir_;
+};
+
+// Meets the current level's needs, so the settlement offers the level-up.
+void meet_needs(GameState& st) {
+    const Record& cfg = st.level_config();
+    st.coins = std::max(st.coins, rec::whole(cfg, "cost_next", 0) + 50);
+    st.rep = std::max(st.rep, rec::whole(cfg, "rep_next", 0));
+    st.served_total = std::max(st.served_total, rec::whole(cfg, "served_next", 0));
+}
+
+std::map<std::string, bool> seen_up_to(int level) {
+    std::map<std::string, bool> seen;
+    for (int i = 1; i <= level; ++i) {
+        seen["ch" + std::to_string(i)] = true;
+        if (i > 1) seen["taunt_lv" + std::to_string(i)] = true;
+    }
+    return seen;
+}
+
+rec::Whole reward(Rig& r, const char* id, const char* what) {
+    return rec::whole(rec::object(r.fx.data.story_entry(id), "reward"), what);
+}
+
+// Closes the running day at once, through the flow's own closing.
+void close_day(Rig& r) {
+    r.m()._end_day();
+    r.frame();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the first day
+
+TEST(MainFlowFirstDay, FromTheNewGameToTheNextMorning) {
+    Rig r;
+    MainScreen& m = r.m();
+    GameState& st = r.st();
+    r.press("新游戏");
+    st.fast_mode = true;
+    ASSERT_EQ(m.mode, Mode::STORY);
+    r.skip_stories();
+
+    // the first chapter paid and saved, then the rival's card for the first day
+    EXPECT_EQ(st.coins, reward(r, "ch1", "coins"));
+    EXPECT_EQ(st.rep, reward(r, "ch1", "rep"));
+    EXPECT_TRUE(st.story_seen.contains("ch1"));
+    EXPECT_EQ(rec::text(r.save_doc(), "pending_story"), "");
+    EXPECT_EQ(rec::whole(r.save_doc(), "coins"), st.coins);
+    ASSERT_EQ(m.mode, Mode::EVENT);
+    EXPECT_EQ(r.fx.audio.current_bgm, "tension");
+    EXPECT_EQ(r.hint(), "开门第一天，隔壁满嘴香就来砸场子了。");
+    auto* card = r.overlay_screen<DayEventScreen>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(m.event_screen, card);
+    const Record& taunt = r.fx.data.rival_taunt(1);
+    EXPECT_EQ(card->event_data, (Record{{"id", "taunt_lv1"},
+                                        {"title", rec::text(taunt, "event_title")},
+                                        {"text", rec::text(taunt, "event_text")},
+                                        {"effects", Record::object()}}));
+    EXPECT_TRUE(rec::is_empty(st.day_event));
+
+    // the opening's wait at its own length, so the hint can be read before the first arrival
+    st.fast_mode = false;
+    r.press("开门营业 ▶");
+    EXPECT_EQ(m.mode, Mode::PLAY);
+    EXPECT_EQ(r.overlay_count(), 0u);
+    EXPECT_EQ(r.fx.audio.current_bgm, "day");
+    EXPECT_EQ(r.loop_db("street"), -14.0);
+    const auto target = static_cast<std::size_t>(st.today_target());
+    EXPECT_EQ(r.hint(), "第 1 天开张！今天有 " + std::to_string(target) + " 位顾客。目标：升到 Lv.2");
+    ASSERT_EQ(m.day_sequence.size(), target);
+    EXPECT_EQ(m.day_sequence.front(), "regular");
+    EXPECT_EQ(m.day_sequence.back(), "linxiaoman");
+    // the opened day is on disk before its first customer
+    EXPECT_EQ(r.save_doc(), m.day_start_save);
+    EXPECT_TRUE(rec::is_empty(m.current_customer));
+
+    r.run(0.5);
+    ASSERT_FALSE(rec::is_empty(m.current_customer));
+    st.fast_mode = true;
+    EXPECT_EQ(m.current_customer_id, "regular");
+    EXPECT_TRUE(m.dialogue_triggered) << "the first customer of a game speaks";
+
+    r.serve_day();
+    ASSERT_EQ(m.mode, Mode::SETTLE);
+    EXPECT_TRUE(r.sounded("closing"));
+    EXPECT_EQ(r.fx.audio.current_bgm, "night");
+    EXPECT_FALSE(r.loop_db("street").has_value());
+    EXPECT_EQ(st.served_today, st.today_target());
+    EXPECT_EQ(r.hint(), "打烊了。今天的账本在这里，看看离升级还差多少。");
+    auto* settlement = r.overlay_screen<SettlementScreen>();
+    ASSERT_NE(settlement, nullptr);
+    EXPECT_EQ(settlement->report, m.last_report);
+    EXPECT_EQ(rec::whole(m.last_report, "day"), 1);
+    EXPECT_EQ(rec::whole(m.last_report, "served_today"), st.served_today);
+    EXPECT_EQ(rec::text(m.last_report, "date_text"), "今日账本 · 社区早餐档");
+    EXPECT_EQ(rec::whole(m.last_report, "net"),
+              st.day_revenue + st.day_tips - st.day_cost - rec::whole(m.last_report, "rent") -
+                  rec::whole(m.last_report, "salary"));
+    // the closed day is stored as the start of the next one; the state keeps its day
+    EXPECT_EQ(st.day, 1);
+    EXPECT_EQ(rec::whole(r.save_doc(), "day"), 2);
+    EXPECT_EQ(rec::whole(r.save_doc(), "coins"), st.coins);
+
+    r.press("继续下一天 ▶");
+    EXPECT_EQ(st.day, 2);
+    EXPECT_FALSE(m.day_settled);
+    EXPECT_TRUE(m.mode == Mode::EVENT || m.mode == Mode::PLAY);
+    EXPECT_EQ(rec::whole(r.save_doc(), "day"), 2);
+    if (m.mode == Mode::EVENT) {
+        const std::string title = rec::text(st.day_event, "title");
+        EXPECT_EQ(r.hint(), "今日事件：" + title + "（影响已计入今天的客流/小费/成本）");
+        st.fast_mode = false;
+        r.press("开门营业 ▶");
+        EXPECT_EQ(r.hint().rfind("【" + title + "】第 2 天开张！", 0), 0u) << r.hint();
+        st.fast_mode = true;
+    }
+    EXPECT_EQ(m.mode, Mode::PLAY);
+}
+
+TEST(MainFlowFirstDay, EveryWaitOfTheDepartureFollowsTheClock) {
+    Rig r;
+    r.new_game_to_play();
+    MainScreen& m = r.m();
+    r.st().fast_mode = false;
+    r.reply_and_order();
+    r.cook_and_plate();
+    m.kitchen._on_serve_pressed();
+    EXPECT_TRUE(rec::is_empty(m.current_customer)) << "the slot is free at once";
+    const std::size_t index = m.customer_index;
+    r.run(1.7);
+    EXPECT_EQ(m.customer_index, index) << "1.2 s and 0.55 s must pass first";
+    r.run(0.1);
+    EXPECT_EQ(m.customer_index, index + 1);
+    EXPECT_FALSE(rec::is_empty(m.current_customer));
+}
+
+// ---------------------------------------------------------------- payments
+
+TEST(MainFlowPayment, WaitingTooLongCostsTheTipOnly) {
+    struct Row {
+        const char* what;
+        bool right_reply;
+        bool waited;
+        const char* notice;
+    };
+    const Row rows[] = {
+        {"waited too long", true, true, "等太久了，小费没了"},
+        {"a wrong reply and waited", false, true, nullptr},
+        {"on time", true, false, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Rig r;
+        r.new_game_to_play();
+        MainScreen& m = r.m();
+        ASSERT_TRUE(m.dialogue_triggered);
+        r.reply_and_order(row.right_reply);
+        if (row.waited) {
+            r.run(0.02);
+            m.lobby.patience_left = 0;
+        }
+        r.cook_and_plate();
+        const rec::Whole coins = r.st().coins;
+        m.kitchen._on_serve_pressed();
+        const rec::Whole tips = r.st().day_tips;
+        const rec::Whole paid = r.st().coins - coins;
+        if (row.waited) {
+            EXPECT_EQ(tips, 0);
+            EXPECT_EQ(paid, r.st().day_revenue);
+            EXPECT_EQ(r.hint(), "顾客满意：+" + std::to_string(paid / 10) + " 金币（小费 0） 完美出餐！");
+        } else {
+            EXPECT_GT(tips, 0);
+        }
+        bool notice = false;
+        for (Label* l : r.all<Label>(m.lobby)) notice |= l->text() == "等太久了，小费没了";
+        EXPECT_EQ(notice, row.notice != nullptr);
+    }
+}
+
+TEST(MainFlowPayment, APerfectDishThatCompletesACombo) {
+    Rig r;
+    r.new_game_to_play();
+    MainScreen& m = r.m();
+    r.st().combo = 2;
+    r.reply_and_order(true);
+    r.cook_and_plate(true);
+    m.kitchen._on_serve_pressed();
+    const std::string hint = r.hint();
+    const std::string tail = " 完美出餐！ 金句连击×1.5！";
+    ASSERT_GE(hint.size(), tail.size());
+    EXPECT_EQ(hint.substr(hint.size() - tail.size()), tail);
+    EXPECT_EQ(r.st().combo, 3);
+}
+
+TEST(MainFlowPayment, ALosingDayHasANegativeNet) {
+    Rig r;
+    r.new_game_to_play();
+    r.st().day_cost = 900;
+    close_day(r);
+    EXPECT_LT(rec::whole(r.m().last_report, "net"), 0);
+    EXPECT_EQ(rec::whole(r.m().last_report, "cost"), 900);
+}
+
+TEST(MainFlowPayment, ADayIsClosedOnce) {
+    Rig r;
+    r.new_game_to_play();
+    close_day(r);
+    const Record report = r.m().last_report;
+    const std::string saved = r.save_text();
+    const rec::Whole coins = r.st().coins;
+    r.m()._end_day();
+    EXPECT_EQ(r.m().last_report, report);
+    EXPECT_EQ(r.save_text(), saved);
+    EXPECT_EQ(r.st().coins, coins) << "rent is charged once";
+}
+
+// ---------------------------------------------------------------- the settlement and the shop
+
+TEST(MainFlowSettlement, BuyingAtTheSettlementRebuildsItWithTheSameAccount) {
+    Rig r;
+    r.new_game_to_play();
+    r.serve_one();
+    close_day(r);
+    MainScreen& m = r.m();
+    const Record closed = m.last_report;
+    r.st().level = 2;
+    r.st().coins = 5000;
+    r.press("店铺");
+    ASSERT_EQ(m.mode, Mode::SHOP);
+    EXPECT_EQ(r.overlay_screen<SettlementScreen>(), nullptr) << "the shop takes the whole layer";
+    ASSERT_TRUE(r.st().hire_staff("xiaochen")["ok"].get<bool>());
+    r.st().rep += 7;
+    r.press("关闭 ▶");
+    EXPECT_EQ(m.mode, Mode::SETTLE);
+    auto* settlement = r.overlay_screen<SettlementScreen>();
+    ASSERT_NE(settlement, nullptr);
+    for (const char* key : {"day", "date_text", "revenue", "tips", "cost", "rent", "salary", "net", "served_today",
+                            "event_title"})
+        EXPECT_EQ(settlement->report[key], closed[key]) << key;
+    EXPECT_EQ(rec::whole(settlement->report, "rep"), rec::whole(closed, "rep") + 7);
+    EXPECT_EQ(settlement->report["upgrade_progress"], r.st().upgrade_progress());
+    // the hired waiter stands in the room at once
+    bool named = false;
+    for (Label* l : r.all<Label>(m.lobby)) named |= l->text() == "小陈";
+    EXPECT_TRUE(named);
+}
+
+// ---------------------------------------------------------------- leaving and continuing
+
+TEST(MainFlowLeaving, WhatAContinuedGameFindsAfterLeaving) {
+    struct Row {
+        const char* moment;
+        std::function<void(Rig&)> reach;
+        rec::Whole day;   // the day the continued game starts
+        bool kept;        // what was earned or bought at that moment stays
+    };
+    const Row rows[] = {
+        {"a running day", [](Rig& r) { r.serve_one(); }, 3, false},
+        {"the shop over a running day",
+         [](Rig& r) {
+             r.serve_one();
+             r.m()._open_shop();
+         },
+         3, false},
+        {"the pause over a running day",
+         [](Rig& r) {
+             r.serve_one();
+             r.m()._open_pause();
+         },
+         3, false},
+        {"the settlement",
+         [](Rig& r) {
+             r.serve_one();
+             close_day(r);
+         },
+         4, true},
+        {"the shop at the settlement",
+         [](Rig& r) {
+             close_day(r);
+             r.m()._open_shop();
+             r.st().coins += 1;   // what was bought there stays
+         },
+         4, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.moment);
+        Rig r;
+        r.new_game_to_play();
+        GameState& st = r.st();
+        r.m()._clear_overlay();
+        st.day = 3;
+        r.m()._start_day();
+        if (r.m().mode == Mode::EVENT) r.press("开门营业 ▶");
+        r.run(0.05);
+        const rec::Whole opening_coins = st.coins;
+        row.reach(r);
+        const rec::Whole left_with = st.coins;
+        if (row.kept) {
+            ASSERT_NE(left_with, opening_coins);
+        }
+        r.m()._on_back_to_title();
+        ASSERT_EQ(r.m().mode, Mode::TITLE);
+        // the title's summary shows the day a continue starts
+        EXPECT_EQ(rec::whole(r.m().title_screen->save_info, "day"), row.day);
+
+        st.new_game();
+        r.m()._on_continue();
+        r.frame();
+        EXPECT_EQ(st.day, row.day);
+        EXPECT_EQ(st.coins, row.kept ? left_with : opening_coins);
+        EXPECT_TRUE(r.m().mode == Mode::EVENT || r.m().mode == Mode::PLAY);
+    }
+}
+
+TEST(MainFlowLeaving, ADayEventCardComesAgain) {
+    Rig r;
+    r.new_game_to_card();
+    ASSERT_EQ(r.m().mode, Mode::EVENT);
+    r.m()._on_back_to_title();
+    r.st().new_game();
+    r.m()._on_continue();
+    EXPECT_EQ(r.m().mode, Mode::EVENT);
+    EXPECT_EQ(r.st().day, 1);
+    EXPECT_NE(r.overlay_screen<DayEventScreen>(), nullptr);
+}
+
+TEST(MainFlowLeaving, TheFirstChapterComesAgainIfLeftDuringIt) {
+    Rig r;
+    r.press("新游戏");
+    ASSERT_EQ(r.m().mode, Mode::STORY);
+    r.h.tree.close_requested.emit();
+    Record doc = r.save_doc();
+    EXPECT_EQ(rec::text(doc, "pending_story"), "ch1");
+    r.st().new_game();
+    r.m()._on_continue();
+    ASSERT_EQ(r.m().mode, Mode::STORY);
+    EXPECT_EQ(rec::text(r.overlay_screen<StoryScreen>()->entry, "id"), "ch1");
+}
+
+// ---------------------------------------------------------------- level-up and chapters
+
+TEST(MainFlowUpgrade, FromLevelOneThroughTheTauntAndTheChapterToTheNextDay) {
+    Rig r;
+    r.new_game_to_play();
+    MainScreen& m = r.m();
+    GameState& st = r.st();
+    close_day(r);
+    meet_needs(st);
+    m._refresh_settlement();
+    r.frame();
+    const rec::Whole coins = st.coins;
+    const rec::Whole cost = rec::whole(st.level_config(), "cost_next");
+    r.quiet();
+
+    r.press("升级店铺 ▶");
+    ASSERT_EQ(m.mode, Mode::UPGRADE);
+    EXPECT_EQ(st.level, 2);
+    EXPECT_EQ(st.coins, coins - cost);
+    EXPECT_TRUE(r.sounded("levelup"));
+    EXPECT_EQ(st.pending_story, "ch2");
+    Record doc = r.save_doc();
+    EXPECT_EQ(rec::whole(doc, "level"), 2);
+    EXPECT_EQ(rec::whole(doc, "day"), 2);
+    EXPECT_EQ(rec::text(doc, "pending_story"), "ch2");
+    auto* up = r.overlay_screen<UpgradeScreen>();
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(rec::whole(up->info, "old_level"), 1);
+    EXPECT_EQ(rec::whole(up->info, "new_level"), 2);
+
+    r.press("继续经营 ▶");
+    ASSERT_EQ(m.mode, Mode::STORY);
+    EXPECT_EQ(rec::text(r.overlay_screen<StoryScreen>()->entry, "id"), "taunt_lv2");
+    EXPECT_EQ(r.fx.audio.current_bgm, "tension");
+    const std::string before_taunt = r.save_text();
+    r.h.tree.key(SDLK_ESCAPE);
+    r.frame();
+    EXPECT_TRUE(st.story_seen.contains("taunt_lv2"));
+    EXPECT_EQ(r.save_text(), before_taunt) << "the taunt scene writes nothing";
+    ASSERT_EQ(m.mode, Mode::STORY);
+    EXPECT_EQ(rec::text(r.overlay_screen<StoryScreen>()->entry, "id"), "ch2");
+    EXPECT_EQ(r.fx.audio.current_bgm, "night");
+
+    const rec::Whole before_reward = st.coins;
+    r.h.tree.key(SDLK_ESCAPE);
+    r.frame();
+    EXPECT_EQ(st.coins, before_reward + reward(r, "ch2", "coins"));
+    EXPECT_EQ(st.pending_story, "");
+    EXPECT_EQ(st.day, 2);
+    EXPECT_FALSE(m.day_settled);
+    EXPECT_TRUE(m.mode == Mode::EVENT || m.mode == Mode::PLAY);
+    doc = r.save_doc();
+    EXPECT_EQ(rec::whole(doc, "day"), 2);
+    EXPECT_TRUE(rec::object(doc, "story_seen").contains("ch2"));
+}
+
+TEST(MainFlowUpgrade, LeavingDuringTheTauntPlaysTheChapterButNotTheTauntAgain) {
+    Rig r;
+    r.new_game_to_play();
+    close_day(r);
+    meet_needs(r.st());
+    r.m()._on_upgrade();
+    r.m()._after_upgrade();
+    ASSERT_EQ(rec::text(r.overlay_screen<StoryScreen>()->entry, "id"), "taunt_lv2");
+    r.h.tree.close_requested.emit();
+
+    r.st().new_game();
+    r.m()._show_title();
+    r.m()._on_continue();
+    ASSERT_EQ(r.m().mode, Mode::STORY);
+    EXPECT_EQ(rec::text(r.overlay_screen<StoryScreen>()->entry, "id"), "ch2");
+    EXPECT_EQ(r.st().day, 2);
+    r.skip_stories();
+    EXPECT_EQ(r.st().day, 2) << "the saved day is already the next one";
+    EXPECT_TRUE(r.m().mode == Mode::EVENT || r.m().mode == Mode::PLAY);
+}
+
+TEST(MainFlowUpgrade, AChapterAlreadySeenIsNotOwed) {
+    Rig r;
+    r.new_game_to_play();
+    close_day(r);
+    r.st().story_seen["ch2"] = true;
+    meet_needs(r.st());
+    r.m()._on_upgrade();
+    EXPECT_EQ(r.st().pending_story, "");
+    r.press("继续经营 ▶");
+    r.skip_stories();   // the taunt only
+    EXPECT_EQ(r.st().day, 2);
+    EXPECT_TRUE(r.m().mode == Mode::EVENT || r.m().mode == Mode::PLAY);
+}
+
+TEST(MainFlowUpgrade, AnUpgradePressWhenTheNeedsAreNotMetDoesNothing) {
+    Rig r;
+    r.new_game_to_play();
+    close_day(r);
+    const std::string saved = r.save_text();
+    r.m()._on_upgrade();
+    EXPECT_EQ(r.m().mode, Mode::SETTLE);
+    EXPECT_EQ(r.st().level, 1);
+    EXPECT_EQ(r.save_text(), saved);
+}
+
+TEST(MainFlowEnding, TheLastLevelUpEndsTheStoryWithTheRecords) {
+    Rig r;
+    r.new_game_to_play();
+    GameState& st = r.st();
+    MainScreen& m = r.m();
+    st.level = 9;
+    st.story_seen = seen_up_to(9);
+    st.records["best_day_revenue"] = 4321;
+    st.records["best_combo"] = 7;
+    close_day(r);
+    meet_needs(st);
+    m._on_upgrade();
+    r.press("继续经营 ▶");
+    r.skip_stories();   // the level-10 taunt, then "ch10"
+
+    ASSERT_NE(r.dialog("info_dialog"), nullptr);
+    EXPECT_EQ(m.mode, Mode::UPGRADE);
+    EXPECT_TRUE(st.endless);
+    EXPECT_TRUE(st.demo_finished);
+    EXPECT_EQ(r.dialog_text("info_dialog", "title"), "大结局 · 城市名店");
+    const std::string body = r.dialog_text("info_dialog", "text");
+    const std::string records = "当前纪录：最高日营收 4321 · 最高连击 7 · 最长营业 " +
+                                std::to_string(st.records["best_days"]) + " 天";
+    EXPECT_NE(body.find("【无尽经营解锁】：每天随机对手事件，冲击最高纪录。\n" + records), std::string::npos) << body;
+    EXPECT_EQ(body.substr(body.size() - records.size()), records);
+    for (const char* who : {"· 林小满", "· 王阿姨", "· 贺子谦"}) EXPECT_NE(body.find(who), std::string::npos);
+    EXPECT_TRUE(rec::flag(r.save_doc(), "endless"));
+
+    r.press("继续经营 ▶");
+    EXPECT_EQ(st.day, 2);
+    EXPECT_TRUE(m.mode == Mode::EVENT || m.mode == Mode::PLAY);
+    EXPECT_TRUE(st.endless);
+}
+
+TEST(MainFlowCatchUp, MissedChaptersPlayInOrderBeforeTheDay) {
+    Rig r({}, repo_dir(), [](Rig& rig) {
+        GameState& st = rig.st();
+        st.new_game();
+        st.level = 3;
+        st.day = 9;
+        st.coins = 10;
+        st.story_seen = {{"ch1", true}};
+        ASSERT_TRUE(rig.fx.saves.save_dict(st.to_save_dict()));
+        st.new_game();
+    });
+    MainScreen& m = r.m();
+    r.st().fast_mode = true;
+    m._on_continue();
+    std::vector<std::string> played;
+    for (int i = 0; i < 5 && m.mode == Mode::STORY; ++i) {
+        played.push_back(rec::text(r.overlay_screen<StoryScreen>()->entry, "id"));
+        const std::string before = r.save_text();
+        r.h.tree.key(SDLK_ESCAPE);
+        r.frame();
+        EXPECT_NE(r.save_text(), before) << "each caught-up chapter is saved";
+    }
+    EXPECT_EQ(played, (std::vector<std::string>{"ch2", "ch3"}));
+    EXPECT_EQ(r.st().coins, 10 + reward(r, "ch2", "coins") + reward(r, "ch3", "coins"));
+    EXPECT_EQ(r.st().day, 9);
+    EXPECT_FALSE(m._catchup_running);
+    EXPECT_TRUE(m.mode == Mode::EVENT || m.mode == Mode::PLAY);
+}
+
+TEST(MainFlowCatchUp, CatchingUpTheLastChapterShowsTheShortEnding) {
+    Rig r({}, repo_dir(), [](Rig& rig) {
+        GameState& st = rig.st();
+        st.new_game();
+        st.level = 10;
+        st.day = 40;
+        st.story_seen = seen_up_to(9);
+        ASSERT_TRUE(rig.fx.saves.save_dict(st.to_save_dict()));
+        st.new_game();
+    });
+    MainScreen& m = r.m();
+    m._on_continue();
+    ASSERT_EQ(rec::text(r.overlay_screen<StoryScreen>()->entry, "id"), "ch10");
+    r.skip_stories();
+    ASSERT_NE(r.dialog("info_dialog"), nullptr);
+    EXPECT_EQ(m.mode, Mode::STORY);
+    EXPECT_EQ(r.dialog("info_dialog")->find_child("background"), nullptr);
+    const std::string body = r.dialog_text("info_dialog", "text");
+    EXPECT_EQ(body.find("当前纪录"), std::string::npos);
+    const std::string tail = "\n\n【无尽经营解锁】：每天随机对手事件，冲击最高纪录。";
+    EXPECT_EQ(body.substr(body.size() - tail.size()), tail);
+    EXPECT_TRUE(r.st().endless);
+    r.press("继续经营 ▶");
+    EXPECT_FALSE(m._catchup_running);
+    EXPECT_EQ(r.st().day, 40);
+    EXPECT_TRUE(m.mode == Mode::EVENT || m.mode == Mode::PLAY);
+}
+
+TEST(MainFlowCatchUp, AnEndingFlagEndsTheStoryAfterALevelUpButNotInACatchUp) {
+    // "ch3" marked as an ending; "ch2" has no entry at all
+    Record story = Record::array();
+    for (const char* id : {"ch1", "ch3"}) {
+        Record entry = {{"id", id},
+                        {"title", id},
+                        {"lines", Record::array({{{"speaker", "旁白"}, {"text", "……"}}})},
+                        {"reward", {{"coins", 5}}}};
+        if (std::string(id) == "ch3") entry["ending"] = true;
+        story.push_back(entry);
+    }
+    ShippedWith game({{"story.json", story.dump()}});
+    {
+        Rig r({}, game.path());
+        r.new_game_to_play();
+        r.st().level = 2;
+        r.st().story_seen = seen_up_to(2);
+        close_day(r);
+        meet_needs(r.st());
+        r.m()._on_upgrade();
+        r.press("继续经营 ▶");
+        r.skip_stories();
+        EXPECT_NE(r.dialog("info_dialog"), nullptr);
+        EXPECT_TRUE(r.st().endless);
+    }
+    {
+        Rig r({}, game.path(), [](Rig& rig) {
+            GameState& st = rig.st();
+            st.new_game();
+            st.level = 3;
+            st.story_seen = {{"ch1", true}};
+            ASSERT_TRUE(rig.fx.saves.save_dict(st.to_save_dict()));
+            st.new_game();
+        });
+        r.m()._on_continue();
+        // ch2 has no entry: counted as seen without a scene; ch3 plays and opens the day
+        EXPECT_TRUE(r.st().story_seen.contains("ch2"));
+        ASSERT_EQ(rec::text(r.overlay_screen<StoryScreen>()->entry, "id"), "ch3");
+        r.skip_stories();
+        EXPECT_EQ(r.dialog("info_dialog"), nullptr);
+        EXPECT_FALSE(r.st().endless);
+        EXPECT_TRUE(r.m().mode == Mode::EVENT || r.m().mode == Mode::PLAY);
+    }
+}
