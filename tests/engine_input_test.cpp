@@ -161,6 +161,46 @@ TEST(ButtonInteraction, EveryRowOfTheTable) {
     }
 }
 
+// An ingredient button: an icon on it that passes the pointer on still lets the
+// button show hover and take the press.
+TEST(ButtonInteraction, ChildrenThatPassThePointerOnKeepTheButtonHoveredAndPressable) {
+    SceneTree tree;
+    auto& b = place(tree.root().add_child<Button>(), {100, 100, 92, 62});
+    auto& icon = place(b.add_child<Control>(), {28, 3, 36, 36});
+    icon.set_mouse_filter(MouseFilter::Pass);
+    int pressed = 0;
+    b.pressed.connect([&] { ++pressed; });
+    tree.advance(0);
+    tree.move({140, 110});
+    EXPECT_EQ(tree.hovered(), &icon);
+    EXPECT_EQ(b.look(), ButtonLook::Hover);
+    tree.click({140, 110});
+    EXPECT_EQ(pressed, 1);
+    tree.move({500, 500});
+    EXPECT_EQ(b.look(), ButtonLook::Normal);
+    EXPECT_FALSE(icon.is_hovered());
+}
+
+TEST(ButtonInteraction, AScreenBuiltInAHandlerTakesTheNextPressBeforeAnyFrame) {
+    SceneTree tree;
+    auto& open = place(tree.root().add_child<Button>("打开"), {0, 0, 100, 40});
+    Button* inner = nullptr;
+    int inner_pressed = 0;
+    open.pressed.connect([&] {
+        auto& screen = tree.root().add_child<Control>();
+        screen.set_full();
+        inner = &screen.add_child<Button>("关闭");
+        inner->set_custom_minimum_size({100, 40});
+        inner->set_position({300, 300});
+        inner->pressed.connect([&] { ++inner_pressed; });
+    });
+    tree.advance(0);
+    tree.click({50, 20});
+    ASSERT_NE(inner, nullptr);
+    tree.click({350, 320});   // no advance in between, as in one batch of events
+    EXPECT_EQ(inner_pressed, 1);
+}
+
 TEST(ButtonInteraction, TheLookFunctionMatchesTheTable) {
     EXPECT_EQ(button_look(true, true, true, true), ButtonLook::Disabled);
     EXPECT_EQ(button_look(false, true, true, false), ButtonLook::Pressed);

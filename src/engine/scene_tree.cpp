@@ -62,13 +62,15 @@ SceneTree::~SceneTree() {
     root_.reset();
 }
 
-Control* SceneTree::hovered() const { return hovered_.alive() ? as_control(hovered_.node) : nullptr; }
+Control* SceneTree::hovered() const {
+    return !hovered_.empty() && hovered_.front().alive() ? as_control(hovered_.front().node) : nullptr;
+}
 Control* SceneTree::captured() const { return captured_.alive() ? as_control(captured_.node) : nullptr; }
 
 void SceneTree::_queue_free(Node& n) { free_queue_.push_back({&n, n.life()}); }
 
 void SceneTree::_node_leaving(Node& n) {
-    if (hovered_.node == &n) hovered_ = {nullptr, {}};
+    std::erase_if(hovered_, [&](const Watched& w) { return w.node == &n; });
     if (captured_.node == &n) captured_ = {nullptr, {}};
     std::erase_if(observers_, [&](const Watched& w) { return w.node == &n; });
 }
@@ -272,13 +274,26 @@ bool SceneTree::_deliver_bubbling(Control* target, PointerEvent ev, Control** co
     return false;
 }
 
+void SceneTree::_set_hover_chain(std::vector<Watched> chain) {
+    auto contains = [](const std::vector<Watched>& v, Node* n) {
+        return std::any_of(v.begin(), v.end(), [n](const Watched& w) { return w.node == n; });
+    };
+    std::vector<Watched> old = std::move(hovered_);
+    hovered_ = chain;
+    for (auto& w : old)
+        if (w.alive() && !contains(chain, w.node)) as_control(w.node)->_set_hovered(false);
+    for (auto& w : chain)
+        if (w.alive() && !contains(old, w.node)) as_control(w.node)->_set_hovered(true);
+}
+
 void SceneTree::_update_hover(Vec2 global) {
-    Control* h = hit(global);
-    Control* old = hovered();
-    if (h == old) return;
-    hovered_ = h ? Watched{h, h->life()} : Watched{nullptr, {}};
-    if (old) old->_set_hovered(false);
-    if (h && hovered() == h) h->_set_hovered(true);
+    std::vector<Watched> chain;
+    for (Control* c = hit(global); c; c = c->parent_control()) {
+        if (c->mouse_filter() == MouseFilter::Ignore) continue;
+        chain.push_back({c, c->life()});
+        if (c->mouse_filter() == MouseFilter::Stop) break;
+    }
+    _set_hover_chain(std::move(chain));
 }
 
 void SceneTree::_pointer(PointerKind kind, Vec2 global, bool touch, float wheel_y) {
@@ -292,6 +307,7 @@ void SceneTree::_pointer(PointerKind kind, Vec2 global, bool touch, float wheel_
 
     switch (kind) {
     case PointerKind::Press: {
+        layout();   // a handler may have built a screen since the last frame
         _update_hover(global);
         pointer_down_ = true;
         ev.pressed = true;
@@ -334,10 +350,7 @@ void SceneTree::_pointer(PointerKind kind, Vec2 global, bool touch, float wheel_
                 cancel.kind = PointerKind::Cancel;
                 cancel.position = old->to_local(global);
                 old->gui_input(cancel);
-                if (hovered() == old) {
-                    old->_set_hovered(false);
-                    hovered_ = {nullptr, {}};
-                }
+                _set_hover_chain({});
             }
             if (!o.alive()) return;
             captured_ = {oc, oc->life()};
@@ -352,14 +365,8 @@ void SceneTree::_pointer(PointerKind kind, Vec2 global, bool touch, float wheel_
             cap->gui_input(ev);
             if (!life.expired()) {
                 // While held, only the held control shows hover, and only when under the pointer.
-                if (inside && hovered() != cap) {
-                    if (Control* h = hovered()) h->_set_hovered(false);
-                    hovered_ = {cap, cap->life()};
-                    cap->_set_hovered(true);
-                } else if (!inside && hovered() == cap) {
-                    cap->_set_hovered(false);
-                    hovered_ = {nullptr, {}};
-                }
+                if (inside && hovered() != cap) _set_hover_chain({{cap, cap->life()}});
+                else if (!inside && hovered() == cap) _set_hover_chain({});
             }
         }
         return;
@@ -383,14 +390,14 @@ void SceneTree::_pointer(PointerKind kind, Vec2 global, bool touch, float wheel_
             cap->gui_input(ev);
         }
         if (touch) {
-            if (Control* h = hovered()) h->_set_hovered(false);
-            hovered_ = {nullptr, {}};
+            _set_hover_chain({});
         } else {
             _update_hover(global);
         }
         return;
     }
     case PointerKind::Wheel: {
+        layout();
         Control* target = hit(global);
         for (Control* c = target; c; c = c->parent_control()) {
             if (c->mouse_filter() == MouseFilter::Ignore) continue;

@@ -86,6 +86,7 @@ private:
 
     void _pointer(PointerKind kind, Vec2 global, bool touch, float wheel = 0);
     void _update_hover(Vec2 global);
+    void _set_hover_chain(std::vector<Watched> chain);
     bool _deliver_bubbling(Control* target, PointerEvent ev, Control** consumer);
 
     Vec2 screen_;
@@ -98,7 +99,9 @@ private:
     bool in_timers_ = false;
     std::vector<Watched> free_queue_;
 
-    Watched hovered_{nullptr, {}};
+    // The control under the pointer and the ones above it that its events reach
+    // (through PASS and IGNORE), up to the first that stops them.
+    std::vector<Watched> hovered_;
     Watched captured_{nullptr, {}};
     std::vector<Watched> observers_;   // scroll areas watching the current press
     bool pointer_down_ = false;
