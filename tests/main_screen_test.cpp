@@ -523,3 +523,35 @@ TEST(MainScreenLeaving, APhoneGoingToTheBackgroundSavesTheSameWay) {
     EXPECT_FALSE(quit_requested());
     EXPECT_EQ(r.save_doc(), r.m().day_start_save);
 }
+
+// ---------------------------------------------------------------- pictures
+
+// The dialogs and the longest hint line, for people to look at (shots/main_screen_*.png).
+TEST(MainScreenShots, DialogsAndTheLongestHint) {
+    const fs::path dir = fs::path(ZHUOYU_BUILD_DIR) / "shots";
+    fs::create_directories(dir);
+    {
+        Rig r({}, repo_dir(), [](Rig& rig) { write_save(rig, {}); });
+        r.press("新游戏");
+        r.run(0.2);
+        EXPECT_EQ(r.h.screen.save_png(dir / "main_screen_confirm.png"), 0);
+    }
+    {
+        Rig r({}, repo_dir(), [](Rig& rig) { write_file(rig.fx.saves.save_path, "{"); });
+        r.m()._on_continue();
+        r.run(0.2);
+        EXPECT_EQ(r.h.screen.save_png(dir / "main_screen_load_failed.png"), 0);
+    }
+    {
+        Rig r;
+        r.new_game_to_play();
+        r.st().hired_staff = {"xiaochen"};
+        r.m().lobby.refresh_staff();
+        r.reply_and_order();
+        r.run(0.2);
+        const Label& hint = r.m().hint_label;
+        // the whole line fits the strip beside the key label
+        EXPECT_LE(hint.text_size().x, hint.size().x) << hint.text();
+        EXPECT_EQ(r.h.screen.save_png(dir / "main_screen_cooking_hint.png"), 0);
+    }
+}

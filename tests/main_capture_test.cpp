@@ -1,0 +1,106 @@
+// The screenshot run end to end on the software screen: every shot once and in order,
+// each picture written whole, "CAPTURE_DONE" last, the program asked to end with 0, and
+// the player's save and its backup exactly as they were. The pictures are copied to
+// the build folder's shots/capture/ for people to look at.
+#include "main_screen/main_screen.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "main_screen_rig.h"
+
+using namespace main_rig;
+
+namespace {
+
+const std::vector<std::string> SHOTS = {
+    "01_title",          "02_story_ch1",     "03_day1_taunt",           "04_lobby_dialogue", "05_reply_feedback",
+    "06_kitchen_select", "07_failed_dish",   "08_discard_redo",         "09_heating_ZONE",   "10_ready_to_serve",
+    "11_payment",        "12_settlement",    "13_lobby_staff",          "33_lobby_staff_customer",
+    "14_shop_staff",     "15_shop_equip",    "16_shop_dishes",          "17_pause",          "19_upgrade",
+    "20_taunt_lv2",      "21_story_ch2",     "22_story_ch3",            "23_story_ch5",      "24_story_ch9",
+    "25_story_ch10",     "26_lobby_stageB",  "27_lobby_stageC",         "28_lobby_stageD",   "29_ending",
+    "30_story_ch4",      "31_story_ch6",     "32_story_ch7",            "34_kitchen_mobile_full",
+    "35_kitchen_pot",    "36_combo",         "37_help",
+};
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TEST(MainCapture, EveryScreenOnceInOrderAndThePlayersSaveUntouched) {
+    std::string save_before, backup_before;
+    testing::internal::CaptureStdout();
+    Rig r({"--capture-all"}, repo_dir(), [&](Rig& rig) {
+        GameState& st = rig.st();
+        st.new_game();
+        st.day = 7;
+        st.coins = 321;
+        ASSERT_TRUE(rig.fx.saves.save_dict(st.to_save_dict()));
+        st.day = 8;
+        ASSERT_TRUE(rig.fx.saves.save_dict(st.to_save_dict()));   // the first one becomes the backup
+        st.new_game();
+        save_before = read_file(rig.fx.saves.save_path);
+        backup_before = read_file(SaveManager::backup_path(rig.fx.saves.save_path));
+    });
+    SaveManager& saves = r.fx.saves;
+    MainScreen& m = r.m();
+    ASSERT_FALSE(backup_before.empty());
+    EXPECT_TRUE(m._no_save);
+    EXPECT_EQ(saves.save_path, saves.user_dir() / MainScreen::CAPTURE_SAVE_NAME);
+
+    for (int i = 0; i < 3000 && !quit_requested(); ++i) r.frame(1.0 / 30);
+    const std::vector<std::string> lines = lines_of(testing::internal::GetCapturedStdout());
+    ASSERT_TRUE(quit_requested()) << "the run did not finish";
+    EXPECT_EQ(quit_status(), 0);
+
+    std::vector<std::string> expected;
+    for (const std::string& shot : SHOTS)
+        expected.push_back("CAPTURE " + (m._shots_dir() / shot).string() + ".png err=0");
+    expected.push_back("CAPTURE_DONE");
+    std::vector<std::string> printed;
+    for (const std::string& line : lines)
+        if (line.rfind("CAPTURE", 0) == 0) printed.push_back(line);
+    EXPECT_EQ(printed, expected);
+
+    EXPECT_EQ(read_file(saves.DEFAULT_PATH), save_before);
+    EXPECT_EQ(read_file(SaveManager::backup_path(saves.DEFAULT_PATH)), backup_before);
+    EXPECT_FALSE(fs::exists(saves.user_dir() / MainScreen::CAPTURE_SAVE_NAME));
+    EXPECT_EQ(saves.save_path, saves.DEFAULT_PATH);
+
+    const fs::path keep = fs::path(ZHUOYU_BUILD_DIR) / "shots" / "capture";
+    fs::create_directories(keep);
+    for (const std::string& shot : SHOTS) {
+        const fs::path file = m._shots_dir() / (shot + ".png");
+        SDL_Surface* s = IMG_Load(file.string().c_str());
+        ASSERT_NE(s, nullptr) << shot;
+        EXPECT_EQ(s->w, 1280) << shot;
+        EXPECT_EQ(s->h, 720) << shot;
+        SDL_FreeSurface(s);
+        fs::copy_file(file, keep / (shot + ".png"), fs::copy_options::overwrite_existing);
+    }
+}
+
+TEST(MainCapture, APictureThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
+    testing::internal::CaptureStdout();
+    // a file where the pictures' folder should be
+    Rig r({"--capture-all"}, repo_dir(), [](Rig& rig) {
+        write_file(rig.fx.saves.user_dir() / MainScreen::SHOTS_DIR, "not a folder");
+    });
+    for (int i = 0; i < 3000 && !quit_requested(); ++i) r.frame(1.0 / 30);
+    const std::vector<std::string> lines = lines_of(testing::internal::GetCapturedStdout());
+    ASSERT_TRUE(quit_requested());
+    std::size_t failed = 0;
+    for (const std::string& line : lines)
+        if (line.rfind("CAPTURE ", 0) == 0 && line.find(" err=0") == std::string::npos) ++failed;
+    EXPECT_EQ(failed, SHOTS.size());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "CAPTURE_DONE");
+}
