@@ -63,6 +63,21 @@ TEST_F(WindowTest, TheCloseButtonReachesTheTree) {
     EXPECT_EQ(asked, 1);
 }
 
+TEST_F(WindowTest, GoingToTheBackgroundIsAnnouncedOnceAndAtOnce) {
+    Window w("test");
+    ASSERT_TRUE(w.ok()) << w.error();
+    SceneTree tree;
+    int told = 0;
+    tree.entering_background.connect([&] { ++told; });
+    w.frame(tree, 0.016);   // the window now knows its tree
+    SDL_Event e{};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_PushEvent(&e);
+    EXPECT_EQ(told, 1) << "before any poll";
+    w.frame(tree, 0.016);
+    EXPECT_EQ(told, 1) << "not again from the queue";
+}
+
 TEST_F(WindowTest, TheLogicalScreenLetterboxesIntoAnySize) {
     Window w("test", {1280, 720}, 1600, 900);
     ASSERT_TRUE(w.ok()) << w.error();

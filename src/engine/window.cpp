@@ -37,9 +37,11 @@ Window::Window(const std::string& title, Vec2 logical, int width, int height) {
     }
     SDL_RenderSetLogicalSize(renderer_, static_cast<int>(logical.x), static_cast<int>(logical.y));
     canvas_ = std::make_unique<Canvas>(renderer_, logical);
+    SDL_AddEventWatch(&Window::_watch, this);
 }
 
 Window::~Window() {
+    if (canvas_) SDL_DelEventWatch(&Window::_watch, this);
     canvas_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -65,11 +67,21 @@ bool Window::_window_key(const SDL_Event& e) {
     return true;
 }
 
+// A phone may suspend the app right after announcing it, before the next poll: the
+// last safe moment to save is inside the announcement.
+int Window::_watch(void* self, SDL_Event* e) {
+    auto* w = static_cast<Window*>(self);
+    if (e->type == SDL_APP_WILLENTERBACKGROUND && w->tree_) w->tree_->entering_background.emit();
+    return 0;
+}
+
 void Window::frame(SceneTree& tree, double dt) {
     if (!canvas_) return;
+    tree_ = &tree;
     tree.set_canvas(canvas_.get());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_APP_WILLENTERBACKGROUND) continue;   // announced by the watch already
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) {
             canvas_->update_output_scale();

@@ -38,10 +38,12 @@ public:
 
 private:
     bool _window_key(const SDL_Event& e);
+    static int _watch(void* self, SDL_Event* e);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Canvas> canvas_;
     std::string error_;
     bool vsync_ = false;
+    SceneTree* tree_ = nullptr;   // the tree of the current frame, for the event watch
 };
