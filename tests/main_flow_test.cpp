@@ -147,9 +147,15 @@ TEST(MainFlowFirstDay, FromTheNewGameToTheNextMorning) {
     r.press("继续下一天 ▶");
     EXPECT_EQ(st.day, 2);
     EXPECT_FALSE(m.day_settled);
-    EXPECT_TRUE(m.mode == Mode::EVENT || m.mode == Mode::PLAY);
     EXPECT_EQ(rec::whole(r.save_doc(), "day"), 2);
-    if (m.mode == Mode::EVENT) {
+    // from the second day on the rival's move is drawn and shown on the card
+    ASSERT_FALSE(r.fx.data.rival_candidates(st.level).empty());
+    ASSERT_EQ(m.mode, Mode::EVENT);
+    ASSERT_NE(r.overlay_screen<DayEventScreen>(), nullptr);
+    EXPECT_EQ(r.overlay_screen<DayEventScreen>()->event_data, st.day_event);
+    EXPECT_FALSE(rec::is_empty(st.day_event));
+    EXPECT_EQ(r.fx.audio.current_bgm, "tension");
+    {
         const std::string title = rec::text(st.day_event, "title");
         EXPECT_EQ(r.hint(), "今日事件：" + title + "（影响已计入今天的客流/小费/成本）");
         st.fast_mode = false;
