@@ -37,6 +37,7 @@ Window::Window(const std::string& title, Vec2 logical, int width, int height) {
     }
     SDL_RenderSetLogicalSize(renderer_, static_cast<int>(logical.x), static_cast<int>(logical.y));
     canvas_ = std::make_unique<Canvas>(renderer_, logical);
+    game_thread_ = SDL_ThreadID();
     SDL_AddEventWatch(&Window::_watch, this);
 }
 
@@ -68,10 +69,14 @@ bool Window::_window_key(const SDL_Event& e) {
 }
 
 // A phone may suspend the app right after announcing it, before the next poll: the
-// last safe moment to save is inside the announcement.
+// last safe moment to save is inside the announcement. The game has one thread, so
+// an announcement from another thread (Android's) waits for the poll instead.
 int Window::_watch(void* self, SDL_Event* e) {
     auto* w = static_cast<Window*>(self);
-    if (e->type == SDL_APP_WILLENTERBACKGROUND && w->tree_) w->tree_->entering_background.emit();
+    if (e->type == SDL_APP_WILLENTERBACKGROUND && w->tree_ && SDL_ThreadID() == w->game_thread_) {
+        w->announced_ = true;
+        w->tree_->entering_background.emit();
+    }
     return 0;
 }
 
@@ -81,7 +86,10 @@ void Window::frame(SceneTree& tree, double dt) {
     tree.set_canvas(canvas_.get());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_APP_WILLENTERBACKGROUND) continue;   // announced by the watch already
+        if (e.type == SDL_APP_WILLENTERBACKGROUND && announced_) {
+            announced_ = false;
+            continue;
+        }
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) {
             canvas_->update_output_scale();

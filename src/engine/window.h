@@ -46,4 +46,6 @@ private:
     std::string error_;
     bool vsync_ = false;
     SceneTree* tree_ = nullptr;   // the tree of the current frame, for the event watch
+    SDL_threadID game_thread_ = 0;
+    bool announced_ = false;      // the watch told the tree already; the queued copy is skipped
 };
