@@ -20,33 +20,20 @@
 #include "game/data_manager.h"
 #include "screens/day_event_screen.h"
 #include "support/headless.h"
+#include "support/nodes.h"
 #include "support/services_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using test_support::centre;
 using test_support::Headless;
+using test_support::find_named;
+using test_support::named;
 using test_support::near;
 using test_support::ServicesFixture;
 using test_support::TempDir;
-
-template <class T>
-T* find_named(const Node& n, std::string_view name) {
-    for (auto& c : n.children()) {
-        if (c->is_queued_for_deletion()) continue;
-        if (c->name() == name)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        if (T* t = find_named<T>(*c, name)) return t;
-    }
-    return nullptr;
-}
-
-template <class T>
-T& named(const Node& n, std::string_view name) {
-    if (T* t = find_named<T>(n, name)) return *t;
-    throw std::out_of_range("no node named " + std::string(name));
-}
 
 // The effects sounding now, in the order they were asked for.
 std::vector<std::string> sounding(const AudioManager& audio) {
@@ -205,7 +192,7 @@ TEST(DayEventScreen, SetupFlipsTheCardAndTheButtonClicksBeforeStarting) {
     Button& start = named<Button>(*rig.card, "start");
     EXPECT_EQ(start.text(), "开门营业 ▶");
     EXPECT_EQ(start.size(), Vec2(220, 56));
-    rig.h.tree.click(start.to_global(start.size() * 0.5f));
+    rig.h.tree.click(centre(start));
     EXPECT_EQ(rig.started, 1);
     EXPECT_EQ(sounding(f.audio), (std::vector<std::string>{"card_flip", "click"}));
     rig.h.frame();

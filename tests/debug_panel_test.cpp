@@ -10,12 +10,14 @@
 
 #include "screens/debug_panel.h"
 #include "support/headless.h"
+#include "support/nodes.h"
 #include "support/services_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using test_support::centre;
 using test_support::Headless;
 using test_support::ServicesFixture;
 using test_support::TempDir;
@@ -28,8 +30,6 @@ int playing(const ServicesFixture& s, const char* sfx) {
         n += s.audio.backend().is_playing(v) && s.audio.backend().voice_sound(v) == it->second;
     return n;
 }
-
-Vec2 centre(const Control& c) { return c.to_global(c.size() * 0.5f); }
 
 std::string second_line(const std::string& text) {
     std::size_t nl = text.find('\n');

@@ -8,12 +8,14 @@
 #include "game/data_manager.h"
 #include "panels/hud.h"
 #include "support/headless.h"
+#include "support/nodes.h"
 #include "support/services_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using test_support::centre;
 using test_support::Headless;
 using test_support::near;
 using test_support::ServicesFixture;
@@ -160,7 +162,7 @@ TEST_F(HudTest, EachButtonClicksThenRaisesItsEventOnce) {
             ++raised;
             clicks_before = playing(s, "click");
         });
-        h.tree.click(c.button->to_global(c.button->size() * 0.5f));
+        h.tree.click(centre(*c.button));
         EXPECT_EQ(raised, 1) << c.text;
         EXPECT_EQ(clicks_before, 1) << c.text << ": the click sounds before the event";
         conn.disconnect();

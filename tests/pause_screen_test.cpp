@@ -10,12 +10,14 @@
 #include "engine/box.h"
 #include "screens/pause_screen.h"
 #include "support/headless.h"
+#include "support/nodes.h"
 #include "support/services_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using test_support::centre;
 using test_support::Headless;
 using test_support::ServicesFixture;
 
@@ -27,8 +29,6 @@ int playing(const ServicesFixture& s, const char* sfx) {
         n += s.audio.backend().is_playing(v) && s.audio.backend().voice_sound(v) == it->second;
     return n;
 }
-
-Vec2 centre(const Control& c) { return c.to_global(c.size() * 0.5f); }
 
 struct PauseTest : ::testing::Test {
     ServicesFixture s{ZHUOYU_SOURCE_DIR};

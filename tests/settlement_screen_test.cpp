@@ -17,32 +17,19 @@
 #include "game/game_state.h"
 #include "screens/settlement_screen.h"
 #include "support/headless.h"
+#include "support/nodes.h"
 #include "support/services_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using test_support::centre;
 using test_support::Headless;
+using test_support::find_named;
+using test_support::named;
 using test_support::near;
 using test_support::ServicesFixture;
-
-template <class T>
-T* find_named(const Node& n, std::string_view name) {
-    for (auto& c : n.children()) {
-        if (c->is_queued_for_deletion()) continue;
-        if (c->name() == name)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        if (T* t = find_named<T>(*c, name)) return t;
-    }
-    return nullptr;
-}
-
-template <class T>
-T& named(const Node& n, std::string_view name) {
-    if (T* t = find_named<T>(n, name)) return *t;
-    throw std::out_of_range("no node named " + std::string(name));
-}
 
 // The effects sounding now, in the order they were asked for.
 std::vector<std::string> sounding(const AudioManager& audio) {
@@ -111,7 +98,7 @@ struct Rig {
     Button& button(const char* name) { return named<Button>(*screen, name); }
     void click(const char* name) {
         Button& b = button(name);
-        h.tree.click(b.to_global(b.size() * 0.5f));
+        h.tree.click(centre(b));
     }
 };
 

@@ -19,33 +19,19 @@
 #include "game/game_state.h"
 #include "screens/shop_screen.h"
 #include "support/headless.h"
+#include "support/nodes.h"
 #include "support/services_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using test_support::centre;
 using test_support::Headless;
+using test_support::named;
 using test_support::near;
 using test_support::ServicesFixture;
 using test_support::TempDir;
-
-template <class T>
-T* find_named(const Node& n, std::string_view name) {
-    for (auto& c : n.children()) {
-        if (c->is_queued_for_deletion()) continue;
-        if (c->name() == name)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        if (T* t = find_named<T>(*c, name)) return t;
-    }
-    return nullptr;
-}
-
-template <class T>
-T& named(const Node& n, std::string_view name) {
-    if (T* t = find_named<T>(n, name)) return *t;
-    throw std::out_of_range("no node named " + std::string(name));
-}
 
 // The effects sounding now, in the order they were asked for.
 std::vector<std::string> sounding(const AudioManager& audio) {
@@ -138,12 +124,12 @@ struct Rig {
             if (n->is_queued_for_deletion() || n->name() != "row") continue;
             if (i++ != index) continue;
             Button& b = named<Button>(*n, "button");
-            h.tree.click(b.to_global(b.size() * 0.5f));
+            h.tree.click(centre(b));
             return;
         }
         throw std::out_of_range("no row " + std::to_string(index));
     }
-    void click(Button& b) { h.tree.click(b.to_global(b.size() * 0.5f)); }
+    void click(Button& b) { h.tree.click(centre(b)); }
 };
 
 void expect_rows(const std::vector<Row>& got, const std::vector<Row>& want) {

@@ -18,34 +18,19 @@
 #include "engine/texture_rect.h"
 #include "screens/story_screen.h"
 #include "support/headless.h"
+#include "support/nodes.h"
 #include "support/services_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using test_support::centre;
 using test_support::Headless;
+using test_support::named;
 using test_support::near;
 using test_support::ServicesFixture;
 using test_support::TempDir;
-
-// The first node of that name and type below n, skipping nodes on their way out.
-template <class T>
-T* find_named(const Node& n, std::string_view name) {
-    for (auto& c : n.children()) {
-        if (c->is_queued_for_deletion()) continue;
-        if (c->name() == name)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        if (T* t = find_named<T>(*c, name)) return t;
-    }
-    return nullptr;
-}
-
-template <class T>
-T& named(const Node& n, std::string_view name) {
-    if (T* t = find_named<T>(n, name)) return *t;
-    throw std::out_of_range("no node named " + std::string(name));
-}
 
 // The effects sounding now, in the order they were asked for: the pool fills its
 // voices in order and the tests never let time pass for the sound service.
@@ -135,16 +120,12 @@ struct StoryRig {
         h.frame();
         return *screen;
     }
-    bool open_on_screen() {
-        for (auto& c : h.tree.root().children())
-            if (c.get() == screen && !c->is_queued_for_deletion()) return true;
-        return false;
-    }
+    bool open_on_screen() { return test_support::is_live_child(h.tree.root(), screen); }
     Label& label(const char* name) { return named<Label>(*screen, name); }
     TextureRect& picture(const char* name) { return named<TextureRect>(*screen, name); }
     void click_skip() {
         Button& skip = named<Button>(*screen, "skip");
-        h.tree.click(skip.to_global(skip.size() * 0.5f));
+        h.tree.click(centre(skip));
     }
 };
 

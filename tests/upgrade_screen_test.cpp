@@ -13,31 +13,17 @@
 #include "game/game_state.h"
 #include "screens/upgrade_screen.h"
 #include "support/headless.h"
+#include "support/nodes.h"
 #include "support/services_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using test_support::centre;
 using test_support::Headless;
+using test_support::named;
 using test_support::ServicesFixture;
-
-template <class T>
-T* find_named(const Node& n, std::string_view name) {
-    for (auto& c : n.children()) {
-        if (c->is_queued_for_deletion()) continue;
-        if (c->name() == name)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        if (T* t = find_named<T>(*c, name)) return t;
-    }
-    return nullptr;
-}
-
-template <class T>
-T& named(const Node& n, std::string_view name) {
-    if (T* t = find_named<T>(n, name)) return *t;
-    throw std::out_of_range("no node named " + std::string(name));
-}
 
 // The effects sounding now, in the order they were asked for.
 std::vector<std::string> sounding(const AudioManager& audio) {
@@ -69,14 +55,10 @@ struct Rig {
         return *screen;
     }
     std::string text(const char* name) { return named<Label>(*screen, name).text(); }
-    bool on_screen() {
-        for (auto& c : h.tree.root().children())
-            if (c.get() == screen && !c->is_queued_for_deletion()) return true;
-        return false;
-    }
+    bool on_screen() { return test_support::is_live_child(h.tree.root(), screen); }
     Vec2 button_centre() {
         Button& b = named<Button>(*screen, "continue");
-        return b.to_global(b.size() * 0.5f);
+        return centre(b);
     }
 };
 
