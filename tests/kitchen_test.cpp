@@ -27,6 +27,7 @@
 #include "engine/texture_rect.h"
 #include "panels/kitchen.h"
 #include "support/headless.h"
+#include "support/nodes.h"
 #include "support/services_fixture.h"
 #include "ui/bar.h"
 
@@ -166,15 +167,11 @@ struct Kitchen {
     // A player's click at the middle of a widget (laid out first).
     void click(Control& c) {
         tree.layout();
-        tree.click(c.to_global(c.size() * 0.5f));
+        tree.click(test_support::centre(c));
     }
 
     template <class T = Control>
-    T& w(const std::string& name) const {
-        auto* found = dynamic_cast<T*>(k->find_child(name));
-        if (!found) throw std::runtime_error("no widget " + name);
-        return *found;
-    }
+    T& w(const std::string& name) const { return test_support::find_child_as<T>(*k, name); }
     Button& action(const char* name) const { return w<Button>(name); }
     std::string status() const { return w<Label>("status").text(); }
     Button& ingredient(const std::string& id) const {

@@ -22,6 +22,7 @@
 #include "game/data_manager.h"
 #include "game/game_state.h"
 #include "support/headless.h"
+#include "support/nodes.h"
 #include "support/services_fixture.h"
 #include "ui/audio_manager.h"
 #include "ui/ui_kit.h"
@@ -147,11 +148,7 @@ struct Room {
     void quiet() { fx.audio.advance(10); }
 
     template <class T>
-    T& part(const std::string& name) const {
-        auto* p = dynamic_cast<T*>(lobby->find_child(name));
-        if (!p) throw std::runtime_error("the panel has no " + name);
-        return *p;
-    }
+    T& part(const std::string& name) const { return test_support::find_child_as<T>(*lobby, name); }
     std::string text(const std::string& name) const { return part<Label>(name).text(); }
     bool shown(const std::string& name) const { return part<Control>(name).visible(); }
     std::vector<Button*> replies_offered() const {
@@ -160,7 +157,7 @@ struct Room {
             if (auto* b = dynamic_cast<Button*>(c.get()); b && !b->is_queued_for_deletion()) out.push_back(b);
         return out;
     }
-    void click(Control& c) { h.tree.click(c.to_global(c.size() * 0.5f)); }
+    void click(Control& c) { h.tree.click(test_support::centre(c)); }
 
     // Time without drawing, for the long runs of the patience clock.
     void wait(double seconds, double step = 0.1) {
