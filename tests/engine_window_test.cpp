@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/platform.h"
 #include "engine/scene_tree.h"
@@ -90,3 +91,25 @@ TEST_F(WindowTest, TheLogicalScreenLetterboxesIntoAnySize) {
 }
 
 }  // namespace
+
+// A driver that shows nothing is taken only when it was asked for by name: otherwise a
+// game started without a display would run on, invisible, instead of saying so.
+TEST(WindowWithoutDisplay, AFallbackToADriverThatShowsNothingIsRefused) {
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = before ? before : "";
+    unsetenv("SDL_VIDEODRIVER");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    {
+        Window w("test");
+        EXPECT_FALSE(w.ok());
+        EXPECT_NE(w.error().find("没有可用的显示"), std::string::npos) << w.error();
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    {
+        Window w("test");
+        EXPECT_TRUE(w.ok()) << w.error();
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (saved.empty()) unsetenv("SDL_VIDEODRIVER"); else setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+}

@@ -17,6 +17,15 @@ Window::Window(const std::string& title, Vec2 logical, int width, int height) {
         error_ = SDL_GetError();
         return;
     }
+    // Without a display SDL falls back to drivers that show nothing, and the game would
+    // seem to hang; only run on one of those when it was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && *asked)) {
+        error_ = std::string("没有可用的显示（") + driver + "）";
+        return;
+    }
     text_init();
     IMG_Init(IMG_INIT_PNG);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -112,10 +121,14 @@ int Window::run(SceneTree& tree) {
         double dt = std::min(0.25, static_cast<double>(now - last) / static_cast<double>(freq));
         last = now;
         frame(tree, dt);
-        if (!vsync_) {
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-            if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+        // Some drivers grant vsync and then present at once; a run of such frames means
+        // nothing waits for the display, so pace the loop ourselves.
+        if (vsync_) {
+            fast_frames_ = spent < 1.0 / 240 ? fast_frames_ + 1 : 0;
+            if (fast_frames_ >= 30) vsync_ = false;
         }
+        if (!vsync_ && spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
     }
     return quit_status();
 }
