@@ -22,29 +22,20 @@
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
+#include "support/sounds.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using test_support::centre;
-using test_support::Headless;
 using test_support::find_named;
+using test_support::Headless;
 using test_support::named;
 using test_support::near;
 using test_support::ServicesFixture;
+using test_support::sounding;
 using test_support::TempDir;
-
-// The effects sounding now, in the order they were asked for.
-std::vector<std::string> sounding(const AudioManager& audio) {
-    std::vector<std::string> names;
-    for (VoiceId v = 0; v < AudioManager::PLAYER_COUNT; ++v) {
-        if (!audio.backend().is_playing(v)) continue;
-        for (const auto& [name, id] : audio.streams)
-            if (id == audio.backend().voice_sound(v)) names.push_back(name);
-    }
-    return names;
-}
 
 void write_fill(const fs::path& file, SDL_Color c, int w, int h) {
     fs::create_directories(file.parent_path());

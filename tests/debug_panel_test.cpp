@@ -12,6 +12,7 @@
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
+#include "support/sounds.h"
 
 namespace fs = std::filesystem;
 
@@ -19,17 +20,9 @@ namespace {
 
 using test_support::centre;
 using test_support::Headless;
+using test_support::playing;
 using test_support::ServicesFixture;
 using test_support::TempDir;
-
-int playing(const ServicesFixture& s, const char* sfx) {
-    auto it = s.audio.streams.find(sfx);
-    if (it == s.audio.streams.end()) return 0;
-    int n = 0;
-    for (VoiceId v = 0; v < AudioManager::PLAYER_COUNT; ++v)
-        n += s.audio.backend().is_playing(v) && s.audio.backend().voice_sound(v) == it->second;
-    return n;
-}
 
 std::string second_line(const std::string& text) {
     std::size_t nl = text.find('\n');
@@ -106,7 +99,7 @@ TEST_F(DebugTest, EachAddButtonChangesItsFigureRefreshesAndReportsSilently) {
         EXPECT_NE(panel->info_label->text().find(c.shown), std::string::npos) << panel->info_label->text();
         EXPECT_EQ(panel->upgrade_hint->text(), hint_for(s.state));
         EXPECT_EQ(events, std::vector<std::string>{"changed"}) << c.text;
-        EXPECT_EQ(playing(s, "click"), 0) << c.text << " plays no sound";
+        EXPECT_EQ(playing(s.audio, "click"), 0) << c.text << " plays no sound";
     }
 }
 
@@ -165,11 +158,11 @@ TEST(DebugUnlock, DishesWithoutAnIdAreSkipped) {
 TEST_F(DebugTest, TheSettlementJumpClosesFirstThenAsksForTheSkip) {
     EXPECT_EQ(panel->skip_btn->text(), "跳到本日结算");
     int clicks_at_close = -1;
-    panel->closed.connect([&] { clicks_at_close = playing(s, "click"); });
+    panel->closed.connect([&] { clicks_at_close = playing(s.audio, "click"); });
     h.tree.click(centre(*panel->skip_btn));
     EXPECT_EQ(events, (std::vector<std::string>{"closed", "skip_day"}));
     EXPECT_EQ(clicks_at_close, 1) << "the jump sounds its click through closing";
-    EXPECT_EQ(playing(s, "click"), 1);
+    EXPECT_EQ(playing(s.audio, "click"), 1);
     h.frame();
     EXPECT_EQ(h.tree.root().child_count(), 0u) << "the panel removes itself";
 }
@@ -180,7 +173,7 @@ TEST_F(DebugTest, TheCloseButtonClosesOnceAndRemovesThePanel) {
     panel->close_self();  // e.g. the key arrives in the same frame
     panel->_on_skip_day_pressed();
     EXPECT_EQ(events, std::vector<std::string>{"closed"});
-    EXPECT_EQ(playing(s, "click"), 1);
+    EXPECT_EQ(playing(s.audio, "click"), 1);
     h.frame();
     EXPECT_EQ(h.tree.root().child_count(), 0u);
 }

@@ -9,22 +9,15 @@
 #include "screens/help_screen.h"
 #include "support/headless.h"
 #include "support/services_fixture.h"
+#include "support/sounds.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using test_support::Headless;
+using test_support::playing;
 using test_support::ServicesFixture;
-
-int playing(const ServicesFixture& s, const char* sfx) {
-    auto it = s.audio.streams.find(sfx);
-    if (it == s.audio.streams.end()) return 0;
-    int n = 0;
-    for (VoiceId v = 0; v < AudioManager::PLAYER_COUNT; ++v)
-        n += s.audio.backend().is_playing(v) && s.audio.backend().voice_sound(v) == it->second;
-    return n;
-}
 
 struct HelpTest : ::testing::Test {
     ServicesFixture s{ZHUOYU_SOURCE_DIR};
@@ -45,7 +38,7 @@ TEST_F(HelpTest, TheButtonClicksThenRaisesClosedOnce) {
     EXPECT_EQ(help->close_btn->text(), "知道了 ▶");
     EXPECT_EQ(help->close_btn->size(), Vec2(160, 44));
     int clicks_before = -1;
-    help->closed.connect([&] { clicks_before = playing(s, "click"); });
+    help->closed.connect([&] { clicks_before = playing(s.audio, "click"); });
     h.tree.click(help->close_btn->to_global({80, 22}));
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(clicks_before, 1);
@@ -71,7 +64,7 @@ TEST_F(HelpTest, NothingElseClosesThePageOrReachesBeneathIt) {
     h.frame();
     EXPECT_EQ(closed, 0) << "keys are the main screen's business";
     EXPECT_EQ(under_pressed, 0);
-    EXPECT_EQ(playing(s, "click"), 0);
+    EXPECT_EQ(playing(s.audio, "click"), 0);
 }
 
 TEST_F(HelpTest, TheFiveSectionsFitTheirBlock) {

@@ -10,6 +10,7 @@
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
+#include "support/sounds.h"
 
 namespace fs = std::filesystem;
 
@@ -18,17 +19,8 @@ namespace {
 using test_support::centre;
 using test_support::Headless;
 using test_support::near;
+using test_support::playing;
 using test_support::ServicesFixture;
-
-// How many one-shot voices are playing the named effect right now.
-int playing(const ServicesFixture& s, const char* sfx) {
-    auto it = s.audio.streams.find(sfx);
-    if (it == s.audio.streams.end()) return 0;
-    int n = 0;
-    for (VoiceId v = 0; v < AudioManager::PLAYER_COUNT; ++v)
-        n += s.audio.backend().is_playing(v) && s.audio.backend().voice_sound(v) == it->second;
-    return n;
-}
 
 struct HudTest : ::testing::Test {
     ServicesFixture s{ZHUOYU_SOURCE_DIR};
@@ -160,7 +152,7 @@ TEST_F(HudTest, EachButtonClicksThenRaisesItsEventOnce) {
         int raised = 0, clicks_before = -1;
         Connection conn = c.event->connect([&] {
             ++raised;
-            clicks_before = playing(s, "click");
+            clicks_before = playing(s.audio, "click");
         });
         h.tree.click(centre(*c.button));
         EXPECT_EQ(raised, 1) << c.text;

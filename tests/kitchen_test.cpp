@@ -29,6 +29,7 @@
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
+#include "support/sounds.h"
 #include "ui/bar.h"
 
 namespace fs = std::filesystem;
@@ -210,13 +211,7 @@ struct Kitchen {
     // The one-shot sounds started since the last call, in order, with their levels;
     // then lets them run out so the next call sees only new ones.
     std::vector<std::pair<std::string, double>> sounds() {
-        std::vector<std::pair<std::string, double>> out;
-        const AudioBackend& be = fx.audio.backend();
-        for (VoiceId v = 0; v < AudioManager::PLAYER_COUNT; ++v) {
-            if (!be.is_playing(v)) continue;
-            for (auto& [name, id] : fx.audio.streams)
-                if (id == be.voice_sound(v)) out.emplace_back(name, be.volume_db(v));
-        }
+        auto out = test_support::sounding_levels(fx.audio);
         fx.audio.advance(600);
         return out;
     }

@@ -24,6 +24,7 @@
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
+#include "support/sounds.h"
 #include "ui/audio_manager.h"
 #include "ui/ui_kit.h"
 
@@ -135,16 +136,7 @@ struct Room {
     }
 
     // The effects playing since the last quiet(), in the order they were asked for.
-    std::vector<std::string> sounds() const {
-        const AudioBackend& b = fx.audio.backend();
-        std::vector<std::string> out;
-        for (VoiceId v = 0; v < AudioManager::PLAYER_COUNT; ++v) {
-            if (!b.is_playing(v)) continue;
-            for (const auto& [name, id] : fx.audio.streams)
-                if (id == b.voice_sound(v)) out.push_back(name);
-        }
-        return out;
-    }
+    std::vector<std::string> sounds() const { return test_support::sounding(fx.audio); }
     void quiet() { fx.audio.advance(10); }
 
     template <class T>

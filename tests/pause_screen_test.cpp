@@ -12,6 +12,7 @@
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
+#include "support/sounds.h"
 
 namespace fs = std::filesystem;
 
@@ -19,16 +20,8 @@ namespace {
 
 using test_support::centre;
 using test_support::Headless;
+using test_support::playing;
 using test_support::ServicesFixture;
-
-int playing(const ServicesFixture& s, const char* sfx) {
-    auto it = s.audio.streams.find(sfx);
-    if (it == s.audio.streams.end()) return 0;
-    int n = 0;
-    for (VoiceId v = 0; v < AudioManager::PLAYER_COUNT; ++v)
-        n += s.audio.backend().is_playing(v) && s.audio.backend().voice_sound(v) == it->second;
-    return n;
-}
 
 struct PauseTest : ::testing::Test {
     ServicesFixture s{ZHUOYU_SOURCE_DIR};
@@ -65,7 +58,7 @@ TEST_F(PauseTest, TheResetDeletesOnlyOnTheSecondPressOfOneOpening) {
     EXPECT_FALSE(pause->_reset_armed);
 
     h.tree.click(centre(*pause->reset_btn));
-    EXPECT_EQ(playing(s, "click"), 1);
+    EXPECT_EQ(playing(s.audio, "click"), 1);
     EXPECT_TRUE(pause->_reset_armed);
     EXPECT_EQ(pause->reset_btn->text(), "再点一次确认删除存档！");
     EXPECT_TRUE(s.saves.has_save()) << "one press deletes nothing";
@@ -80,7 +73,7 @@ TEST_F(PauseTest, TheResetDeletesOnlyOnTheSecondPressOfOneOpening) {
     EXPECT_TRUE(pause->_reset_armed);
 
     h.tree.click(centre(*pause->reset_btn));
-    EXPECT_EQ(playing(s, "click"), 1);
+    EXPECT_EQ(playing(s.audio, "click"), 1);
     EXPECT_FALSE(s.saves.has_save());
     EXPECT_EQ(reset, 1);
     EXPECT_FALSE(pause->_reset_armed);
@@ -129,11 +122,11 @@ TEST_F(PauseTest, EachSwitchFlipsItsSettingAndShowsTheNewValue) {
 TEST_F(PauseTest, SwitchingEffectsOffIsSilentAndOnIsHeard) {
     h.tree.click(centre(*pause->sfx_btn));
     EXPECT_FALSE(s.audio.enabled);
-    EXPECT_EQ(playing(s, "click"), 0);
+    EXPECT_EQ(playing(s.audio, "click"), 0);
     s.audio.advance(1.0);
     h.tree.click(centre(*pause->sfx_btn));
     EXPECT_TRUE(s.audio.enabled);
-    EXPECT_EQ(playing(s, "click"), 1);
+    EXPECT_EQ(playing(s.audio, "click"), 1);
 }
 
 TEST_F(PauseTest, SwitchingMusicOffFadesItOutAndOnLeavesTheTrackToTheMainScreen) {
@@ -167,7 +160,7 @@ TEST_F(PauseTest, ResumeAndBackToTitleClickThenRaiseTheirEvent) {
         EXPECT_EQ(c.button->text(), c.text);
         int clicks_at_event = -1;
         Connection conn = (c.count == &resumed ? pause->resume_requested : pause->back_to_title_requested)
-                              .connect([&] { clicks_at_event = playing(s, "click"); });
+                              .connect([&] { clicks_at_event = playing(s.audio, "click"); });
         press(c.button);
         EXPECT_EQ(*c.count, 1) << c.text;
         EXPECT_EQ(clicks_at_event, 1) << c.text;
@@ -183,7 +176,7 @@ TEST_F(PauseTest, WithoutAHostTheDebugButtonOnlyLogs) {
     h.tree.click(centre(*pause->debug_btn));
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("[RVK] 未找到自带调试面板宿主"), std::string::npos) << log;
-    EXPECT_EQ(playing(s, "click"), 1);
+    EXPECT_EQ(playing(s.audio, "click"), 1);
     h.frame();
     EXPECT_TRUE(pause->is_inside_tree());
     EXPECT_EQ(resumed + changed + reset + to_title, 0);

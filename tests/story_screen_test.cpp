@@ -20,6 +20,7 @@
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
+#include "support/sounds.h"
 
 namespace fs = std::filesystem;
 
@@ -30,19 +31,8 @@ using test_support::Headless;
 using test_support::named;
 using test_support::near;
 using test_support::ServicesFixture;
+using test_support::sounding;
 using test_support::TempDir;
-
-// The effects sounding now, in the order they were asked for: the pool fills its
-// voices in order and the tests never let time pass for the sound service.
-std::vector<std::string> sounding(const AudioManager& audio) {
-    std::vector<std::string> names;
-    for (VoiceId v = 0; v < AudioManager::PLAYER_COUNT; ++v) {
-        if (!audio.backend().is_playing(v)) continue;
-        for (const auto& [name, id] : audio.streams)
-            if (id == audio.backend().voice_sound(v)) names.push_back(name);
-    }
-    return names;
-}
 
 // A picture of a figure in one colour on a transparent ground, so a shot shows which
 // portrait is drawn and whether its aspect is kept.

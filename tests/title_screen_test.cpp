@@ -10,6 +10,7 @@
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
+#include "support/sounds.h"
 
 namespace fs = std::filesystem;
 
@@ -19,16 +20,8 @@ using test_support::centre;
 using test_support::Headless;
 using test_support::near;
 using test_support::over;
+using test_support::playing;
 using test_support::ServicesFixture;
-
-int playing(const ServicesFixture& s, const char* sfx) {
-    auto it = s.audio.streams.find(sfx);
-    if (it == s.audio.streams.end()) return 0;
-    int n = 0;
-    for (VoiceId v = 0; v < AudioManager::PLAYER_COUNT; ++v)
-        n += s.audio.backend().is_playing(v) && s.audio.backend().voice_sound(v) == it->second;
-    return n;
-}
 
 struct TitleTest : ::testing::Test {
     ServicesFixture s{ZHUOYU_SOURCE_DIR};
@@ -77,7 +70,7 @@ TEST_F(TitleTest, TheContinueButtonSummarisesTheSave) {
 
         fresh.tree.click(centre(*screen.continue_btn));
         EXPECT_EQ(raised, c.enabled ? 1 : 0) << c.info.dump();
-        EXPECT_EQ(playing(s, "click"), c.enabled ? 1 : 0) << "a refused press is silent";
+        EXPECT_EQ(playing(s.audio, "click"), c.enabled ? 1 : 0) << "a refused press is silent";
         screen._on_continue_pressed();  // the press operation checks the save itself
         EXPECT_EQ(raised, c.enabled ? 2 : 0) << c.info.dump();
         s.audio.advance(1.0);
@@ -97,7 +90,7 @@ TEST_F(TitleTest, NewGameAndQuitClickThenRaiseTheirEvent) {
         int raised = 0, clicks_before = -1;
         Connection conn = c.event->connect([&] {
             ++raised;
-            clicks_before = playing(s, "click");
+            clicks_before = playing(s.audio, "click");
         });
         h.tree.click(centre(*c.button));
         EXPECT_EQ(raised, 1) << c.text;

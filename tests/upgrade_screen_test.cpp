@@ -15,6 +15,7 @@
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
+#include "support/sounds.h"
 
 namespace fs = std::filesystem;
 
@@ -24,17 +25,7 @@ using test_support::centre;
 using test_support::Headless;
 using test_support::named;
 using test_support::ServicesFixture;
-
-// The effects sounding now, in the order they were asked for.
-std::vector<std::string> sounding(const AudioManager& audio) {
-    std::vector<std::string> names;
-    for (VoiceId v = 0; v < AudioManager::PLAYER_COUNT; ++v) {
-        if (!audio.backend().is_playing(v)) continue;
-        for (const auto& [name, id] : audio.streams)
-            if (id == audio.backend().voice_sound(v)) names.push_back(name);
-    }
-    return names;
-}
+using test_support::sounding;
 
 struct Rig {
     ServicesFixture f;
