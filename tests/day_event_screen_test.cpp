@@ -22,6 +22,7 @@
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
+#include "support/shots.h"
 #include "support/sounds.h"
 
 namespace fs = std::filesystem;
@@ -218,8 +219,7 @@ TEST(DayEventScreen, TheCardTakesEveryPressAndFadesIn) {
 }
 
 TEST(DayEventScreen, ShotsOfTheFirstDaysCardAndOfRivalEvents) {
-    const fs::path shots = fs::path(ZHUOYU_BUILD_DIR) / "shots";
-    fs::create_directories(shots);
+    const fs::path shots = test_support::shots_dir();
     auto shipped_event = [](const DataManager& data, const char* id) {
         for (const Record& e : data.rival_events)
             if (rec::text(e, "id") == id) return e;

@@ -12,6 +12,7 @@
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
+#include "support/shots.h"
 #include "support/sounds.h"
 
 namespace fs = std::filesystem;
@@ -223,9 +224,8 @@ TEST_F(DebugTest, Shots) {
     s.state.rep = 58;
     s.state.served_total = 96;
     panel->refresh();
-    fs::create_directories(fs::path(ZHUOYU_BUILD_DIR) / "shots");
     h.frame();
-    EXPECT_EQ(h.screen.save_png(fs::path(ZHUOYU_BUILD_DIR) / "shots" / "debug_panel.png"), 0);
+    EXPECT_EQ(h.screen.save_png(test_support::shots_dir() / "debug_panel.png"), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "screens/help_screen.h"
 #include "support/headless.h"
 #include "support/services_fixture.h"
+#include "support/shots.h"
 #include "support/sounds.h"
 
 namespace fs = std::filesystem;
@@ -91,8 +92,7 @@ TEST(HelpSameness, ThePageLooksTheSameAtEveryLevelAndInEndlessMode) {
         for (int y = 0; y < 720; y += 3)
             for (int x = 0; x < 1280; x += 3) px.push_back(h.pixel(x, y));
         if (s.state.endless) {
-            fs::create_directories(fs::path(ZHUOYU_BUILD_DIR) / "shots");
-            EXPECT_EQ(h.screen.save_png(fs::path(ZHUOYU_BUILD_DIR) / "shots" / "help.png"), 0);
+            EXPECT_EQ(h.screen.save_png(test_support::shots_dir() / "help.png"), 0);
         }
         return px;
     };

@@ -10,6 +10,7 @@
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
+#include "support/shots.h"
 #include "support/sounds.h"
 
 namespace fs = std::filesystem;
@@ -34,9 +35,8 @@ struct HudTest : ::testing::Test {
         h.frame();
     }
     void shot(const char* name) {
-        fs::create_directories(fs::path(ZHUOYU_BUILD_DIR) / "shots");
         h.frame();
-        EXPECT_EQ(h.screen.save_png(fs::path(ZHUOYU_BUILD_DIR) / "shots" / name), 0);
+        EXPECT_EQ(h.screen.save_png(test_support::shots_dir() / name), 0);
     }
 };
 

@@ -29,6 +29,7 @@
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
+#include "support/shots.h"
 #include "support/sounds.h"
 #include "ui/bar.h"
 
@@ -1022,8 +1023,7 @@ TEST(KitchenShots, IdleSelectHeatingAndReady) {
     kit.fx.state.level = 10;
     kit.fx.state.unlocked = kit.fx.state._unlocked_for_level(10);
     k.refresh_ingredient_pool();
-    const fs::path shots = fs::path(ZHUOYU_BUILD_DIR) / "shots";
-    fs::create_directories(shots);
+    const fs::path shots = test_support::shots_dir();
     auto snap = [&](const char* name) {
         kit.frame(0);
         EXPECT_EQ(kit.screen.save_png(shots / (std::string(name) + ".png")), 0) << name;

@@ -24,6 +24,7 @@
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
+#include "support/shots.h"
 #include "support/sounds.h"
 #include "ui/audio_manager.h"
 #include "ui/ui_kit.h"
@@ -939,8 +940,7 @@ TEST(LobbyStaff, TripDiesWithThePanel) {
 
 void shoot(Room& r, const std::string& name) {
     r.h.frame(0);
-    const fs::path file = fs::path(ZHUOYU_BUILD_DIR) / "shots" / (name + ".png");
-    fs::create_directories(file.parent_path());
+    const fs::path file = test_support::shots_dir() / (name + ".png");
     EXPECT_EQ(r.h.screen.save_png(file), 0) << name;
 }
 

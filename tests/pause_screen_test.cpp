@@ -12,6 +12,7 @@
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
+#include "support/shots.h"
 #include "support/sounds.h"
 
 namespace fs = std::filesystem;
@@ -237,14 +238,13 @@ TEST_F(PauseTest, TheColumnAndTheNotesFitInsideTheFrame) {
 }
 
 TEST_F(PauseTest, Shots) {
-    fs::create_directories(fs::path(ZHUOYU_BUILD_DIR) / "shots");
     h.frame();
-    EXPECT_EQ(h.screen.save_png(fs::path(ZHUOYU_BUILD_DIR) / "shots" / "pause.png"), 0);
+    EXPECT_EQ(h.screen.save_png(test_support::shots_dir() / "pause.png"), 0);
     press(pause->assist_btn);
     press(pause->music_btn);
     press(pause->reset_btn);
     h.frame();
-    EXPECT_EQ(h.screen.save_png(fs::path(ZHUOYU_BUILD_DIR) / "shots" / "pause_switched_armed.png"), 0);
+    EXPECT_EQ(h.screen.save_png(test_support::shots_dir() / "pause_switched_armed.png"), 0);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
+#include "support/shots.h"
 #include "support/sounds.h"
 
 namespace fs = std::filesystem;
@@ -291,8 +292,7 @@ TEST(SettlementScreen, FadesInOverAQuarterSecond) {
 }
 
 TEST(SettlementScreen, Shots) {
-    const fs::path shots = fs::path(ZHUOYU_BUILD_DIR) / "shots";
-    fs::create_directories(shots);
+    const fs::path shots = test_support::shots_dir();
     struct Shot {
         const char* file;
         std::function<void(Record&, GameState&)> edit;

@@ -21,6 +21,7 @@
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
+#include "support/shots.h"
 #include "support/sounds.h"
 
 namespace fs = std::filesystem;
@@ -388,8 +389,7 @@ TEST(ShopScreen, BuyFirstAvailableHiresTheFirstNotYetHired) {
 }
 
 TEST(ShopScreen, ShotsOfTheThreeTabs) {
-    const fs::path shots = fs::path(ZHUOYU_BUILD_DIR) / "shots";
-    fs::create_directories(shots);
+    const fs::path shots = test_support::shots_dir();
     ServicesFixture f;   // the shipped catalogue
     f.state.new_game();
     f.state.level = 3;

@@ -20,6 +20,7 @@
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
+#include "support/shots.h"
 #include "support/sounds.h"
 
 namespace fs = std::filesystem;
@@ -345,8 +346,7 @@ TEST(StoryScreen, FadesInOverAThirdOfASecond) {
 }
 
 TEST(StoryScreen, ShotsOfASpokenLineWithAPortraitAndOfANarratedLine) {
-    const fs::path shots = fs::path(ZHUOYU_BUILD_DIR) / "shots";
-    fs::create_directories(shots);
+    const fs::path shots = test_support::shots_dir();
     struct Shot {
         const char* file;
         Record line;

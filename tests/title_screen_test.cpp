@@ -10,6 +10,7 @@
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
+#include "support/shots.h"
 #include "support/sounds.h"
 
 namespace fs = std::filesystem;
@@ -35,9 +36,8 @@ struct TitleTest : ::testing::Test {
         return ref;
     }
     void shot(const char* name) {
-        fs::create_directories(fs::path(ZHUOYU_BUILD_DIR) / "shots");
         h.frame();
-        EXPECT_EQ(h.screen.save_png(fs::path(ZHUOYU_BUILD_DIR) / "shots" / name), 0);
+        EXPECT_EQ(h.screen.save_png(test_support::shots_dir() / name), 0);
     }
 };
 
@@ -144,8 +144,7 @@ TEST(TitleArt, TheTitlePictureIsShownDarkenedOverTheWholeScreen) {
     EXPECT_EQ(screen.title_art->stretch(), Stretch::Scale) << "stretched without keeping its aspect";
     EXPECT_EQ(screen.title_art->size(), Vec2(1280, 720));
     EXPECT_FALSE(near(h.pixel(30, 30), over(Color::hex("#17110D"), {0, 0, 0, 0.55f})));
-    fs::create_directories(fs::path(ZHUOYU_BUILD_DIR) / "shots");
-    EXPECT_EQ(h.screen.save_png(fs::path(ZHUOYU_BUILD_DIR) / "shots" / "title_with_art.png"), 0);
+    EXPECT_EQ(h.screen.save_png(test_support::shots_dir() / "title_with_art.png"), 0);
 }
 
 TEST_F(TitleTest, TheColumnIsCentredAndEverythingStaysOnScreen) {

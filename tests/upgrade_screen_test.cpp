@@ -15,6 +15,7 @@
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
+#include "support/shots.h"
 #include "support/sounds.h"
 
 namespace fs = std::filesystem;
@@ -158,8 +159,7 @@ TEST(UpgradeScreen, PopsInFromTheCornerWithASlightOvershoot) {
 }
 
 TEST(UpgradeScreen, Shot) {
-    const fs::path shots = fs::path(ZHUOYU_BUILD_DIR) / "shots";
-    fs::create_directories(shots);
+    const fs::path shots = test_support::shots_dir();
     Rig rig;
     rig.open({{"old_level", 3}, {"new_level", 4}, {"title", "饭点排队 · 人气家常馆"},
               {"unlocked_names", {"鱼香肉丝", "红烧茄子", "韭菜盒子", "酸梅汤"}}});
