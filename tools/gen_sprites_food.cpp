@@ -153,13 +153,14 @@ const std::map<std::string, IngPainter>& ingredient_painters() {
              for (int y = 4; y < 14; y += 3) p.set(11, y, darker(c, 0.3));
          }},
         {"vermicelli", [](Pic& p, Rgba c) {
-             // a loose nest of glass noodles
-             for (int k = 0; k < 5; ++k)
-                 for (int x = 2; x < 16; ++x) {
-                     double y = 5 + k * 2.2 + 1.5 * std::sin((x + k * 2) * 0.9);
-                     p.set(x, static_cast<int>(std::lround(y)), with_alpha(k % 2 ? c : darker(c, 0.15), 240));
-                 }
-             p.fill(p.line_mask(3, 9, 15, 10, 1), lighter(c, 0.3));
+             // a dried nest of glass noodles: loops wound round and round
+             p.fill(p.ellipse(9, 10, 7.5, 5.5), darker(c, 0.12));
+             for (int k = 0; k < 3; ++k) {
+                 Mask ring = p.ellipse(9, 10, 7 - k * 2.2, 5 - k * 1.6) - p.ellipse(9, 10, 6 - k * 2.2, 4 - k * 1.6);
+                 p.fill(ring, k % 2 ? c : lighter(c, 0.25));
+             }
+             p.fill(p.line_mask(3, 8, 14, 12, 1), lighter(c, 0.3));
+             p.fill(p.line_mask(4, 13, 13, 7, 1), c);
          }},
         {"scallion", [](Pic& p, Rgba c) {
              p.fill(p.line_mask(3, 15, 13, 3, 3.2), c);

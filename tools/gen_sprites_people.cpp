@@ -972,15 +972,16 @@ Pic draw_walk(const std::string& id, bool to_right, int frame) {
     p.fill(h, SKIN);
     p.edge(h, mix(darker(SKIN, 0.5), INK, 0.4));
     p.fill(p.rect(cx + 11, 19 + bob, 1, 2), SKIN);  // nose
-    Mask hair_m = (h.grown(1) & p.rect(0, 0, 60, 12 + bob)) | (h.grown(1) & p.rect(0, 0, cx + 1, 22 + bob));
-    hair_m = hair_m - p.poly({{cx + 1.0, 12.0 + bob}, {cx + 12.0, 12.0 + bob}, {cx + 12.0, 23.0 + bob}, {cx + 1.0, 23.0 + bob}});
-    part(p, hair_m | p.poly({{cx + 1.0, 8.0 + bob}, {cx + 11.0, 10.0 + bob}, {cx + 10.0, 14.0 + bob}, {cx + 2.0, 13.0 + bob}}), hair, 0.25, 0.15);
+    // hair over the crown and the back of the head; the face looks right
+    Mask hair_m = (h.grown(1) & p.rect(0, 0, 60, 11 + bob)) | (h.grown(1) & p.rect(0, 0, cx - 3, 26 + bob));
+    hair_m = hair_m | p.poly({{cx - 3.0, 10.0 + bob}, {cx + 11.0, 11.0 + bob}, {cx + 9.0, 14.0 + bob}, {cx + 2.0, 13.0 + bob}, {cx - 3.0, 16.0 + bob}});
+    part(p, hair_m, hair, 0.25, 0.15);
     p.fill(p.rect(cx - 8, 11 + bob, 3, 3), rgb(0xD9, 0x53, 0x4F));  // hair tie
     p.fill(p.rect(cx + 6, 17 + bob, 2, 3), EYE);
     p.set(cx + 7, 17 + bob, WHITE);
     p.fill(p.rect(cx + 8, 22 + bob, 2, 1), darker(SKIN, 0.5));
     p.fill(p.rect(cx + 4, 21 + bob, 2, 1), BLUSH);
-    part(p, p.ellipse(cx - 2, 19 + bob, 2, 3), SKIN, 0.1, 0.2);  // ear
+    part(p, p.ellipse(cx - 1, 19 + bob, 2, 3), SKIN, 0.1, 0.2);  // ear
     // the arm: reaching forward with the dish, or swinging back empty-handed
     if (to_right) {
         part(p, p.round_rect(cx, 31 + bob, 13, 4, 2), shirt, 0.2, 0.2);

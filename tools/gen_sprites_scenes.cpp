@@ -798,8 +798,6 @@ Pic chapter(int n) {
             floor_tiles(p, 118, rgb(0xC8, 0xC8, 0xC0), rgb(0xB8, 0xB8, 0xB0));
             counter_stove(p, 130, 110);
             put(p, "reporter", 70, 134);
-            p.fill(p.rect(88, 92, 5, 3), WHITE);  // a camera flash
-            p.fill(p.rect(90, 90, 1, 7), WHITE);
             put(p, "chef", 190, 122);
             put(p, "waitress", 244, 130);
             break;
