@@ -112,7 +112,7 @@ void lantern_string(Pic& p, double x0, double y0, double x1, double y1, int n, d
     for (int i = 0; i <= 60; ++i) {
         double t = i / 60.0;
         double x = x0 + (x1 - x0) * t, y = y0 + (y1 - y0) * t + sag * 4 * t * (1 - t);
-        p.set(static_cast<int>(x), static_cast<int>(y), rgb(0x3A, 0x2A, 0x1E));
+        p.set(static_cast<int>(x), static_cast<int>(y), WOOD_LIGHT);
     }
     for (int k = 1; k <= n; ++k) {
         double t = static_cast<double>(k) / (n + 1);
@@ -630,37 +630,38 @@ void tint(Pic& p, Rgba c, double amount) {
         }
 }
 
-constexpr int STREET = 136;  // where the shop fronts meet the pavement
+constexpr int STREET = 126;  // where the shop fronts meet the pavement
 
 struct StreetSet {
     Hour hour = Hour::Dawn;
     int grade = 1;
     double shutter = 0.3;
     bool canteen_lit = true, rival_lit = false;
+    int base = STREET;
     int canteen_x = 24, canteen_w = 124, rival_x = 182, rival_w = 112;
 };
 
 void street(Pic& p, const StreetSet& set, std::uint64_t seed) {
     Rng rng(seed);
-    sky(p, STREET, set.hour);
-    if (set.hour == Hour::Dawn) glow(p, 160, STREET - 30, 70, rgb(0xFF, 0xE0, 0xA0), 5);
+    sky(p, set.base, set.hour);
+    if (set.hour == Hour::Dawn) glow(p, 160, set.base - 30, 70, rgb(0xFF, 0xE0, 0xA0), 5);
     if (set.hour == Hour::Night) {
         stars(p, rng, 60, 70);
         p.shade(p.circle(272, 22, 8), rgb(0xF8, 0xF0, 0xD0), 0.2, 0.1);
     }
     Rgba far = set.hour == Hour::Night ? rgb(0x2A, 0x2A, 0x4A) : (set.hour == Hour::Dawn ? rgb(0x8A, 0x78, 0xA0) : rgb(0xA0, 0xA8, 0xC0));
-    skyline(p, rng, STREET - 20, far, 20, 50, set.hour == Hour::Night || set.hour == Hour::Dawn);
+    skyline(p, rng, set.base - 20, far, 20, 50, set.hour == Hour::Night || set.hour == Hour::Dawn);
     // neighbouring houses at both ends
     Rgba house = set.hour == Hour::Night ? rgb(0x4A, 0x40, 0x50) : rgb(0x9A, 0x84, 0x7A);
-    p.shade(p.rect(0, STREET - 100, set.canteen_x - 6, 100), house, 0.1, 0.2);
-    p.shade(p.rect(set.rival_x + set.rival_w + 16, STREET - 108, p.w(), 108), house, 0.1, 0.2);
-    for (int y = STREET - 92; y < STREET - 10; y += 20) {
+    p.shade(p.rect(0, set.base - 100, set.canteen_x - 6, 100), house, 0.1, 0.2);
+    p.shade(p.rect(set.rival_x + set.rival_w + 16, set.base - 108, p.w(), 108), house, 0.1, 0.2);
+    for (int y = set.base - 92; y < set.base - 10; y += 20) {
         p.fill(p.rect(4, y, 10, 12), set.hour == Hour::Night ? with_alpha(WINDOW_GLOW, 200) : rgb(0x6A, 0x7A, 0x9A));
         p.fill(p.rect(set.rival_x + set.rival_w + 22, y, 4, 12), rgb(0x6A, 0x7A, 0x9A));
     }
-    canteen_front(p, set.canteen_x, STREET, set.canteen_w, set.grade, set.canteen_lit);
-    rival_front(p, set.rival_x, STREET, set.rival_w, set.shutter, set.rival_lit);
-    pavement(p, STREET, set.hour);
+    canteen_front(p, set.canteen_x, set.base, set.canteen_w, set.grade, set.canteen_lit);
+    rival_front(p, set.rival_x, set.base, set.rival_w, set.shutter, set.rival_lit);
+    pavement(p, set.base, set.hour);
 }
 
 // The canteen inside at chapter scale: wall to y 118, then the floor.
@@ -670,7 +671,14 @@ void interior(Pic& p, Hour outside, bool night) {
     window_view(p, 118, 24, 70, 50, outside);
     menu_board(p, 20, 22, 68, 50);
     plank_floor(p, 118, rgb(0xB0, 0x80, 0x54));
+    // the window throws its light on the floor: pale by day, orange at sunset
+    if (outside == Hour::Day) light_patch(p, {{118, 119}, {188, 119}, {214, 150}, {124, 150}}, rgb(0xFF, 0xF4, 0xD8, 50));
+    if (outside == Hour::Sunset) {
+        tint(p, rgb(0xFF, 0xC0, 0x88), 0.22);
+        light_patch(p, {{118, 119}, {188, 119}, {236, 146}, {140, 146}}, rgb(0xFF, 0xB0, 0x60, 60));
+    }
     if (night) tint(p, rgb(0x70, 0x78, 0xB8), 0.55);
+    ceiling_lamp(p, 226, 2);
 }
 
 void door(Pic& p, int x, Hour outside) {
@@ -717,16 +725,16 @@ Pic ending() {
     set.hour = Hour::Night;
     set.grade = 3;
     set.shutter = 1.0;
+    set.base = 144;  // more sky for the fireworks
     street(p, set, 202);
-    firework(p, 70, 40, 14, GOLD);
-    firework(p, 160, 30, 11, rgb(0xF0, 0x90, 0xA8));
-    firework(p, 248, 42, 12, rgb(0x7F, 0xC2, 0x6B));
-    notice(p, 230, 98);
-    lantern_string(p, 0, 22, p.w(), 22, 9, 4, 12);
-    lantern_string(p, 0, 8, p.w(), 12, 7, 3, 6);
+    firework(p, 64, 24, 13, GOLD);
+    firework(p, 166, 16, 10, rgb(0xF0, 0x90, 0xA8));
+    firework(p, 236, 28, 12, rgb(0x7F, 0xC2, 0x6B));
+    notice(p, 230, set.base - 38);
+    lantern_string(p, 0, 36, p.w(), 36, 9, 4, 8);
     Rng rng(5);
     const Rgba coats[] = {rgb(0x6F, 0xA8, 0xC8), rgb(0xE8, 0x93, 0x3C), rgb(0x8A, 0x5A, 0x9A), rgb(0x7F, 0xC2, 0x6B), rgb(0xD9, 0x53, 0x4F)};
-    for (int k = 0; k < 16; ++k) passer(p, 8 + k * 20 + rng.range(-3, 3), STREET + 12 + (k % 3) * 6, coats[k % 5], rgb(0x2E, 0x24, 0x22));
+    for (int k = 0; k < 16; ++k) passer(p, 8 + k * 20 + rng.range(-3, 3), set.base + 12 + (k % 3) * 6, coats[k % 5], rgb(0x2E, 0x24, 0x22));
     return p;
 }
 
@@ -821,7 +829,7 @@ Pic chapter(int n) {
             set.shutter = 0.85;
             set.canteen_lit = false;
             street(p, set, 7);
-            notice(p, 126, 96);
+            notice(p, 126, 86);
             put(p, "wangayi", 46, STREET + 12);
             put(p, "linxiaoman", 84, STREET + 14);
             put(p, "waitress", 150, STREET + 10);
@@ -901,7 +909,7 @@ Pic chapter(int n) {
             set.grade = 3;
             set.shutter = 1.0;
             street(p, set, 10);
-            notice(p, 230, 98);
+            notice(p, 230, 88);
             const char* cast[] = {"linxiaoman", "wangayi", "chef", "hemanchang", "heziqian", "waitress", "reporter"};
             for (int k = 0; k < 7; ++k) put(p, cast[k], 36 + k * 40, STREET + 14 + (k % 2) * 3);
             tint(p, rgb(0xA0, 0xA8, 0xC8), 0.35);
