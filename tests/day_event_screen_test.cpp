@@ -3,10 +3,7 @@
 // start button, and shots of the first day's card and of a rival event.
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
-
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -19,6 +16,7 @@
 #include "engine/texture_rect.h"
 #include "game/data_manager.h"
 #include "screens/day_event_screen.h"
+#include "support/game_folder.h"
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
@@ -38,14 +36,13 @@ using test_support::ServicesFixture;
 using test_support::sounding;
 using test_support::TempDir;
 
-void write_fill(const fs::path& file, SDL_Color c, int w, int h) {
-    fs::create_directories(file.parent_path());
+// A block of one colour with a lighter face on it.
+void write_face(const fs::path& file, SDL_Color c, int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
     SDL_Rect face{w / 4, h / 6, w / 2, h / 3};
     SDL_FillRect(s, &face, SDL_MapRGBA(s->format, 240, 210, 170, 255));
-    IMG_SavePNG(s, file.string().c_str());
-    SDL_FreeSurface(s);
+    test_support::save_surface(s, file);
 }
 
 // A game folder whose art map gives the boss one picture per expression, in colours
@@ -53,15 +50,14 @@ void write_fill(const fs::path& file, SDL_Color c, int w, int h) {
 struct BossArtGame {
     TempDir dir;
     BossArtGame() {
-        fs::create_directories(dir.path / "data");
-        std::ofstream(dir.path / "data/art_map.json") << R"({"boss_expressions": {
+        test_support::write_text(dir.path / "data/art_map.json", R"({"boss_expressions": {
             "angry": "assets/sprites/boss/angry.png",
             "smug": "assets/sprites/boss/smug.png",
-            "worried": "assets/sprites/boss/worried.png"}})";
-        write_fill(dir.path / "assets/sprites/boss/angry.png", {200, 40, 40, 255}, 42, 48);
-        write_fill(dir.path / "assets/sprites/boss/smug.png", {40, 160, 60, 255}, 42, 48);
-        write_fill(dir.path / "assets/sprites/boss/worried.png", {60, 80, 200, 255}, 42, 48);
-        fs::create_directory_symlink(test_support::shipped_game_dir() / "assets/audio", dir.path / "assets/audio");
+            "worried": "assets/sprites/boss/worried.png"}})");
+        write_face(dir.path / "assets/sprites/boss/angry.png", {200, 40, 40, 255}, 42, 48);
+        write_face(dir.path / "assets/sprites/boss/smug.png", {40, 160, 60, 255}, 42, 48);
+        write_face(dir.path / "assets/sprites/boss/worried.png", {60, 80, 200, 255}, 42, 48);
+        test_support::link_shipped_sounds(dir.path);
     }
     static std::string picture(const char* expression) {
         return std::string("assets/sprites/boss/") + expression + ".png";

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "screens/debug_panel.h"
+#include "support/game_folder.h"
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
@@ -142,10 +142,9 @@ TEST_F(DebugTest, UnlockingEveryDishAppendsEachIdOnceInCatalogueOrder) {
 
 TEST(DebugUnlock, DishesWithoutAnIdAreSkipped) {
     TempDir game;
-    fs::create_directories(game.path / "data");
-    std::ofstream(game.path / "data/dishes.json")
-        << R"([{"id": "egg_rice", "name": "蛋炒饭"}, {"name": "无名菜"}, {"id": "", "name": "空号"},
-              {"id": 7, "name": "数字号"}, {"id": "noodles", "name": "阳春面"}, {"id": "noodles", "name": "重复"}])";
+    test_support::write_text(game.path / "data/dishes.json",
+        R"([{"id": "egg_rice", "name": "蛋炒饭"}, {"name": "无名菜"}, {"id": "", "name": "空号"},
+              {"id": 7, "name": "数字号"}, {"id": "noodles", "name": "阳春面"}, {"id": "noodles", "name": "重复"}])");
     ServicesFixture s(game.path);
     s.state.new_game();
     ASSERT_EQ(s.state.unlocked, std::vector<std::string>{"egg_rice"});

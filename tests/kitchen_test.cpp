@@ -3,13 +3,10 @@
 // order card, the station picture and the action bar; and pictures of four states.
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,6 +23,7 @@
 #include "engine/software_screen.h"
 #include "engine/texture_rect.h"
 #include "panels/kitchen.h"
+#include "support/game_folder.h"
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
@@ -94,21 +92,9 @@ constexpr const char* EQUIPMENT = R"([{"id": "stove", "levels": [
 constexpr const char* DRINK_PICTURE = "assets/sprites/kitchen/eq_drink.png";
 constexpr const char* WOK_PICTURE = "assets/sprites/kitchen/eq_wok.png";
 
-// The repository's own data/ and assets/.
-fs::path source_dir() { return fs::path(ZHUOYU_SOURCE_DIR); }
-
-void write_file(const fs::path& file, const char* text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
-void write_png(const fs::path& file, Uint8 r, Uint8 g, Uint8 b) {
-    fs::create_directories(file.parent_path());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
-    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << SDL_GetError();
-    SDL_FreeSurface(s);
-}
+using test_support::shipped_game_dir;
+using test_support::write_filled_png;
+using test_support::write_text;
 
 enum class Art { None, Some };
 
@@ -118,18 +104,17 @@ class GameDir {
 public:
     explicit GameDir(Art art) {
         const fs::path root = tmp_.path;
-        write_file(root / "data/ingredients.json", INGREDIENTS);
-        write_file(root / "data/dishes.json", DISHES);
-        write_file(root / "data/levels.json", LEVELS);
-        write_file(root / "data/equipment.json", EQUIPMENT);
-        fs::create_directories(root / "assets");
-        fs::create_directory_symlink(source_dir() / "assets/audio", root / "assets/audio");
+        write_text(root / "data/ingredients.json", INGREDIENTS);
+        write_text(root / "data/dishes.json", DISHES);
+        write_text(root / "data/levels.json", LEVELS);
+        write_text(root / "data/equipment.json", EQUIPMENT);
+        test_support::link_shipped_sounds(root);
         if (art == Art::Some) {
-            write_png(root / DRINK_PICTURE, 40, 120, 200);
-            write_png(root / WOK_PICTURE, 200, 60, 40);
-            write_png(root / "assets/sprites/dishes/dish_egg_rice.png", 240, 200, 90);
-            write_png(root / "assets/sprites/ingredients/ing_rice.png", 250, 250, 240);
-            write_png(root / "assets/sprites/characters/char_chef_front.png", 90, 90, 90);
+            write_filled_png(root / DRINK_PICTURE, {40, 120, 200, 255}, 8, 8);
+            write_filled_png(root / WOK_PICTURE, {200, 60, 40, 255}, 8, 8);
+            write_filled_png(root / "assets/sprites/dishes/dish_egg_rice.png", {240, 200, 90, 255}, 8, 8);
+            write_filled_png(root / "assets/sprites/ingredients/ing_rice.png", {250, 250, 240, 255}, 8, 8);
+            write_filled_png(root / "assets/sprites/characters/char_chef_front.png", {90, 90, 90, 255}, 8, 8);
         }
     }
     const fs::path& path() const { return tmp_.path; }
@@ -1018,7 +1003,7 @@ TEST_F(KitchenTest, ActionBarFollowsTheStep) {
 // Four states on the shipped catalogue at level 10, written for people to look at; the
 // heat bar's window is checked in the pixels.
 TEST(KitchenShots, IdleSelectHeatingAndReady) {
-    Kitchen kit(source_dir());
+    Kitchen kit(shipped_game_dir());
     KitchenPanel& k = *kit.k;
     kit.fx.state.level = 10;
     kit.fx.state.unlocked = kit.fx.state._unlocked_for_level(10);

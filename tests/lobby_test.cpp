@@ -4,13 +4,11 @@
 #include "panels/lobby.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <ostream>
 #include <stdexcept>
@@ -21,6 +19,7 @@
 #include "engine/image.h"
 #include "game/data_manager.h"
 #include "game/game_state.h"
+#include "support/game_folder.h"
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
@@ -67,16 +66,8 @@ void fill(SDL_Surface* s, int x, int y, int w, int h, Uint32 rgb) {
     SDL_FillRect(s, &r, SDL_MapRGBA(s->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255));
 }
 
-void save(SDL_Surface* s, const fs::path& file) {
-    fs::create_directories(file.parent_path());
-    if (IMG_SavePNG(s, file.string().c_str()) != 0) throw std::runtime_error("cannot write " + file.string());
-    SDL_FreeSurface(s);
-}
-
 void write_block(const fs::path& file, Uint32 rgb) {
-    SDL_Surface* s = new_surface(8, 8);
-    fill(s, 0, 0, 8, 8, rgb);
-    save(s, file);
+    test_support::write_filled_png(file, {Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255}, 8, 8);
 }
 
 // A 24 x 24 pixel-art person, so the shots show where a character stands.
@@ -89,21 +80,18 @@ void write_figure(const fs::path& file, Uint32 shirt) {
     fill(s, 18, 11, 2, 6, 0xF0C8A0);
     fill(s, 8, 19, 3, 5, 0x303040);   // legs
     fill(s, 13, 19, 3, 5, 0x303040);
-    save(s, file);
+    test_support::save_surface(s, file);
 }
 
 fs::path write_game(const TempDir& dir, const GameFiles& files) {
     if (files.shipped_data)
-        fs::copy(fs::path(ZHUOYU_SOURCE_DIR) / "data", dir.path / "data", fs::copy_options::recursive);
+        fs::copy(test_support::shipped_game_dir() / "data", dir.path / "data", fs::copy_options::recursive);
     // 2 s each: every sound asked for keeps its own voice until quiet()
     fs::create_directories(dir.path / "assets/audio");
     for (std::string_view name : AudioManager::SFX_NAMES)
         fs::copy_file(fs::path(ZHUOYU_FIXTURES) / "audio_wav/long.wav",
                       dir.path / "assets/audio" / ("sfx_" + std::string(name) + ".wav"));
-    for (const auto& [rel, text] : files.texts) {
-        fs::create_directories((dir.path / rel).parent_path());
-        std::ofstream(dir.path / rel) << text;
-    }
+    for (const auto& [rel, text] : files.texts) test_support::write_text(dir.path / rel, text);
     for (const auto& [rel, rgb] : files.pictures) write_block(dir.path / rel, rgb);
     for (const auto& [rel, rgb] : files.figures) write_figure(dir.path / rel, rgb);
     return dir.path;

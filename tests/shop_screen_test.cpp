@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,6 +17,7 @@
 #include "engine/scroll_box.h"
 #include "game/game_state.h"
 #include "screens/shop_screen.h"
+#include "support/game_folder.h"
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
@@ -42,27 +42,25 @@ using test_support::TempDir;
 struct ShopGame {
     TempDir dir;
     explicit ShopGame(bool staff = true, bool equipment = true) {
-        fs::create_directories(dir.path / "data");
         if (staff)
-            std::ofstream(dir.path / "data/staff.json") << R"([
+            test_support::write_text(dir.path / "data/staff.json", R"([
                 {"id": "xiaochen", "name": "小陈", "salary": 60, "hire_cost": 800, "unlock_level": 2,
                  "desc": "手脚麻利的服务员"},
                 {"id": "ajie", "name": "阿杰", "salary": 120, "hire_cost": 2400, "unlock_level": 4, "desc": "帮厨学徒"},
                 {"id": "zhoujie", "name": "周姐", "salary": 200, "hire_cost": 100, "unlock_level": 1, "desc": "收银"},
-                {"id": "nameless"}])";
+                {"id": "nameless"}])");
         if (equipment)
-            std::ofstream(dir.path / "data/equipment.json") << R"([
+            test_support::write_text(dir.path / "data/equipment.json", R"([
                 {"id": "oven", "levels": [{"level": 1, "desc": "不是灶台"}]},
                 {"id": "stove", "levels": [
                     {"level": 1, "cost": 0, "heat_time_mult": 1.0, "zone_bonus": 0.0, "desc": "老煤气灶"},
                     {"level": 2, "cost": 800, "heat_time_mult": 0.94, "zone_bonus": 0.05, "desc": "新灶头"},
-                    {"level": 3, "cost": 2000, "heat_time_mult": 0.876, "zone_bonus": 0.126, "desc": "双眼猛火灶"}]}])";
-        std::ofstream(dir.path / "data/dishes.json") << R"([
+                    {"level": 3, "cost": 2000, "heat_time_mult": 0.876, "zone_bonus": 0.126, "desc": "双眼猛火灶"}]}])");
+        test_support::write_text(dir.path / "data/dishes.json", R"([
             {"id": "egg_rice", "name": "蛋炒饭", "method": "炒", "price": 8, "desc": "粒粒分明", "unlock_level": 1},
             {"id": "mapo", "name": "麻婆豆腐", "method": "烧", "price": 14, "desc": "麻辣鲜香", "unlock_level": 3},
-            {"id": "mystery"}])";
-        fs::create_directories(dir.path / "assets");
-        fs::create_directory_symlink(test_support::shipped_game_dir() / "assets/audio", dir.path / "assets/audio");
+            {"id": "mystery"}])");
+        test_support::link_shipped_sounds(dir.path);
     }
 };
 

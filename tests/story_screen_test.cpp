@@ -3,8 +3,6 @@
 // shots of a spoken line with a portrait and of a narrated one.
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +15,7 @@
 #include "engine/label.h"
 #include "engine/texture_rect.h"
 #include "screens/story_screen.h"
+#include "support/game_folder.h"
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
@@ -34,11 +33,11 @@ using test_support::near;
 using test_support::ServicesFixture;
 using test_support::sounding;
 using test_support::TempDir;
+using test_support::write_filled_png;
 
 // A picture of a figure in one colour on a transparent ground, so a shot shows which
 // portrait is drawn and whether its aspect is kept.
 void write_figure(const fs::path& file, SDL_Color c, int w = 76, int h = 88) {
-    fs::create_directories(file.parent_path());
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
     const Uint32 ink = SDL_MapRGBA(s->format, c.r, c.g, c.b, 255);
@@ -51,16 +50,7 @@ void write_figure(const fs::path& file, SDL_Color c, int w = 76, int h = 88) {
             }
     SDL_Rect body{w / 6, cy + r + 4, w - w / 3, h - (cy + r + 4)};
     SDL_FillRect(s, &body, ink);
-    IMG_SavePNG(s, file.string().c_str());
-    SDL_FreeSurface(s);
-}
-
-void write_fill(const fs::path& file, SDL_Color c, int w, int h) {
-    fs::create_directories(file.parent_path());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
-    IMG_SavePNG(s, file.string().c_str());
-    SDL_FreeSurface(s);
+    test_support::save_surface(s, file);
 }
 
 constexpr const char* BOSS_PICTURE = "assets/sprites/characters/char_hemanchang_angry.png";
@@ -77,9 +67,9 @@ struct ArtGame {
         write_figure(chars / "char_chef_front.png", {90, 160, 220, 255});
         write_figure(chars / "char_wangayi_front.png", {220, 180, 90, 255});
         write_figure(dir.path / BOSS_PICTURE, {220, 40, 40, 255});
-        write_fill(dir.path / STORY_ART, {60, 120, 80, 255}, 32, 18);
-        if (with_title_art) write_fill(dir.path / TITLE_ART, {250, 250, 250, 255}, 32, 18);
-        fs::create_directory_symlink(test_support::shipped_game_dir() / "assets/audio", dir.path / "assets/audio");
+        write_filled_png(dir.path / STORY_ART, {60, 120, 80, 255}, 32, 18);
+        if (with_title_art) write_filled_png(dir.path / TITLE_ART, {250, 250, 250, 255}, 32, 18);
+        test_support::link_shipped_sounds(dir.path);
     }
 };
 
