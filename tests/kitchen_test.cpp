@@ -18,9 +18,7 @@
 #include "engine/grid.h"
 #include "engine/image.h"
 #include "engine/label.h"
-#include "engine/scene_tree.h"
 #include "engine/scroll_box.h"
-#include "engine/software_screen.h"
 #include "engine/texture_rect.h"
 #include "panels/kitchen.h"
 #include "support/game_folder.h"
@@ -127,34 +125,29 @@ private:
 
 // The panel alone on a 512 x 612 software screen, over the four services.
 struct Kitchen {
-    explicit Kitchen(const fs::path& game_dir) : fx(game_dir), screen(512, 612, {512, 612}), tree({512, 612}) {
-        tree.set_canvas(&screen.canvas());
-        tree.root().set_theme(Theme{test_support::game_font(), 20});
+    explicit Kitchen(const fs::path& game_dir) : fx(game_dir), h(Vec2{512, 612}) {
         // the sound checks below mean nothing unless the sounds are there
         if (!fx.audio.streams.count("click") || !fx.audio.loop_streams.count("sizzle"))
             throw std::runtime_error("sounds not loaded from " + game_dir.string());
         fx.state.new_game();
-        k = &tree.root().add_child<KitchenPanel>(fx.services);
+        k = &h.tree.root().add_child<KitchenPanel>(fx.services);
         k->plated.connect([this] { ++plated; });
         k->served.connect([this](const Record& r) { served.push_back(r); });
         frame();
     }
 
     test_support::ServicesFixture fx;
-    SoftwareScreen screen;
-    SceneTree tree;
+    test_support::Headless h;
     KitchenPanel* k = nullptr;
     int plated = 0;
     std::vector<Record> served;
 
-    void frame(double dt = 1.0 / 60) { tree.advance(dt); }
-    void run(double seconds) {
-        for (double t = 0; t + 1e-9 < seconds; t += 1.0 / 60) frame(std::min(1.0 / 60, seconds - t));
-    }
+    void frame(double dt = 1.0 / 60) { h.frame(dt); }
+    void run(double seconds) { h.run(seconds); }
     // A player's click at the middle of a widget (laid out first).
     void click(Control& c) {
-        tree.layout();
-        tree.click(test_support::centre(c));
+        h.tree.layout();
+        h.tree.click(test_support::centre(c));
     }
 
     template <class T = Control>
@@ -865,8 +858,8 @@ TEST_F(KitchenTest, IngredientButtonsShowChoiceStepAndPicture) {
 
     // a press anywhere on the button, the name included, reaches it
     Button& pork = kit.ingredient("pork");
-    kit.tree.layout();
-    kit.tree.click(pork.to_global({46, 51}));
+    kit.h.tree.layout();
+    kit.h.tree.click(pork.to_global({46, 51}));
     EXPECT_EQ(k.selected, (Ids{"egg", "pork"}));
 }
 
@@ -1011,7 +1004,7 @@ TEST(KitchenShots, IdleSelectHeatingAndReady) {
     const fs::path shots = test_support::shots_dir();
     auto snap = [&](const char* name) {
         kit.frame(0);
-        EXPECT_EQ(kit.screen.save_png(shots / (std::string(name) + ".png")), 0) << name;
+        EXPECT_EQ(kit.h.screen.save_png(shots / (std::string(name) + ".png")), 0) << name;
     };
     snap("kitchen_idle");
     EXPECT_TRUE(kit.w("tab_row").visible());
@@ -1036,8 +1029,8 @@ TEST(KitchenShots, IdleSelectHeatingAndReady) {
     const int y = 252 + 10;
     const int in_zone = 154 + static_cast<int>(340 * (k.heat_zone.first + 0.02));
     const int past = 154 + static_cast<int>(340 * ((k.heat_zone.second + 1) / 2));
-    EXPECT_TRUE(near(kit.screen.pixel(in_zone, y), test_support::over(UiKit::C_ORANGE, bar.zone_color), 3.0f / 255));
-    EXPECT_TRUE(near(kit.screen.pixel(past, y), UiKit::C_BG));
+    EXPECT_TRUE(near(kit.h.screen.pixel(in_zone, y), test_support::over(UiKit::C_ORANGE, bar.zone_color), 3.0f / 255));
+    EXPECT_TRUE(near(kit.h.screen.pixel(past, y), UiKit::C_BG));
     k.paused = false;
 
     k._on_stop_pressed();

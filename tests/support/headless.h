@@ -39,16 +39,21 @@ struct Headless {
     SoftwareScreen screen;
     SceneTree tree;
 
-    explicit Headless(int w = 1280, int h = 720) : screen(w, h), tree({1280, 720}) {
-        tree.set_canvas(&screen.canvas());
-        tree.root().set_theme(Theme{game_font(), 20});
-    }
+    explicit Headless(int w = 1280, int h = 720) : screen(w, h), tree({1280, 720}) { _attach(); }
+    // A tree of that size drawn one to one, for a panel tested on its own.
+    explicit Headless(Vec2 size) : screen(int(size.x), int(size.y), size), tree(size) { _attach(); }
     void frame(double dt = 1.0 / 60) { tree.advance(dt); }
     // Advances in small steps, as a real loop would.
     void run(double seconds, double step = 1.0 / 60) {
         for (double t = 0; t + 1e-9 < seconds; t += step) tree.advance(std::min(step, seconds - t));
     }
     Color pixel(int x, int y) { return screen.pixel(x, y); }
+
+private:
+    void _attach() {
+        tree.set_canvas(&screen.canvas());
+        tree.root().set_theme(Theme{game_font(), 20});
+    }
 };
 
 }  // namespace test_support
