@@ -485,7 +485,7 @@ Vessel clay_pot(Pic& p, Rgba content) {
 }
 
 Vessel steamer(Pic& p) {
-    Mask side = p.ellipse(18, 16, 16.5, 9) | p.rect(1.5, 16, 33, 11) | p.ellipse(18, 27, 16.5, 5);
+    Mask side = p.ellipse(18, 16, 16.5, 9) | p.rect(1, 16, 33, 11) | p.ellipse(18, 27, 16.5, 5);
     p.shade(side, BAMBOO, 0.15, 0.3);
     for (int x = 4; x < 33; x += 4) p.fill(side & p.rect(x, 20, 1, 8), darker(BAMBOO, 0.18));
     p.fill(side & p.rect(0, 22, 36, 1), darker(BAMBOO, 0.3));
@@ -586,8 +586,7 @@ const std::map<std::string, DishPainter>& dish_painters() {
              p.shade(p.round_rect(27, 16, 7, 16, 3), rgb(0xD6, 0x95, 0x35), 0.3, 0.25);  // a youtiao to dip
          }},
         {"jianbing_guozi", [](Pic& p, Rng& rng) {
-             Vessel v = plate(p);
-             (void)v;
+             plate(p);
              Mask crepe = p.ellipse(18, 20, 12, 6.5) - p.rect(0, 0, 36, 16);
              crepe = crepe | p.poly({{6, 20}, {30, 20}, {25, 13}, {11, 13}});
              p.shade(crepe, rgb(0xE8, 0xB8, 0x5A), 0.25, 0.25);
@@ -629,8 +628,7 @@ const std::map<std::string, DishPainter>& dish_painters() {
              speckle(p, rng, v.area, 8, SCALLION, 2, 1);
          }},
         {"jianjiao", [](Pic& p, Rng&) {
-             Vessel v = plate(p);
-             (void)v;
+             plate(p);
              for (int k = 0; k < 4; ++k) {
                  double x = 9 + k * 6;
                  p.fill(p.ellipse(x, 21, 3.6, 2.4), rgb(0xC0, 0x78, 0x30));
@@ -658,7 +656,7 @@ const std::map<std::string, DishPainter>& dish_painters() {
              for (auto [x, y] : {std::pair{17, 15}, {22, 14}, {19, 17}, {14, 16}}) p.fill(p.rect(x, y, 2, 1), SCALLION);
          }},
         {"mapo_doufu", [](Pic& p, Rng& rng) {
-             Vessel v = plate(p);
+             plate(p);
              Mask sauce = p.ellipse(18, 19.5, 12, 6.8);
              p.fill(sauce, RED_OIL);
              for (int k = 0; k < 8; ++k) {
@@ -667,7 +665,6 @@ const std::map<std::string, DishPainter>& dish_painters() {
              }
              speckle(p, rng, sauce, 8, rgb(0x7A, 0x2A, 0x1A), 2, 1);
              speckle(p, rng, sauce, 5, SCALLION, 2, 1);
-             (void)v;
          }},
         {"yuxiang_rousi", [](Pic& p, Rng& rng) {
              plate(p);
@@ -684,8 +681,7 @@ const std::map<std::string, DishPainter>& dish_painters() {
              speckle(p, rng, m, 6, rgb(0xEF, 0xE7, 0xD3));
          }},
         {"jiucai_hezi", [](Pic& p, Rng&) {
-             Vessel v = plate(p);
-             (void)v;
+             plate(p);
              for (int k = 0; k < 2; ++k) {
                  double x = 12 + k * 11;
                  Mask pocket = p.ellipse(x, 21, 7, 6) - p.rect(0, 21, 36, 10);
@@ -696,11 +692,10 @@ const std::map<std::string, DishPainter>& dish_painters() {
              }
          }},
         {"suanmeitang", [](Pic& p, Rng&) {
-             Vessel v = glass(p, rgb(0x7A, 0x2A, 0x22));
+             glass(p, rgb(0x7A, 0x2A, 0x22));
              bit(p, 13, 12, 4, 4, rgb(0xE7, 0xF2, 0xF2));
              bit(p, 19, 14, 4, 4, rgb(0xD8, 0xEC, 0xEC));
              p.fill(p.line_mask(24, 1, 20, 26, 1.5), rgb(0xF0, 0xC0, 0x60));
-             (void)v;
          }},
         {"gongbao_jiding", [](Pic& p, Rng& rng) {
              plate(p);
@@ -721,13 +716,12 @@ const std::map<std::string, DishPainter>& dish_painters() {
              for (auto [x, y] : {std::pair{12, 17}, {19, 19}, {26, 16}, {15, 22}}) p.set(x, y, SESAME);
          }},
         {"paigu_yumi_tang", [](Pic& p, Rng&) {
-             Vessel v = bowl(p, rgb(0xF0, 0xE0, 0xB8));
+             bowl(p, rgb(0xF0, 0xE0, 0xB8));
              bit(p, 8, 12, 5, 3, rgb(0xF2, 0xC4, 0x1F));
              bit(p, 22, 14, 5, 3, rgb(0xF2, 0xC4, 0x1F));
              bit(p, 14, 14, 5, 3, rgb(0xC9, 0x6E, 0x5C));
              p.fill(p.rect(15, 13, 3, 1), rgb(0xF2, 0xEA, 0xDA));
              bit(p, 25, 11, 3, 2, rgb(0xEE, 0x7E, 0x2B));
-             (void)v;
          }},
         {"ganbian_sijidou", [](Pic& p, Rng& rng) {
              plate(p);
@@ -739,13 +733,12 @@ const std::map<std::string, DishPainter>& dish_painters() {
              speckle(p, rng, m, 8, rgb(0x9A, 0x5A, 0x38), 2, 1);
          }},
         {"hongshaorou", [](Pic& p, Rng&) {
-             Vessel v = bowl(p, rgb(0x7A, 0x2A, 0x14));
+             bowl(p, rgb(0x7A, 0x2A, 0x14));
              for (int k = 0; k < 5; ++k) {
                  int x = 8 + k * 4, y = 11 + (k % 2) * 3;
                  bit(p, x, y, 4, 4, rgb(0xA8, 0x3A, 0x1E));
                  p.fill(p.rect(x, y + 1, 4, 1), rgb(0xE8, 0xB0, 0x80));
              }
-             (void)v;
          }},
         {"qingzheng_luyu", [](Pic& p, Rng& rng) {
              Vessel v = fish_plate(p);
@@ -757,8 +750,7 @@ const std::map<std::string, DishPainter>& dish_painters() {
              }
          }},
         {"yangrouchuan", [](Pic& p, Rng&) {
-             Vessel v = plate(p, 16.5, 10.5, rgb(0x8A, 0x6A, 0x45));
-             (void)v;
+             plate(p, 16.5, 10.5, rgb(0x8A, 0x6A, 0x45));
              skewer(p, 4, 25, 30, 12, rgb(0xB3, 0x51, 0x4A), rgb(0x9B, 0x79, 0x3A));
              skewer(p, 6, 29, 32, 16, rgb(0xA8, 0x48, 0x40), rgb(0x9B, 0x79, 0x3A));
          }},
@@ -798,8 +790,7 @@ const std::map<std::string, DishPainter>& dish_painters() {
              speckle(p, rng, p.ellipse(18, 17, 10, 4), 5, SCALLION);
          }},
         {"shengjianbao", [](Pic& p, Rng&) {
-             Vessel v = plate(p, 16.5, 10.5, rgb(0x4A, 0x46, 0x4A));
-             (void)v;
+             plate(p, 16.5, 10.5, rgb(0x4A, 0x46, 0x4A));
              const double pos[][2] = {{11, 16.5}, {19, 15.5}, {26, 18}, {14, 22}, {22, 22.5}};
              for (const auto& b : pos) {
                  bun(p, b[0], b[1], 4.2, rgb(0xF6, 0xEE, 0xDC), true);
@@ -826,14 +817,13 @@ const std::map<std::string, DishPainter>& dish_painters() {
              speckle(p, rng, v.area, 6, rgb(0x8A, 0x38, 0x28));
          }},
         {"baozaifan", [](Pic& p, Rng&) {
-             Vessel v = clay_pot(p, RICE);
+             clay_pot(p, RICE);
              for (int k = 0; k < 4; ++k) {
                  p.shade(p.ellipse(10 + k * 4, 13 + (k % 2), 2, 1.6), rgb(0xB3, 0x35, 0x38), 0.3, 0.2);
              }
              p.fill(p.ellipse(25, 15, 3.5, 2.2), WHITE);
              p.fill(p.circle(25, 15, 1.3), EGG);
              p.fill(p.rect(14, 16, 6, 1), rgb(0x5E, 0xA8, 0x3E));
-             (void)v;
          }},
         {"kaoyu", [](Pic& p, Rng& rng) {
              Vessel v = grill_tray(p);

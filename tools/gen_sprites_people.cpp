@@ -214,7 +214,6 @@ void fringe(Pic& p, const Body& b, Rgba c, const std::vector<Pt>& tips) {
         Pt a = tips[i], z = tips[i + 1];
         p.fill(p.poly({{a.x, base - 1}, {z.x, base - 1}, {(a.x + z.x) / 2, (a.y + z.y) / 2}}), c);
     }
-    (void)b;
 }
 
 void side_locks(Pic& p, const Body& b, Rgba c, double to_y, double width = 3) {
