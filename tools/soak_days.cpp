@@ -1,0 +1,181 @@
+// Soak run: a new game played day after day as a player would (see
+// tests/support/autoplay.h), on the software screen with the silent sound backend and a
+// temporary user directory. After day 10, day 100 and every 100 days it prints the heap
+// in use (also once the drawing caches are dropped), the resident size, the tree's nodes, timers and tweens and the text cache, then
+// the growth per day between the first and the last row past day 100.
+//
+//   build/tools/soak_days [--days N] [--seed S] [--draw-every N] [--every N]
+// The game files come from $ZHUOYU_GAME_DIR, else from the source tree.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio_backend.h"
+#include "engine/scene_tree.h"
+#include "engine/software_screen.h"
+#include "game/data_manager.h"
+#include "game/game_state.h"
+#include "game/save_manager.h"
+#include "main_screen/main_screen.h"
+#include "support/autoplay.h"
+#include "ui/audio_manager.h"
+#include "ui/services.h"
+#include "ui/ui_kit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path game_files() {
+    if (const char* env = std::getenv("ZHUOYU_GAME_DIR"); env && *env) return env;
+    return ZHUOYU_DEFAULT_GAME_DIR;
+}
+
+struct Args {
+    int days = 1000;
+    std::uint64_t seed = 1;
+    int draw_every = 30;
+    int every = 100;
+};
+
+bool parse(int argc, char** argv, Args& a) {
+    for (int i = 1; i < argc; ++i) {
+        auto value = [&](long& out) {
+            if (i + 1 >= argc) return false;
+            char* end = nullptr;
+            out = std::strtol(argv[++i], &end, 10);
+            return end && *end == '\0' && out > 0;
+        };
+        long v = 0;
+        const std::string arg = argv[i];
+        if (arg == "--days" && value(v)) a.days = static_cast<int>(v);
+        else if (arg == "--seed" && value(v)) a.seed = static_cast<std::uint64_t>(v);
+        else if (arg == "--draw-every" && value(v)) a.draw_every = static_cast<int>(v);
+        else if (arg == "--every" && value(v)) a.every = static_cast<int>(v);
+        else return false;
+    }
+    return true;
+}
+
+// A user directory of our own, removed at the end.
+struct UserDir {
+    fs::path path;
+    UserDir() {
+        std::string tmpl = (fs::temp_directory_path() / "zhuoyu_soak_XXXXXX").string();
+        if (mkdtemp(tmpl.data())) path = tmpl;
+    }
+    ~UserDir() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+
+void print_head() {
+    std::printf("%6s %11s %11s %10s %10s %6s %6s %6s %8s %10s %7s %5s %4s %7s %8s\n", "day", "heap_kb", "bare_kb", "rss_kb",
+                "maxrss_kb", "nodes", "timers", "tweens", "text_n", "text_kb", "images", "level", "end", "served",
+                "wall_s");
+}
+
+void print_row(const autoplay::Sample& s, const GameState& st, double wall) {
+    std::printf("%6d %11.1f %11.1f %10zu %10zu %6zu %6zu %6zu %8zu %10.1f %7zu %5lld %4s %7lld %8.1f\n", s.day,
+                static_cast<double>(s.heap) / 1024.0, static_cast<double>(s.bare_heap) / 1024.0, s.rss_kb, s.max_rss_kb, s.nodes, s.timers, s.tweens,
+                s.text_entries, static_cast<double>(s.text_bytes) / 1024.0, s.textures,
+                static_cast<long long>(st.level), st.endless ? "yes" : "no", static_cast<long long>(st.served_total),
+                wall);
+    std::fflush(stdout);
+}
+
+int run(const Args& args) {
+    const fs::path dir = game_files();
+    UserDir user;
+    if (user.path.empty()) {
+        std::fprintf(stderr, "no temporary user directory\n");
+        return 2;
+    }
+    std::ostringstream out, err;
+    DataManager data(dir, out, err);
+    GameState state(data);
+    state.rng.seed(args.seed);
+    SaveManager saves(user.path, out, err);
+    AudioManager audio(state, dir, make_silent_audio_backend(), out);
+    UiKit::set_game_dir(dir);
+    Services services{data, state, saves, audio};
+
+    SoftwareScreen screen(1280, 720);
+    SceneTree tree;
+    tree.set_canvas(&screen.canvas());
+    MainScreen& main = tree.root().add_child<MainScreen>(services);
+    tree.advance(1.0 / 60);
+
+    autoplay::Options opt;
+    opt.seed = args.seed;
+    opt.draw_every = args.draw_every;
+    autoplay::Player player(tree, screen.canvas(), main, state, audio, opt);
+
+    const auto start = std::chrono::steady_clock::now();
+    auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    std::vector<autoplay::Sample> rows;
+    print_head();
+    for (int day = 1; day <= args.days; ++day) {
+        if (!player.play_to_settlement()) {
+            std::printf("stuck on day %d (mode %d, state day %lld)\n", day, static_cast<int>(main.mode),
+                        static_cast<long long>(state.day));
+            return 1;
+        }
+        if (day == 1 || day == 10 || day % args.every == 0 || day == args.days) {
+            rows.push_back(player.sample(true));
+            print_row(rows.back(), state, wall());
+        }
+        player.leave_settlement();
+    }
+
+    const autoplay::Tally& t = player.tally();
+    std::printf("\ndays %d, customers %d, replies right %d / wrong %d, heats in window %d / out %d, redone %d\n", t.days,
+                t.customers, t.right, t.wrong, t.perfect_heats, t.spoilt_heats, t.redos);
+    std::printf("level-ups %d, ending on day %d, shop visits %d, pauses %d, served by the waiter %d\n", t.level_ups,
+                t.ending_day, t.shop_visits, t.pauses, t.waiter_serves);
+    std::printf("steps %llu (%.0f s of game time), wall %.1f s\n", static_cast<unsigned long long>(player.steps()),
+                static_cast<double>(player.steps()) / 60.0, wall());
+
+    // growth between the first row past day 100 and the last one
+    const autoplay::Sample* from = nullptr;
+    for (const auto& r : rows)
+        if (r.day >= 100) {
+            from = &r;
+            break;
+        }
+    const autoplay::Sample& to = rows.back();
+    if (from && to.day > from->day) {
+        const double span = to.day - from->day;
+        std::printf("from day %d to day %d: heap %+.1f B/day, without the caches %+.1f B/day, nodes %+lld, timers %+lld, tweens %+lld, text entries %+lld\n",
+                    from->day, to.day, (static_cast<double>(to.heap) - static_cast<double>(from->heap)) / span,
+                    (static_cast<double>(to.bare_heap) - static_cast<double>(from->bare_heap)) / span,
+                    static_cast<long long>(to.nodes) - static_cast<long long>(from->nodes),
+                    static_cast<long long>(to.timers) - static_cast<long long>(from->timers),
+                    static_cast<long long>(to.tweens) - static_cast<long long>(from->tweens),
+                    static_cast<long long>(to.text_entries) - static_cast<long long>(from->text_entries));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args args;
+    if (!parse(argc, argv, args)) {
+        std::fprintf(stderr, "usage: soak_days [--days N] [--seed S] [--draw-every N] [--every N]\n");
+        return 2;
+    }
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_Init(0);
+    const int status = run(args);
+    SDL_Quit();
+    return status;
+}
