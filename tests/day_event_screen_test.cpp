@@ -155,7 +155,7 @@ TEST(DayEventScreen, ShowsTheTitleAndTextWithTheirDefaults) {
 }
 
 TEST(DayEventScreen, WithoutAnyBossArtTheBrownPlaceholderStandsIn) {
-    ServicesFixture f;   // the shipped game has no sprites
+    ServicesFixture f(fs::path(ZHUOYU_FIXTURES) / "catalogue_empty");  // a game without any art
     ASSERT_EQ(f.data.boss_expression_path("angry"), "");
     CardRig rig(f);
     rig.open(event("taunt_lv1", Record::object()));

@@ -125,9 +125,13 @@ TEST_F(TitleTest, NothingBeneathTheTitleCanBeClicked) {
     EXPECT_EQ(pressed, 0);
 }
 
-TEST_F(TitleTest, WithoutTitleArtOnlyTheDarkBackgroundAndTheDimShow) {
-    ASSERT_EQ(s.data.title_bg_path(), "") << "the shipped game has no title picture";
-    TitleScreen& screen = show(false, Record::object());
+TEST(TitleArt, WithoutTitleArtOnlyTheDarkBackgroundAndTheDimShow) {
+    ServicesFixture s(fs::path(ZHUOYU_FIXTURES) / "catalogue_empty");  // a game without any art
+    ASSERT_EQ(s.data.title_bg_path(), "");
+    Headless h;
+    auto& screen = h.tree.root().add_child<TitleScreen>(s.services);
+    screen.setup(false, Record::object());
+    h.frame();
     EXPECT_FALSE(screen.title_art->visible());
     EXPECT_TRUE(near(h.pixel(30, 30), over(Color::hex("#17110D"), {0, 0, 0, 0.55f})));
 }
