@@ -296,7 +296,14 @@ void SceneTree::_update_hover(Vec2 global) {
     _set_hover_chain(std::move(chain));
 }
 
-void SceneTree::_pointer(PointerKind kind, Vec2 global, bool touch, float wheel_y) {
+bool SceneTree::_still_shown(const Watched& w) const {
+    if (!w.alive() || w.node->tree() != this) return false;
+    for (const Node* n = w.node; n; n = n->parent())
+        if (n->is_queued_for_deletion()) return false;
+    return true;
+}
+
+void SceneTree::_pointer(PointerKind kind, Vec2 global, bool touch, float wheel_y, int clicks) {
     last_pointer_ = global;
     PointerEvent ev;
     ev.kind = kind;
@@ -313,6 +320,11 @@ void SceneTree::_pointer(PointerKind kind, Vec2 global, bool touch, float wheel_
         ev.pressed = true;
         observers_.clear();
         captured_ = {nullptr, {}};
+        // The second click of a double click belongs to the control the first one pressed.
+        // When that one is gone (its press opened a new screen, or a redraw rebuilt its
+        // row), the click must not press whatever now lies in its place.
+        if (clicks > 1 && last_press_.node && !_still_shown(last_press_)) return;
+        last_press_ = {nullptr, {}};
         Control* target = hit(global);
         if (!target) return;
         for (Control* a = target; a; a = a->parent_control())
@@ -327,6 +339,7 @@ void SceneTree::_pointer(PointerKind kind, Vec2 global, bool touch, float wheel_
         _deliver_bubbling(target, ev, &consumer);
         if (consumer && !consumer->life().expired() && consumer->tree() == this) {
             captured_ = {consumer, consumer->life()};
+            last_press_ = captured_;
             consumer->_set_held(true);
         }
         return;
@@ -431,7 +444,7 @@ void SceneTree::handle_event(const SDL_Event& e) {
         // Touches also arrive as synthetic mouse events; the finger events are used instead.
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
         _pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerKind::Press : PointerKind::Release,
-                 {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, false);
+                 {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, false, 0, e.button.clicks);
         return;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) return;

@@ -84,7 +84,8 @@ private:
     Control* _hit_node(Node& n, Vec2 global) const;
     bool _key_node(Node& n, const KeyEvent& ev);
 
-    void _pointer(PointerKind kind, Vec2 global, bool touch, float wheel = 0);
+    void _pointer(PointerKind kind, Vec2 global, bool touch, float wheel = 0, int clicks = 1);
+    bool _still_shown(const Watched& w) const;
     void _update_hover(Vec2 global);
     void _set_hover_chain(std::vector<Watched> chain);
     bool _deliver_bubbling(Control* target, PointerEvent ev, Control** consumer);
@@ -103,6 +104,7 @@ private:
     // (through PASS and IGNORE), up to the first that stops them.
     std::vector<Watched> hovered_;
     Watched captured_{nullptr, {}};
+    Watched last_press_{nullptr, {}};  // the control that took the last press
     std::vector<Watched> observers_;   // scroll areas watching the current press
     bool pointer_down_ = false;
     SDL_FingerID finger_ = 0;
