@@ -537,6 +537,7 @@ TEST(MainDayPlated, TheWaiterServesOnlyIfPlayAndTheDishAreStillThere) {
             // the dish waits on the pass and the kitchen's button serves it after resuming
             EXPECT_TRUE(r.m().kitchen.is_ready());
             r.m()._close_pause();
+            EXPECT_EQ(r.hint(), "已装盘，点【上菜】端给顾客。") << "the waiter is back without serving: no more waiting for her";
             r.m().kitchen._on_serve_pressed();
             EXPECT_EQ(r.st().served_today, served + 1);
         }

@@ -330,6 +330,9 @@ void MainScreen::_on_plated() {
     _set_bottom_hint("服务员小陈去上菜了……");
     lobby.waiter_trip([this] {
         // the player may have served, thrown the dish away or opened an overlay meanwhile
-        if (mode == Mode::PLAY && kitchen.is_ready()) kitchen._on_serve_pressed();
+        if (!kitchen.is_ready()) return;
+        if (mode == Mode::PLAY) kitchen._on_serve_pressed();
+        // an overlay held the day: she came back with the dish, which is the player's to serve now
+        else _set_bottom_hint("已装盘，点【上菜】端给顾客。");
     });
 }
