@@ -1,9 +1,10 @@
 // Thirty days played as the soak tool plays them, by a player who stays at the second
 // level with the waiter hired: with nothing new to unlock, nothing should pile up from
-// one day to the next, so the tree, the pending timers and tweens and the heap (the
-// drawing caches dropped) after day 30 must stand where they stood after day 10.
+// one day to the next, so the tree, the pending timers and tweens and the heap after
+// days 20 and 30 must stand where they stood after day 10.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "game/game_state.h"
@@ -53,11 +54,15 @@ struct SoakRig {
     }
 };
 
+// Nothing is drawn: a drawn frame fills the font library's own glyph caches (bounded,
+// but slowly, as new characters come up) and opens a font face for each new size, which
+// the heap cannot tell from a leak. The soak tool draws and shows those.
 autoplay::Options quick_player() {
     autoplay::Options opt;
     opt.seed = 11;
     opt.think_steps = 1;
-    opt.draw_every = 300;
+    opt.draw_every = 0;
+    opt.pause_every = 4;
     return opt;
 }
 
@@ -65,30 +70,37 @@ autoplay::Options quick_player() {
 
 TEST(MainSoak, TwentyMoreDaysLeaveNothingBehind) {
     SoakRig r(quick_player());
-    r.play_to(10);
-    if (HasFatalFailure()) return;
-    const autoplay::Sample at10 = r.player->sample(true);
-    const int served10 = r.player->tally().customers;
-    r.play_to(30);
-    if (HasFatalFailure()) return;
-    const autoplay::Sample at30 = r.player->sample(true);
-    const int served = r.player->tally().customers - served10;
+    autoplay::Sample at[3];
+    int served[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        r.play_to(10 * (i + 1));
+        if (HasFatalFailure()) return;
+        at[i] = r.player->sample(true);
+        served[i] = r.player->tally().customers;
+    }
 
     // the days were really played, with the waiter carrying dishes out
     EXPECT_EQ(r.fx.state.level, 2);
     EXPECT_EQ(r.ms->mode, MainScreen::Mode::SETTLE);
-    EXPECT_GE(served, 20 * 5);
+    EXPECT_GE(served[1] - served[0], 10 * 5);
+    EXPECT_GE(served[2] - served[1], 10 * 5);
     EXPECT_GT(r.player->tally().waiter_serves, 0);
     EXPECT_GT(r.player->tally().right, 0);
     EXPECT_GT(r.player->tally().wrong, 0);
+    EXPECT_GT(r.player->tally().pauses, 2);
+    EXPECT_GT(r.player->tally().shop_visits, 2);
 
     // one node, timer or tween left per customer would be hundreds here
-    EXPECT_LE(at30.nodes, at10.nodes + 4) << "day 10: " << at10.nodes << ", day 30: " << at30.nodes;
-    EXPECT_LE(at30.timers, at10.timers + 4);
-    EXPECT_LE(at30.tweens, at10.tweens + 4);
-    const long long grown = static_cast<long long>(at30.bare_heap) - static_cast<long long>(at10.bare_heap);
-    EXPECT_LE(grown, 64 * 1024) << "heap after day 10: " << at10.bare_heap << ", after day 30: " << at30.bare_heap;
-    // the caches stay inside their bounds on their own
-    EXPECT_LE(at30.text_entries, 1024u);
-    EXPECT_LE(at30.text_bytes, TextCache::DEFAULT_MAX_BYTES);
+    for (int i = 1; i < 3; ++i) {
+        SCOPED_TRACE("day " + std::to_string(at[i].day));
+        EXPECT_LE(at[i].nodes, at[0].nodes + 4) << "day 10: " << at[0].nodes << ", now: " << at[i].nodes;
+        EXPECT_LE(at[i].timers, at[0].timers + 4);
+        EXPECT_LE(at[i].tweens, at[0].tweens + 4);
+    }
+    // a bare node left per customer adds about 40 KB in ten days
+    for (int i = 0; i < 2; ++i) {
+        const long long grown = static_cast<long long>(at[i + 1].bare_heap) - static_cast<long long>(at[i].bare_heap);
+        EXPECT_LE(grown, 8 * 1024) << "heap after days 10, 20, 30: " << at[0].bare_heap << ", " << at[1].bare_heap
+                                   << ", " << at[2].bare_heap;
+    }
 }

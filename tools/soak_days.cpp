@@ -4,8 +4,11 @@
 // in use (also once the drawing caches are dropped), the resident size, the tree's nodes, timers and tweens and the text cache, then
 // the growth per day between the first and the last row past day 100.
 //
-//   build/tools/soak_days [--days N] [--seed S] [--draw-every N] [--every N]
-// The game files come from $ZHUOYU_GAME_DIR, else from the source tree.
+//   build/tools/soak_days [--days N] [--seed S] [--draw-every N] [--every N] [--quick-exit]
+// The game files come from $ZHUOYU_GAME_DIR, else from the source tree. --quick-exit ends
+// the process right after the last row (its caches dropped) without freeing anything, so a
+// heap profiler lists all that the game still holds: two such runs of different lengths,
+// compared, show what grows (heaptrack_print --diff).
 #include <SDL.h>
 
 #include <chrono>
@@ -43,6 +46,7 @@ struct Args {
     std::uint64_t seed = 1;
     int draw_every = 30;
     int every = 100;
+    bool quick_exit = false;
 };
 
 bool parse(int argc, char** argv, Args& a) {
@@ -55,7 +59,8 @@ bool parse(int argc, char** argv, Args& a) {
         };
         long v = 0;
         const std::string arg = argv[i];
-        if (arg == "--days" && value(v)) a.days = static_cast<int>(v);
+        if (arg == "--quick-exit") a.quick_exit = true;
+        else if (arg == "--days" && value(v)) a.days = static_cast<int>(v);
         else if (arg == "--seed" && value(v)) a.seed = static_cast<std::uint64_t>(v);
         else if (arg == "--draw-every" && value(v)) a.draw_every = static_cast<int>(v);
         else if (arg == "--every" && value(v)) a.every = static_cast<int>(v);
@@ -162,6 +167,12 @@ int run(const Args& args) {
                     static_cast<long long>(to.tweens) - static_cast<long long>(from->tweens),
                     static_cast<long long>(to.text_entries) - static_cast<long long>(from->text_entries));
     }
+    if (args.quick_exit) {
+        std::error_code ec;
+        fs::remove_all(user.path, ec);
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
     return 0;
 }
 
@@ -170,7 +181,7 @@ int run(const Args& args) {
 int main(int argc, char** argv) {
     Args args;
     if (!parse(argc, argv, args)) {
-        std::fprintf(stderr, "usage: soak_days [--days N] [--seed S] [--draw-every N] [--every N]\n");
+        std::fprintf(stderr, "usage: soak_days [--days N] [--seed S] [--draw-every N] [--every N] [--quick-exit]\n");
         return 2;
     }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
