@@ -533,6 +533,11 @@ TEST(MainDayPlated, TheWaiterServesOnlyIfPlayAndTheDishAreStillThere) {
         const rec::Whole after_meanwhile = r.st().served_today;
         r.run(0.6);
         EXPECT_EQ(r.st().served_today, row.served_by_waiter ? served + 1 : after_meanwhile);
+        if (row.what == std::string("the dish thrown away")) {
+            EXPECT_EQ(r.m().kitchen.step, KitchenPanel::Step::SELECT);
+            EXPECT_EQ(r.hint(), "做菜：点食材 →（需要切的先切）→ 下锅 → 绿区出锅 → 装盘 → 上菜。做坏了可以【倒掉】重做。（服务员会自动上菜）")
+                << "she came back empty-handed: the order is being cooked again";
+        }
         if (row.what == std::string("the pause opened")) {
             // the dish waits on the pass and the kitchen's button serves it after resuming
             EXPECT_TRUE(r.m().kitchen.is_ready());

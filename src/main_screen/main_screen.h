@@ -115,6 +115,7 @@ public:
     void _on_reply_selected(int index, bool correct);
     void _on_cooking_requested();
     void _begin_cooking();
+    std::string _cooking_hint() const;
     void _on_plated();
 
     // ---- serving, closing and saving (main_screen_serve.cpp) ----

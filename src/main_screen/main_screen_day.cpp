@@ -316,9 +316,12 @@ void MainScreen::_begin_cooking() {
     order["note"] = rec::text(current_order, "note", "");
     lobby.begin_cooking();
     kitchen.start_order(order);
-    _set_bottom_hint(text_format(
-        "做菜：点食材 →（需要切的先切）→ 下锅 → 绿区出锅 → 装盘 → 上菜。做坏了可以【倒掉】重做。%s",
-        {services_.state.has_role("waiter") ? "（服务员会自动上菜）" : ""}));
+    _set_bottom_hint(_cooking_hint());
+}
+
+std::string MainScreen::_cooking_hint() const {
+    return text_format("做菜：点食材 →（需要切的先切）→ 下锅 → 绿区出锅 → 装盘 → 上菜。做坏了可以【倒掉】重做。%s",
+                       {services_.state.has_role("waiter") ? "（服务员会自动上菜）" : ""});
 }
 
 void MainScreen::_on_plated() {
@@ -330,7 +333,11 @@ void MainScreen::_on_plated() {
     _set_bottom_hint("服务员小陈去上菜了……");
     lobby.waiter_trip([this] {
         // the player may have served, thrown the dish away or opened an overlay meanwhile
-        if (!kitchen.is_ready()) return;
+        if (!kitchen.is_ready()) {
+            // thrown away: she comes back empty-handed and the order is cooked again
+            if (mode == Mode::PLAY && kitchen.is_busy()) _set_bottom_hint(_cooking_hint());
+            return;
+        }
         if (mode == Mode::PLAY) kitchen._on_serve_pressed();
         // an overlay held the day: she came back with the dish, which is the player's to serve now
         else _set_bottom_hint("已装盘，点【上菜】端给顾客。");
