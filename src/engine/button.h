@@ -22,6 +22,9 @@ enum class ButtonLook { Normal, Hover, Pressed, Disabled };
 // | releases over it while held            | no       | Hover               | once      |
 // | releases away from it while held       | no       | Normal              | no        |
 // | a scroll area takes the drag over      | no       | Normal              | no        |
+// | clicks the second time of a double     | no       | unchanged           | no        |
+// |   click whose first click pressed a    |          |                     |           |
+// |   control that is gone since           |          |                     |           |
 // | anything                               | yes      | Disabled            | no        |
 ButtonLook button_look(bool disabled, bool held, bool inside, bool hovered);
 
