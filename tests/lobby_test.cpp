@@ -738,6 +738,20 @@ TEST(LobbyStage, TablesAndWaiterSitInTheirLayers) {
     EXPECT_TRUE(test_support::near(at(400, 390), Color::hex("#2E2118"))) << "the bubble";
     EXPECT_TRUE(test_support::near(at(100, 390), Color::hex("#C02080"))) << "the waiter over the bubble";
     EXPECT_TRUE(test_support::near(at(740, 20), Color::hex("#4A3A2A"))) << "the background placeholder";
+
+    // The waiter's name lies inside the bubble, level with the last reply: over an open
+    // bubble it would read as part of a reply ("小陈差不多？…"), so the bubble covers it.
+    auto name_pixels = [&] {
+        int light = 0;
+        for (int y = 334; y < 354; ++y)
+            for (int x = 80; x < 144; ++x)
+                if (Color c = at(static_cast<float>(x), static_cast<float>(y)); c.r > 0.8f && c.g > 0.75f) ++light;
+        return light;
+    };
+    EXPECT_EQ(name_pixels(), 0) << "no name drawn over the open bubble";
+    r.lobby->begin_cooking();
+    r.h.frame();
+    EXPECT_GT(name_pixels(), 0) << "the name shows again once the bubble is gone";
 }
 
 TEST(LobbyStage, TablePictureOrFramedStandIn) {
