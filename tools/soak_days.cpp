@@ -1,8 +1,9 @@
 // Soak run: a new game played day after day as a player would (see
 // tests/support/autoplay.h), on the software screen with the silent sound backend and a
 // temporary user directory. After day 10, day 100 and every 100 days it prints the heap
-// in use (also once the drawing caches are dropped), the resident size, the tree's nodes, timers and tweens and the text cache, then
-// the growth per day between the first and the last row past day 100.
+// in use (also once the drawing caches are dropped), the resident size, the tree's nodes,
+// timers and tweens and the text cache, then the growth per day between the first and
+// the last row past day 100.
 //
 //   build/tools/soak_days [--days N] [--seed S] [--draw-every N] [--every N] [--quick-exit]
 // The game files come from $ZHUOYU_GAME_DIR, else from the source tree. --quick-exit ends
@@ -83,15 +84,15 @@ struct UserDir {
 };
 
 void print_head() {
-    std::printf("%6s %11s %11s %10s %10s %6s %6s %6s %8s %10s %7s %5s %4s %7s %8s\n", "day", "heap_kb", "bare_kb", "rss_kb",
-                "maxrss_kb", "nodes", "timers", "tweens", "text_n", "text_kb", "images", "level", "end", "served",
+    std::printf("%6s %11s %11s %10s %10s %6s %6s %6s %8s %10s %7s %5s %4s %7s %8s\n", "day", "heap_kb", "bare_kb",
+                "rss_kb", "maxrss_kb", "nodes", "timers", "tweens", "text_n", "text_kb", "images", "level", "end", "served",
                 "wall_s");
 }
 
 void print_row(const autoplay::Sample& s, const GameState& st, double wall) {
     std::printf("%6d %11.1f %11.1f %10zu %10zu %6zu %6zu %6zu %8zu %10.1f %7zu %5lld %4s %7lld %8.1f\n", s.day,
-                static_cast<double>(s.heap) / 1024.0, static_cast<double>(s.bare_heap) / 1024.0, s.rss_kb, s.max_rss_kb, s.nodes, s.timers, s.tweens,
-                s.text_entries, static_cast<double>(s.text_bytes) / 1024.0, s.textures,
+                static_cast<double>(s.heap) / 1024.0, static_cast<double>(s.bare_heap) / 1024.0, s.rss_kb, s.max_rss_kb,
+                s.nodes, s.timers, s.tweens, s.text_entries, static_cast<double>(s.text_bytes) / 1024.0, s.textures,
                 static_cast<long long>(st.level), st.endless ? "yes" : "no", static_cast<long long>(st.served_total),
                 wall);
     std::fflush(stdout);
@@ -142,8 +143,8 @@ int run(const Args& args) {
     }
 
     const autoplay::Tally& t = player.tally();
-    std::printf("\ndays %d, customers %d, replies right %d / wrong %d, heats in window %d / out %d, redone %d\n", t.days,
-                t.customers, t.right, t.wrong, t.perfect_heats, t.spoilt_heats, t.redos);
+    std::printf("\ndays %d, customers %d, replies right %d / wrong %d, heats in window %d / out %d, redone %d\n",
+                t.days, t.customers, t.right, t.wrong, t.perfect_heats, t.spoilt_heats, t.redos);
     std::printf("level-ups %d, ending on day %d, shop visits %d, pauses %d, served by the waiter %d\n", t.level_ups,
                 t.ending_day, t.shop_visits, t.pauses, t.waiter_serves);
     std::printf("steps %llu (%.0f s of game time), wall %.1f s\n", static_cast<unsigned long long>(player.steps()),
@@ -159,9 +160,11 @@ int run(const Args& args) {
     const autoplay::Sample& to = rows.back();
     if (from && to.day > from->day) {
         const double span = to.day - from->day;
-        std::printf("from day %d to day %d: heap %+.1f B/day, without the caches %+.1f B/day, nodes %+lld, timers %+lld, tweens %+lld, text entries %+lld\n",
+        std::printf("from day %d to day %d: heap %+.1f B/day, without the caches %+.1f B/day, max RSS %+lld KB,"
+                    " nodes %+lld, timers %+lld, tweens %+lld, text entries %+lld\n",
                     from->day, to.day, (static_cast<double>(to.heap) - static_cast<double>(from->heap)) / span,
                     (static_cast<double>(to.bare_heap) - static_cast<double>(from->bare_heap)) / span,
+                    static_cast<long long>(to.max_rss_kb) - static_cast<long long>(from->max_rss_kb),
                     static_cast<long long>(to.nodes) - static_cast<long long>(from->nodes),
                     static_cast<long long>(to.timers) - static_cast<long long>(from->timers),
                     static_cast<long long>(to.tweens) - static_cast<long long>(from->tweens),

@@ -136,9 +136,9 @@ public:
         const int closed = tally_.days;
         int idle = 0;
         while (tally_.days == closed) {
-            const std::uint64_t before = progress_mark();
+            const std::uint64_t before = _progress_mark();
             if (!_act()) return false;
-            idle = progress_mark() == before ? idle + 1 : 0;
+            idle = _progress_mark() == before ? idle + 1 : 0;
             if (idle > 600) return false;
         }
         return true;
@@ -173,9 +173,9 @@ public:
 private:
     static constexpr double STEP = 1.0 / 60;
 
-    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+    bool _chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
 
-    std::uint64_t progress_mark() const {
+    std::uint64_t _progress_mark() const {
         return static_cast<std::uint64_t>(ms_.mode) * 1000003u + ms_.customer_index * 131u +
                static_cast<std::uint64_t>(tally_.customers) + static_cast<std::uint64_t>(st_.day) * 7919u +
                static_cast<std::uint64_t>(ms_.overlay.child_count()) * 17u;
@@ -222,8 +222,10 @@ private:
         }
         switch (ms_.mode) {
         case Mode::TITLE:
-            if (Button* go_on = _button("继续游戏", true); opt_.continue_save && go_on && !go_on->disabled()) _press(*go_on);
-            else if (!_press("新游戏")) return false;
+            if (Button* go_on = _button("继续游戏", true); opt_.continue_save && go_on && !go_on->disabled())
+                _press(*go_on);
+            else if (!_press("新游戏"))
+                return false;
             st_.fast_mode = true;
             return true;
         case Mode::STORY:
@@ -302,7 +304,7 @@ private:
         LobbyPanel& lobby = ms_.lobby;
         steps(opt_.think_steps);
         if (ms_.dialogue_triggered) {
-            const bool right = chance(opt_.right_share);
+            const bool right = _chance(opt_.right_share);
             lobby._on_option_pressed(_option(right));
             ++(right ? tally_.right : tally_.wrong);
             steps(opt_.think_steps);
@@ -322,7 +324,8 @@ private:
             k._on_ingredient_pressed(id);
             steps(1);
         }
-        if (k.selected.empty() && !k.ingredient_buttons.empty()) k._on_ingredient_pressed(k.ingredient_buttons.begin()->first);
+        if (k.selected.empty() && !k.ingredient_buttons.empty())
+            k._on_ingredient_pressed(k.ingredient_buttons.begin()->first);
         while (k.step == KitchenPanel::Step::SELECT && k.cut_count < k.cut_needed) {
             k._on_cut_pressed();
             steps(2);
@@ -339,9 +342,9 @@ private:
             const double per_step = STEP / std::max(k.heat_time, 0.1);
             const auto [lo, hi] = k.heat_zone;
             double target;
-            if (chance(opt_.window_share)) {
+            if (_chance(opt_.window_share)) {
                 target = std::uniform_real_distribution<double>(lo, std::max(lo, hi - 2 * per_step))(rng_);
-            } else if (chance(0.5)) {
+            } else if (_chance(0.5)) {
                 target = lo * 0.6;
             } else {
                 target = std::min(hi + 0.12, KitchenPanel::AUTO_STOP + 0.1);
@@ -352,7 +355,7 @@ private:
             if (k.heat_quality == "perfect") ++tally_.perfect_heats;
             else ++tally_.spoilt_heats;
             steps(opt_.think_steps);
-            if (k.heat_quality == "perfect" || attempt > 0 || !chance(opt_.redo_share)) return;
+            if (k.heat_quality == "perfect" || attempt > 0 || !_chance(opt_.redo_share)) return;
             k._on_discard_pressed();
             ++tally_.redos;
             steps(opt_.think_steps);
