@@ -202,20 +202,6 @@ TEST(ButtonInteraction, AScreenBuiltInAHandlerTakesTheNextPressBeforeAnyFrame) {
     EXPECT_EQ(inner_pressed, 1);
 }
 
-// A press and release as SDL reports the n-th click of a quick series at one spot.
-void click_nth(SceneTree& tree, Vec2 p, int clicks) {
-    for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = static_cast<Uint8>(clicks);
-        e.button.x = static_cast<Sint32>(p.x);
-        e.button.y = static_cast<Sint32>(p.y);
-        tree.handle_event(e);
-    }
-}
-
 // A double click on "升级" must buy one level, not also the next one that the redraw
 // puts under the pointer; a double click on a button that stays still counts twice.
 TEST(ButtonInteraction, TheSecondClickOfADoubleClickDoesNotPressWhatReplacedTheFirstButton) {
@@ -224,26 +210,31 @@ TEST(ButtonInteraction, TheSecondClickOfADoubleClickDoesNotPressWhatReplacedTheF
         int clicks;
         bool frame_before = true;
     };
-    const Vec2 BUY{50, 120}, LEFT{90, 20}, RIGHT{120, 20};
+    const Vec2 BUY{50, 120}, LEFT{90, 20}, RIGHT{120, 20}, CONFIRM{50, 220};
     struct Case {
         const char* name;
         std::vector<Click> clicks;
-        int bought, left, right;
+        int bought, left, right, confirmed;
     };
     const Case cases[] = {
-        {"a double click on a button that rebuilds its row", {{BUY, 1}, {BUY, 2}}, 1, 0, 0},
-        {"a triple click on it", {{BUY, 1}, {BUY, 2}, {BUY, 3}}, 1, 0, 0},
-        {"the second click before any frame, the old row only queued", {{BUY, 1}, {BUY, 2, false}}, 1, 0, 0},
-        {"a new single click after the double click", {{BUY, 1}, {BUY, 2}, {BUY, 1}}, 2, 0, 0},
-        {"a double click on a button that stays", {{LEFT, 1}, {LEFT, 2}}, 0, 2, 0},
-        {"quick clicks on two neighbouring buttons", {{LEFT, 1}, {RIGHT, 2}}, 0, 1, 1},
+        {"a double click on a button that rebuilds its row", {{BUY, 1}, {BUY, 2}}, 1, 0, 0, 0},
+        {"a triple click on it", {{BUY, 1}, {BUY, 2}, {BUY, 3}}, 1, 0, 0, 0},
+        {"the second click before any frame, the old row only queued", {{BUY, 1}, {BUY, 2, false}}, 1, 0, 0, 0},
+        {"a new single click after the double click", {{BUY, 1}, {BUY, 2}, {BUY, 1}}, 2, 0, 0, 0},
+        {"a double click on a button that stays", {{LEFT, 1}, {LEFT, 2}}, 0, 2, 0, 0},
+        {"quick clicks on two neighbouring buttons", {{LEFT, 1}, {RIGHT, 2}}, 0, 1, 1, 0},
+        {"a double click on a button that takes one press per double click", {{CONFIRM, 1}, {CONFIRM, 2}}, 0, 0, 0, 1},
+        {"and a click of its own after it", {{CONFIRM, 1}, {CONFIRM, 2}, {CONFIRM, 1}}, 0, 0, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SceneTree tree;
-        int bought = 0, left = 0, right = 0;
+        int bought = 0, left = 0, right = 0, confirmed = 0;
         place(tree.root().add_child<Button>("切菜"), {0, 0, 100, 40}).pressed.connect([&] { ++left; });
         place(tree.root().add_child<Button>("下锅"), {104, 0, 100, 40}).pressed.connect([&] { ++right; });
+        auto& confirm = place(tree.root().add_child<Button>("重置存档"), {0, 200, 100, 40});
+        confirm.set_ignores_double_click(true);
+        confirm.pressed.connect([&] { ++confirmed; });
         // every purchase redraws the row: a new button in the same place
         std::function<void()> build_row = [&] {
             auto& buy = place(tree.root().add_child<Button>("升级"), {0, 100, 100, 40});
@@ -256,11 +247,12 @@ TEST(ButtonInteraction, TheSecondClickOfADoubleClickDoesNotPressWhatReplacedTheF
         build_row();
         for (const Click& k : c.clicks) {
             if (k.frame_before) tree.advance(0.1);
-            click_nth(tree, k.at, k.clicks);
+            tree.click(k.at, k.clicks);
         }
         EXPECT_EQ(bought, c.bought);
         EXPECT_EQ(left, c.left);
         EXPECT_EQ(right, c.right);
+        EXPECT_EQ(confirmed, c.confirmed);
     }
 }
 

@@ -81,6 +81,29 @@ TEST_F(PauseTest, TheResetDeletesOnlyOnTheSecondPressOfOneOpening) {
     EXPECT_EQ(pause->reset_btn->text(), "重置存档");
 }
 
+// The second press is the player's confirmation; a double click out of habit must not
+// give it. Series of quick clicks on the button, as SDL counts them.
+TEST_F(PauseTest, ADoubleClickOnTheResetOnlyArmsIt) {
+    const std::vector<std::vector<int>> series = {{1, 2}, {1, 2, 3}};
+    for (const auto& clicks : series) {
+        SCOPED_TRACE(testing::PrintToString(clicks));
+        for (int n : clicks) h.tree.click(centre(*pause->reset_btn), n);
+        EXPECT_TRUE(pause->_reset_armed);
+        EXPECT_EQ(pause->reset_btn->text(), "再点一次确认删除存档！");
+        EXPECT_TRUE(s.saves.has_save());
+        EXPECT_EQ(reset, 0);
+        EXPECT_EQ(playing(s.audio, "click"), 1) << "one press, one click";
+        s.audio.advance(1.0);
+        close();
+        open();
+    }
+    // a click of its own afterwards confirms, as always
+    h.tree.click(centre(*pause->reset_btn), 1);
+    h.tree.click(centre(*pause->reset_btn), 1);
+    EXPECT_FALSE(s.saves.has_save());
+    EXPECT_EQ(reset, 1);
+}
+
 TEST_F(PauseTest, AnArmedResetIsForgottenByTheNextOpening) {
     press(pause->reset_btn);
     ASSERT_TRUE(pause->_reset_armed);

@@ -43,7 +43,7 @@ bool Button::gui_input(const PointerEvent& ev) {
     bool over = Rect2({0, 0}, size()).contains(ev.position);
     switch (ev.kind) {
     case PointerKind::Press:
-        if (disabled_) return true;
+        if (disabled_ || (ignores_double_click_ && ev.clicks > 1)) return true;
         down_ = true;
         inside_ = over;
         return true;

@@ -25,6 +25,9 @@ enum class ButtonLook { Normal, Hover, Pressed, Disabled };
 // | clicks the second time of a double     | no       | unchanged           | no        |
 // |   click whose first click pressed a    |          |                     |           |
 // |   control that is gone since           |          |                     |           |
+// | clicks again within a double click,    | no       | unchanged           | no        |
+// |   when it takes one press per double   |          |                     |           |
+// |   click (a confirmation)               |          |                     |           |
 // | anything                               | yes      | Disabled            | no        |
 ButtonLook button_look(bool disabled, bool held, bool inside, bool hovered);
 
@@ -46,6 +49,9 @@ public:
     void set_text_color(ButtonLook look, Color c) { colors_[static_cast<int>(look)] = c; }
     // A flat button draws no frame (an invisible full-screen "press anywhere").
     void set_flat(bool on) { flat_ = on; }
+    // The later clicks of a quick double click do not press it again: for a button whose
+    // second press confirms the first, which a double click must not do by itself.
+    void set_ignores_double_click(bool on) { ignores_double_click_ = on; }
 
     bool disabled() const { return disabled_; }
     void set_disabled(bool d);
@@ -66,4 +72,5 @@ private:
     bool inside_ = false;   // the pointer is over it during that press
     bool flat_ = false;
     bool clip_ = false;
+    bool ignores_double_click_ = false;
 };

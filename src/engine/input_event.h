@@ -21,6 +21,7 @@ struct PointerEvent {
     bool pressed = false; // a button or finger is down (for Move)
     bool touch = false;
     float wheel_y = 0;    // wheel notches, positive = away from the user
+    int clicks = 1;       // for Press: the how-manieth quick click at one spot (2 for a double click)
 };
 
 struct KeyEvent {

@@ -310,6 +310,7 @@ void SceneTree::_pointer(PointerKind kind, Vec2 global, bool touch, float wheel_
     ev.global = global;
     ev.touch = touch;
     ev.wheel_y = wheel_y;
+    ev.clicks = clicks;
     ev.pressed = pointer_down_;
 
     switch (kind) {
@@ -491,13 +492,13 @@ void SceneTree::handle_event(const SDL_Event& e) {
 // ---------------------------------------------------------------- synthetic input
 
 namespace {
-SDL_Event mouse_button(Uint32 type, Vec2 p) {
+SDL_Event mouse_button(Uint32 type, Vec2 p, int clicks) {
     SDL_Event e{};
     e.type = type;
     e.button.which = 0;
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
+    e.button.clicks = static_cast<Uint8>(std::clamp(clicks, 1, 255));
     e.button.x = static_cast<Sint32>(std::lround(p.x));
     e.button.y = static_cast<Sint32>(std::lround(p.y));
     return e;
@@ -514,9 +515,9 @@ SDL_Event finger(Uint32 type, Vec2 p, Vec2 screen) {
 }
 }  // namespace
 
-void SceneTree::press(Vec2 p) {
+void SceneTree::press(Vec2 p, int clicks) {
     move(p);
-    handle_event(mouse_button(SDL_MOUSEBUTTONDOWN, p));
+    handle_event(mouse_button(SDL_MOUSEBUTTONDOWN, p, clicks));
 }
 
 void SceneTree::move(Vec2 p) {
@@ -531,14 +532,14 @@ void SceneTree::move(Vec2 p) {
     handle_event(e);
 }
 
-void SceneTree::release(Vec2 p) {
+void SceneTree::release(Vec2 p, int clicks) {
     move(p);
-    handle_event(mouse_button(SDL_MOUSEBUTTONUP, p));
+    handle_event(mouse_button(SDL_MOUSEBUTTONUP, p, clicks));
 }
 
-void SceneTree::click(Vec2 p) {
-    press(p);
-    release(p);
+void SceneTree::click(Vec2 p, int clicks) {
+    press(p, clicks);
+    release(p, clicks);
 }
 
 void SceneTree::wheel(Vec2 p, float notches) {

@@ -39,10 +39,11 @@ public:
     // ---- input ----
     void handle_event(const SDL_Event& ev);
     // Synthetic input at logical points, as SDL would deliver it.
-    void press(Vec2 p);
+    // `clicks` is SDL's count of quick clicks at one spot: 2 makes the second of a double click.
+    void press(Vec2 p, int clicks = 1);
     void move(Vec2 p);
-    void release(Vec2 p);
-    void click(Vec2 p);   // press and release at p
+    void release(Vec2 p, int clicks = 1);
+    void click(Vec2 p, int clicks = 1);   // press and release at p
     void wheel(Vec2 p, float notches);
     void touch_press(Vec2 p);
     void touch_move(Vec2 p);

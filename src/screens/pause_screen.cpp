@@ -72,6 +72,8 @@ void PauseScreen::_build() {
     music_btn = add_button("", 19, 42, &PauseScreen::_on_music_pressed);
     debug_btn = add_button("调试面板（游戏自带）", 19, 42, &PauseScreen::_rvk_open_debug);
     reset_btn = add_button("", 19, 42, &PauseScreen::_on_reset_pressed);
+    // its second press confirms the deletion: a double click must not give both
+    reset_btn->set_ignores_double_click(true);
     back_btn = add_button("存档并返回标题", 19, 42, &PauseScreen::_on_back_to_title_pressed);
     col.add_child(UiKit::spacer({0, 8}));
 
