@@ -6,14 +6,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "engine/color_rect.h"
 #include "engine/gradient_rect.h"
 #include "engine/image.h"
+#include "engine/button.h"
 #include "engine/label.h"
 #include "engine/panel.h"
 #include "engine/resources.h"
 #include "engine/scroll_box.h"
+#include "engine/software_screen.h"
 #include "engine/text_cache.h"
 #include "engine/texture_rect.h"
 #include "support/headless.h"
@@ -244,6 +248,51 @@ TEST(CanvasText, ALabelDrawsItsGlyphsInItsColourInsideItsRectangle) {
         }
     EXPECT_GT(green, 100);
     EXPECT_EQ(outside, 0) << "centred: the glyph stays in the middle";
+}
+
+// A window resized and back: meanwhile the texts are measured for the other output
+// size (a little wider after rounding, much wider for a sliver of a window), and the
+// controls placed at their own size must come back at that size.
+TEST(CanvasText, AResizedWindowLeavesPlacedControlsTheirSizeAfterwards) {
+    Headless h;
+    std::vector<Control*> placed;
+    const char* texts[] = {"店铺", "今日顾客 0/6", "口碑 10022", "Lv.10 · 城市名店 · 无尽", "员工：小陈 · 日薪 60"};
+    float y = 0;
+    for (int px : {13, 16, 17, 20, 23}) {
+        for (const char* t : texts) {
+            auto& l = h.tree.root().add_child<Label>(t);
+            l.set_font_size(px);
+            h.frame();
+            put(l, {0, y, l.minimum_size().x + 2, l.minimum_size().y + 2});   // snug, as the screens place them
+            placed.push_back(&l);
+            y += 1;
+        }
+        auto& b = put(h.tree.root().add_child<Button>("设置"), {300, y, 82, 40});
+        b.set_font_size(px);
+        placed.push_back(&b);
+    }
+    h.frame();
+    std::vector<Vec2> before;
+    for (Control* c : placed) before.push_back(c->size());
+
+    for (auto [w, ht] : {std::pair{1100, 619}, std::pair{640, 360}, std::pair{200, 112}, std::pair{12, 7}}) {
+        SoftwareScreen other(w, ht, {1280, 720});
+        ASSERT_TRUE(other.ok());
+        h.tree.set_canvas(&other.canvas());
+        h.frame();
+        h.tree.set_canvas(&h.screen.canvas());
+        h.frame();
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            EXPECT_EQ(placed[i]->size(), before[i]) << w << "x" << ht << ": " << i;
+    }
+    // a text that needs more room still gets it, and gives it back
+    auto& l = static_cast<Label&>(*placed[0]);
+    l.set_text("店铺 · 把钱花在刀刃上");
+    h.frame();
+    EXPECT_GT(l.size().x, before[0].x);
+    l.set_text("店铺");
+    h.frame();
+    EXPECT_EQ(l.size(), before[0]);
 }
 
 TEST(CanvasPicture, AFrameIsWrittenAsPngAndAnUnwritablePathAnswersAnError) {

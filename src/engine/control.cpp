@@ -9,10 +9,17 @@ Control::Control() = default;
 Control::~Control() = default;
 
 void Control::set_size(Vec2 s) {
+    given_size_ = {std::max(0.0f, s.x), std::max(0.0f, s.y)};
+    _resize_to(given_size_);
+}
+
+void Control::_resize_to(Vec2 s) {
     Vec2 old = size_;
-    size_ = {std::max(0.0f, s.x), std::max(0.0f, s.y)};
+    size_ = s;
     if (!(old == size_)) resized(old);
 }
+
+void Control::_fit_placed() { _resize_to(max(given_size_, minimum_size())); }
 
 void Control::resized(Vec2) {}
 
@@ -108,7 +115,7 @@ void Control::layout_children() {
         if (c->anchored()) {
             c->_apply_anchors(size_);
         } else {
-            c->set_size(max(c->size(), c->minimum_size()));
+            c->_fit_placed();
         }
     }
 }

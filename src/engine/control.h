@@ -127,6 +127,10 @@ public:
     virtual bool drag_take_over(const PointerEvent& ev);
 
     // ---- used by SceneTree ----
+    // A control placed by hand takes the size it was given, grown to what its content
+    // needs now; it shrinks back when the need does (texts are measured for the window's
+    // size, so a window shrunk to a sliver and back would otherwise leave it grown).
+    void _fit_placed();
     void _set_hovered(bool h);
     void _set_held(bool h) { held_ = h; }
     void _apply_anchors(Vec2 parent_size);
@@ -140,7 +144,10 @@ protected:
     void request_relayout() const;
 
 private:
+    void _resize_to(Vec2 s);
+
     Vec2 position_, size_, custom_min_;
+    Vec2 given_size_;   // the last size set by hand or by the parent's layout
     Vec2 scale_{1, 1}, pivot_;
     bool anchored_ = false;
     float anchor_[4]{0, 0, 0, 0};

@@ -204,7 +204,7 @@ void SceneTree::_layout_node(Node& n, Vec2 parent_size) {
         for (auto& k : n.children())
             if (auto* kc = as_control(k.get())) {
                 if (kc->anchored()) kc->_apply_anchors(parent_size);
-                else kc->set_size(max(kc->size(), kc->minimum_size()));
+                else kc->_fit_placed();
             }
     }
     for (auto& k : n.children()) _layout_node(*k, size);
