@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build needs from Debian and places the game font.
-# Safe to run again: packages already present are skipped by apt-get, the font only copied when missing.
+# Installs what the build needs from Debian (the build copies the game font from fonts-noto-cjk).
+# Safe to run again: packages already present are skipped by apt-get.
 set -euo pipefail
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
   build-essential cmake pkg-config
@@ -33,4 +32,3 @@ if [ "${#missing[@]}" -gt 0 ]; then
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-"$here/scripts/place_font.sh"

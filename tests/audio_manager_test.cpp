@@ -405,9 +405,9 @@ TEST(AudioManagerMusic, SwitchingMusicOffFadesOutAndOnPlaysNothingByItself) {
     expect_steps(rig, {{0.0, -8.0, true}}, "asked again");
 }
 
-// ---- the sounds the build synthesises into assets/audio
+// ---- the sounds the build synthesises into its assets/audio
 
-const fs::path GENERATED = fs::path(ZHUOYU_SOURCE_DIR) / "assets" / "audio";
+const fs::path GENERATED = fs::path(ZHUOYU_BUILD_GAME_DIR) / "assets" / "audio";
 
 std::string read_file(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -505,9 +505,9 @@ TEST(GeneratedSounds, EveryFileLoadsWithinItsLengthAndBelowMinusOneDecibel) {
 TEST(GeneratedSounds, ServiceLoadsThemAll) {
     if (!generated_present()) GTEST_SKIP() << "the build has not synthesised the sounds";
     std::ostringstream out, log;
-    DataManager data(fs::path(ZHUOYU_SOURCE_DIR), out, out);
+    DataManager data(fs::path(ZHUOYU_BUILD_GAME_DIR), out, out);
     GameState state(data);
-    AudioManager audio(state, fs::path(ZHUOYU_SOURCE_DIR), make_silent_audio_backend(), log);
+    AudioManager audio(state, fs::path(ZHUOYU_BUILD_GAME_DIR), make_silent_audio_backend(), log);
     EXPECT_EQ(audio.streams.size(), AudioManager::SFX_NAMES.size());
     EXPECT_EQ(audio.bgm_streams.size(), AudioManager::BGM_NAMES.size());
     EXPECT_EQ(audio.loop_streams.size(), AudioManager::LOOP_NAMES.size());

@@ -24,7 +24,7 @@ protected:
     static void SetUpTestSuite() {
         out_ = std::make_unique<std::ostringstream>();
         err_ = std::make_unique<std::ostringstream>();
-        data_ = std::make_unique<DataManager>(ZHUOYU_SOURCE_DIR, *out_, *err_);
+        data_ = std::make_unique<DataManager>(ZHUOYU_BUILD_GAME_DIR, *out_, *err_);
     }
     static void TearDownTestSuite() {
         data_.reset();

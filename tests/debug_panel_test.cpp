@@ -31,7 +31,7 @@ std::string second_line(const std::string& text) {
 }
 
 struct DebugTest : ::testing::Test {
-    ServicesFixture s{ZHUOYU_SOURCE_DIR};
+    ServicesFixture s{ZHUOYU_BUILD_GAME_DIR};
     Headless h;
     DebugPanel* panel = nullptr;
     std::vector<std::string> events;
@@ -179,7 +179,7 @@ TEST_F(DebugTest, TheCloseButtonClosesOnceAndRemovesThePanel) {
 }
 
 TEST(DebugClose, AListenerMayDestroyThePanelOutrightOnClosed) {
-    ServicesFixture s(ZHUOYU_SOURCE_DIR);
+    ServicesFixture s(ZHUOYU_BUILD_GAME_DIR);
     Headless h;
     auto& panel = h.tree.root().add_child<DebugPanel>(s.services);
     h.frame();

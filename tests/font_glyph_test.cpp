@@ -246,14 +246,14 @@ std::string describe(char32_t cp) {
 class FontGlyphTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const fs::path path = fs::path(ZHUOYU_SOURCE_DIR) / FONT_PATH;
+        const fs::path path = fs::path(ZHUOYU_BUILD_GAME_DIR) / FONT_PATH;
         if (fs::exists(path)) font_ = Font::open(path, FONT_FAMILY);
     }
 
     static void TearDownTestSuite() { font_.reset(); }
 
     void SetUp() override {
-        if (!fs::exists(fs::path(ZHUOYU_SOURCE_DIR) / FONT_PATH)) GTEST_SKIP() << FONT_PATH << " is not installed";
+        if (!fs::exists(fs::path(ZHUOYU_BUILD_GAME_DIR) / FONT_PATH)) GTEST_SKIP() << FONT_PATH << " is not installed";
         ASSERT_NE(font_, nullptr) << FONT_PATH << " does not open as a font";
         ASSERT_EQ(font_->family(), FONT_FAMILY) << FONT_PATH << " has no face of the family " << FONT_FAMILY;
     }

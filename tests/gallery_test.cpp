@@ -13,7 +13,7 @@ namespace {
 using test_support::Headless;
 
 TEST(Gallery, EveryKitWidgetIsDrawnAndWrittenAsPng) {
-    UiKit::set_game_dir(ZHUOYU_SOURCE_DIR);
+    UiKit::set_game_dir(ZHUOYU_BUILD_GAME_DIR);
     Headless h;
     test_support::Gallery g = test_support::build_gallery(h.tree.root());
     h.frame();

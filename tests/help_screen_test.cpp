@@ -21,7 +21,7 @@ using test_support::playing;
 using test_support::ServicesFixture;
 
 struct HelpTest : ::testing::Test {
-    ServicesFixture s{ZHUOYU_SOURCE_DIR};
+    ServicesFixture s{ZHUOYU_BUILD_GAME_DIR};
     Headless h;
     HelpScreen* help = nullptr;
     int closed = 0;
@@ -82,7 +82,7 @@ TEST_F(HelpTest, TheFiveSectionsFitTheirBlock) {
 
 TEST(HelpSameness, ThePageLooksTheSameAtEveryLevelAndInEndlessMode) {
     auto render = [](auto&& prepare) {
-        ServicesFixture s(ZHUOYU_SOURCE_DIR);
+        ServicesFixture s(ZHUOYU_BUILD_GAME_DIR);
         s.state.new_game();
         prepare(s.state);
         Headless h;

@@ -24,7 +24,7 @@ using test_support::playing;
 using test_support::ServicesFixture;
 
 struct HudTest : ::testing::Test {
-    ServicesFixture s{ZHUOYU_SOURCE_DIR};
+    ServicesFixture s{ZHUOYU_BUILD_GAME_DIR};
     Headless h;
     HudBar* hud = nullptr;
 

@@ -38,7 +38,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 TEST(MainCapture, EveryScreenOnceInOrderAndThePlayersSaveUntouched) {
     std::string save_before, backup_before;
     testing::internal::CaptureStdout();
-    Rig r({"--capture-all"}, repo_dir(), [&](Rig& rig) {
+    Rig r({"--capture-all"}, built_game_dir(), [&](Rig& rig) {
         GameState& st = rig.st();
         st.new_game();
         st.day = 7;
@@ -91,7 +91,7 @@ TEST(MainCapture, EveryScreenOnceInOrderAndThePlayersSaveUntouched) {
 TEST(MainCapture, APictureThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
     testing::internal::CaptureStdout();
     // a file where the pictures' folder should be
-    Rig r({"--capture-all"}, repo_dir(), [](Rig& rig) {
+    Rig r({"--capture-all"}, built_game_dir(), [](Rig& rig) {
         write_file(rig.fx.saves.user_dir() / MainScreen::SHOTS_DIR, "not a folder");
     });
     for (int i = 0; i < 3000 && !quit_requested(); ++i) r.frame(1.0 / 30);

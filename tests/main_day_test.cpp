@@ -79,8 +79,8 @@ public:
                    R"([{"id": "xiaochen", "name": "小陈", "role": "waiter", "character": "waitress",
                         "salary": 60, "hire_cost": 800}])");
         fs::create_directories(root / "assets");
-        fs::create_directory_symlink(repo_dir() / "assets/audio", root / "assets/audio");
-        fs::create_directory_symlink(repo_dir() / "assets/fonts", root / "assets/fonts");
+        fs::create_directory_symlink(built_game_dir() / "assets/audio", root / "assets/audio");
+        fs::create_directory_symlink(built_game_dir() / "assets/fonts", root / "assets/fonts");
     }
     const fs::path& path() const { return dir_.path; }
 

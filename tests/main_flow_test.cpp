@@ -22,7 +22,7 @@ class ShippedWith final {
 public:
     explicit ShippedWith(const std::map<std::string, std::string>& replaced) {
         const fs::path root = dir_.path;
-        for (const auto& entry : fs::directory_iterator(repo_dir() / "data")) {
+        for (const auto& entry : fs::directory_iterator(built_game_dir() / "data")) {
             const std::string name = entry.path().filename().string();
             auto it = replaced.find(name);
             if (it == replaced.end()) {
@@ -33,8 +33,8 @@ public:
             }
         }
         fs::create_directories(root / "assets");
-        fs::create_directory_symlink(repo_dir() / "assets/audio", root / "assets/audio");
-        fs::create_directory_symlink(repo_dir() / "assets/fonts", root / "assets/fonts");
+        fs::create_directory_symlink(built_game_dir() / "assets/audio", root / "assets/audio");
+        fs::create_directory_symlink(built_game_dir() / "assets/fonts", root / "assets/fonts");
     }
     const fs::path& path() const { return dir_.path; }
 
@@ -523,7 +523,7 @@ TEST(MainFlowEnding, TheLastLevelUpEndsTheStoryWithTheRecords) {
 }
 
 TEST(MainFlowCatchUp, MissedChaptersPlayInOrderBeforeTheDay) {
-    Rig r({}, repo_dir(), [](Rig& rig) {
+    Rig r({}, built_game_dir(), [](Rig& rig) {
         GameState& st = rig.st();
         st.new_game();
         st.level = 3;
@@ -552,7 +552,7 @@ TEST(MainFlowCatchUp, MissedChaptersPlayInOrderBeforeTheDay) {
 }
 
 TEST(MainFlowCatchUp, CatchingUpTheLastChapterShowsTheShortEnding) {
-    Rig r({}, repo_dir(), [](Rig& rig) {
+    Rig r({}, built_game_dir(), [](Rig& rig) {
         GameState& st = rig.st();
         st.new_game();
         st.level = 10;

@@ -48,16 +48,15 @@ inline void write_file(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
-// The repository's own data/ and assets/. (The support library's shipped_game_dir()
-// is compiled without the suites' definitions, so it answers the working directory.)
-inline fs::path repo_dir() { return fs::path(ZHUOYU_SOURCE_DIR); }
+// The build's game folder: the repository's data/ and the assets the build made.
+inline fs::path built_game_dir() { return fs::path(ZHUOYU_BUILD_GAME_DIR); }
 
 // A game folder with the shipped data, font and sounds, and plain pictures at the
 // given paths (the repository ships no art).
 class ArtGameDir final {
 public:
     explicit ArtGameDir(const std::vector<std::string>& pictures) {
-        const fs::path shipped = repo_dir();
+        const fs::path shipped = built_game_dir();
         fs::create_directories(dir_.path / "assets");
         fs::create_directory_symlink(shipped / "data", dir_.path / "data");
         fs::create_directory_symlink(shipped / "assets/audio", dir_.path / "assets/audio");
@@ -101,7 +100,7 @@ private:
 };
 
 struct Rig {
-    explicit Rig(std::vector<std::string> args = {}, fs::path game_dir = repo_dir(),
+    explicit Rig(std::vector<std::string> args = {}, fs::path game_dir = built_game_dir(),
                  std::function<void(Rig&)> before = {})
         : args_(std::move(args)), fx(std::move(game_dir)) {
         if (before) before(*this);

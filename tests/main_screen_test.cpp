@@ -75,7 +75,7 @@ TEST(MainScreenStart, LaysOutThePlayScreenUnderTheTitle) {
 }
 
 TEST(MainScreenStart, SettingsOfALoadedStateReachTheSoundService) {
-    Rig r({}, repo_dir(), [](Rig& rig) {
+    Rig r({}, built_game_dir(), [](Rig& rig) {
         rig.st().music_on = false;
         rig.st().sfx_on = false;
     });
@@ -129,7 +129,7 @@ TEST(MainScreenTitle, NewGameWithoutASaveStartsAtOnceAndWritesIt) {
 }
 
 TEST(MainScreenTitle, NewGameOverASaveAsksFirst) {
-    Rig r({}, repo_dir(), [](Rig& rig) {
+    Rig r({}, built_game_dir(), [](Rig& rig) {
         write_save(rig, [](GameState& st) {
             st.day = 5;
             st.coins = 777;
@@ -173,7 +173,7 @@ TEST(MainScreenTitle, ABrokenSaveOffersOnlyANewGame) {
     const char* texts[] = {"", "{ not json", "[1, 2]", "{}"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
-        Rig r({}, repo_dir(),
+        Rig r({}, built_game_dir(),
               [text](Rig& rig) { write_file(rig.fx.saves.save_path, text); });
         MainScreen& m = r.m();
         r.press(r.m().title_screen->continue_btn->text());
@@ -201,7 +201,7 @@ TEST(MainScreenTitle, ContinuePlaysAnOwedChapterOrGoesStraightToTheDay) {
     const Row rows[] = {{"ch2", false, true}, {"ch2", true, false}, {"", false, false}, {"ch99", false, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.pending) + (row.seen ? " seen" : ""));
-        Rig r({}, repo_dir(), [&row](Rig& rig) {
+        Rig r({}, built_game_dir(), [&row](Rig& rig) {
             write_save(rig, [&row](GameState& st) {
                 st.level = 2;
                 st.day = 3;
@@ -531,13 +531,13 @@ TEST(MainScreenShots, DialogsAndTheLongestHint) {
     const fs::path dir = fs::path(ZHUOYU_BUILD_DIR) / "shots";
     fs::create_directories(dir);
     {
-        Rig r({}, repo_dir(), [](Rig& rig) { write_save(rig, {}); });
+        Rig r({}, built_game_dir(), [](Rig& rig) { write_save(rig, {}); });
         r.press("新游戏");
         r.run(0.2);
         EXPECT_EQ(r.h.screen.save_png(dir / "main_screen_confirm.png"), 0);
     }
     {
-        Rig r({}, repo_dir(), [](Rig& rig) { write_file(rig.fx.saves.save_path, "{"); });
+        Rig r({}, built_game_dir(), [](Rig& rig) { write_file(rig.fx.saves.save_path, "{"); });
         r.m()._on_continue();
         r.run(0.2);
         EXPECT_EQ(r.h.screen.save_png(dir / "main_screen_load_failed.png"), 0);

@@ -25,7 +25,7 @@ using test_support::playing;
 using test_support::ServicesFixture;
 
 struct PauseTest : ::testing::Test {
-    ServicesFixture s{ZHUOYU_SOURCE_DIR};
+    ServicesFixture s{ZHUOYU_BUILD_GAME_DIR};
     Headless h;
     PauseScreen* pause = nullptr;
     int resumed = 0, changed = 0, reset = 0, to_title = 0;
@@ -218,7 +218,7 @@ struct FakeHost final : Control, DebugHost {
 };
 
 TEST(PauseHost, TheDebugButtonClosesThePauseOnTheHostThenTogglesItsDebugPanel) {
-    ServicesFixture s(ZHUOYU_SOURCE_DIR);
+    ServicesFixture s(ZHUOYU_BUILD_GAME_DIR);
     Headless h;
     auto& host = h.tree.root().add_child<FakeHost>();
     host.set_full();

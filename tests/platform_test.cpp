@@ -83,14 +83,12 @@ TEST(PlatformGameDir, TheOverrideWins) {
     EXPECT_EQ(game_dir(), tmp.path);
 }
 
-TEST(PlatformGameDir, FromTheBuildTreeItFindsTheRepository) {
+TEST(PlatformGameDir, FromTheBuildTreeItFindsTheBuildsGameFolder) {
     EnvVar env("ZHUOYU_GAME_DIR", std::nullopt);
-    const auto build = fs::weakly_canonical(ZHUOYU_BUILD_DIR).string();
-    const auto source = fs::weakly_canonical(ZHUOYU_SOURCE_DIR).string();
-    if (build.rfind(source, 0) != 0) GTEST_SKIP() << "build folder outside the repository";
-    ASSERT_TRUE(fs::is_directory(fs::path(ZHUOYU_SOURCE_DIR) / "data"));
     std::error_code ec;
-    EXPECT_TRUE(fs::equivalent(game_dir(), ZHUOYU_SOURCE_DIR, ec)) << game_dir();
+    EXPECT_TRUE(fs::equivalent(game_dir(), ZHUOYU_BUILD_GAME_DIR, ec)) << game_dir();
+    EXPECT_TRUE(fs::equivalent(game_dir() / "data", fs::path(ZHUOYU_SOURCE_DIR) / "data", ec))
+        << "the build's data/ is the repository's, so an edit shows without a rebuild";
 }
 
 TEST(PlatformGameDir, SearchesTheExecutableFolderTheInstalledCopyAndParents) {

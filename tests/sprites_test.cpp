@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path painter() { return fs::path(ZHUOYU_BUILD_DIR) / "tools" / "gen_sprites"; }
-fs::path game_dir() { return fs::path(ZHUOYU_SOURCE_DIR); }
+fs::path game_dir() { return fs::path(ZHUOYU_BUILD_GAME_DIR); }
 
 struct Size {
     int w, h;

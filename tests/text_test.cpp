@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path GAME_FONT = fs::path(ZHUOYU_SOURCE_DIR) / "assets/fonts/game_font.ttf";
+const fs::path GAME_FONT = fs::path(ZHUOYU_BUILD_GAME_DIR) / "assets/fonts/game_font.ttf";
 
 using Lines = std::vector<std::string>;
 

@@ -25,7 +25,7 @@ using test_support::playing;
 using test_support::ServicesFixture;
 
 struct TitleTest : ::testing::Test {
-    ServicesFixture s{ZHUOYU_SOURCE_DIR};
+    ServicesFixture s{ZHUOYU_BUILD_GAME_DIR};
     Headless h;
 
     TitleScreen& show(bool has_save, const Record& info) {

@@ -15,12 +15,12 @@ using test_support::Headless;
 using test_support::near;
 using test_support::over;
 
-const std::filesystem::path SOURCE = ZHUOYU_SOURCE_DIR;
+const std::filesystem::path SHIPPED = ZHUOYU_BUILD_GAME_DIR;
 const std::filesystem::path SCRATCH = std::filesystem::path(ZHUOYU_BUILD_DIR) / "ui_kit_test";
 
 struct KitTest : ::testing::Test {
-    void SetUp() override { UiKit::set_game_dir(SOURCE); }
-    void TearDown() override { UiKit::set_game_dir(SOURCE); }
+    void SetUp() override { UiKit::set_game_dir(SHIPPED); }
+    void TearDown() override { UiKit::set_game_dir(SHIPPED); }
 };
 
 TEST_F(KitTest, PaletteColoursAreTheirHexValues) {
@@ -61,7 +61,7 @@ TEST_F(KitTest, WithoutAFontFileTheThemeKeepsThePlatformFontAndTheFileIsNotLooke
     EXPECT_EQ(t.font, Font::system_default());
     EXPECT_EQ(t.font_size, 20);
 
-    std::filesystem::copy_file(SOURCE / UiKit::FONT_PATH, SCRATCH / UiKit::FONT_PATH);
+    std::filesystem::copy_file(SHIPPED / UiKit::FONT_PATH, SCRATCH / UiKit::FONT_PATH);
     EXPECT_EQ(UiKit::get_font(), nullptr) << "a failed load is not retried";
     std::filesystem::remove_all(SCRATCH);
 }

@@ -4,7 +4,7 @@
 // blocks were rasterised per frame once the texts stood still (it must be 0).
 //
 //   build/tools/bench_frame [--benchmark_repetitions=N]
-// The game font is taken from $ZHUOYU_GAME_DIR, else from the source tree.
+// The game font is taken from $ZHUOYU_GAME_DIR, else from the build's game folder.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

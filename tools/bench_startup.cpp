@@ -4,7 +4,7 @@
 // a real start would not have.
 //
 //   build/tools/bench_startup [--benchmark_repetitions=N]
-// The game files come from $ZHUOYU_GAME_DIR, else from the source tree.
+// The game files come from $ZHUOYU_GAME_DIR, else from the build's game folder.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // of its symbols. Prints the ratios of the medians at the end.
 //
 //   build/tools/bench_text [--benchmark_repetitions=N]
-// The game font is taken from $ZHUOYU_GAME_DIR/assets/fonts, else from the source tree.
+// The game font is taken from $ZHUOYU_GAME_DIR/assets/fonts, else from the build's game folder.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-# Every picture of the game is drawn at build time into assets/sprites; the files are
+# Every picture of the game is drawn at build time into the build's assets/sprites; the files are
 # redrawn only when the painter or the data files it draws from change.
 add_executable(gen_sprites
   ${CMAKE_CURRENT_LIST_DIR}/gen_sprites.cpp
@@ -11,7 +11,7 @@ target_link_libraries(gen_sprites PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_IMAGE 
 # Keep drawing quick in unoptimised builds too.
 target_compile_options(gen_sprites PRIVATE -O2)
 
-set(ZHUOYU_SPRITE_DIR ${PROJECT_SOURCE_DIR}/assets/sprites)
+set(ZHUOYU_SPRITE_DIR ${ZHUOYU_ASSET_DIR}/sprites)
 set(ZHUOYU_SPRITE_DATA
   ${PROJECT_SOURCE_DIR}/data/dishes.json ${PROJECT_SOURCE_DIR}/data/ingredients.json
   ${PROJECT_SOURCE_DIR}/data/customers.json ${PROJECT_SOURCE_DIR}/data/staff.json)
@@ -72,7 +72,7 @@ list(TRANSFORM ZHUOYU_SPRITE_FILES APPEND .png)
 
 add_custom_command(
   OUTPUT ${ZHUOYU_SPRITE_FILES}
-  COMMAND gen_sprites ${PROJECT_SOURCE_DIR} ${ZHUOYU_SPRITE_DIR}
+  COMMAND gen_sprites ${ZHUOYU_BUILD_GAME_DIR} ${ZHUOYU_SPRITE_DIR}
   DEPENDS gen_sprites ${ZHUOYU_SPRITE_DATA}
   COMMENT "Drawing the game's pictures into assets/sprites"
   VERBATIM)

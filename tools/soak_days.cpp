@@ -6,7 +6,7 @@
 // the last row past day 100.
 //
 //   build/tools/soak_days [--days N] [--seed S] [--draw-every N] [--every N] [--quick-exit]
-// The game files come from $ZHUOYU_GAME_DIR, else from the source tree. --quick-exit ends
+// The game files come from $ZHUOYU_GAME_DIR, else from the build's game folder. --quick-exit ends
 // the process right after the last row (its caches dropped) without freeing anything, so a
 // heap profiler lists all that the game still holds: two such runs of different lengths,
 // compared, show what grows (heaptrack_print --diff).

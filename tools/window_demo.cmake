@@ -2,4 +2,4 @@
 add_executable(window_demo ${CMAKE_CURRENT_LIST_DIR}/window_demo.cpp)
 target_link_libraries(window_demo PRIVATE zhuoyu_ui)
 target_include_directories(window_demo PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-target_compile_definitions(window_demo PRIVATE ZHUOYU_DEFAULT_GAME_DIR="${ZHUOYU_SOURCE_GAME_DIR}")
+target_compile_definitions(window_demo PRIVATE ZHUOYU_DEFAULT_GAME_DIR="${ZHUOYU_BUILD_GAME_DIR}")

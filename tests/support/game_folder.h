@@ -1,4 +1,4 @@
-// Pieces of a throw-away game folder: data files, small pictures, and the shipped
+// Pieces of a throw-away game folder: data files, small pictures, and the built
 // sounds, so the silent backend still tells which effect plays.
 #pragma once
 
@@ -19,7 +19,7 @@ void save_surface(SDL_Surface* surface, const std::filesystem::path& file);
 // A w x h picture of one opaque colour.
 void write_filled_png(const std::filesystem::path& file, SDL_Color colour, int w, int h);
 
-// Links game_dir/assets/audio to the repository's sounds.
+// Links game_dir/assets/audio to the sounds the build synthesised.
 void link_shipped_sounds(const std::filesystem::path& game_dir);
 
 }  // namespace test_support

@@ -12,11 +12,11 @@
 
 namespace test_support {
 
-// The game font of the repository, else the platform's default.
+// The game font the build placed, else the platform's default.
 inline std::shared_ptr<Font> game_font() {
-#ifdef ZHUOYU_SOURCE_DIR
+#ifdef ZHUOYU_BUILD_GAME_DIR
     static std::shared_ptr<Font> font = [] {
-        auto f = Font::open(std::filesystem::path(ZHUOYU_SOURCE_DIR) / "assets/fonts/game_font.ttf");
+        auto f = Font::open(std::filesystem::path(ZHUOYU_BUILD_GAME_DIR) / "assets/fonts/game_font.ttf");
         return f ? f : Font::system_default();
     }();
     return font;

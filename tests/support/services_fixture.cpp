@@ -23,8 +23,8 @@ TempDir::~TempDir() {
 }
 
 fs::path shipped_game_dir() {
-#ifdef ZHUOYU_SOURCE_DIR
-    return fs::path(ZHUOYU_SOURCE_DIR);
+#ifdef ZHUOYU_BUILD_GAME_DIR
+    return fs::path(ZHUOYU_BUILD_GAME_DIR);
 #else
     return fs::current_path();
 #endif

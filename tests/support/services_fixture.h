@@ -26,7 +26,7 @@ struct TempDir {
     TempDir& operator=(const TempDir&) = delete;
 };
 
-// The repository's own data/ and assets/.
+// The build's game folder: the repository's data/ and the assets the build made.
 std::filesystem::path shipped_game_dir();
 
 struct ServicesFixture {
