@@ -150,8 +150,9 @@ TEST(MainScreenTitle, NewGameOverASaveAsksFirst) {
     Button* yes = r.overlay_button("确定");
     Button* no = r.overlay_button("取消");
     ASSERT_TRUE(yes && no);
-    EXPECT_EQ(yes->position(), Vec2(440, 390));
-    EXPECT_EQ(no->position(), Vec2(660, 390));
+    r.h.tree.layout();
+    EXPECT_EQ(yes->to_global({0, 0}), Vec2(440, 390));
+    EXPECT_EQ(no->to_global({0, 0}), Vec2(660, 390));
     EXPECT_EQ(yes->size(), Vec2(180, 52));
 
     r.quiet();
@@ -305,56 +306,7 @@ TEST(MainScreenStory, AScenePlaysToItsEndAndThenTheContinuation) {
     EXPECT_EQ(done, 3);
 }
 
-// ---------------------------------------------------------------- dialogs and waits
-
-TEST(MainScreenDialogs, InfoDialogWithTwoButtonsAndAPicture) {
-    ArtGameDir art({"assets/sprites/backgrounds_v3/ending_bg_v3.png"});
-    Rig r({}, art.path());
-    MainScreen& m = r.m();
-    m.mode = Mode::SETTLE;
-    std::vector<std::string> said;
-    m._show_info_dialog("标题", "正文", "好的", [&said] { said.push_back("yes"); }, "不要",
-                        [&said] { said.push_back("no"); }, r.fx.data.ending_bg_path());
-    r.frame();
-    Control* d = r.dialog("info_dialog");
-    ASSERT_NE(d, nullptr);
-    ASSERT_NE(d->find_child("background"), nullptr);
-    EXPECT_EQ(dynamic_cast<Control*>(d->find_child("background"))->size(), Vec2(1280, 720));
-    auto* yes = dynamic_cast<Button*>(d->find_child("yes"));
-    auto* no = dynamic_cast<Button*>(d->find_child("no"));
-    ASSERT_TRUE(yes && no);
-    EXPECT_EQ(yes->position(), Vec2(390, 516));
-    EXPECT_EQ(yes->size(), Vec2(220, 54));
-    EXPECT_EQ(no->position(), Vec2(640, 516));
-    EXPECT_EQ(no->size(), Vec2(160, 54));
-    r.quiet();
-    r.press("不要");
-    EXPECT_EQ(said, std::vector<std::string>{"no"});
-    EXPECT_TRUE(r.sounded("click"));
-    EXPECT_EQ(r.dialog("info_dialog"), nullptr);
-    EXPECT_EQ(m.mode, Mode::SETTLE);
-
-    // a picture that is not there leaves only the dimming; "yes" answers once
-    m._show_info_dialog("标题", "正文", "好的", [&said] { said.push_back("yes"); }, "", {},
-                        "assets/sprites/none.png");
-    r.frame();
-    EXPECT_EQ(r.dialog("info_dialog")->find_child("background"), nullptr);
-    EXPECT_EQ(r.dialog("info_dialog")->find_child("no"), nullptr);
-    r.press("好的");
-    EXPECT_EQ(said, (std::vector<std::string>{"no", "yes"}));
-}
-
-TEST(MainScreenDialogs, TheDialogTakesThePointerFromWhatLiesBeneath) {
-    Rig r;
-    MainScreen& m = r.m();
-    m._show_confirm("真的吗？", {});
-    r.frame();
-    // the title's "新游戏" lies under the dimming: a click there starts nothing
-    r.click(*m.title_screen->new_game_btn);
-    r.frame();
-    EXPECT_EQ(m.mode, Mode::TITLE);
-    EXPECT_NE(r.dialog("confirm_dialog"), nullptr);
-}
+// ---------------------------------------------------------------- waits
 
 TEST(MainScreenWait, FastModeShortensEveryWait) {
     struct Row {

@@ -24,7 +24,6 @@ namespace {
 
 constexpr Color RULE_COLOR = Color::hex("#8A6A45");
 constexpr Color KEY_LABEL_COLOR = Color::hex("#8A7A68");
-constexpr Color DIALOG_COLOR = Color::hex("#2A1E16");
 
 // "taunt_lv7" -> 7; anything that is not a whole number after the prefix reads 0.
 rec::Whole taunt_level(std::string_view id) {
@@ -216,7 +215,10 @@ void MainScreen::_show_title() {
 
 void MainScreen::_on_new_game() {
     if (services_.saves.has_save() && !_no_save) {
-        _show_confirm("已有存档：新游戏会覆盖当前进度。\n确定要重新开始吗？", [this] { _do_new_game(); });
+        auto& ask = _show_dialog(DialogScreen::CONFIRM, "confirm_dialog", "",
+                                 "已有存档：新游戏会覆盖当前进度。\n确定要重新开始吗？");
+        ask.add_button("确定", [this] { _do_new_game(); }, "yes");
+        ask.add_button("取消", {}, "no");
         return;
     }
     _do_new_game();
@@ -246,7 +248,8 @@ void MainScreen::_do_new_game() {
 void MainScreen::_on_continue() {
     GameState& st = services_.state;
     if (!st.apply_save_dict(services_.saves.load_dict())) {
-        _show_info_dialog("读档失败", "存档损坏或不存在，先开一局新游戏吧。", "新游戏", [this] { _do_new_game(); });
+        _show_dialog(DialogScreen::NOTICE, "info_dialog", "读档失败", "存档损坏或不存在，先开一局新游戏吧。")
+            .add_button("新游戏", [this] { _do_new_game(); }, "yes");
         return;
     }
     services_.audio.apply_settings();
@@ -306,83 +309,10 @@ void MainScreen::_play_story(const Record& entry, Then on_done) {
 
 // ---------------------------------------------------------------- dialogs
 
-void MainScreen::_show_confirm(std::string text, Then on_yes) {
-    auto& holder = overlay.add_child<Control>();
-    holder.set_full();
-    holder.set_mouse_filter(MouseFilter::Stop);
-    holder.set_name("confirm_dialog");
-    holder.add_child(UiKit::dim(0.6f));
-
-    auto& frame = holder.add_child(UiKit::panel(DIALOG_COLOR, 16, 3, UiKit::C_GOLD));
-    UiKit::place(frame, {390, 230}, {500, 260});
-    frame.set_mouse_filter(MouseFilter::Ignore);
-
-    auto& body = holder.add_child(UiKit::rich(std::move(text), 22, UiKit::C_TEXT));
-    UiKit::place(body, {420, 250}, {440, 130});
-    body.set_h_align(TextAlign::Center);
-    body.set_v_align(VAlign::Center);
-
-    auto& yes = holder.add_child(UiKit::button("确定", 22, {180, 52}));
-    UiKit::place(yes, {440, 390}, {180, 52});
-    auto& no = holder.add_child(UiKit::button("取消", 22, {180, 52}));
-    UiKit::place(no, {660, 390}, {180, 52});
-
-    auto guard = life();
-    yes.pressed.connect(guard, [this, &holder, on_yes = std::move(on_yes)] {
-        services_.audio.play("click");
-        holder.queue_free();
-        if (on_yes) on_yes();
-    });
-    no.pressed.connect(guard, [this, &holder] {
-        services_.audio.play("click");
-        holder.queue_free();
-    });
-}
-
-void MainScreen::_show_info_dialog(std::string title, std::string text, std::string yes_text, Then on_yes,
-                                   std::string no_text, Then on_no, std::string bg_path) {
-    auto& holder = overlay.add_child<Control>();
-    holder.set_full();
-    holder.set_mouse_filter(MouseFilter::Stop);
-    holder.set_name("info_dialog");
-
-    if (!bg_path.empty() && UiKit::texture(bg_path)) {
-        auto& bg = holder.add_child(UiKit::tex_rect(bg_path, {1280, 720}, false));
-        UiKit::place(bg, {0, 0}, {1280, 720});
-        bg.set_name("background");
-    }
-    holder.add_child(UiKit::dim(0.72f));
-
-    auto& frame = holder.add_child(UiKit::panel(DIALOG_COLOR, 16, 3, UiKit::C_GOLD));
-    UiKit::place(frame, {320, 120}, {640, 490});
-    frame.set_mouse_filter(MouseFilter::Ignore);
-
-    auto& heading = holder.add_child(UiKit::label(std::move(title), 30, UiKit::C_GOLD));
-    UiKit::place(heading, {320, 140}, {640, 44});
-    heading.set_h_align(TextAlign::Center);
-    heading.set_name("title");
-
-    auto& body = holder.add_child(UiKit::rich(std::move(text), 19, UiKit::C_TEXT));
-    UiKit::place(body, {360, 204}, {560, 280});
-    body.set_name("text");
-
-    auto guard = life();
-    auto& yes = holder.add_child(UiKit::button(std::move(yes_text), 21, {220, 54}));
-    UiKit::place(yes, {390, 516}, {220, 54});
-    yes.set_name("yes");
-    yes.pressed.connect(guard, [this, &holder, on_yes = std::move(on_yes)] {
-        services_.audio.play("click");
-        holder.queue_free();
-        if (on_yes) on_yes();
-    });
-    if (!no_text.empty()) {
-        auto& no = holder.add_child(UiKit::button(std::move(no_text), 21, {160, 54}));
-        UiKit::place(no, {640, 516}, {160, 54});
-        no.set_name("no");
-        no.pressed.connect(guard, [this, &holder, on_no = std::move(on_no)] {
-            services_.audio.play("click");
-            holder.queue_free();
-            if (on_no) on_no();
-        });
-    }
+DialogScreen& MainScreen::_show_dialog(const DialogScreen::Look& look, std::string name, std::string title,
+                                       std::string text, std::string bg_path) {
+    auto dialog = std::make_unique<DialogScreen>(services_, look);
+    dialog->setup(std::move(title), std::move(text), std::move(bg_path));
+    dialog->set_name(std::move(name));
+    return overlay.add_child(std::move(dialog));
 }

@@ -20,6 +20,7 @@
 #include "engine/control.h"
 #include "game/records.h"
 #include "screens/debug_host.h"
+#include "screens/dialog_screen.h"
 
 class ColorRect;
 class DayEventScreen;
@@ -100,9 +101,9 @@ public:
     void _on_continue();
     void _on_quit();
     void _play_story(const Record& entry, Then on_done);
-    void _show_confirm(std::string text, Then on_yes);
-    void _show_info_dialog(std::string title, std::string text, std::string yes_text, Then on_yes,
-                           std::string no_text = "", Then on_no = {}, std::string bg_path = "");
+    // A dialog over everything, named for the tests ("confirm_dialog", "info_dialog").
+    DialogScreen& _show_dialog(const DialogScreen::Look& look, std::string name, std::string title,
+                               std::string text, std::string bg_path = "");
 
     // ---- the day loop (main_screen_day.cpp) ----
     void _start_day();

@@ -241,8 +241,9 @@ std::vector<MainScreen::CaptureStep> MainScreen::_capture_steps() {
         _clear_overlay();
         st.level = 10;
         hud.refresh();
-        _show_info_dialog("大结局 · 城市名店", _ending_text("【无尽经营解锁】：冲击最高纪录。"), "继续经营 ▶", [] {}, "", {},
-                          data.ending_bg_path());
+        _show_dialog(DialogScreen::NOTICE, "info_dialog", "大结局 · 城市名店",
+                     _ending_text("【无尽经营解锁】：冲击最高纪录。"), data.ending_bg_path())
+            .add_button("继续经营 ▶", [] {}, "yes");
     });
     const std::pair<const char*, const char*> more_chapters[] = {
         {"30_story_ch4", "ch4"}, {"31_story_ch6", "ch6"}, {"32_story_ch7", "ch7"}};

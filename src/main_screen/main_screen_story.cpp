@@ -136,8 +136,9 @@ void MainScreen::_on_story_complete(const std::string& story_id, bool from_start
     };
     std::string records_line = text_format("当前纪录：最高日营收 %d · 最高连击 %d · 最长营业 %d 天",
                                            {rec_of("best_day_revenue"), rec_of("best_combo"), rec_of("best_days")});
-    _show_info_dialog(ENDING_TITLE, _ending_text(std::string(ENDLESS_LINE) + "\n" + records_line), ENDING_BUTTON,
-                      std::move(next), "", {}, services_.data.ending_bg_path());
+    _show_dialog(DialogScreen::NOTICE, "info_dialog", ENDING_TITLE,
+                 _ending_text(std::string(ENDLESS_LINE) + "\n" + records_line), services_.data.ending_bg_path())
+        .add_button(ENDING_BUTTON, std::move(next), "yes");
 }
 
 void MainScreen::_play_next_catchup() {
@@ -174,10 +175,10 @@ void MainScreen::_on_catchup_story_done(const std::string& cid) {
         hud.refresh();
         _save_boundary();
         std::string body = std::string("最后一章补上了：满嘴香关门大吉，灼语食堂成了全城名店。\n\n") + ENDLESS_LINE;
-        _show_info_dialog(ENDING_TITLE, body, ENDING_BUTTON, [this] {
+        _show_dialog(DialogScreen::NOTICE, "info_dialog", ENDING_TITLE, body).add_button(ENDING_BUTTON, [this] {
             _catchup_running = false;
             _start_day();
-        });
+        }, "yes");
         return;
     }
     hud.refresh();
