@@ -23,7 +23,7 @@ using test_support::playing;
 using test_support::ServicesFixture;
 
 struct DialogTest : ::testing::Test {
-    ServicesFixture s{ZHUOYU_SOURCE_DIR};
+    ServicesFixture s{ZHUOYU_BUILD_GAME_DIR};
     Headless h;
     std::vector<std::string> said;
 
