@@ -1,12 +1,10 @@
-// The day loop's own rules on a small catalogue: who comes and in which order, what
-// each customer orders, who speaks which line, when an arrival happens at all, the
-// reply, the request to cook and the plated dish with and without a waiter.
+// The day loop on the screen over a small catalogue (fixtures/day_flow): when an arrival
+// happens at all, what the hint says, the reply, the request to cook and the plated dish
+// with and without a waiter. Who comes, what they order and say: day_flow_test.
 #include "main_screen/main_screen.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <set>
 
 #include "main_screen_rig.h"
 
@@ -14,71 +12,13 @@ using namespace main_rig;
 
 namespace {
 
-constexpr const char* LEVELS = R"([
- {"stage": "A", "name": "小摊", "cost_next": 100, "rep_next": 5, "served_next": 3, "rent": 10,
-  "customers_per_day": 4, "unlock_dishes": ["egg_rice", "noodles"]},
- {"stage": "A", "name": "小店", "cost_next": 200, "rep_next": 10, "served_next": 6, "rent": 20,
-  "customers_per_day": 4, "unlock_dishes": ["soup"]},
- {"stage": "B", "name": "饭馆", "cost_next": 300, "rep_next": 15, "served_next": 9, "rent": 30,
-  "customers_per_day": 5, "unlock_dishes": []},
- {"stage": "B", "name": "名店", "rent": 40, "customers_per_day": 5, "unlock_dishes": []}
-])";
-
-constexpr const char* DISHES = R"([
- {"id": "egg_rice", "name": "蛋炒饭", "price": 8, "cost": 3, "required": ["rice", "egg"], "cut_clicks": 0},
- {"id": "noodles", "name": "拌面", "price": 6, "cost": 2, "required": ["flour"], "cut_clicks": 0},
- {"id": "soup", "name": "热汤", "price": 5, "cost": 1, "required": ["egg"], "cut_clicks": 0},
- {"id": "secret", "name": "隐藏菜", "price": 20, "cost": 5, "required": ["egg"], "cut_clicks": 0},
- {"id": "nameless", "price": 4, "cost": 1, "required": ["rice"], "cut_clicks": 0}
-])";
-
-constexpr const char* INGREDIENTS = R"([
- {"id": "rice", "name": "米饭"}, {"id": "egg", "name": "鸡蛋"}, {"id": "flour", "name": "面粉"},
- {"id": "scallion", "name": "葱"}
-])";
-
-// "office" outweighs "regular" fifty to one, "late" outweighs everyone from level 3.
-constexpr const char* CUSTOMERS = R"([
- {"id": "regular", "name": "街坊", "spawn_weight": 1, "dish_pool": ["egg_rice", "noodles"]},
- {"id": "office", "name": "上班族", "spawn_weight": 50, "dish_pool": ["noodles"], "note": "要快"},
- {"id": "late", "name": "夜猫子", "min_level": 3, "spawn_weight": 1000, "dish_pool": ["egg_rice"]},
- {"id": "linxiaoman", "name": "林小满", "spawn_weight": 0, "fixed_dish": "egg_rice"},
- {"id": "fixed", "name": "老主顾", "spawn_weight": 0, "fixed_dish": "secret", "dish_pool": ["noodles"]},
- {"id": "ghostfix", "name": "怪客", "spawn_weight": 0, "fixed_dish": "nope", "dish_pool": ["noodles"]},
- {"id": "picky", "name": "挑食", "spawn_weight": 0, "special": "no_scallion", "note": "多放辣",
-  "dish_pool": ["egg_rice"]},
- {"id": "locked", "name": "尝鲜", "spawn_weight": 0, "dish_pool": ["soup"]},
- {"id": "blogger", "name": "博主", "spawn_weight": 0, "dish_pool": ["egg_rice"]},
- {"id": "mystery", "name": "神秘", "spawn_weight": 0, "dish_pool": ["egg_rice"]},
- {"id": "", "name": "无名", "spawn_weight": 1000}
-])";
-
-constexpr const char* DIALOGUES = R"([
- {"id": "rain_a", "customer_type": "any", "cooldown_group": "weather", "weight": 10, "customer_line": "下雨了",
-  "options": [{"text": "擦擦", "correct": true}, {"text": "伞", "correct": false}],
-  "correct_feedback": "真好", "wrong_feedback": "好吧"},
- {"id": "rain_b", "customer_type": "any", "cooldown_group": "weather", "weight": 10, "customer_line": "又下雨",
-  "options": [{"text": "热汤", "correct": true}]},
- {"id": "plain", "customer_type": "any", "weight": 10, "customer_line": "饿了",
-  "options": [{"text": "马上", "correct": true}]},
- {"id": "blog_1", "customer_type": "blogger", "weight": 10, "customer_line": "拍照",
-  "options": [{"text": "请拍", "correct": true}]}
-])";
-
 // A catalogue of its own, with the shipped sounds and font.
 class MiniGame final {
 public:
     MiniGame() {
         const fs::path root = dir_.path;
-        write_file(root / "data/levels.json", LEVELS);
-        write_file(root / "data/dishes.json", DISHES);
-        write_file(root / "data/ingredients.json", INGREDIENTS);
-        write_file(root / "data/customers.json", CUSTOMERS);
-        write_file(root / "data/dialogues.json", DIALOGUES);
-        write_file(root / "data/staff.json",
-                   R"([{"id": "xiaochen", "name": "小陈", "role": "waiter", "character": "waitress",
-                        "salary": 60, "hire_cost": 800}])");
         fs::create_directories(root / "assets");
+        fs::create_directory_symlink(fs::path(ZHUOYU_FIXTURES) / "day_flow/data", root / "data");
         fs::create_directory_symlink(built_game_dir() / "assets/audio", root / "assets/audio");
         fs::create_directory_symlink(built_game_dir() / "assets/fonts", root / "assets/fonts");
     }
@@ -101,236 +41,13 @@ struct DayRig {
     // A running day with its sequence set by hand, before the first arrival.
     void play(std::vector<std::string> sequence) {
         m.mode = Mode::PLAY;
-        m.day_sequence = std::move(sequence);
-        m.customer_index = 0;
-        m.current_customer = Record::object();
+        m.day_flow.day_sequence = std::move(sequence);
+        m.day_flow.customer_index = 0;
+        m.day_flow.current_customer = Record::object();
     }
 };
 
-std::size_t count_of(const std::vector<std::string>& v, const std::string& id) {
-    return static_cast<std::size_t>(std::count(v.begin(), v.end(), id));
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------- the day's sequence
-
-TEST(MainDaySequence, TheFirstDayOfAGameOpensWithARegularAndEndsWithLinXiaoman) {
-    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
-        DayRig d;
-        d.st.rng.seed(seed);
-        d.m._build_day_sequence();
-        ASSERT_EQ(d.m.day_sequence.size(), static_cast<std::size_t>(d.st.today_target())) << seed;
-        EXPECT_EQ(d.m.day_sequence.front(), "regular") << seed;
-        EXPECT_EQ(d.m.day_sequence.back(), "linxiaoman") << seed;
-        // between them the heavy "office"; never the nameless or the level-3 customer
-        for (std::size_t i = 1; i + 1 < d.m.day_sequence.size(); ++i)
-            EXPECT_TRUE(d.m.day_sequence[i] == "office" || d.m.day_sequence[i] == "regular") << d.m.day_sequence[i];
-    }
-}
-
-TEST(MainDaySequence, TheFirstRegularIsOnlyForAGameThatHasServedNobody) {
-    DayRig d;
-    d.st.served_total = 1;
-    std::size_t regular_first = 0;
-    for (int i = 0; i < 100; ++i) {
-        d.m._build_day_sequence();
-        regular_first += d.m.day_sequence.front() == "regular";
-    }
-    // "regular" weighs 1 against 50: almost never drawn first
-    EXPECT_LT(regular_first, 10u);
-}
-
-TEST(MainDaySequence, LinXiaomanClosesSixDaysInTenBelowLevelFourOrInEndlessMode) {
-    struct Row {
-        rec::Whole level;
-        bool endless;
-        double low, high;
-    };
-    const Row rows[] = {{2, false, 0.52, 0.68}, {3, false, 0.52, 0.68}, {4, false, 0.0, 0.0}, {4, true, 0.52, 0.68}};
-    for (const Row& row : rows) {
-        DayRig d;
-        d.st.level = row.level;
-        d.st.endless = row.endless;
-        d.st.day = 2;
-        d.st.served_total = 30;
-        d.st.rng.seed(99);
-        int last = 0;
-        const int days = 600;
-        for (int i = 0; i < days; ++i) {
-            d.m._build_day_sequence();
-            last += d.m.day_sequence.back() == "linxiaoman";
-            // she only ever comes last: the weighted draw never brings her
-            EXPECT_LE(count_of(d.m.day_sequence, "linxiaoman"), 1u);
-        }
-        double share = static_cast<double>(last) / days;
-        EXPECT_GE(share, row.low) << row.level << (row.endless ? " endless" : "");
-        EXPECT_LE(share, row.high) << row.level << (row.endless ? " endless" : "");
-    }
-}
-
-TEST(MainDaySequence, ACustomerAboveTheLevelNeverComes) {
-    for (rec::Whole level : {1, 2, 3}) {
-        DayRig d;
-        d.st.level = level;
-        d.st.day = 4;
-        d.st.served_total = 30;
-        std::size_t late = 0;
-        for (int i = 0; i < 30; ++i) {
-            d.m._build_day_sequence();
-            late += count_of(d.m.day_sequence, "late");
-        }
-        if (level < 3) {
-            EXPECT_EQ(late, 0u) << level;
-        } else {
-            EXPECT_GT(late, 0u) << level;
-        }
-    }
-}
-
-TEST(MainDaySequence, WeightedPickByTheRunningSum) {
-    DayRig d;
-    struct Row {
-        const char* what;
-        MainScreen::Pool pool;
-        std::set<std::string> allowed;
-    };
-    const Row rows[] = {
-        {"no weight at all", {{"a", 0}, {"b", 0}}, {"a"}},
-        {"negative total", {{"a", -3}, {"b", 1}}, {"a"}},
-        {"a missing id", {{"", 5}}, {"regular"}},
-        {"only the weighted", {{"a", 0}, {"b", 4}, {"c", 0}}, {"b"}},
-        {"empty pool", {}, {"regular"}},
-    };
-    for (const Row& row : rows) {
-        for (int i = 0; i < 20; ++i)
-            EXPECT_TRUE(row.allowed.contains(d.m._weighted_pick(row.pool))) << row.what;
-    }
-    // one to three
-    int b = 0;
-    for (int i = 0; i < 4000; ++i) b += d.m._weighted_pick({{"a", 1}, {"b", 3}}) == "b";
-    EXPECT_NEAR(b / 4000.0, 0.75, 0.03);
-}
-
-// ---------------------------------------------------------------- orders
-
-TEST(MainDayOrder, WhatEachCustomerOrders) {
-    struct Row {
-        const char* customer;
-        std::vector<std::string> unlocked;
-        std::set<std::string> dishes;
-        const char* note;
-    };
-    const Row rows[] = {
-        {"regular", {"egg_rice", "noodles"}, {"egg_rice", "noodles"}, ""},
-        {"regular", {"noodles", "soup"}, {"noodles"}, ""},
-        {"fixed", {"egg_rice"}, {"secret"}, ""},          // a fixed dish need not be unlocked
-        {"ghostfix", {"noodles"}, {"noodles"}, ""},       // a fixed dish the catalogue lacks
-        {"picky", {"egg_rice"}, {"egg_rice"}, "不要葱"},  // the wish wins over the note
-        {"office", {"noodles"}, {"noodles"}, "要快"},
-        {"locked", {"egg_rice", "noodles"}, {"egg_rice", "noodles"}, ""},   // none of its own unlocked
-        {"locked", {}, {"egg_rice"}, ""},
-    };
-    for (const Row& row : rows) {
-        DayRig d;
-        d.st.unlocked = row.unlocked;
-        std::set<std::string> seen;
-        for (int i = 0; i < 40; ++i) {
-            Record order = d.m._make_order(row.customer, d.r.fx.data.customer(row.customer));
-            std::string id = rec::text(order, "dish_id");
-            seen.insert(id);
-            EXPECT_EQ(rec::text(order, "customer_id"), row.customer);
-            EXPECT_EQ(rec::text(order, "note"), row.note) << row.customer;
-            EXPECT_EQ(rec::text(order, "dish_name"), d.r.fx.data.dish_name(id));
-            EXPECT_EQ(rec::object(order, "dish"), d.r.fx.data.dish(id));
-        }
-        EXPECT_EQ(seen, row.dishes) << row.customer;
-    }
-}
-
-TEST(MainDayOrder, ADishOutsideTheCatalogueStillMakesAnOrder) {
-    DayRig d;
-    d.st.unlocked = {"ghost_dish", "nameless"};
-    std::map<std::string, std::string> names;
-    for (int i = 0; i < 40; ++i) {
-        Record order = d.m._make_order("locked", d.r.fx.data.customer("locked"));
-        names[rec::text(order, "dish_id")] = rec::text(order, "dish_name");
-        if (rec::text(order, "dish_id") == "ghost_dish") {
-            EXPECT_TRUE(rec::is_empty(rec::object(order, "dish")));
-        }
-    }
-    EXPECT_EQ(names, (std::map<std::string, std::string>{{"ghost_dish", "ghost_dish"}, {"nameless", "nameless"}}));
-}
-
-// ---------------------------------------------------------------- lines
-
-TEST(MainDayDialogue, ANewGamesFirstCustomerAndTheTalkativeOnesAlwaysSpeak) {
-    struct Row {
-        const char* customer;
-        rec::Whole served_total;
-    };
-    const Row rows[] = {{"regular", 0}, {"blogger", 40}, {"mystery", 40}, {"linxiaoman", 40}};
-    for (const Row& row : rows) {
-        DayRig d;
-        d.st.served_total = row.served_total;
-        for (int i = 0; i < 30; ++i) {
-            d.st.recent_dialogues.clear();
-            EXPECT_FALSE(rec::is_empty(d.m._pick_dialogue(row.customer))) << row.customer;
-            EXPECT_EQ(d.m.missed_dialogue_streak, 0);
-        }
-    }
-}
-
-TEST(MainDayDialogue, NeverThreeSilentCustomersInARow) {
-    DayRig d;
-    d.st.served_total = 10;
-    int silent_run = 0, longest = 0, silent = 0;
-    for (int i = 0; i < 400; ++i) {
-        d.st.recent_dialogues.clear();
-        Record line = d.m._pick_dialogue("regular");
-        if (rec::is_empty(line)) {
-            ++silent;
-            longest = std::max(longest, ++silent_run);
-            EXPECT_EQ(d.m.missed_dialogue_streak, silent_run);
-        } else {
-            silent_run = 0;
-            EXPECT_EQ(d.st.recent_dialogues.back(), rec::text(line, "id"));
-        }
-    }
-    EXPECT_EQ(longest, 2);
-    EXPECT_NEAR(silent / 400.0, 0.25, 0.08);
-}
-
-TEST(MainDayDialogue, ARecentGroupIsPassedOverUnlessNothingElseIsLeft) {
-    struct Row {
-        std::vector<std::string> recent;
-        std::set<std::string> allowed;
-    };
-    const Row rows[] = {
-        {{"rain_a"}, {"plain"}},                       // rain_b shares the weather group
-        {{"plain"}, {"rain_a", "rain_b"}},
-        {{"rain_a", "plain"}, {"rain_b"}},             // the group rule yields
-        {{}, {"rain_a", "rain_b", "plain"}},
-    };
-    for (const Row& row : rows) {
-        DayRig d;
-        std::set<std::string> seen;
-        for (int i = 0; i < 60; ++i) {
-            d.st.recent_dialogues = row.recent;
-            d.m.missed_dialogue_streak = 2;   // forced, so every call picks
-            seen.insert(rec::text(d.m._pick_dialogue("regular"), "id"));
-        }
-        EXPECT_EQ(seen, row.allowed);
-    }
-}
-
-TEST(MainDayDialogue, NoLineLeftMakesEvenAForcedCustomerSilent) {
-    DayRig d;
-    d.st.recent_dialogues = {"rain_a", "rain_b", "plain", "blog_1"};
-    d.m.missed_dialogue_streak = 2;
-    EXPECT_TRUE(rec::is_empty(d.m._pick_dialogue("blogger")));
-    EXPECT_EQ(d.m.missed_dialogue_streak, 3);
-}
 
 // ---------------------------------------------------------------- arrivals
 
@@ -352,8 +69,8 @@ TEST(MainDayArrival, ACustomerComesOnlyWhileADayRunsOrIsSuspended) {
         d.m.mode = row.mode;
         d.m._prev_mode = row.prev;
         d.m._spawn_next_customer();
-        EXPECT_EQ(!rec::is_empty(d.m.current_customer), row.arrives) << static_cast<int>(row.mode);
-        EXPECT_EQ(d.m.customer_index, row.arrives ? 1u : 0u);
+        EXPECT_EQ(!rec::is_empty(d.m.day_flow.current_customer), row.arrives) << static_cast<int>(row.mode);
+        EXPECT_EQ(d.m.day_flow.customer_index, row.arrives ? 1u : 0u);
         EXPECT_EQ(d.m.mode, row.mode);
     }
 }
@@ -362,13 +79,13 @@ TEST(MainDayArrival, OneCustomerAtATimeAndUnknownTypesBecomeRegulars) {
     DayRig d;
     d.play({"no_such_type", "office"});
     d.m._spawn_next_customer();
-    EXPECT_EQ(d.m.current_customer_id, "regular");
-    EXPECT_EQ(d.m.current_customer, d.r.fx.data.customer("regular"));
-    EXPECT_EQ(rec::text(d.m.current_order, "customer_id"), "regular");
+    EXPECT_EQ(d.m.day_flow.current_customer_id, "regular");
+    EXPECT_EQ(d.m.day_flow.current_customer, d.r.fx.data.customer("regular"));
+    EXPECT_EQ(rec::text(d.m.day_flow.current_order, "customer_id"), "regular");
     // while someone is there nobody else comes
     d.m._spawn_next_customer();
-    EXPECT_EQ(d.m.customer_index, 1u);
-    EXPECT_EQ(d.m.current_customer_id, "regular");
+    EXPECT_EQ(d.m.day_flow.customer_index, 1u);
+    EXPECT_EQ(d.m.day_flow.current_customer_id, "regular");
 }
 
 TEST(MainDayArrival, TheHintSaysWhetherTheCustomerSpeaksAndWhatTheyWant) {
@@ -387,14 +104,14 @@ TEST(MainDayArrival, TheHintSaysWhetherTheCustomerSpeaksAndWhatTheyWant) {
         d.st.served_total = 5;
         // every line recently used: nobody can speak
         if (!row.speaks) d.st.recent_dialogues = {"rain_a", "rain_b", "plain", "blog_1"};
-        d.m.missed_dialogue_streak = 2;
+        d.m.day_flow.missed_dialogue_streak = 2;
         d.play({row.customer});
         d.m._spawn_next_customer();
-        EXPECT_EQ(d.m.dialogue_triggered, row.speaks);
-        EXPECT_FALSE(d.m.dialogue_correct);
+        EXPECT_EQ(d.m.day_flow.dialogue_triggered, row.speaks);
+        EXPECT_FALSE(d.m.day_flow.dialogue_correct);
         EXPECT_EQ(d.r.hint(), row.hint);
-        EXPECT_EQ(d.m.lobby.current_order, d.m.current_order);
-        EXPECT_EQ(d.m.lobby.current_dialogue, d.m.current_dialogue);
+        EXPECT_EQ(d.m.lobby.current_order, d.m.day_flow.current_order);
+        EXPECT_EQ(d.m.lobby.current_dialogue, d.m.day_flow.current_dialogue);
     }
 }
 
@@ -416,13 +133,13 @@ TEST(MainDayArrival, NoOneLeftClosesTheDayOrDefersItBehindAnOverlay) {
     for (const Row& row : rows) {
         DayRig d;
         d.play(row.sequence);
-        d.m.customer_index = row.index;
+        d.m.day_flow.customer_index = row.index;
         d.m.mode = row.mode;
         d.m._prev_mode = Mode::PLAY;
         d.m._spawn_next_customer();
         EXPECT_EQ(d.m.mode, row.after) << static_cast<int>(row.mode);
         EXPECT_EQ(d.m._pending_end_day, row.pending);
-        EXPECT_TRUE(rec::is_empty(d.m.current_customer));
+        EXPECT_TRUE(rec::is_empty(d.m.day_flow.current_customer));
     }
     // the day's target reached counts as no one left, whatever the sequence holds
     DayRig d;
@@ -450,18 +167,18 @@ TEST(MainDayReply, OnlyDuringPlayAndAWrongOneKeepsTheOrder) {
         d.st.served_total = 0;   // the first customer of a game speaks
         d.play({"office"});
         d.m._spawn_next_customer();
-        ASSERT_TRUE(d.m.dialogue_triggered);
+        ASSERT_TRUE(d.m.day_flow.dialogue_triggered);
         const std::string before = d.r.hint();
         d.m.mode = row.mode;
         d.m._on_reply_selected(0, row.correct);
         if (!row.hint) {
-            EXPECT_FALSE(d.m.dialogue_correct);
+            EXPECT_FALSE(d.m.day_flow.dialogue_correct);
             EXPECT_EQ(d.r.hint(), before);
             continue;
         }
-        EXPECT_EQ(d.m.dialogue_correct, row.correct);
+        EXPECT_EQ(d.m.day_flow.dialogue_correct, row.correct);
         EXPECT_EQ(d.r.hint(), row.hint);
-        EXPECT_FALSE(rec::is_empty(d.m.current_order));
+        EXPECT_FALSE(rec::is_empty(d.m.day_flow.current_order));
     }
 }
 
@@ -473,7 +190,7 @@ TEST(MainDayCooking, TheKitchenGetsTheOrderAndTheHintNamesTheWaiter) {
         if (waiter) d.st.hired_staff = {"xiaochen"};
         d.play({"office"});
         d.m._spawn_next_customer();
-        d.m.current_order.erase("note");   // the kitchen still gets a text note
+        d.m.day_flow.current_order.erase("note");   // the kitchen still gets a text note
         d.m.lobby._on_action_pressed();
         EXPECT_EQ(d.m.kitchen.step, KitchenPanel::Step::SELECT);
         EXPECT_EQ(rec::text(d.m.kitchen.order, "dish_id"), "noodles");

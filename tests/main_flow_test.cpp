@@ -110,18 +110,18 @@ TEST(MainFlowFirstDay, FromTheNewGameToTheNextMorning) {
     EXPECT_EQ(r.loop_db("street"), -14.0);
     const auto target = static_cast<std::size_t>(st.today_target());
     EXPECT_EQ(r.hint(), "第 1 天开张！今天有 " + std::to_string(target) + " 位顾客。目标：升到 Lv.2");
-    ASSERT_EQ(m.day_sequence.size(), target);
-    EXPECT_EQ(m.day_sequence.front(), "regular");
-    EXPECT_EQ(m.day_sequence.back(), "linxiaoman");
+    ASSERT_EQ(m.day_flow.day_sequence.size(), target);
+    EXPECT_EQ(m.day_flow.day_sequence.front(), "regular");
+    EXPECT_EQ(m.day_flow.day_sequence.back(), "linxiaoman");
     // the opened day is on disk before its first customer
     EXPECT_EQ(r.save_doc(), m.day_start_save);
-    EXPECT_TRUE(rec::is_empty(m.current_customer));
+    EXPECT_TRUE(rec::is_empty(m.day_flow.current_customer));
 
     r.run(0.5);
-    ASSERT_FALSE(rec::is_empty(m.current_customer));
+    ASSERT_FALSE(rec::is_empty(m.day_flow.current_customer));
     st.fast_mode = true;
-    EXPECT_EQ(m.current_customer_id, "regular");
-    EXPECT_TRUE(m.dialogue_triggered) << "the first customer of a game speaks";
+    EXPECT_EQ(m.day_flow.current_customer_id, "regular");
+    EXPECT_TRUE(m.day_flow.dialogue_triggered) << "the first customer of a game speaks";
 
     r.serve_day();
     ASSERT_EQ(m.mode, Mode::SETTLE);
@@ -132,13 +132,13 @@ TEST(MainFlowFirstDay, FromTheNewGameToTheNextMorning) {
     EXPECT_EQ(r.hint(), "打烊了。今天的账本在这里，看看离升级还差多少。");
     auto* settlement = r.overlay_screen<SettlementScreen>();
     ASSERT_NE(settlement, nullptr);
-    EXPECT_EQ(settlement->report, m.last_report);
-    EXPECT_EQ(rec::whole(m.last_report, "day"), 1);
-    EXPECT_EQ(rec::whole(m.last_report, "served_today"), st.served_today);
-    EXPECT_EQ(rec::text(m.last_report, "date_text"), "今日账本 · 社区早餐档");
-    EXPECT_EQ(rec::whole(m.last_report, "net"),
-              st.day_revenue + st.day_tips - st.day_cost - rec::whole(m.last_report, "rent") -
-                  rec::whole(m.last_report, "salary"));
+    EXPECT_EQ(settlement->report, m.day_flow.last_report);
+    EXPECT_EQ(rec::whole(m.day_flow.last_report, "day"), 1);
+    EXPECT_EQ(rec::whole(m.day_flow.last_report, "served_today"), st.served_today);
+    EXPECT_EQ(rec::text(m.day_flow.last_report, "date_text"), "今日账本 · 社区早餐档");
+    EXPECT_EQ(rec::whole(m.day_flow.last_report, "net"),
+              st.day_revenue + st.day_tips - st.day_cost - rec::whole(m.day_flow.last_report, "rent") -
+                  rec::whole(m.day_flow.last_report, "salary"));
     // the closed day is stored as the start of the next one; the state keeps its day
     EXPECT_EQ(st.day, 1);
     EXPECT_EQ(rec::whole(r.save_doc(), "day"), 2);
@@ -174,13 +174,13 @@ TEST(MainFlowFirstDay, EveryWaitOfTheDepartureFollowsTheClock) {
     r.reply_and_order();
     r.cook_and_plate();
     m.kitchen._on_serve_pressed();
-    EXPECT_TRUE(rec::is_empty(m.current_customer)) << "the slot is free at once";
-    const std::size_t index = m.customer_index;
+    EXPECT_TRUE(rec::is_empty(m.day_flow.current_customer)) << "the slot is free at once";
+    const std::size_t index = m.day_flow.customer_index;
     r.run(1.7);
-    EXPECT_EQ(m.customer_index, index) << "1.2 s and 0.55 s must pass first";
+    EXPECT_EQ(m.day_flow.customer_index, index) << "1.2 s and 0.55 s must pass first";
     r.run(0.1);
-    EXPECT_EQ(m.customer_index, index + 1);
-    EXPECT_FALSE(rec::is_empty(m.current_customer));
+    EXPECT_EQ(m.day_flow.customer_index, index + 1);
+    EXPECT_FALSE(rec::is_empty(m.day_flow.current_customer));
 }
 
 // ---------------------------------------------------------------- payments
@@ -202,7 +202,7 @@ TEST(MainFlowPayment, WaitingTooLongCostsTheTipOnly) {
         Rig r;
         r.new_game_to_play();
         MainScreen& m = r.m();
-        ASSERT_TRUE(m.dialogue_triggered);
+        ASSERT_TRUE(m.day_flow.dialogue_triggered);
         r.reply_and_order(row.right_reply);
         if (row.waited) {
             r.run(0.02);
@@ -246,19 +246,19 @@ TEST(MainFlowPayment, ALosingDayHasANegativeNet) {
     r.new_game_to_play();
     r.st().day_cost = 900;
     close_day(r);
-    EXPECT_LT(rec::whole(r.m().last_report, "net"), 0);
-    EXPECT_EQ(rec::whole(r.m().last_report, "cost"), 900);
+    EXPECT_LT(rec::whole(r.m().day_flow.last_report, "net"), 0);
+    EXPECT_EQ(rec::whole(r.m().day_flow.last_report, "cost"), 900);
 }
 
 TEST(MainFlowPayment, ADayIsClosedOnce) {
     Rig r;
     r.new_game_to_play();
     close_day(r);
-    const Record report = r.m().last_report;
+    const Record report = r.m().day_flow.last_report;
     const std::string saved = r.save_text();
     const rec::Whole coins = r.st().coins;
     r.m()._end_day();
-    EXPECT_EQ(r.m().last_report, report);
+    EXPECT_EQ(r.m().day_flow.last_report, report);
     EXPECT_EQ(r.save_text(), saved);
     EXPECT_EQ(r.st().coins, coins) << "rent is charged once";
 }
@@ -271,7 +271,7 @@ TEST(MainFlowSettlement, BuyingAtTheSettlementRebuildsItWithTheSameAccount) {
     r.serve_one();
     close_day(r);
     MainScreen& m = r.m();
-    const Record closed = m.last_report;
+    const Record closed = m.day_flow.last_report;
     r.st().level = 2;
     r.st().coins = 5000;
     r.press("店铺");

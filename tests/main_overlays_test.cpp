@@ -163,11 +163,11 @@ TEST(MainOverlays, ACustomerWhoseTimeHasComeArrivesBehindThePause) {
     m._open_pause();
     r.run(0.6);
     EXPECT_EQ(m.mode, Mode::PAUSE);
-    EXPECT_FALSE(rec::is_empty(m.current_customer));
+    EXPECT_FALSE(rec::is_empty(m.day_flow.current_customer));
     EXPECT_NE(r.overlay_screen<PauseScreen>(), nullptr);
     m._close_pause();
     EXPECT_EQ(m.mode, Mode::PLAY);
-    EXPECT_FALSE(rec::is_empty(m.current_customer)) << "closing leaves the customer present";
+    EXPECT_FALSE(rec::is_empty(m.day_flow.current_customer)) << "closing leaves the customer present";
 }
 
 TEST(MainOverlays, TheShopBetweenTwoCustomersLetsTheNextOneIn) {
@@ -178,12 +178,12 @@ TEST(MainOverlays, TheShopBetweenTwoCustomersLetsTheNextOneIn) {
     r.reply_and_order();
     r.cook_and_plate();
     m.kitchen._on_serve_pressed();
-    const std::size_t index = m.customer_index;
+    const std::size_t index = m.day_flow.customer_index;
     m._open_shop();
     r.run(2.0);
     EXPECT_EQ(m.mode, Mode::SHOP);
-    EXPECT_EQ(m.customer_index, index + 1);
-    EXPECT_FALSE(rec::is_empty(m.current_customer));
+    EXPECT_EQ(m.day_flow.customer_index, index + 1);
+    EXPECT_FALSE(rec::is_empty(m.day_flow.current_customer));
 }
 
 TEST(MainOverlays, TheLastCustomerDoneBehindAnOverlayClosesTheDayWhenItCloses) {
@@ -203,7 +203,7 @@ TEST(MainOverlays, TheLastCustomerDoneBehindAnOverlayClosesTheDayWhenItCloses) {
         r.new_game_to_play();
         MainScreen& m = r.m();
         // only the current customer is left
-        m.day_sequence.resize(m.customer_index);
+        m.day_flow.day_sequence.resize(m.day_flow.customer_index);
         r.st().fast_mode = false;
         r.reply_and_order();
         r.cook_and_plate();
@@ -254,7 +254,7 @@ TEST(MainOverlays, HelpAtTheSettlementGivesTheReportBackWhenClosed) {
     r.press("知道了 ▶");
     EXPECT_EQ(m.mode, Mode::SETTLE);
     ASSERT_NE(r.overlay_screen<SettlementScreen>(), nullptr);
-    EXPECT_EQ(r.overlay_screen<SettlementScreen>()->report, m.last_report);
+    EXPECT_EQ(r.overlay_screen<SettlementScreen>()->report, m.day_flow.last_report);
 }
 
 TEST(MainOverlays, TheDebugPanelsSettlementJump) {
@@ -267,7 +267,7 @@ TEST(MainOverlays, TheDebugPanelsSettlementJump) {
         EXPECT_EQ(m.mode, Mode::SETTLE);
         EXPECT_NE(r.overlay_screen<SettlementScreen>(), nullptr);
         EXPECT_EQ(r.overlay_screen<DebugPanel>(), nullptr);
-        EXPECT_EQ(rec::whole(m.last_report, "day"), 1);
+        EXPECT_EQ(rec::whole(m.day_flow.last_report, "day"), 1);
     }
     {
         Rig r;

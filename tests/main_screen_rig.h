@@ -240,14 +240,14 @@ struct Rig {
         open_day();
     }
     int option_index(bool right) const {
-        const Record& options = rec::list(ms->current_dialogue, "options");
+        const Record& options = rec::list(ms->day_flow.current_dialogue, "options");
         for (std::size_t i = 0; i < options.size(); ++i)
             if (rec::flag(options[i], "correct", false) == right) return static_cast<int>(i);
         return 0;
     }
     // Answers the line (if any) and asks for cooking, as the player's presses do.
     void reply_and_order(bool right = true) {
-        if (ms->dialogue_triggered) ms->lobby._on_option_pressed(option_index(right));
+        if (ms->day_flow.dialogue_triggered) ms->lobby._on_option_pressed(option_index(right));
         ms->lobby._on_action_pressed();
     }
     // Cooks the kitchen's order through its press operations up to the plate.
@@ -271,7 +271,7 @@ struct Rig {
     // Serves customers until the day closes (bounded, so a broken flow fails instead of hanging).
     void serve_day(bool right = true) {
         for (int i = 0; i < 40 && ms->mode == Mode::PLAY; ++i) {
-            if (rec::is_empty(ms->current_customer)) run(0.05);
+            if (rec::is_empty(ms->day_flow.current_customer)) run(0.05);
             else serve_one(right);
         }
     }

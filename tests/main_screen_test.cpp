@@ -417,7 +417,7 @@ TEST(MainScreenKeys, EscapeTwiceDuringPlayPausesAndResumes) {
     Rig r;
     r.new_game_to_play();
     MainScreen& m = r.m();
-    ASSERT_FALSE(rec::is_empty(m.current_customer));
+    ASSERT_FALSE(rec::is_empty(m.day_flow.current_customer));
     r.h.tree.key(SDLK_ESCAPE);
     r.frame();
     EXPECT_EQ(m.mode, Mode::PAUSE);

@@ -33,15 +33,9 @@ Record GameState::pick_day_event() {
         if (!safe.empty()) pool = std::move(safe);
     }
 
-    rec::Whole total = 0;
-    for (const Record* event : pool) total = _add(total, event_weight(*event));
-    const rec::Whole roll = rng.randi_range(1, total);
-    rec::Whole running = 0;
-    for (const Record* event : pool) {
-        running = _add(running, event_weight(*event));
-        if (roll <= running) return *event;
-    }
-    return *pool.back();  // not reached: the last running sum is the total
+    std::vector<rec::Whole> weights;
+    for (const Record* event : pool) weights.push_back(event_weight(*event));
+    return *pool[rng.pick_weighted(weights)];
 }
 
 void GameState::set_day_event(const Record& event) {

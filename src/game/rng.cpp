@@ -5,6 +5,8 @@
 #include <random>
 #include <utility>
 
+#include "game/records.h"
+
 namespace {
 
 std::uint64_t splitmix64(std::uint64_t& x) {
@@ -72,4 +74,22 @@ std::int64_t Rng::randi_range(std::int64_t lo, std::int64_t hi) {
 double Rng::randf() {
     // The top 53 bits fill a double's mantissa exactly: [0, 1) with no rounding up to 1.
     return static_cast<double>(next_u64() >> 11) * 0x1.0p-53;
+}
+
+std::size_t Rng::pick_weighted(const std::vector<std::int64_t>& weights) {
+    auto add = [](rec::Whole a, rec::Whole b) {
+        rec::Whole sum = 0;
+        if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? rec::WHOLE_MAX : rec::WHOLE_MIN;
+        return rec::clamp(sum, rec::WHOLE_MIN, rec::WHOLE_MAX);
+    };
+    rec::Whole total = 0;
+    for (rec::Whole w : weights) total = add(total, w);
+    if (total <= 0 || weights.empty()) return 0;
+    const rec::Whole roll = randi_range(1, total);
+    rec::Whole running = 0;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        running = add(running, weights[i]);
+        if (roll <= running) return i;
+    }
+    return weights.size() - 1;
 }

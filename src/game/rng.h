@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class Rng final {
 public:
@@ -17,6 +19,10 @@ public:
     std::int64_t randi_range(std::int64_t lo, std::int64_t hi);
     // Uniform real in [0, 1).
     double randf();
+    // One roll in 1..total over the running sums of the weights, answering the index it
+    // lands in. A total that is not positive answers 0 without a roll; the sums
+    // saturate at the whole-number range of the records. weights must not be empty.
+    std::size_t pick_weighted(const std::vector<std::int64_t>& weights);
 
 private:
     std::array<std::uint64_t, 4> s_{};

@@ -44,7 +44,8 @@ MainScreen::MainScreen(Services& services)
       lobby(add_child<LobbyPanel>(services)),
       kitchen(add_child<KitchenPanel>(services)),
       hint_label(_build_layout()),
-      overlay(add_child<Control>()) {
+      overlay(add_child<Control>()),
+      day_flow(services.state) {
     set_full();
     set_mouse_filter(MouseFilter::Ignore);
     set_theme(UiKit::make_theme(20));

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/control.h"
+#include "game/day_flow.h"
 #include "game/records.h"
 #include "screens/debug_host.h"
 #include "screens/dialog_screen.h"
@@ -50,7 +51,6 @@ public:
     static constexpr const char* CAPTURE_SAVE_NAME = "capture_tmp_save.json";
 
     using Then = std::function<void()>;
-    using Pool = std::vector<std::pair<std::string, rec::Whole>>;
 
     explicit MainScreen(Services& services);
     ~MainScreen() override;
@@ -73,16 +73,7 @@ public:
     ShopScreen* shop_screen = nullptr;
     DayEventScreen* event_screen = nullptr;
 
-    std::vector<std::string> day_sequence;
-    std::size_t customer_index = 0;
-    std::string current_customer_id;
-    Record current_customer = Record::object();
-    Record current_order = Record::object();
-    Record current_dialogue = Record::object();
-    bool dialogue_triggered = false;
-    bool dialogue_correct = false;
-    rec::Whole missed_dialogue_streak = 0;
-    Record last_report = Record::object();
+    DayFlow day_flow;
     Record day_start_save = Record::object();
     bool day_settled = false;
     bool _pending_end_day = false;
@@ -108,11 +99,7 @@ public:
     // ---- the day loop (main_screen_day.cpp) ----
     void _start_day();
     void _begin_day();
-    void _build_day_sequence();
-    std::string _weighted_pick(const Pool& pool);
     void _spawn_next_customer();
-    Record _make_order(const std::string& customer_id, const Record& cust);
-    Record _pick_dialogue(const std::string& customer_id);
     void _on_reply_selected(int index, bool correct);
     void _on_cooking_requested();
     void _begin_cooking();
@@ -122,7 +109,6 @@ public:
     // ---- serving, closing and saving (main_screen_serve.cpp) ----
     void _on_dish_served(const Record& result);
     void _end_day();
-    Record _make_report(const Record& fixed, rec::Whole net) const;
     void _show_settlement(const Record& report);
     void _on_next_day();
     void _refresh_settlement();

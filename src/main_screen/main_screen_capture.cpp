@@ -88,7 +88,7 @@ std::vector<MainScreen::CaptureStep> MainScreen::_capture_steps() {
     };
     // every required ingredient once, then every cut the dish needs
     auto prepare_dish = [this] {
-        const Record& dish = services_.data.dish(rec::text(current_order, "dish_id", ""));
+        const Record& dish = services_.data.dish(rec::text(day_flow.current_order, "dish_id", ""));
         for (const std::string& id : rec::text_list(rec::list(dish, "required"))) kitchen._on_ingredient_pressed(id);
         for (rec::Whole i = 0; i < rec::whole(dish, "cut_clicks", 0); ++i) kitchen._on_cut_pressed();
     };
@@ -129,9 +129,7 @@ std::vector<MainScreen::CaptureStep> MainScreen::_capture_steps() {
         st.served_total = 0;
         hud.show();
         mode = Mode::PLAY;
-        _build_day_sequence();
-        customer_index = 0;
-        missed_dialogue_streak = 0;
+        day_flow.begin_day();
         hud.refresh();
         lobby.reset_lobby();
         kitchen.abort_order();
@@ -139,7 +137,7 @@ std::vector<MainScreen::CaptureStep> MainScreen::_capture_steps() {
     });
     add("05_reply_feedback", [this] {
         int right = 0;
-        const Record& options = rec::list(current_dialogue, "options");
+        const Record& options = rec::list(day_flow.current_dialogue, "options");
         for (std::size_t i = 0; i < options.size(); ++i)
             if (rec::flag(options[i], "correct", false)) right = static_cast<int>(i);
         lobby._on_option_pressed(right);
@@ -175,7 +173,7 @@ std::vector<MainScreen::CaptureStep> MainScreen::_capture_steps() {
         st.day_revenue = 96;
         st.day_tips = 24;
         st.day_cost = 24;
-        st.served_today = static_cast<rec::Whole>(day_sequence.size());
+        st.served_today = static_cast<rec::Whole>(day_flow.day_sequence.size());
         st.served_total = 13;
         st.rep = 18;
         st.coins = 120;

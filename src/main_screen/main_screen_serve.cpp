@@ -13,34 +13,10 @@
 #include "ui/audio_manager.h"
 #include "ui/services.h"
 
-namespace {
-
-Record records_copy(const GameState& st) {
-    Record out = Record::object();
-    for (const auto& [key, value] : st.records) out[key] = value;
-    return out;
-}
-
-}  // namespace
-
 void MainScreen::_on_dish_served(const Record& result) {
     if (mode != Mode::PLAY) return;
-    GameState& st = services_.state;
-
-    Record dish = rec::object(current_order, "dish");
-    if (rec::is_empty(dish)) dish = services_.data.dish(rec::text(current_order, "dish_id", ""));
-
-    Record payment = st.compute_payment(dish, current_customer, dialogue_triggered, dialogue_correct,
-                                        rec::text(result, "quality", "ok"),
-                                        rec::text_list(rec::list(result, "added")));
-    // a customer left waiting too long keeps paying the price, not the tip
-    if (lobby.patience_ratio() <= 0 && rec::whole(payment, "tip", 0) > 0) {
-        payment["tip"] = 0;
-        payment["total"] = rec::whole(payment, "price", 0);
-        payment["note_penalty"] = "等太久了，小费没了";
-    }
-
-    st.apply_payment(payment);
+    // from here on the next arrival may come; nothing else can start one for this slot
+    Record payment = day_flow.serve(result, lobby.patience_ratio());
     hud.refresh();
     lobby.show_payment(payment);
     kitchen.abort_order();
@@ -51,8 +27,6 @@ void MainScreen::_on_dish_served(const Record& result) {
     _set_bottom_hint(text_format("顾客满意：+%d 金币（小费 %d）%s",
                                  {rec::whole(payment, "total", 0), rec::whole(payment, "tip", 0), extra}));
 
-    // from here on the next arrival may come; nothing else can start one for this slot
-    current_customer = Record::object();
     _wait(1.2, [this] {
         lobby.leave_customer();
         _wait(0.55, [this] { _spawn_next_customer(); });
@@ -61,7 +35,6 @@ void MainScreen::_on_dish_served(const Record& result) {
 
 void MainScreen::_end_day() {
     if (mode == Mode::SETTLE || mode == Mode::UPGRADE) return;
-    GameState& st = services_.state;
     AudioManager& audio = services_.audio;
 
     mode = Mode::SETTLE;
@@ -71,45 +44,15 @@ void MainScreen::_end_day() {
     audio.stop_loop("sizzle");
     audio.play("closing");
 
-    current_customer = Record::object();
-    current_order = Record::object();
-    current_dialogue = Record::object();
-    current_customer_id.clear();
     lobby.reset_lobby();
     kitchen.abort_order();
-
-    Record fixed = st.settle_day_fixed();
-    rec::Whole net = st.day_revenue + st.day_tips - st.day_cost - rec::whole(fixed, "rent", 0) -
-                     rec::whole(fixed, "salary", 0);
-    st.update_records();
+    day_flow.close_day();
     hud.refresh();
-
-    last_report = _make_report(fixed, net);
     _save_boundary();
 
     _clear_overlay();
     _set_bottom_hint("打烊了。今天的账本在这里，看看离升级还差多少。");
-    _show_settlement(last_report);
-}
-
-Record MainScreen::_make_report(const Record& fixed, rec::Whole net) const {
-    const GameState& st = services_.state;
-    return {{"day", st.day},
-            {"date_text", text_format("今日账本 · %s", {rec::text(st.level_config(), "name", "社区早餐档")})},
-            {"revenue", st.day_revenue},
-            {"tips", st.day_tips},
-            {"cost", st.day_cost},
-            {"rent", rec::whole(fixed, "rent", 0)},
-            {"salary", rec::whole(fixed, "salary", 0)},
-            {"net", net},
-            {"rep", st.rep},
-            {"served_total", st.served_total},
-            {"served_today", st.served_today},
-            {"can_upgrade", st.can_upgrade()},
-            {"upgrade_progress", st.upgrade_progress()},
-            {"event_title", rec::text(fixed, "event_title", "")},
-            {"endless", st.endless},
-            {"records", records_copy(st)}};
+    _show_settlement(day_flow.last_report);
 }
 
 void MainScreen::_show_settlement(const Record& report) {
@@ -134,17 +77,10 @@ void MainScreen::_on_next_day() {
 }
 
 void MainScreen::_refresh_settlement() {
-    if (rec::is_empty(last_report)) return;
-    const GameState& st = services_.state;
-    // what was bought shows in the upgrade line; the day's account stays as it was closed
-    last_report["rep"] = st.rep;
-    last_report["served_total"] = st.served_total;
-    last_report["can_upgrade"] = st.can_upgrade();
-    last_report["upgrade_progress"] = st.upgrade_progress();
-    last_report["endless"] = st.endless;
-    last_report["records"] = records_copy(st);
+    if (rec::is_empty(day_flow.last_report)) return;
+    day_flow.refresh_report();
     _clear_overlay();
-    _show_settlement(last_report);
+    _show_settlement(day_flow.last_report);
 }
 
 void MainScreen::_on_back_to_title() {

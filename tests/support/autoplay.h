@@ -176,7 +176,7 @@ private:
     bool _chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
 
     std::uint64_t _progress_mark() const {
-        return static_cast<std::uint64_t>(ms_.mode) * 1000003u + ms_.customer_index * 131u +
+        return static_cast<std::uint64_t>(ms_.mode) * 1000003u + ms_.day_flow.customer_index * 131u +
                static_cast<std::uint64_t>(tally_.customers) + static_cast<std::uint64_t>(st_.day) * 7919u +
                static_cast<std::uint64_t>(ms_.overlay.child_count()) * 17u;
     }
@@ -238,11 +238,11 @@ private:
             if (!_press("继续经营 ▶")) steps(1);
             return true;
         case Mode::PLAY:
-            if (rec::is_empty(ms_.current_customer) || ms_.kitchen.is_busy()) {
+            if (rec::is_empty(ms_.day_flow.current_customer) || ms_.kitchen.is_busy()) {
                 step();
                 return true;
             }
-            if (opt_.pause_every > 0 && st_.day % opt_.pause_every == 0 && ms_.customer_index == 1 &&
+            if (opt_.pause_every > 0 && st_.day % opt_.pause_every == 0 && ms_.day_flow.customer_index == 1 &&
                 paused_day_ != st_.day) {
                 paused_day_ = st_.day;
                 _pause_and_resume();
@@ -252,7 +252,7 @@ private:
             return true;
         case Mode::SETTLE: {
             // a settlement seen before means the player is still standing at it
-            const rec::Whole day = rec::whole(ms_.last_report, "day", 0);
+            const rec::Whole day = rec::whole(ms_.day_flow.last_report, "day", 0);
             if (day == counted_day_) {
                 leave_settlement();
                 return true;
@@ -294,7 +294,7 @@ private:
     }
 
     int _option(bool right) const {
-        const Record& options = rec::list(ms_.current_dialogue, "options");
+        const Record& options = rec::list(ms_.day_flow.current_dialogue, "options");
         for (std::size_t i = 0; i < options.size(); ++i)
             if (rec::flag(options[i], "correct", false) == right) return static_cast<int>(i);
         return 0;
@@ -303,7 +303,7 @@ private:
     void _serve_customer() {
         LobbyPanel& lobby = ms_.lobby;
         steps(opt_.think_steps);
-        if (ms_.dialogue_triggered) {
+        if (ms_.day_flow.dialogue_triggered) {
             const bool right = _chance(opt_.right_share);
             lobby._on_option_pressed(_option(right));
             ++(right ? tally_.right : tally_.wrong);
