@@ -1,16 +1,13 @@
-// Creates the four services in their fixed order (none calls another while being
-// made), then the window and the main screen above them, and runs the frame loop.
+// Creates the four services in their fixed order, then the window and the main screen
+// above them, and runs the frame loop.
 #include <iostream>
 
+#include "engine/audio_backend.h"
 #include "engine/platform.h"
 #include "engine/scene_tree.h"
 #include "engine/window.h"
-#include "game/data_manager.h"
-#include "game/game_state.h"
-#include "game/save_manager.h"
 #include "main_screen/main_screen.h"
-#include "ui/audio_manager.h"
-#include "ui/services.h"
+#include "ui/boot.h"
 #include "ui/ui_kit.h"
 
 namespace {
@@ -31,12 +28,7 @@ int main(int argc, char** argv) {
     set_user_args(argc, argv);
     const auto dir = game_dir();
 
-    DataManager data(dir);               // prints the start-up report
-    GameState state(data);               // seeds its random generator
-    SaveManager saves(user_data_dir());  // copies an older save over when there is none
-    AudioManager audio(state, dir, open_audio_backend(std::cerr));
-    UiKit::set_game_dir(dir);
-    Services services{data, state, saves, audio};
+    Boot boot(dir, user_data_dir(), open_audio_backend(std::cerr), std::cout, std::cerr);
 
     Window window("灼语食堂");
     if (!window.ok()) {
@@ -46,9 +38,9 @@ int main(int argc, char** argv) {
 
     SceneTree tree;
     tree.clear_color = UiKit::C_BG;
-    tree.root().add_child<AudioClock>(audio);
+    tree.root().add_child<AudioClock>(boot.audio);
     // The main screen sets its own theme, answers the close request and the phone's
     // move to the background, and on "--capture-all" runs the screenshot run instead.
-    tree.root().add_child<MainScreen>(services);
+    tree.root().add_child<MainScreen>(boot.services);
     return window.run(tree);
 }

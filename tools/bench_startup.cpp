@@ -16,13 +16,8 @@
 #include "engine/audio_backend.h"
 #include "engine/scene_tree.h"
 #include "engine/software_screen.h"
-#include "game/data_manager.h"
-#include "game/game_state.h"
-#include "game/save_manager.h"
 #include "main_screen/main_screen.h"
-#include "ui/audio_manager.h"
-#include "ui/services.h"
-#include "ui/ui_kit.h"
+#include "ui/boot.h"
 
 namespace fs = std::filesystem;
 
@@ -39,16 +34,11 @@ void BM_StartupToTitleFrame(benchmark::State& st) {
     fs::create_directories(user);
     for (auto _ : st) {
         std::ostringstream out, err;
-        DataManager data(dir, out, err);
-        GameState state(data);
-        SaveManager saves(user, out, err);
-        AudioManager audio(state, dir, make_silent_audio_backend(), out);
-        UiKit::set_game_dir(dir);
-        Services services{data, state, saves, audio};
+        Boot boot(dir, user, make_silent_audio_backend(), out, err);
         SoftwareScreen screen(1280, 720);
         SceneTree tree;
         tree.set_canvas(&screen.canvas());
-        tree.root().add_child<MainScreen>(services);
+        tree.root().add_child<MainScreen>(boot.services);
         tree.advance(1.0 / 60);
         screen.present();
         benchmark::DoNotOptimize(screen.pixel(640, 360));

@@ -24,14 +24,9 @@
 #include "engine/audio_backend.h"
 #include "engine/scene_tree.h"
 #include "engine/software_screen.h"
-#include "game/data_manager.h"
-#include "game/game_state.h"
-#include "game/save_manager.h"
 #include "main_screen/main_screen.h"
 #include "support/autoplay.h"
-#include "ui/audio_manager.h"
-#include "ui/services.h"
-#include "ui/ui_kit.h"
+#include "ui/boot.h"
 
 namespace fs = std::filesystem;
 
@@ -106,24 +101,20 @@ int run(const Args& args) {
         return 2;
     }
     std::ostringstream out, err;
-    DataManager data(dir, out, err);
-    GameState state(data);
+    Boot boot(dir, user.path, make_silent_audio_backend(), out, err);
+    GameState& state = boot.state;
     state.rng.seed(args.seed);
-    SaveManager saves(user.path, out, err);
-    AudioManager audio(state, dir, make_silent_audio_backend(), out);
-    UiKit::set_game_dir(dir);
-    Services services{data, state, saves, audio};
 
     SoftwareScreen screen(1280, 720);
     SceneTree tree;
     tree.set_canvas(&screen.canvas());
-    MainScreen& main = tree.root().add_child<MainScreen>(services);
+    MainScreen& main = tree.root().add_child<MainScreen>(boot.services);
     tree.advance(1.0 / 60);
 
     autoplay::Options opt;
     opt.seed = args.seed;
     opt.draw_every = args.draw_every;
-    autoplay::Player player(tree, screen.canvas(), main, state, audio, opt);
+    autoplay::Player player(tree, screen.canvas(), main, state, boot.audio, opt);
 
     const auto start = std::chrono::steady_clock::now();
     auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };

@@ -121,10 +121,11 @@ public:
     void _on_upgrade();
     void _after_upgrade();
     void _play_pending_chapter();
-    void _continue_after_upgrade();
     void _on_story_complete(const std::string& story_id, bool from_start);
     void _play_next_catchup();
     void _on_catchup_story_done(const std::string& cid);
+    // Pays the chapter's reward, marks it seen and at the ending opens endless mode; saves.
+    void _complete_chapter(const std::string& story_id, bool ending);
     // The rival's scene for a level, shaped like a story entry.
     Record _taunt_scene(rec::Whole level) const;
     // The ending's body; the last paragraph differs between the game and the capture run.

@@ -84,16 +84,10 @@ void MainScreen::_begin_day() {
     _apply_bgm();
     services_.audio.start_ambience();
 
+    // the room, the kitchen and the day's counts were reset when the day started
     _clear_overlay();
-    st.reset_day_stats();
     day_flow.begin_day();
-
     hud.refresh();
-    lobby.reset_lobby();
-    kitchen.abort_order();
-    kitchen.paused = false;
-    st.combo = 0;
-    st.perfect_streak = 0;
 
     std::string title = rec::text(st.day_event, "title", "");
     std::string prefix = title.empty() ? "" : text_format("【%s】", {title});

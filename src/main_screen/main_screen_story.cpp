@@ -83,17 +83,7 @@ void MainScreen::_play_pending_chapter() {
         _play_story(entry, [this, pending] { _on_story_complete(pending, false); });
         return;
     }
-    _continue_after_upgrade();
-}
-
-void MainScreen::_continue_after_upgrade() {
-    GameState& st = services_.state;
-    _clear_overlay();
-    st.day += 1;
-    st.reset_day_stats();
-    day_settled = false;
-    _save_game();
-    _start_day();
+    _on_next_day();
 }
 
 std::string MainScreen::_ending_text(const std::string& last_paragraph) const {
@@ -110,21 +100,10 @@ std::string MainScreen::_ending_text(const std::string& last_paragraph) const {
 void MainScreen::_on_story_complete(const std::string& story_id, bool from_start) {
     GameState& st = services_.state;
     const Record& entry = services_.data.story_entry(story_id);
-    if (!rec::is_empty(entry)) {
-        pay_reward(st, entry);
-        st.story_seen[story_id] = true;
-    }
-    st.pending_story = "";
-
     bool ending = rec::flag(entry, "ending", false) || story_id == "ch10";
-    if (ending) {
-        st.endless = true;
-        st.demo_finished = true;
-    }
-    hud.refresh();
-    _save_boundary();
+    _complete_chapter(story_id, ending);
 
-    Then next = from_start ? Then([this] { _start_day(); }) : Then([this] { _continue_after_upgrade(); });
+    Then next = from_start ? Then([this] { _start_day(); }) : Then([this] { _on_next_day(); });
     if (!ending) {
         next();
         return;
@@ -161,19 +140,10 @@ void MainScreen::_play_next_catchup() {
 }
 
 void MainScreen::_on_catchup_story_done(const std::string& cid) {
-    GameState& st = services_.state;
-    const Record& entry = services_.data.story_entry(cid);
-    if (!rec::is_empty(entry)) {
-        pay_reward(st, entry);
-        st.story_seen[cid] = true;
-    }
-    st.pending_story = "";
-
-    if (cid == "ch10") {
-        st.endless = true;
-        st.demo_finished = true;
-        hud.refresh();
-        _save_boundary();
+    // a catch-up ends the game only with the last chapter itself
+    const bool ending = cid == "ch10";
+    _complete_chapter(cid, ending);
+    if (ending) {
         std::string body = std::string("最后一章补上了：满嘴香关门大吉，灼语食堂成了全城名店。\n\n") + ENDLESS_LINE;
         _show_dialog(DialogScreen::NOTICE, "info_dialog", ENDING_TITLE, body).add_button(ENDING_BUTTON, [this] {
             _catchup_running = false;
@@ -181,7 +151,21 @@ void MainScreen::_on_catchup_story_done(const std::string& cid) {
         }, "yes");
         return;
     }
+    _play_next_catchup();
+}
+
+void MainScreen::_complete_chapter(const std::string& story_id, bool ending) {
+    GameState& st = services_.state;
+    const Record& entry = services_.data.story_entry(story_id);
+    if (!rec::is_empty(entry)) {
+        pay_reward(st, entry);
+        st.story_seen[story_id] = true;
+    }
+    st.pending_story = "";
+    if (ending) {
+        st.endless = true;
+        st.demo_finished = true;
+    }
     hud.refresh();
     _save_boundary();
-    _play_next_catchup();
 }

@@ -1,0 +1,14 @@
+#include "ui/boot.h"
+
+#include "engine/audio_backend.h"
+#include "ui/ui_kit.h"
+
+Boot::Boot(const std::filesystem::path& game_dir, const std::filesystem::path& user_dir,
+           std::unique_ptr<AudioBackend> backend, std::ostream& out, std::ostream& err)
+    : data(game_dir, out, err),
+      state(data),
+      saves(user_dir, out, err),
+      audio(state, game_dir, std::move(backend), out),
+      services{data, state, saves, audio} {
+    UiKit::set_game_dir(game_dir);
+}

@@ -1,0 +1,31 @@
+// The four services made in their fixed order (none calls another while being made):
+// the catalogue prints its report, the game state seeds its generator, the save service
+// copies an older save over, the sound service loads the sounds; then the kit looks up
+// pictures and the font in the same game folder. The game and the tools start this way.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+
+#include "game/data_manager.h"
+#include "game/game_state.h"
+#include "game/save_manager.h"
+#include "ui/audio_manager.h"
+#include "ui/services.h"
+
+class AudioBackend;
+
+class Boot final {
+public:
+    Boot(const std::filesystem::path& game_dir, const std::filesystem::path& user_dir,
+         std::unique_ptr<AudioBackend> backend, std::ostream& out, std::ostream& err);
+    Boot(const Boot&) = delete;
+    Boot& operator=(const Boot&) = delete;
+
+    DataManager data;
+    GameState state;
+    SaveManager saves;
+    AudioManager audio;
+    Services services;
+};
