@@ -67,7 +67,7 @@ TEST(MainDayArrival, ACustomerComesOnlyWhileADayRunsOrIsSuspended) {
         DayRig d;
         d.play({"office", "regular"});
         d.m.mode = row.mode;
-        d.m._prev_mode = row.prev;
+        d.m.overlays_.set_beneath(row.prev);
         d.m._spawn_next_customer();
         EXPECT_EQ(!rec::is_empty(d.m.day_flow.current_customer), row.arrives) << static_cast<int>(row.mode);
         EXPECT_EQ(d.m.day_flow.customer_index, row.arrives ? 1u : 0u);
@@ -135,7 +135,7 @@ TEST(MainDayArrival, NoOneLeftClosesTheDayOrDefersItBehindAnOverlay) {
         d.play(row.sequence);
         d.m.day_flow.customer_index = row.index;
         d.m.mode = row.mode;
-        d.m._prev_mode = Mode::PLAY;
+        d.m.overlays_.set_beneath(Mode::PLAY);
         d.m._spawn_next_customer();
         EXPECT_EQ(d.m.mode, row.after) << static_cast<int>(row.mode);
         EXPECT_EQ(d.m._pending_end_day, row.pending);

@@ -93,7 +93,6 @@ TEST(MainFlowFirstDay, FromTheNewGameToTheNextMorning) {
     EXPECT_EQ(r.hint(), "开门第一天，隔壁满嘴香就来砸场子了。");
     auto* card = r.overlay_screen<DayEventScreen>();
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(m.event_screen, card);
     const Record& taunt = r.fx.data.rival_taunt(1);
     EXPECT_EQ(card->event_data, (Record{{"id", "taunt_lv1"},
                                         {"title", rec::text(taunt, "event_title")},
@@ -350,7 +349,7 @@ TEST(MainFlowLeaving, WhatAContinuedGameFindsAfterLeaving) {
         r.m()._on_back_to_title();
         ASSERT_EQ(r.m().mode, Mode::TITLE);
         // the title's summary shows the day a continue starts
-        EXPECT_EQ(rec::whole(r.m().title_screen->save_info, "day"), row.day);
+        EXPECT_EQ(rec::whole(r.overlay_screen<TitleScreen>()->save_info, "day"), row.day);
 
         st.new_game();
         r.m()._on_continue();

@@ -142,14 +142,14 @@ TEST(MainOverlays, OneOverlayAtATimeAndNoneOutsidePlayOrTheSettlement) {
 
     r.open_day();
     m._open_shop();
-    ShopScreen* shop = m.shop_screen;
+    ShopScreen* shop = r.overlay_screen<ShopScreen>();
     m._open_shop();
     m._open_pause();
     m._open_help();
     EXPECT_EQ(m.mode, Mode::SHOP);
-    EXPECT_EQ(m.shop_screen, shop);
+    EXPECT_EQ(r.overlay_screen<ShopScreen>(), shop);
     EXPECT_EQ(r.all<ShopScreen>(m.overlay).size(), 1u);
-    EXPECT_EQ(m._prev_mode, Mode::PLAY);
+    EXPECT_EQ(m.overlays_.beneath(), Mode::PLAY);
 }
 
 // ---------------------------------------------------------------- the day goes on behind
@@ -235,7 +235,7 @@ TEST(MainOverlays, ThePauseLiesOverTheSettlementAndLeavesItAsItWas) {
     r.frame();
     EXPECT_EQ(m.mode, Mode::PAUSE);
     EXPECT_EQ(r.overlay_screen<SettlementScreen>(), settlement);
-    EXPECT_EQ(r.overlay_screen<PauseScreen>(), m.pause_screen);
+    EXPECT_NE(r.overlay_screen<PauseScreen>(), nullptr);
     r.press("继续游戏");
     EXPECT_EQ(m.mode, Mode::SETTLE);
     EXPECT_EQ(r.overlay_screen<SettlementScreen>(), settlement);
@@ -298,7 +298,7 @@ TEST(MainOverlays, ThePausesDebugButtonOpensThePanelFromThere) {
         m._open_pause();
         r.press("调试面板（游戏自带）");
         EXPECT_EQ(m.mode, Mode::DEBUG);
-        EXPECT_EQ(m._prev_mode, at_settlement ? Mode::SETTLE : Mode::PLAY);
+        EXPECT_EQ(m.overlays_.beneath(), at_settlement ? Mode::SETTLE : Mode::PLAY);
         EXPECT_EQ(r.overlay_screen<PauseScreen>(), nullptr);
         EXPECT_NE(r.overlay_screen<DebugPanel>(), nullptr);
         EXPECT_EQ(r.overlay_screen<SettlementScreen>() != nullptr, at_settlement);
@@ -314,14 +314,14 @@ TEST(MainOverlays, MusicOffFadesOutAndOnAgainPlaysTheTrackBeneath) {
     r.run(1.0);
     ASSERT_TRUE(music_playing(r));
     m._open_pause();
-    r.click(*m.pause_screen->music_btn);
+    r.click(*r.overlay_screen<PauseScreen>()->music_btn);
     r.frame();
     EXPECT_FALSE(r.st().music_on);
     r.run(0.2);
     EXPECT_TRUE(music_playing(r)) << "still fading";
     r.run(0.15);
     EXPECT_FALSE(music_playing(r));
-    r.click(*m.pause_screen->music_btn);
+    r.click(*r.overlay_screen<PauseScreen>()->music_btn);
     r.frame();
     EXPECT_TRUE(r.st().music_on);
     EXPECT_EQ(r.fx.audio.current_bgm, "day");
@@ -334,8 +334,8 @@ TEST(MainOverlays, SwitchesChangedDuringADayAreKeptWhenLeavingIt) {
     MainScreen& m = r.m();
     r.serve_one();
     m._open_pause();
-    r.click(*m.pause_screen->assist_btn);
-    r.click(*m.pause_screen->sfx_btn);
+    r.click(*r.overlay_screen<PauseScreen>()->assist_btn);
+    r.click(*r.overlay_screen<PauseScreen>()->sfx_btn);
     r.frame();
     ASSERT_TRUE(r.st().assist);
     EXPECT_FALSE(r.fx.audio.enabled);
@@ -357,16 +357,16 @@ TEST(MainOverlays, AConfirmedResetReturnsToATitleWithoutContinue) {
     MainScreen& m = r.m();
     m._open_pause();
     ASSERT_TRUE(r.fx.saves.has_save());
-    r.click(*m.pause_screen->reset_btn);
+    r.click(*r.overlay_screen<PauseScreen>()->reset_btn);
     r.frame();
     EXPECT_TRUE(r.fx.saves.has_save()) << "one press deletes nothing";
     EXPECT_EQ(m.mode, Mode::PAUSE);
-    r.click(*m.pause_screen->reset_btn);
+    r.click(*r.overlay_screen<PauseScreen>()->reset_btn);
     r.frame();
     EXPECT_EQ(m.mode, Mode::TITLE);
     EXPECT_FALSE(r.fx.saves.has_save());
-    ASSERT_NE(m.title_screen, nullptr);
-    EXPECT_TRUE(m.title_screen->continue_btn->disabled());
+    ASSERT_NE(r.overlay_screen<TitleScreen>(), nullptr);
+    EXPECT_TRUE(r.overlay_screen<TitleScreen>()->continue_btn->disabled());
     EXPECT_TRUE(rec::is_empty(m.day_start_save));
     EXPECT_EQ(r.st().pending_story, "");
     // nothing left to delete is no error

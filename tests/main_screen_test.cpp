@@ -63,9 +63,8 @@ TEST(MainScreenStart, LaysOutThePlayScreenUnderTheTitle) {
     EXPECT_EQ(m.mode, Mode::TITLE);
     EXPECT_FALSE(m.hud.visible());
     EXPECT_EQ(r.hint(), "");
-    EXPECT_EQ(m.title_screen, r.overlay_screen<TitleScreen>());
-    ASSERT_NE(m.title_screen, nullptr);
-    EXPECT_FALSE(m.title_screen->has_save);
+    ASSERT_NE(r.overlay_screen<TitleScreen>(), nullptr);
+    EXPECT_FALSE(r.overlay_screen<TitleScreen>()->has_save);
     EXPECT_EQ(r.fx.audio.current_bgm, "night");
     EXPECT_FALSE(r.fx.saves.has_save());
     EXPECT_FALSE(m._no_save);
@@ -100,7 +99,7 @@ TEST(MainScreenMusic, EachModeHasItsTrack) {
         {Mode::SHOP, Mode::SETTLE, "night"},  {Mode::EVENT, Mode::PLAY, "tension"},
     };
     for (const Row& row : rows) {
-        m._prev_mode = row.prev;
+        m.overlays_.set_beneath(row.prev);
         EXPECT_EQ(m._bgm_for_mode(row.mode), row.track) << static_cast<int>(row.mode);
         m.mode = row.mode;
         m._apply_bgm();
@@ -136,7 +135,7 @@ TEST(MainScreenTitle, NewGameOverASaveAsksFirst) {
         });
     });
     MainScreen& m = r.m();
-    ASSERT_TRUE(m.title_screen->has_save);
+    ASSERT_TRUE(r.overlay_screen<TitleScreen>()->has_save);
     const std::string before = r.save_text();
 
     r.press("新游戏");
@@ -177,7 +176,7 @@ TEST(MainScreenTitle, ABrokenSaveOffersOnlyANewGame) {
         Rig r({}, built_game_dir(),
               [text](Rig& rig) { write_file(rig.fx.saves.save_path, text); });
         MainScreen& m = r.m();
-        r.press(r.m().title_screen->continue_btn->text());
+        r.press(r.overlay_screen<TitleScreen>()->continue_btn->text());
         ASSERT_NE(r.dialog("info_dialog"), nullptr);
         EXPECT_EQ(r.dialog_text("info_dialog", "title"), "读档失败");
         EXPECT_EQ(r.dialog_text("info_dialog", "text"), "存档损坏或不存在，先开一局新游戏吧。");
@@ -421,11 +420,10 @@ TEST(MainScreenKeys, EscapeTwiceDuringPlayPausesAndResumes) {
     r.h.tree.key(SDLK_ESCAPE);
     r.frame();
     EXPECT_EQ(m.mode, Mode::PAUSE);
-    EXPECT_NE(m.pause_screen, nullptr);
+    EXPECT_NE(r.overlay_screen<PauseScreen>(), nullptr);
     r.h.tree.key(SDLK_ESCAPE);
     r.frame();
     EXPECT_EQ(m.mode, Mode::PLAY);
-    EXPECT_EQ(m.pause_screen, nullptr);
     EXPECT_EQ(r.overlay_screen<PauseScreen>(), nullptr);
 }
 

@@ -45,6 +45,7 @@ MainScreen::MainScreen(Services& services)
       kitchen(add_child<KitchenPanel>(services)),
       hint_label(_build_layout()),
       overlay(add_child<Control>()),
+      overlays_(overlay),
       day_flow(services.state) {
     set_full();
     set_mouse_filter(MouseFilter::Ignore);
@@ -152,8 +153,8 @@ std::string MainScreen::_bgm_for_mode(Mode m) const {
     case Mode::EVENT: return "tension";
     case Mode::PAUSE:
     case Mode::DEBUG:
-        // _prev_mode is PLAY or SETTLE; never recurse into an overlay mode
-        return _prev_mode == Mode::PLAY ? "day" : "night";
+        // beneath is PLAY or SETTLE; never recurse into an overlay mode
+        return overlays_.beneath() == Mode::PLAY ? "day" : "night";
     case Mode::TITLE:
     case Mode::STORY:
     case Mode::SETTLE:
@@ -167,15 +168,7 @@ void MainScreen::_apply_bgm() { services_.audio.play_bgm(_bgm_for_mode(mode)); }
 
 void MainScreen::_set_bottom_hint(std::string text) { hint_label.set_text(std::move(text)); }
 
-void MainScreen::_clear_overlay() {
-    overlay.free_children();
-    title_screen = nullptr;
-    pause_screen = nullptr;
-    debug_panel = nullptr;
-    shop_screen = nullptr;
-    event_screen = nullptr;
-    _help_screen = nullptr;
-}
+void MainScreen::_clear_overlay() { overlays_.clear(); }
 
 void MainScreen::_wait(double sec, Then then) {
     after(services_.state.fast_mode ? 0.001 : sec, std::move(then));
@@ -205,11 +198,11 @@ void MainScreen::_show_title() {
 
     auto screen = std::make_unique<TitleScreen>(services_);
     screen->setup(has_save, info);
-    title_screen = &overlay.add_child(std::move(screen));
     auto guard = life();
-    title_screen->new_game_pressed.connect(guard, [this] { _on_new_game(); });
-    title_screen->continue_pressed.connect(guard, [this] { _on_continue(); });
-    title_screen->quit_pressed.connect(guard, [this] { _on_quit(); });
+    screen->new_game_pressed.connect(guard, [this] { _on_new_game(); });
+    screen->continue_pressed.connect(guard, [this] { _on_continue(); });
+    screen->quit_pressed.connect(guard, [this] { _on_quit(); });
+    overlays_.show(std::move(screen));
 
     _apply_bgm();
 }
@@ -301,7 +294,7 @@ void MainScreen::_play_story(const Record& entry, Then on_done) {
 
     auto screen = std::make_unique<StoryScreen>(services_);
     screen->setup(entry, services_.data.story_art(id), portrait);
-    auto& story = overlay.add_child(std::move(screen));
+    auto& story = overlays_.show(std::move(screen));
     story.finished.connect(life(), [this, on_done = std::move(on_done)] {
         _clear_overlay();
         if (on_done) on_done();
@@ -315,5 +308,5 @@ DialogScreen& MainScreen::_show_dialog(const DialogScreen::Look& look, std::stri
     auto dialog = std::make_unique<DialogScreen>(services_, look);
     dialog->setup(std::move(title), std::move(text), std::move(bg_path));
     dialog->set_name(std::move(name));
-    return overlay.add_child(std::move(dialog));
+    return overlays_.show(std::move(dialog));
 }

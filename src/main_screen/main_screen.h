@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,20 +21,17 @@
 #include "engine/control.h"
 #include "game/day_flow.h"
 #include "game/records.h"
+#include "main_screen/overlay_stack.h"
+#include "main_screen/screen_mode.h"
 #include "screens/debug_host.h"
 #include "screens/dialog_screen.h"
 
 class ColorRect;
-class DayEventScreen;
-class DebugPanel;
 class HudBar;
 class KitchenPanel;
 class Label;
 class LobbyPanel;
-class PauseScreen;
-class ShopScreen;
 class SnapProbe;
-class TitleScreen;
 struct Services;
 
 class MainScreen final : public Control, public DebugHost {
@@ -42,7 +40,7 @@ class MainScreen final : public Control, public DebugHost {
     ColorRect& _background;
 
 public:
-    enum class Mode { TITLE, STORY, PLAY, SETTLE, UPGRADE, PAUSE, DEBUG, SHOP, EVENT };
+    using Mode = ScreenMode;
 
     static constexpr Vec2 LOBBY_SIZE{768, 612};
     static constexpr Vec2 KITCHEN_SIZE{512, 612};
@@ -57,7 +55,6 @@ public:
 
     // ---- fields ----
     Mode mode = Mode::TITLE;
-    Mode _prev_mode = Mode::PLAY;
     bool _patience_paused = false;
     bool _no_save = false;
 
@@ -67,11 +64,7 @@ public:
     Label& hint_label;
     Control& overlay;
 
-    TitleScreen* title_screen = nullptr;
-    PauseScreen* pause_screen = nullptr;
-    DebugPanel* debug_panel = nullptr;
-    ShopScreen* shop_screen = nullptr;
-    DayEventScreen* event_screen = nullptr;
+    OverlayStack overlays_;
 
     DayFlow day_flow;
     Record day_start_save = Record::object();
@@ -139,6 +132,9 @@ public:
     void _open_help();
     void _close_help();
     void _resume_tick();
+    // The one way in and out of the overlays that hold the day (see OverlayStack::rules).
+    void _open_overlay(OverlayStack::Kind kind, std::unique_ptr<Control> screen);
+    void _close_overlay();
     void _on_settings_changed();
     void _on_reset_and_title();
     void _toggle_debug() override;
@@ -170,9 +166,7 @@ private:
     ColorRect& _add_background();
     void _wire_panels();
     bool _is_open_over_day() const { return mode == Mode::PLAY || mode == Mode::SETTLE; }
-    // An overlay over a running day stops the patience countdown and the heat bar.
-    void _suspend_day();
-    // The common tail of closing the shop, the pause or help into play.
+    // Closing the shop, the pause or help into play: the kitchen's sounds come back.
     void _resume_play();
     void _on_window_close();
 
@@ -181,7 +175,6 @@ private:
     void _finish_capture();
     void _on_snap_taken();
 
-    Control* _help_screen = nullptr;  // help is open (its mode is PAUSE, as the pause's)
     SnapProbe* _snap_probe = nullptr;
     std::vector<CaptureStep> _steps;
     int _snap_frames = -1;            // frames still to wait before a picture; -1 when none

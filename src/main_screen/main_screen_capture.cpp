@@ -119,7 +119,7 @@ std::vector<MainScreen::CaptureStep> MainScreen::_capture_steps() {
                        {"effects", Record::object()}};
         auto screen = std::make_unique<DayEventScreen>(services_);
         screen->setup(card);
-        event_screen = &overlay.add_child(std::move(screen));
+        overlays_.show(std::move(screen));
         hud.refresh();
     });
     add("04_lobby_dialogue", [this, &st] {
@@ -200,11 +200,11 @@ std::vector<MainScreen::CaptureStep> MainScreen::_capture_steps() {
         _open_shop();
     });
     add("15_shop_equip", [this] {
-        if (shop_screen) shop_screen->_switch_tab("equip");
+        if (auto* shop = overlays_.find<ShopScreen>()) shop->_switch_tab("equip");
     });
     add(
         "16_shop_dishes", [this] {
-            if (shop_screen) shop_screen->_switch_tab("dishes");
+            if (auto* shop = overlays_.find<ShopScreen>()) shop->_switch_tab("dishes");
         },
         [this] { _close_shop(); });
     add("17_pause", [this] { _open_pause(); });

@@ -74,8 +74,8 @@ void MainScreen::_start_day() {
     }
     auto screen = std::make_unique<DayEventScreen>(services_);
     screen->setup(card);
-    event_screen = &overlay.add_child(std::move(screen));
-    event_screen->start_pressed.connect(life(), [this] { _begin_day(); });
+    screen->start_pressed.connect(life(), [this] { _begin_day(); });
+    overlays_.show(std::move(screen));
 }
 
 void MainScreen::_begin_day() {
@@ -108,7 +108,7 @@ void MainScreen::_spawn_next_customer() {
     case Mode::UPGRADE:
     case Mode::EVENT: return;
     case Mode::SHOP:
-        if (_prev_mode == Mode::SETTLE) return;
+        if (overlays_.beneath() == Mode::SETTLE) return;
         break;
     case Mode::PLAY:
     case Mode::PAUSE:

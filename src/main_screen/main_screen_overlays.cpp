@@ -1,6 +1,6 @@
 // The overlays opened over a running day or the settlement (shop, pause, help, debug),
-// suspending and resuming the day around them, the pause's settings and save reset,
-// and the keys.
+// holding and resuming the day around them on one path, the pause's settings and save
+// reset, and the keys.
 #include "game/game_state.h"
 #include "game/save_manager.h"
 #include "main_screen/main_screen.h"
@@ -14,10 +14,43 @@
 #include "ui/audio_manager.h"
 #include "ui/services.h"
 
-void MainScreen::_suspend_day() {
+// ---------------------------------------------------------------- one path in and out
+
+void MainScreen::_open_overlay(OverlayStack::Kind kind, std::unique_ptr<Control> screen) {
+    const OverlayStack::Rules& rules = OverlayStack::rules(kind);
+    // an overlay over a running day stops the patience countdown and the heat bar
     _patience_paused = lobby.patience_running;
     lobby.patience_running = false;
     kitchen.paused = true;
+    if (rules.quiets_kitchen) {
+        services_.audio.stop_loop("sizzle");
+        services_.audio.stop_ambience();
+    }
+    if (rules.replaces_view) _clear_overlay();
+    overlays_.open(kind, mode, std::move(screen));
+    mode = rules.mode;
+    _apply_bgm();
+}
+
+void MainScreen::_close_overlay() {
+    const OverlayStack::Kind kind = overlays_.open_kind();
+    if (kind == OverlayStack::Kind::NONE) return;
+    const OverlayStack::Rules& rules = OverlayStack::rules(kind);
+    mode = overlays_.close();
+    lobby.patience_running = _patience_paused;
+    kitchen.paused = false;
+    if (rules.redraws_room) lobby.apply_stage_background();
+    if (rules.refreshes_staff) lobby.refresh_staff();
+    if (rules.redraws_room) hud.refresh();
+    _apply_bgm();
+
+    if (mode == Mode::PLAY) {
+        if (rules.quiets_kitchen) _resume_play();
+        else _resume_tick();
+        return;
+    }
+    // the report went away or its numbers may have changed: show it afresh rather than a bare room
+    if (mode == Mode::SETTLE && rules.back_to_report) _refresh_settlement();
 }
 
 void MainScreen::_resume_play() {
@@ -36,106 +69,44 @@ void MainScreen::_resume_tick() {
     }
 }
 
-// ---------------------------------------------------------------- shop
+// ---------------------------------------------------------------- shop, pause, help
 
 void MainScreen::_open_shop() {
-    if (shop_screen || !_is_open_over_day()) return;
-    _prev_mode = mode;
-    if (mode == Mode::PLAY) {
-        _suspend_day();
-        services_.audio.stop_loop("sizzle");
-        services_.audio.stop_ambience();
-    }
-    mode = Mode::SHOP;
-    _apply_bgm();
-    _clear_overlay();
-    shop_screen = &overlay.add_child<ShopScreen>(services_);
-    shop_screen->closed.connect(life(), [this] { _close_shop(); });
+    if (!_is_open_over_day()) return;
+    auto shop = std::make_unique<ShopScreen>(services_);
+    shop->closed.connect(life(), [this] { _close_shop(); });
+    _open_overlay(OverlayStack::Kind::SHOP, std::move(shop));
 }
 
 void MainScreen::_close_shop() {
-    if (mode != Mode::SHOP) return;
-    if (shop_screen) shop_screen->queue_free();
-    shop_screen = nullptr;
-
-    if (_prev_mode == Mode::PLAY) {
-        mode = Mode::PLAY;
-        _apply_bgm();
-        lobby.apply_stage_background();
-        lobby.refresh_staff();
-        lobby.patience_running = _patience_paused;
-        kitchen.paused = false;
-        hud.refresh();
-        _resume_play();
-        return;
-    }
-    mode = Mode::SETTLE;
-    _apply_bgm();
-    lobby.apply_stage_background();
-    lobby.refresh_staff();
-    hud.refresh();
-    _refresh_settlement();
+    if (overlays_.is_open(OverlayStack::Kind::SHOP)) _close_overlay();
 }
 
-// ---------------------------------------------------------------- pause
-
 void MainScreen::_open_pause() {
-    if (mode == Mode::PAUSE || !_is_open_over_day()) return;
-    _prev_mode = mode;
-    mode = Mode::PAUSE;
-    _suspend_day();
-    services_.audio.stop_loop("sizzle");
-    services_.audio.stop_ambience();
-
+    if (!_is_open_over_day()) return;
     // over what is shown: at the settlement the report stays beneath
-    pause_screen = &overlay.add_child<PauseScreen>(services_);
+    auto pause = std::make_unique<PauseScreen>(services_);
     auto guard = life();
-    pause_screen->resume_requested.connect(guard, [this] { _close_pause(); });
-    pause_screen->back_to_title_requested.connect(guard, [this] { _on_back_to_title(); });
-    pause_screen->reset_and_title_requested.connect(guard, [this] { _on_reset_and_title(); });
-    pause_screen->settings_changed.connect(guard, [this] { _on_settings_changed(); });
+    pause->resume_requested.connect(guard, [this] { _close_pause(); });
+    pause->back_to_title_requested.connect(guard, [this] { _on_back_to_title(); });
+    pause->reset_and_title_requested.connect(guard, [this] { _on_reset_and_title(); });
+    pause->settings_changed.connect(guard, [this] { _on_settings_changed(); });
+    _open_overlay(OverlayStack::Kind::PAUSE, std::move(pause));
 }
 
 void MainScreen::_close_pause() {
-    if (pause_screen) pause_screen->queue_free();
-    pause_screen = nullptr;
-
-    mode = _prev_mode;
-    lobby.patience_running = _patience_paused;
-    lobby.refresh_staff();
-    kitchen.paused = false;
-    _apply_bgm();
-    if (mode == Mode::PLAY) _resume_play();
+    if (overlays_.is_open(OverlayStack::Kind::PAUSE)) _close_overlay();
 }
 
-// ---------------------------------------------------------------- help
-
 void MainScreen::_open_help() {
-    if (mode == Mode::PAUSE || !_is_open_over_day()) return;
-    _prev_mode = mode;
-    mode = Mode::PAUSE;
-    _suspend_day();
-    services_.audio.stop_loop("sizzle");
-    services_.audio.stop_ambience();
-
-    _clear_overlay();
-    auto& help = overlay.add_child<HelpScreen>(services_);
-    _help_screen = &help;
-    help.closed.connect(life(), [this] { _close_help(); });
+    if (!_is_open_over_day()) return;
+    auto help = std::make_unique<HelpScreen>(services_);
+    help->closed.connect(life(), [this] { _close_help(); });
+    _open_overlay(OverlayStack::Kind::HELP, std::move(help));
 }
 
 void MainScreen::_close_help() {
-    _clear_overlay();
-    mode = _prev_mode;
-    lobby.patience_running = _patience_paused;
-    kitchen.paused = false;
-    _apply_bgm();
-    if (mode == Mode::PLAY) {
-        _resume_play();
-        return;
-    }
-    // opening help took the report off the screen; put it back rather than leave a bare room
-    if (mode == Mode::SETTLE) _refresh_settlement();
+    if (overlays_.is_open(OverlayStack::Kind::HELP)) _close_overlay();
 }
 
 // ---------------------------------------------------------------- the pause's settings
@@ -164,35 +135,21 @@ void MainScreen::_on_reset_and_title() {
 // ---------------------------------------------------------------- debug panel
 
 void MainScreen::_toggle_debug() {
-    if (debug_panel) {
+    if (overlays_.is_open(OverlayStack::Kind::DEBUG)) {
         _close_debug();
         return;
     }
     if (!_is_open_over_day()) return;
-    _prev_mode = mode;
-    mode = Mode::DEBUG;
-    _suspend_day();
-
-    debug_panel = &overlay.add_child<DebugPanel>(services_);
+    auto panel = std::make_unique<DebugPanel>(services_);
     auto guard = life();
-    debug_panel->closed.connect(guard, [this] { _close_debug(); });
-    debug_panel->changed.connect(guard, [this] { _on_debug_changed(); });
-    debug_panel->skip_day_requested.connect(guard, [this] { _on_debug_skip_day(); });
+    panel->closed.connect(guard, [this] { _close_debug(); });
+    panel->changed.connect(guard, [this] { _on_debug_changed(); });
+    panel->skip_day_requested.connect(guard, [this] { _on_debug_skip_day(); });
+    _open_overlay(OverlayStack::Kind::DEBUG, std::move(panel));
 }
 
 void MainScreen::_close_debug() {
-    bool from_settlement = _prev_mode == Mode::SETTLE;
-    if (debug_panel) debug_panel->queue_free();
-    debug_panel = nullptr;
-
-    mode = _prev_mode;
-    kitchen.paused = false;
-    if (from_settlement) {
-        _refresh_settlement();
-        return;
-    }
-    lobby.patience_running = _patience_paused;
-    _resume_tick();
+    if (overlays_.is_open(OverlayStack::Kind::DEBUG)) _close_overlay();
 }
 
 void MainScreen::_on_debug_changed() { hud.refresh(); }
@@ -209,11 +166,10 @@ bool MainScreen::unhandled_key(const KeyEvent& ev) {
         if (ev.repeat) return true;
         switch (mode) {
         case Mode::PAUSE:
-            // Escape over help closes help, as its own button would
-            if (_help_screen) _close_help();
-            else _close_pause();
+        case Mode::DEBUG:
+            // over help too: Escape closes what is open, as its own button would
+            _close_overlay();
             break;
-        case Mode::DEBUG: _close_debug(); break;
         case Mode::PLAY:
         case Mode::SETTLE: _open_pause(); break;
         default: break;

@@ -58,7 +58,7 @@ void MainScreen::_end_day() {
 void MainScreen::_show_settlement(const Record& report) {
     auto screen = std::make_unique<SettlementScreen>(services_);
     screen->setup(report);
-    auto& settlement = overlay.add_child(std::move(screen));
+    auto& settlement = overlays_.show(std::move(screen));
     auto guard = life();
     settlement.next_day_pressed.connect(guard, [this] { _on_next_day(); });
     settlement.upgrade_pressed.connect(guard, [this] { _on_upgrade(); });

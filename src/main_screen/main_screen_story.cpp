@@ -40,7 +40,7 @@ void MainScreen::_on_upgrade() {
     _clear_overlay();
     auto screen = std::make_unique<UpgradeScreen>(services_);
     screen->setup(info);
-    auto& up = overlay.add_child(std::move(screen));
+    auto& up = overlays_.show(std::move(screen));
     up.finished.connect(life(), [this] { _after_upgrade(); });
 }
 
