@@ -1,6 +1,8 @@
 // Creates the four services in their fixed order, then the window and the main screen
 // above them, and runs the frame loop.
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "engine/audio_backend.h"
 #include "engine/platform.h"
@@ -9,6 +11,7 @@
 #include "main_screen/main_screen.h"
 #include "ui/boot.h"
 #include "ui/ui_kit.h"
+#include "version.h"
 
 namespace {
 
@@ -22,10 +25,46 @@ private:
     AudioManager& audio_;
 };
 
+constexpr const char* HELP = R"(用法：zhuoyu [选项]
+
+选项：
+  --capture-all   依次走过每个画面并截图，写入用户目录的 shots/，不动玩家的存档
+  --version       显示版本后退出
+  --help, -h      显示本说明后退出
+
+环境变量：
+  ZHUOYU_GAME_DIR   放 data/ 和 assets/ 的游戏目录（默认从程序所在的位置找）
+  ZHUOYU_USER_DIR   用户目录，放存档和截图（默认 SDL 的偏好目录，Linux 上是 ~/.local/share/灼语食堂）
+  SDL_VIDEODRIVER   视频驱动；没有显示器时只有指定 dummy 或 offscreen 才会运行（例如截图）
+  SDL_AUDIODRIVER   音频驱动；指定 dummy 时无声运行
+
+用户目录里的文件：
+  zhuoyu_save.json       存档
+  zhuoyu_save.json.bak   上一次的存档
+  shots/                 --capture-all 的截图
+)";
+
+// --version and --help answer on the terminal and end the program before anything
+// opens or is written; true when one of them was given.
+bool answered_on_terminal(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--version") {
+            std::cout << "zhuoyu " << GAME_VERSION << "\n";
+            return true;
+        }
+        if (arg == "--help" || arg == "-h") {
+            std::cout << "灼语食堂 " << GAME_VERSION << "\n" << HELP;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     set_user_args(argc, argv);
+    if (answered_on_terminal(user_args())) return 0;
     const auto dir = game_dir();
 
     Boot boot(dir, user_data_dir(), open_audio_backend(std::cerr), std::cout, std::cerr);
@@ -35,6 +74,7 @@ int main(int argc, char** argv) {
         std::cerr << "无法打开窗口：" << window.error() << "\n";
         return 1;
     }
+    window.set_icon(dir / "assets/sprites/icon/zhuoyu_64.png");
 
     SceneTree tree;
     tree.clear_color = UiKit::C_BG;

@@ -179,3 +179,52 @@ TEST_F(Sprites, ASecondRunDrawsTheSameBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Loaded {
+    int w = 0, h = 0;
+    std::vector<Uint32> rgba;  // ABGR8888: alpha in the top byte
+    Uint8 alpha(int x, int y) const { return static_cast<Uint8>(rgba[y * w + x] >> 24); }
+};
+
+Loaded load_rgba(const fs::path& file) {
+    Loaded out;
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) return out;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return out;
+    out.w = s->w;
+    out.h = s->h;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) out.rgba.push_back(static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x]);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Sprites, TheApplicationIconIsDrawnAtEveryDesktopSizeAndStaysSharpAtWholeMultiples) {
+    const fs::path icons = game_dir() / "assets/sprites/icon";
+    const Loaded base = load_rgba(icons / "zhuoyu_32.png");
+    ASSERT_EQ(base.w, 32) << "the icon is painted at 32 x 32";
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        const Loaded icon = load_rgba(icons / ("zhuoyu_" + std::to_string(size) + ".png"));
+        ASSERT_EQ(icon.w, size);
+        ASSERT_EQ(icon.h, size);
+        EXPECT_EQ(icon.alpha(0, 0), 0) << "rounded corners stay see-through";
+        EXPECT_EQ(icon.alpha(size - 1, size - 1), 0);
+        EXPECT_EQ(icon.alpha(size / 2, size / 2), 255) << "the tile is opaque";
+        std::set<Uint32> colours(icon.rgba.begin(), icon.rgba.end());
+        EXPECT_GT(colours.size(), 8u) << "a flat blob rather than a picture";
+        if (size % 32 == 0) {
+            const int k = size / 32;
+            int differ = 0;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) differ += icon.rgba[y * size + x] != base.rgba[(y / k) * 32 + x / k];
+            EXPECT_EQ(differ, 0) << "a whole multiple of the 32 x 32 picture is its pixels enlarged, not smoothed";
+        }
+    }
+}

@@ -6,7 +6,8 @@ add_executable(gen_sprites
   ${CMAKE_CURRENT_LIST_DIR}/gen_sprites_people.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gen_sprites_food.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gen_sprites_things.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/gen_sprites_scenes.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/gen_sprites_scenes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gen_sprites_icon.cpp)
 target_link_libraries(gen_sprites PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_IMAGE nlohmann_json::nlohmann_json)
 # Keep drawing quick in unoptimised builds too.
 target_compile_options(gen_sprites PRIVATE -O2)
@@ -57,6 +58,10 @@ set(ZHUOYU_SPRITE_FILES
   backgrounds_v3/title_bg_v3 backgrounds_v3/ending_bg_v3)
 foreach(n RANGE 1 10)
   list(APPEND ZHUOYU_SPRITE_FILES story/story_ch${n})
+endforeach()
+# The application icon at the desktop's usual sizes, installed as hicolor icons.
+foreach(size ${ZHUOYU_ICON_SIZES})
+  list(APPEND ZHUOYU_SPRITE_FILES icon/zhuoyu_${size})
 endforeach()
 foreach(id ${sprite_dishes})
   list(APPEND ZHUOYU_SPRITE_FILES dishes/dish_${id})

@@ -117,6 +117,9 @@ std::vector<Job> jobs_for(const sprites::Catalogue& cat) {
     jobs.push_back({"backgrounds_v3/ending_bg_v3.png", "screens", 1, draw_ending});
     for (int n = 1; n <= 10; ++n)
         jobs.push_back({"story/story_ch" + std::to_string(n) + ".png", "screens", 1, [n] { return draw_chapter(n); }});
+    for (int size : APP_ICON_SIZES)
+        jobs.push_back({"icon/zhuoyu_" + std::to_string(size) + ".png", "things", 1,
+                        [size] { return app_icon_at(draw_app_icon(), size); }});
     return jobs;
 }
 

@@ -19,6 +19,8 @@ inline constexpr int EQUIPMENT = 65;        // kitchen station, 130 x 130
 inline constexpr int TABLE_W = 60, TABLE_H = 42;  // tables 180 x 128 and 240 x 170
 inline constexpr int LOBBY_W = 256, LOBBY_H = 204;  // dining room, 768 x 612
 inline constexpr int SCREEN_W = 320, SCREEN_H = 180;  // full screen, 1280 x 720
+inline constexpr int ICON_APP = 32;  // the application icon, scaled to each desktop size
+inline constexpr int APP_ICON_SIZES[] = {16, 32, 48, 64, 128, 256};
 
 struct Ingredient {
     std::string id, category;
@@ -57,5 +59,9 @@ px::Pic draw_lobby(char stage);  // 'A' .. 'D'
 px::Pic draw_title();
 px::Pic draw_ending();
 px::Pic draw_chapter(int n);  // 1 .. 10
+
+// gen_sprites_icon.cpp
+px::Pic draw_app_icon();
+px::Pic app_icon_at(const px::Pic& icon, int size);  // sharp at whole multiples, averaged otherwise
 
 }  // namespace sprites

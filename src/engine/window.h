@@ -31,6 +31,9 @@ public:
     // One frame: pending events, advance by dt, present.
     void frame(SceneTree& tree, double dt);
 
+    // The picture the desktop shows for the window; false when it cannot be read.
+    bool set_icon(const std::filesystem::path& png);
+
     void toggle_fullscreen();
     bool fullscreen() const;
     // The current frame as PNG; 0 when written.

@@ -9,6 +9,7 @@
 #include "game/data_manager.h"
 #include "ui/audio_manager.h"
 #include "ui/ui_kit.h"
+#include "version.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void TitleScreen::_build() {
     tips.set_h_align(TextAlign::Center);
     tips.set_custom_minimum_size({900, 0});
 
-    auto& footer = add_child(UiKit::label("v1.0 完整版 · 自用单机 · 存档在本地", 16, Color::hex("#8A7A68")));
+    auto& footer = add_child(UiKit::label(std::string("v") + GAME_VERSION_LINE + " 完整版 · 自用单机 · 存档在本地", 16, Color::hex("#8A7A68")));
     footer.set_h_align(TextAlign::Center);
     footer.set_anchors(0, 1, 1, 1, 0, -36, 0, -10);
 
