@@ -84,8 +84,16 @@ void write_figure(const fs::path& file, Uint32 shirt) {
 }
 
 fs::path write_game(const TempDir& dir, const GameFiles& files) {
-    if (files.shipped_data)
-        fs::copy(test_support::shipped_game_dir() / "data", dir.path / "data", fs::copy_options::recursive);
+    if (files.shipped_data) {
+        // File by file, made writable: a copy keeps the permissions of a read-only checkout,
+        // and the texts below replace some of these files.
+        fs::create_directories(dir.path / "data");
+        for (const auto& entry : fs::directory_iterator(test_support::shipped_game_dir() / "data")) {
+            const fs::path to = dir.path / "data" / entry.path().filename();
+            fs::copy_file(entry.path(), to);
+            fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+        }
+    }
     // 2 s each: every sound asked for keeps its own voice until quiet()
     fs::create_directories(dir.path / "assets/audio");
     for (std::string_view name : AudioManager::SFX_NAMES)

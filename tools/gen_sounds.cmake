@@ -16,6 +16,6 @@ add_custom_command(
   OUTPUT ${ZHUOYU_SOUND_FILES}
   COMMAND gen_sounds ${ZHUOYU_SOUND_DIR}
   DEPENDS gen_sounds
-  COMMENT "Synthesising the game's sounds into assets/audio"
+  COMMENT "Synthesising the game's sounds into the build's assets/audio"
   VERBATIM)
 add_custom_target(sounds ALL DEPENDS ${ZHUOYU_SOUND_FILES})

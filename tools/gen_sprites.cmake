@@ -79,6 +79,6 @@ add_custom_command(
   OUTPUT ${ZHUOYU_SPRITE_FILES}
   COMMAND gen_sprites ${ZHUOYU_BUILD_GAME_DIR} ${ZHUOYU_SPRITE_DIR}
   DEPENDS gen_sprites ${ZHUOYU_SPRITE_DATA}
-  COMMENT "Drawing the game's pictures into assets/sprites"
+  COMMENT "Drawing the game's pictures into the build's assets/sprites"
   VERBATIM)
 add_custom_target(sprites ALL DEPENDS ${ZHUOYU_SPRITE_FILES})
