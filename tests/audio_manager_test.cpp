@@ -17,6 +17,7 @@
 
 #include "game/data_manager.h"
 #include "game/game_state.h"
+#include "support/services_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -28,29 +29,18 @@ const fs::path WAVS = fs::path(ZHUOYU_FIXTURES) / "audio_wav";
 // assets/audio → fixture file (short.wav lasts 0.25 s, long.wav 2 s).
 using SoundFiles = std::vector<std::pair<std::string, std::string>>;
 
+// A folder of its own per run: suites of several build folders may run at once.
 class GameDir {
 public:
     explicit GameDir(const SoundFiles& files) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("zhuoyu_audio_") + info->test_suite_name() + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        path_ = fs::temp_directory_path() / name;
-        fs::remove_all(path_);
-        fs::create_directories(path_ / "assets" / "audio");
+        fs::create_directories(path() / "assets" / "audio");
         for (const auto& [target, source] : files)
-            fs::copy_file(WAVS / source, path_ / "assets" / "audio" / target);
+            fs::copy_file(WAVS / source, path() / "assets" / "audio" / target);
     }
-    ~GameDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    GameDir(const GameDir&) = delete;
-    GameDir& operator=(const GameDir&) = delete;
-    const fs::path& path() const { return path_; }
+    const fs::path& path() const { return dir_.path; }
 
 private:
-    fs::path path_;
+    test_support::TempDir dir_;
 };
 
 // Every sound of the game; "click" is short so it runs out first.
@@ -516,13 +506,12 @@ TEST(GeneratedSounds, ServiceLoadsThemAll) {
 TEST(GeneratedSounds, SynthesiserWritesTheSameBytesEveryRun) {
     const fs::path tool = fs::path(ZHUOYU_BUILD_DIR) / "tools" / "gen_sounds";
     if (!generated_present() || !fs::exists(tool)) GTEST_SKIP() << "the build has not synthesised the sounds";
-    const fs::path again = fs::temp_directory_path() / "zhuoyu_sounds_again";
-    fs::remove_all(again);
+    test_support::TempDir scratch;
+    const fs::path again = scratch.path / "sounds";
     std::string command = "\"" + tool.string() + "\" \"" + again.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const Generated& g : generated_files())
         EXPECT_TRUE(read_file(again / g.file) == read_file(GENERATED / g.file)) << g.file << " differs";
-    fs::remove_all(again);
 }
 
 }  // namespace
