@@ -10,7 +10,7 @@
 #include "game/save_manager.h"
 #include "main_screen/main_screen.h"
 #include "main_screen/snap_probe.h"
-#include "main_screen/text_format.h"
+#include "ui/text_format.h"
 #include "panels/hud.h"
 #include "panels/kitchen.h"
 #include "panels/lobby.h"

@@ -3,7 +3,7 @@
 #include "game/data_manager.h"
 #include "game/game_state.h"
 #include "main_screen/main_screen.h"
-#include "main_screen/text_format.h"
+#include "ui/text_format.h"
 #include "panels/hud.h"
 #include "screens/upgrade_screen.h"
 #include "ui/audio_manager.h"

@@ -5,6 +5,7 @@
 #include "engine/color_rect.h"
 #include "game/game_state.h"
 #include "ui/audio_manager.h"
+#include "ui/text_format.h"
 #include "ui/ui_kit.h"
 
 namespace {
@@ -83,24 +84,24 @@ void HudBar::refresh() {
     const GameState& gs = services_.state;
     const std::string stage = rec::text(gs.level_config(), "name", "社区早餐档");
 
-    coin_label->set_text(std::to_string(gs.coins));
-    rep_label->set_text("口碑 " + std::to_string(gs.rep));
+    coin_label->set_text(text_format("%d", {gs.coins}));
+    rep_label->set_text(text_format("口碑 %d", {gs.rep}));
     if (gs.endless)
-        level_label->set_text("Lv.10 · " + stage + " · 无尽");
+        level_label->set_text(text_format("Lv.10 · %s · 无尽", {stage}));
     else
-        level_label->set_text("Lv." + std::to_string(gs.level) + " · " + stage);
-    day_label->set_text("第 " + std::to_string(gs.day) + " 天");
-    customer_label->set_text("今日顾客 " + std::to_string(gs.served_today) + "/" + std::to_string(gs.today_target()));
-    combo_label->set_text(gs.combo > 1 ? "金句连击 x" + std::to_string(gs.combo) : "");
+        level_label->set_text(text_format("Lv.%d · %s", {gs.level, stage}));
+    day_label->set_text(text_format("第 %d 天", {gs.day}));
+    customer_label->set_text(text_format("今日顾客 %d/%d", {gs.served_today, gs.today_target()}));
+    combo_label->set_text(gs.combo > 1 ? text_format("金句连击 x%d", {gs.combo}) : "");
 
     const std::string event_title = rec::text(gs.day_event, "title", "");
-    event_label->set_text(event_title.empty() ? "" : "今日事件：" + event_title);
+    event_label->set_text(event_title.empty() ? "" : text_format("今日事件：%s", {event_title}));
 
     const std::vector<std::string> names = gs.staff_names();
     if (names.empty())
         staff_label->set_text("员工：暂无（可以在店铺界面招聘员工）");
     else
-        staff_label->set_text("员工：" + joined(names, "、") + " · 日薪 " + std::to_string(gs.salary_total()));
+        staff_label->set_text(text_format("员工：%s · 日薪 %d", {joined(names, "、"), gs.salary_total()}));
 }
 
 void HudBar::_on_shop_pressed() {

@@ -11,8 +11,6 @@
 #include "ui/services.h"
 #include "ui/ui_kit.h"
 
-using kitchen_text::fill;
-using kitchen_text::num;
 
 KitchenPanel::KitchenPanel(Services& services) : services_(services) {
     set_custom_minimum_size(PANEL_SIZE);
@@ -104,7 +102,7 @@ void KitchenPanel::_on_cut_pressed() {
     if (step != Step::SELECT || !_cuts_outstanding()) return;
     ++cut_count;
     services_.audio.play("knife_chop", 0.0);
-    _set_status(fill("② 切菜中… %d/%d", {num(cut_count), num(cut_needed)}));
+    _set_status(text_format("② 切菜中… %d/%d", {cut_count, cut_needed}));
     _update_action_bar();
     if (cut_count >= cut_needed) _set_status("切好了！③ 点【下锅】");
 }

@@ -10,8 +10,7 @@ void KitchenPanel::_update_action_bar() {
 
     cut_button_->set_disabled(!(choosing && needs_cuts && _cuts_outstanding() && !selected.empty()));
     cut_button_->set_opacity(needs_cuts ? 1.0f : 0.35f);
-    cut_button_->set_text(needs_cuts ? kitchen_text::fill("切菜 %d/%d", {kitchen_text::num(cut_count),
-                                                                          kitchen_text::num(cut_needed)})
+    cut_button_->set_text(needs_cuts ? text_format("切菜 %d/%d", {cut_count, cut_needed})
                                      : std::string("切菜"));
 
     heat_button_->set_disabled(!(choosing && !selected.empty() && !_cuts_outstanding()));

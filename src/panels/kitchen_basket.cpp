@@ -85,7 +85,7 @@ void KitchenPanel::_style_tabs(const std::vector<std::string>& pool) {
     }
     for (auto& [cat, tab] : category_buttons) {
         std::size_t n = cat == "全部" ? pool.size() : counts[cat];
-        tab->set_text(kitchen_text::fill("%s(%d)", {cat, std::to_string(n)}));
+        tab->set_text(text_format("%s(%d)", {cat, n}));
         const bool chosen = cat == active_category;
         tab->set_style(ButtonLook::Normal, chosen ? UiKit::stylebox(Color::hex("#5C4030"), 7, 2, UiKit::C_GOLD)
                                                   : UiKit::stylebox(Color::hex("#3B2A1E"), 7, 1, Color::hex("#5A4530")));

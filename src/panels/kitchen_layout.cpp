@@ -12,7 +12,6 @@
 #include "ui/services.h"
 #include "ui/ui_kit.h"
 
-using kitchen_text::fill;
 
 namespace {
 
@@ -141,13 +140,13 @@ void KitchenPanel::_fill_order_card() {
     dish_icon_->set_visible(icon != nullptr);
     dish_placeholder_->set_visible(icon == nullptr);
 
-    order_name_->set_text(fill("%s（%s）", {rec::text(order, "dish_name", data.dish_name(dish_id)), method}));
+    order_name_->set_text(text_format("%s（%s）", {rec::text(order, "dish_name", data.dish_name(dish_id)), method}));
     std::string note = rec::text(order, "note");
-    order_note_->set_text(note.empty() ? std::string() : fill("备注：%s", {note}));
+    order_note_->set_text(note.empty() ? std::string() : text_format("备注：%s", {note}));
 
-    std::string needs = fill("需要：%s", {kitchen_text::names(data, rec::text_list(rec::list(dish, "required")))});
+    std::string needs = text_format("需要：%s", {kitchen_text::names(data, rec::text_list(rec::list(dish, "required")))});
     std::vector<std::string> optional = rec::text_list(rec::list(dish, "optional"));
-    if (!optional.empty()) needs += "\u3000" + fill("可选：%s", {kitchen_text::names(data, optional)});
+    if (!optional.empty()) needs += "\u3000" + text_format("可选：%s", {kitchen_text::names(data, optional)});
     order_needs_->set_text(needs);
 }
 

@@ -35,11 +35,11 @@ Record KitchenPanel::evaluate_quality(const DataManager& data, const std::vector
     Record notes = Record::array();
     if (!missing.empty()) {
         if (quality != "burnt") quality = "ok";
-        notes.push_back(kitchen_text::fill("少了：%s", {kitchen_text::names(data, missing)}));
+        notes.push_back(text_format("少了：%s", {kitchen_text::names(data, missing)}));
     }
     if (!extras.empty()) {
         if (quality == "perfect") quality = "ok";
-        notes.push_back(kitchen_text::fill("多了：%s", {kitchen_text::names(data, extras)}));
+        notes.push_back(text_format("多了：%s", {kitchen_text::names(data, extras)}));
     }
     if (rec::whole(dish_data, "cut_clicks", 0) > 0 && !cut_done) {
         if (quality == "perfect") quality = "ok";

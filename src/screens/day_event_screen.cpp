@@ -1,7 +1,6 @@
 #include "screens/day_event_screen.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "engine/button.h"
@@ -10,6 +9,7 @@
 #include "engine/texture_rect.h"
 #include "game/data_manager.h"
 #include "ui/audio_manager.h"
+#include "ui/text_format.h"
 #include "ui/ui_kit.h"
 
 namespace {
@@ -17,13 +17,6 @@ namespace {
 constexpr Vec2 PANEL_SIZE{600, 460};
 constexpr Vec2 BOSS_SIZE{126, 144};
 constexpr const char* IDEOGRAPHIC_SPACE = "\u3000";
-
-template <class... A>
-std::string printf_text(const char* format, A... args) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, format, args...);
-    return buf;
-}
 
 struct Effects {
     rec::Whole customer_delta, rep_delta, rent_delta;
@@ -69,11 +62,11 @@ std::string DayEventScreen::_boss_expression() const {
 std::string DayEventScreen::_effects_text() const {
     const Effects e = read_effects(event_data);
     std::vector<std::string> parts;
-    if (e.customer_delta != 0) parts.push_back(printf_text("客流 %+lld 位", static_cast<long long>(e.customer_delta)));
-    if (shown(e.tips_mult)) parts.push_back(printf_text("小费 ×%.2f", e.tips_mult));
-    if (shown(e.cost_mult)) parts.push_back(printf_text("食材成本 ×%.2f", e.cost_mult));
-    if (e.rep_delta != 0) parts.push_back(printf_text("口碑 %+lld", static_cast<long long>(e.rep_delta)));
-    if (e.rent_delta != 0) parts.push_back(printf_text("房租 %+lld", static_cast<long long>(e.rent_delta)));
+    if (e.customer_delta != 0) parts.push_back(text_format("客流 %+d 位", {e.customer_delta}));
+    if (shown(e.tips_mult)) parts.push_back(text_format("小费 ×%.2f", {e.tips_mult}));
+    if (shown(e.cost_mult)) parts.push_back(text_format("食材成本 ×%.2f", {e.cost_mult}));
+    if (e.rep_delta != 0) parts.push_back(text_format("口碑 %+d", {e.rep_delta}));
+    if (e.rent_delta != 0) parts.push_back(text_format("房租 %+d", {e.rent_delta}));
     if (parts.empty()) parts.emplace_back("先专心做菜，别理他");
     std::string out = "影响：";
     for (std::size_t i = 0; i < parts.size(); ++i) {

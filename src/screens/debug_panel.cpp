@@ -11,6 +11,7 @@
 #include "game/game_state.h"
 #include "game/save_manager.h"
 #include "ui/audio_manager.h"
+#include "ui/text_format.h"
 #include "ui/ui_kit.h"
 
 DebugPanel::DebugPanel(Services& services) : services_(services) {}
@@ -69,20 +70,19 @@ void DebugPanel::_build() {
 void DebugPanel::refresh() {
     if (!built_) return;
     const GameState& gs = services_.state;
-    info_label->set_text("Lv." + std::to_string(gs.level) + " 第" + std::to_string(gs.day) + "天 金币" +
-                         std::to_string(gs.coins) + " 口碑" + std::to_string(gs.rep) + " 累计顾客" +
-                         std::to_string(gs.served_total) + "\n存档：" + services_.saves.save_path_text());
+    info_label->set_text(
+        text_format("Lv.%d 第%d天 金币%d 口碑%d 累计顾客%d", {gs.level, gs.day, gs.coins, gs.rep, gs.served_total}) +
+        "\n" + text_format("存档：%s", {services_.saves.save_path_text()}));
 
     const Record up = gs.upgrade_progress();
     if (rec::flag(up, "is_max", false)) {
         upgrade_hint->set_text("已满级");
         return;
     }
-    auto pair = [&](const char* have, const char* need) {
-        return std::to_string(rec::whole(up, have, 0)) + "/" + std::to_string(rec::whole(up, need, 0));
-    };
-    upgrade_hint->set_text("升级需：金币 " + pair("coins", "coins_need") + " · 口碑 " + pair("rep", "rep_need") +
-                           " · 顾客 " + pair("served", "served_need"));
+    auto w = [&](const char* key) { return TextArg(rec::whole(up, key, 0)); };
+    upgrade_hint->set_text(text_format("升级需：金币 %d/%d · 口碑 %d/%d · 顾客 %d/%d",
+                                       {w("coins"), w("coins_need"), w("rep"), w("rep_need"), w("served"),
+                                        w("served_need")}));
 }
 
 void DebugPanel::_changed() {

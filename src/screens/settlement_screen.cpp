@@ -9,6 +9,7 @@
 #include "engine/label.h"
 #include "engine/panel.h"
 #include "ui/audio_manager.h"
+#include "ui/text_format.h"
 #include "ui/ui_kit.h"
 
 namespace {
@@ -18,8 +19,6 @@ constexpr Color PANEL_BORDER = Color::hex("#8A6A45");
 constexpr float SIDE = 48;        // inner margin of the texts, left and right
 constexpr float ROW_TOP = 116;
 constexpr float ROW_STEP = 38;
-
-std::string n(rec::Whole v) { return std::to_string(v); }
 
 }  // namespace
 
@@ -37,25 +36,27 @@ void SettlementScreen::enter_tree() {
 }
 
 std::string SettlementScreen::_fmt(rec::Whole value, rec::Whole need) {
-    if (need <= 0) return n(value);
-    if (value >= need) return n(value) + "/" + n(need) + "(达标)";
-    return n(value) + "/" + n(need);
+    if (need <= 0) return text_format("%d", {value});
+    if (value >= need) return text_format("%d/%d(达标)", {value, need});
+    return text_format("%d/%d", {value, need});
 }
 
 SettlementScreen::Line SettlementScreen::_progress_line() const {
     if (rec::flag(report, "endless", false)) {
         const Record& r = rec::object(report, "records");
-        return {"最高日营收 " + n(rec::whole(r, "best_day_revenue", 0)) + " · 最高连击 " +
-                    n(rec::whole(r, "best_combo", 0)) + " · 最长营业 " + n(rec::whole(r, "best_days", 0)) + " 天",
+        return {text_format("最高日营收 %d · 最高连击 %d · 最长营业 %d 天",
+                            {rec::whole(r, "best_day_revenue", 0), rec::whole(r, "best_combo", 0),
+                             rec::whole(r, "best_days", 0)}),
                 19, UiKit::C_GOLD_LIGHT, true};
     }
     const Record& p = rec::object(report, "upgrade_progress");
     if (rec::flag(p, "is_max", false)) return {"已达最高等级（Lv.10）", 19, UiKit::C_GREEN, false};
     if (rec::flag(report, "can_upgrade", false))
         return {"升级条件已满足！可升级：" + rec::text(p, "next_title", ""), 19, UiKit::C_GREEN, false};
-    return {"升级还需：金币 " + _fmt(rec::whole(p, "coins", 0), rec::whole(p, "coins_need", 0)) + " · 口碑 " +
-                _fmt(rec::whole(p, "rep", 0), rec::whole(p, "rep_need", 0)) + " · 顾客 " +
-                _fmt(rec::whole(p, "served", 0), rec::whole(p, "served_need", 0)),
+    return {text_format("升级还需：金币 %s · 口碑 %s · 顾客 %s",
+                        {_fmt(rec::whole(p, "coins", 0), rec::whole(p, "coins_need", 0)),
+                         _fmt(rec::whole(p, "rep", 0), rec::whole(p, "rep_need", 0)),
+                         _fmt(rec::whole(p, "served", 0), rec::whole(p, "served_need", 0))}),
             16, UiKit::C_TEXT_DIM, true};
 }
 
@@ -98,7 +99,7 @@ void SettlementScreen::_build() {
 
     const rec::Whole day = rec::whole(report, "day", 1);
     auto& title = panel.add_child(UiKit::label(
-        endless ? "无尽经营 · 第 " + n(day) + " 天" : "第 " + n(day) + " 天 · 打烊结算", 34, UiKit::C_GOLD));
+        text_format(endless ? "无尽经营 · 第 %d 天" : "第 %d 天 · 打烊结算", {day}), 34, UiKit::C_GOLD));
     title.set_name("title");
     title.set_h_align(TextAlign::Center);
     UiKit::place(title, {SIDE, 22}, {width, 50});
@@ -112,12 +113,12 @@ void SettlementScreen::_build() {
         _account_row(panel, y, name, std::move(value), color);
         y += ROW_STEP;
     };
-    row("营业收入", "+" + n(rec::whole(report, "revenue", 0)), UiKit::C_GOLD);
-    row("小费收入", "+" + n(rec::whole(report, "tips", 0)), UiKit::C_GREEN);
-    row("食材成本", "-" + n(rec::whole(report, "cost", 0)), UiKit::C_RED);
-    row("房租", "-" + n(rec::whole(report, "rent", 0)), UiKit::C_RED);
+    row("营业收入", text_format("+%d", {rec::whole(report, "revenue", 0)}), UiKit::C_GOLD);
+    row("小费收入", text_format("+%d", {rec::whole(report, "tips", 0)}), UiKit::C_GREEN);
+    row("食材成本", text_format("-%d", {rec::whole(report, "cost", 0)}), UiKit::C_RED);
+    row("房租", text_format("-%d", {rec::whole(report, "rent", 0)}), UiKit::C_RED);
     if (const rec::Whole salary = rec::whole(report, "salary", 0); salary > 0)
-        row("员工工资", "-" + n(salary), UiKit::C_RED);
+        row("员工工资", text_format("-%d", {salary}), UiKit::C_RED);
 
     auto& rule = panel.add_child<ColorRect>(PANEL_BORDER);
     rule.set_name("rule");
@@ -129,15 +130,16 @@ void SettlementScreen::_build() {
     UiKit::place(net_name, {SIDE, y + 2}, {width / 2, 40});
     const rec::Whole net = rec::whole(report, "net", 0);
     auto& net_value = panel.add_child(
-        UiKit::label(net >= 0 ? "+" + n(net) : n(net), 29, net >= 0 ? UiKit::C_GREEN : UiKit::C_RED));
+        UiKit::label(text_format("%+d", {net}), 29, net >= 0 ? UiKit::C_GREEN : UiKit::C_RED));
     net_value.set_name("net");
     net_value.set_h_align(TextAlign::Right);
     UiKit::place(net_value, {SIDE + width / 2, y}, {width / 2, 44});
     y += 56;
 
-    auto& info = panel.add_child(UiKit::label("口碑 " + n(rec::whole(report, "rep", 0)) + " · 累计服务 " +
-                                                  n(rec::whole(report, "served_total", 0)) + " 位顾客 · 今日 " +
-                                                  n(rec::whole(report, "served_today", 0)) + " 位",
+    auto& info = panel.add_child(UiKit::label(text_format("口碑 %d · 累计服务 %d 位顾客 · 今日 %d 位",
+                                                          {rec::whole(report, "rep", 0),
+                                                           rec::whole(report, "served_total", 0),
+                                                           rec::whole(report, "served_today", 0)}),
                                               18, UiKit::C_TEXT));
     info.set_name("info");
     UiKit::place(info, {SIDE, y}, {width, 28});

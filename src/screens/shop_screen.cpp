@@ -1,7 +1,6 @@
 #include "screens/shop_screen.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "engine/box.h"
@@ -14,6 +13,7 @@
 #include "game/data_manager.h"
 #include "game/game_state.h"
 #include "ui/audio_manager.h"
+#include "ui/text_format.h"
 #include "ui/ui_kit.h"
 
 namespace {
@@ -29,15 +29,8 @@ struct TabInfo {
 };
 constexpr TabInfo TABS[] = {{"staff", "员工"}, {"equip", "设备"}, {"dishes", "菜品"}};
 
-template <class... A>
-std::string printf_text(const char* format, A... args) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, format, args...);
-    return buf;
-}
-
 std::string stove_figures(double zone_bonus, double heat_time_mult) {
-    return printf_text("绿区 +%.0f%% · 加热 ×%.2f", zone_bonus * 100, heat_time_mult);
+    return text_format("绿区 +%.0f%% · 加热 ×%.2f", {zone_bonus * 100, heat_time_mult});
 }
 
 // The entry of the stove's level table whose `level` is lv, or none.
@@ -46,8 +39,6 @@ const Record& level_entry(const Record& stove, rec::Whole lv) {
         if (e.is_object() && rec::whole(e, "level", 0) == lv) return e;
     return rec::none();
 }
-
-long long ll(rec::Whole v) { return static_cast<long long>(v); }
 
 }  // namespace
 
@@ -122,7 +113,7 @@ void ShopScreen::_on_close_pressed() {
 
 void ShopScreen::_refresh() {
     if (!built_) return;
-    coins_label->set_text("金币 " + std::to_string(services_.state.coins));
+    coins_label->set_text(text_format("金币 %d", {services_.state.coins}));
 
     for (auto& [key, b] : tab_buttons) {
         const bool active = key == tab;
@@ -193,8 +184,8 @@ void ShopScreen::_staff_rows() {
         spec.title = rec::text(person, "name", id) + "（服务员）";
         spec.title_color = hired ? UiKit::C_GREEN : UiKit::C_TEXT;
         spec.desc = rec::text(person, "desc", "");
-        spec.note = printf_text("%lld 金币 · 日薪 %lld", ll(cost), ll(rec::whole(person, "salary", 0)));
-        spec.button_text = hired ? "已雇佣" : reached ? "雇佣" : printf_text("需 Lv.%lld", ll(unlock));
+        spec.note = text_format("%d 金币 · 日薪 %d", {cost, rec::whole(person, "salary", 0)});
+        spec.button_text = hired ? "已雇佣" : reached ? "雇佣" : text_format("需 Lv.%d", {unlock});
         spec.enabled = !hired && reached && state.coins >= cost;
         spec.on_press = [this, id] { _hire(id); };
         _row(std::move(spec));
@@ -213,7 +204,7 @@ void ShopScreen::_equip_rows() {
     const Record& next = level_entry(stove, lv + 1);
 
     RowSpec now;
-    now.title = printf_text("灶台 Lv.%lld", ll(lv));
+    now.title = text_format("灶台 Lv.%d", {lv});
     now.title_color = UiKit::C_TEXT;
     now.desc = rec::text(current, "desc", "") + IDEOGRAPHIC_SPACE + "（当前：" +
                stove_figures(state.zone_bonus(), state.heat_time_mult()) + "）";
@@ -229,11 +220,11 @@ void ShopScreen::_equip_rows() {
         up.button_text = "已满级";
     } else {
         const rec::Whole cost = rec::whole(next, "cost", 0);
-        up.title = printf_text("升级到灶台 Lv.%lld", ll(rec::whole(next, "level", lv + 1)));
+        up.title = text_format("升级到灶台 Lv.%d", {rec::whole(next, "level", lv + 1)});
         up.title_color = UiKit::C_TEXT;
         up.desc = rec::text(next, "desc", "") + IDEOGRAPHIC_SPACE + "（升级后：" +
                   stove_figures(rec::real(next, "zone_bonus", 0.0), rec::real(next, "heat_time_mult", 1.0)) + "）";
-        up.note = printf_text("%lld 金币", ll(cost));
+        up.note = text_format("%d 金币", {cost});
         up.button_text = "升级";
         up.enabled = state.coins >= cost;
         up.on_press = [this] { _buy_stove(); };
@@ -249,9 +240,9 @@ void ShopScreen::_dish_rows() {
         RowSpec spec;
         spec.title = rec::text(dish, "name", id);
         spec.title_color = owned ? UiKit::C_GREEN : UiKit::C_TEXT_DIM;
-        spec.desc = rec::text(dish, "method", "") + " · 售价 " + std::to_string(rec::whole(dish, "price", 0)) + " · " +
-                    rec::text(dish, "desc", "");
-        spec.note = owned ? "已解锁" : printf_text("Lv.%lld 解锁", ll(rec::whole(dish, "unlock_level", 1)));
+        spec.desc = text_format("%s · 售价 %d · %s", {rec::text(dish, "method", ""), rec::whole(dish, "price", 0),
+                                                 rec::text(dish, "desc", "")});
+        spec.note = owned ? "已解锁" : text_format("Lv.%d 解锁", {rec::whole(dish, "unlock_level", 1)});
         spec.button_text = owned ? "已解锁" : "未解锁";
         _row(std::move(spec));
     }

@@ -8,6 +8,7 @@
 #include "engine/label.h"
 #include "game/data_manager.h"
 #include "ui/audio_manager.h"
+#include "ui/text_format.h"
 #include "ui/ui_kit.h"
 #include "version.h"
 
@@ -107,9 +108,8 @@ void TitleScreen::_apply_save() {
     // an unreadable save still offers continue; the main screen reports the failed load
     std::string summary;
     if (save_info.is_object() && !save_info.empty())
-        summary = "Lv." + std::to_string(rec::whole(save_info, "level", 1)) + " · 第" +
-                  std::to_string(rec::whole(save_info, "day", 1)) + "天";
-    continue_btn->set_text("继续游戏（" + summary + "）");
+        summary = text_format("Lv.%d · 第%d天", {rec::whole(save_info, "level", 1), rec::whole(save_info, "day", 1)});
+    continue_btn->set_text(text_format("继续游戏（%s）", {summary}));
     continue_btn->set_disabled(false);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/label.h"
 #include "engine/panel.h"
 #include "ui/audio_manager.h"
+#include "ui/text_format.h"
 #include "ui/ui_kit.h"
 
 namespace {
@@ -48,8 +49,7 @@ void UpgradeScreen::_build() {
     UiKit::place(panel, {(1280 - PANEL_SIZE.x) / 2, (720 - PANEL_SIZE.y) / 2}, PANEL_SIZE);
 
     centred(panel, "升 级 成 功 ！", 44, UiKit::C_GOLD, 30, 64).set_name("headline");
-    const std::string levels = "Lv." + std::to_string(rec::whole(info, "old_level", 1)) + " → Lv." +
-                               std::to_string(rec::whole(info, "new_level", 2));
+    const std::string levels = text_format("Lv.%d → Lv.%d", {rec::whole(info, "old_level", 1), rec::whole(info, "new_level", 2)});
     centred(panel, levels, 34, UiKit::C_GOLD_LIGHT, 102, 50).set_name("levels");
     // an empty title keeps its line, so the description does not move up
     centred(panel, rec::text(info, "title", ""), 26, UiKit::C_TEXT, 158, 40).set_name("level_title");
