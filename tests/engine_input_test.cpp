@@ -1,4 +1,5 @@
 // Pointer routing, the button's interaction table, key consumption and scrolling.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -304,7 +305,7 @@ TEST(TouchInput, FingersMapOntoTheLogicalScreenAndSyntheticMouseEventsAreIgnored
 }
 
 struct KeyTaker final : Control {
-    KeyTaker(std::vector<std::string>& log, std::string tag, SDL_Keycode takes)
+    KeyTaker(std::vector<std::string>& log, std::string tag, Key takes)
         : log_(log), tag_(std::move(tag)), takes_(takes) {}
     bool unhandled_key(const KeyEvent& ev) override {
         if (ev.repeat) return false;
@@ -315,35 +316,86 @@ struct KeyTaker final : Control {
 private:
     std::vector<std::string>& log_;
     std::string tag_;
-    SDL_Keycode takes_;
+    Key takes_;
 };
 
 TEST(Keys, TheTopmostOverlayMayConsumeAKeyBeforeTheScreenBelow) {
     std::vector<std::string> log;
     SceneTree tree;
-    auto& main = tree.root().add_child<KeyTaker>(log, "main", SDLK_ESCAPE);
+    auto& main = tree.root().add_child<KeyTaker>(log, "main", Key::Escape);
     auto& layer = main.add_child<Control>();
-    auto& story = layer.add_child<KeyTaker>(log, "story", SDLK_ESCAPE);
-    tree.key(SDLK_ESCAPE);
+    auto& story = layer.add_child<KeyTaker>(log, "story", Key::Escape);
+    tree.key(Key::Escape);
     EXPECT_EQ(log, std::vector<std::string>{"story"});
     log.clear();
-    tree.key(SDLK_F2);
+    tree.key(Key::F2);
     EXPECT_EQ(log, (std::vector<std::string>{"story", "main"})) << "a key the overlay does not want goes on";
     log.clear();
     story.hide();
-    tree.key(SDLK_ESCAPE);
+    tree.key(Key::Escape);
     EXPECT_EQ(log, std::vector<std::string>{"main"}) << "a hidden overlay takes no keys";
     log.clear();
-    tree.key(SDLK_ESCAPE, true);
+    tree.key(Key::Escape, true);
     EXPECT_EQ(log, std::vector<std::string>{}) << "repeats reach nodes flagged, and these ignore them";
+}
+
+// SDL's key codes reach the widgets under the engine's names, modifiers folded to
+// one bit each side; a key the engine does not name arrives as Unknown.
+TEST(Keys, SdlKeyEventsArriveUnderTheEngineNames) {
+    struct Row {
+        SDL_Keycode code;
+        Uint16 mod;
+        Key key;
+        unsigned want_mod;
+    };
+    const Row rows[] = {
+        {SDLK_ESCAPE, KMOD_NONE, Key::Escape, key_mod::NONE},
+        {SDLK_RETURN, KMOD_NONE, Key::Return, key_mod::NONE},
+        {SDLK_KP_ENTER, KMOD_NUM, Key::KpEnter, key_mod::NONE},
+        {SDLK_TAB, KMOD_RSHIFT, Key::Tab, key_mod::SHIFT},
+        {SDLK_a, KMOD_LCTRL | KMOD_RALT, Key::A, key_mod::CTRL | key_mod::ALT},
+        {SDLK_z, KMOD_NONE, Key::Z, key_mod::NONE},
+        {SDLK_0, KMOD_NONE, Key::Num0, key_mod::NONE},
+        {SDLK_9, KMOD_NONE, Key::Num9, key_mod::NONE},
+        {SDLK_KP_3, KMOD_NONE, Key::Kp3, key_mod::NONE},
+        {SDLK_F12, KMOD_NONE, Key::F12, key_mod::NONE},
+        {SDLK_AC_BACK, KMOD_NONE, Key::AcBack, key_mod::NONE},
+        {SDLK_CAPSLOCK, KMOD_NONE, Key::Unknown, key_mod::NONE},
+    };
+    SceneTree tree;
+    struct Last final : Control {
+        bool unhandled_key(const KeyEvent& ev) override {
+            got = ev;
+            return true;
+        }
+        KeyEvent got;
+    };
+    auto& last = tree.root().add_child<Last>();
+    for (const Row& row : rows) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = row.code;
+        e.key.keysym.mod = row.mod;
+        last.got = {Key::F1, 99, true};
+        tree.handle_event(e);
+        EXPECT_EQ(last.got.key, row.key) << SDL_GetKeyName(row.code);
+        EXPECT_EQ(last.got.mod, row.want_mod) << SDL_GetKeyName(row.code);
+        EXPECT_FALSE(last.got.repeat);
+    }
+    // the synthetic helper builds the same SDL event, so every named key comes back as itself
+    for (int k = static_cast<int>(Key::Escape); k <= static_cast<int>(Key::AcBack); ++k) {
+        tree.key(static_cast<Key>(k), true, key_mod::SHIFT);
+        EXPECT_EQ(last.got.key, static_cast<Key>(k)) << k;
+        EXPECT_TRUE(last.got.repeat && last.got.shift()) << k;
+    }
 }
 
 TEST(Keys, ALaterSiblingHearsTheKeyFirst) {
     std::vector<std::string> log;
     SceneTree tree;
-    tree.root().add_child<KeyTaker>(log, "first", SDLK_SPACE);
-    tree.root().add_child<KeyTaker>(log, "second", SDLK_UNKNOWN);
-    tree.key(SDLK_SPACE);
+    tree.root().add_child<KeyTaker>(log, "first", Key::Space);
+    tree.root().add_child<KeyTaker>(log, "second", Key::Unknown);
+    tree.key(Key::Space);
     EXPECT_EQ(log, (std::vector<std::string>{"second", "first"}));
 }
 

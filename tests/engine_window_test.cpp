@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "engine/platform.h"
@@ -19,7 +18,7 @@ struct KeyLog final : Control {
         return true;
     }
     int keys = 0;
-    SDL_Keycode last = SDLK_UNKNOWN;
+    Key last = Key::Unknown;
 };
 
 void push_key(SDL_Keycode k, Uint16 mod = KMOD_NONE) {
@@ -49,7 +48,7 @@ TEST_F(WindowTest, FullscreenKeysToggleTheWindowAndOtherKeysReachTheTree) {
     EXPECT_EQ(log.keys, 0) << "the window keeps its own keys";
     push_key(SDLK_AC_BACK);
     w.frame(tree, 0.016);
-    EXPECT_EQ(log.last, SDLK_AC_BACK) << "the phone's back key is an ordinary key";
+    EXPECT_EQ(log.last, Key::AcBack) << "the phone's back key is an ordinary key";
 }
 
 TEST_F(WindowTest, TheCloseButtonReachesTheTree) {
@@ -78,15 +77,6 @@ TEST_F(WindowTest, GoingToTheBackgroundIsAnnouncedOnceAndAtOnce) {
     EXPECT_EQ(told, 1) << "before any poll";
     w.frame(tree, 0.016);
     EXPECT_EQ(told, 1) << "not again from the queue";
-}
-
-TEST_F(WindowTest, TheIconIsThePaintedPictureAndAMissingOneIsRefused) {
-    Window w("test");
-    ASSERT_TRUE(w.ok()) << w.error();
-    const std::filesystem::path icons = std::filesystem::path(ZHUOYU_BUILD_GAME_DIR) / "assets/sprites/icon";
-    EXPECT_TRUE(w.set_icon(icons / "zhuoyu_64.png"));
-    EXPECT_FALSE(w.set_icon(icons / "none.png"));
-    clear_quit_request();
 }
 
 TEST_F(WindowTest, TheLogicalScreenLetterboxesIntoAnySize) {

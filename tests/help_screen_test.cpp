@@ -60,8 +60,8 @@ TEST_F(HelpTest, NothingElseClosesThePageOrReachesBeneathIt) {
         h.tree.click(p);
         EXPECT_EQ(closed, 0) << p.x << "," << p.y;
     }
-    h.tree.key(SDLK_ESCAPE);
-    h.tree.key(SDLK_RETURN);
+    h.tree.key(Key::Escape);
+    h.tree.key(Key::Return);
     h.frame();
     EXPECT_EQ(closed, 0) << "keys are the main screen's business";
     EXPECT_EQ(under_pressed, 0);

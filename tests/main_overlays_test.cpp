@@ -96,7 +96,7 @@ TEST(MainOverlays, TheDebugPanelHoldsTheDayButNotItsSounds) {
     Rig r;
     heating(r);
     MainScreen& m = r.m();
-    r.h.tree.key(SDLK_F2);
+    r.h.tree.key(Key::F2);
     r.frame();
     ASSERT_EQ(m.mode, Mode::DEBUG);
     EXPECT_NE(r.overlay_screen<DebugPanel>(), nullptr);
@@ -104,7 +104,7 @@ TEST(MainOverlays, TheDebugPanelHoldsTheDayButNotItsSounds) {
     EXPECT_FALSE(m.lobby.patience_running);
     EXPECT_TRUE(r.loop_db("sizzle").has_value());
     EXPECT_EQ(r.fx.audio.current_bgm, "day");
-    r.h.tree.key(SDLK_F2);
+    r.h.tree.key(Key::F2);
     r.frame();
     EXPECT_EQ(m.mode, Mode::PLAY);
     EXPECT_EQ(r.overlay_screen<DebugPanel>(), nullptr);
@@ -231,7 +231,7 @@ TEST(MainOverlays, ThePauseLiesOverTheSettlementAndLeavesItAsItWas) {
     r.frame();
     SettlementScreen* settlement = r.overlay_screen<SettlementScreen>();
     ASSERT_NE(settlement, nullptr);
-    r.h.tree.key(SDLK_ESCAPE);
+    r.h.tree.key(Key::Escape);
     r.frame();
     EXPECT_EQ(m.mode, Mode::PAUSE);
     EXPECT_EQ(r.overlay_screen<SettlementScreen>(), settlement);

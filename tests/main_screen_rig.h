@@ -217,7 +217,7 @@ struct Rig {
     // Skips story scenes (Escape reaches the story screen first) until none is shown.
     void skip_stories(int at_most = 20) {
         for (int i = 0; i < at_most && ms->mode == Mode::STORY && !dialog("info_dialog"); ++i) {
-            h.tree.key(SDLK_ESCAPE);
+            h.tree.key(Key::Escape);
             frame();
         }
     }

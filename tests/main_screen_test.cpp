@@ -344,7 +344,7 @@ TEST(MainScreenKeys, EscapeAndF2InEveryMode) {
     struct Row {
         const char* name;
         std::function<void(Rig&)> reach;
-        SDL_Keycode key;
+        Key key;
         Mode after;
     };
     auto title = [](Rig&) {};
@@ -375,13 +375,13 @@ TEST(MainScreenKeys, EscapeAndF2InEveryMode) {
         r.m()._toggle_debug();
     };
     const Row rows[] = {
-        {"title", title, SDLK_ESCAPE, Mode::TITLE},     {"card", card, SDLK_ESCAPE, Mode::EVENT},
-        {"upgrade", upgrade, SDLK_ESCAPE, Mode::UPGRADE}, {"shop", shop, SDLK_ESCAPE, Mode::SHOP},
-        {"play", play, SDLK_ESCAPE, Mode::PAUSE},       {"settle", settle, SDLK_ESCAPE, Mode::PAUSE},
-        {"pause", pause, SDLK_ESCAPE, Mode::PLAY},      {"debug", debug, SDLK_ESCAPE, Mode::PLAY},
-        {"title F2", title, SDLK_F2, Mode::TITLE},      {"pause F2", pause, SDLK_F2, Mode::PAUSE},
-        {"card F2", card, SDLK_F2, Mode::EVENT},        {"play F2", play, SDLK_F2, Mode::DEBUG},
-        {"settle F2", settle, SDLK_F2, Mode::DEBUG},    {"debug F2", debug, SDLK_F2, Mode::PLAY},
+        {"title", title, Key::Escape, Mode::TITLE},     {"card", card, Key::Escape, Mode::EVENT},
+        {"upgrade", upgrade, Key::Escape, Mode::UPGRADE}, {"shop", shop, Key::Escape, Mode::SHOP},
+        {"play", play, Key::Escape, Mode::PAUSE},       {"settle", settle, Key::Escape, Mode::PAUSE},
+        {"pause", pause, Key::Escape, Mode::PLAY},      {"debug", debug, Key::Escape, Mode::PLAY},
+        {"title F2", title, Key::F2, Mode::TITLE},      {"pause F2", pause, Key::F2, Mode::PAUSE},
+        {"card F2", card, Key::F2, Mode::EVENT},        {"play F2", play, Key::F2, Mode::DEBUG},
+        {"settle F2", settle, Key::F2, Mode::DEBUG},    {"debug F2", debug, Key::F2, Mode::PLAY},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -404,12 +404,12 @@ TEST(MainScreenKeys, EscapeIsConsumedWhateverTheModeAndOtherKeysPass) {
     MainScreen& m = r.m();
     for (Mode mode : {Mode::TITLE, Mode::STORY, Mode::EVENT, Mode::UPGRADE, Mode::SHOP}) {
         m.mode = mode;
-        EXPECT_TRUE(m.unhandled_key({SDLK_ESCAPE, KMOD_NONE, false})) << static_cast<int>(mode);
-        EXPECT_TRUE(m.unhandled_key({SDLK_ESCAPE, KMOD_NONE, true})) << static_cast<int>(mode);
+        EXPECT_TRUE(m.unhandled_key({Key::Escape, key_mod::NONE, false})) << static_cast<int>(mode);
+        EXPECT_TRUE(m.unhandled_key({Key::Escape, key_mod::NONE, true})) << static_cast<int>(mode);
         EXPECT_EQ(m.mode, mode);
     }
-    EXPECT_FALSE(m.unhandled_key({SDLK_SPACE, KMOD_NONE, false}));
-    EXPECT_FALSE(m.unhandled_key({SDLK_a, KMOD_NONE, false}));
+    EXPECT_FALSE(m.unhandled_key({Key::Space, key_mod::NONE, false}));
+    EXPECT_FALSE(m.unhandled_key({Key::A, key_mod::NONE, false}));
 }
 
 TEST(MainScreenKeys, EscapeTwiceDuringPlayPausesAndResumes) {
@@ -417,11 +417,11 @@ TEST(MainScreenKeys, EscapeTwiceDuringPlayPausesAndResumes) {
     r.new_game_to_play();
     MainScreen& m = r.m();
     ASSERT_FALSE(rec::is_empty(m.day_flow.current_customer));
-    r.h.tree.key(SDLK_ESCAPE);
+    r.h.tree.key(Key::Escape);
     r.frame();
     EXPECT_EQ(m.mode, Mode::PAUSE);
     EXPECT_NE(r.overlay_screen<PauseScreen>(), nullptr);
-    r.h.tree.key(SDLK_ESCAPE);
+    r.h.tree.key(Key::Escape);
     r.frame();
     EXPECT_EQ(m.mode, Mode::PLAY);
     EXPECT_EQ(r.overlay_screen<PauseScreen>(), nullptr);
@@ -434,7 +434,7 @@ TEST(MainScreenKeys, EscapeOverHelpClosesHelp) {
     m._open_help();
     r.frame();
     ASSERT_NE(r.overlay_screen<HelpScreen>(), nullptr);
-    r.h.tree.key(SDLK_ESCAPE);
+    r.h.tree.key(Key::Escape);
     r.frame();
     EXPECT_EQ(m.mode, Mode::PLAY);
     EXPECT_EQ(r.overlay_screen<HelpScreen>(), nullptr);

@@ -112,7 +112,7 @@ struct StoryRig {
 
 // Catches the keys the screen lets through, as the main screen beneath would.
 struct KeyProbe final : Control {
-    std::vector<SDL_Keycode> seen;
+    std::vector<Key> seen;
     bool unhandled_key(const KeyEvent& ev) override {
         seen.push_back(ev.key);
         return true;
@@ -142,20 +142,20 @@ TEST(StoryScreen, PressesAndKeysStepSkipAndFinish) {
         std::vector<std::string> sounds;
         bool key_passed;    // the key reached the screen beneath
     };
-    auto key = [](SDL_Keycode k, bool repeat = false) { return [=](StoryRig& r) { r.h.tree.key(k, repeat); }; };
+    auto key = [](Key k, bool repeat = false) { return [=](StoryRig& r) { r.h.tree.key(k, repeat); }; };
     auto click = [](Vec2 p) { return [=](StoryRig& r) { r.h.tree.click(p); }; };
     const std::vector<Case> cases = {
         {"a press in the middle steps on", 3, click({640, 300}), 1, false, {}, false},
         {"a press on the text steps on", 3, click({400, 560}), 1, false, {}, false},
-        {"Space steps on", 3, key(SDLK_SPACE), 1, false, {}, false},
-        {"Enter steps on", 3, key(SDLK_RETURN), 1, false, {}, false},
-        {"keypad Enter steps on", 3, key(SDLK_KP_ENTER), 1, false, {}, false},
-        {"a held Space repeating does nothing", 3, key(SDLK_SPACE, true), 0, false, {}, true},
-        {"another key is not the story's", 3, key(SDLK_a), 0, false, {}, true},
-        {"Escape skips from the first line", 3, key(SDLK_ESCAPE), 0, true, {"click"}, false},
+        {"Space steps on", 3, key(Key::Space), 1, false, {}, false},
+        {"Enter steps on", 3, key(Key::Return), 1, false, {}, false},
+        {"keypad Enter steps on", 3, key(Key::KpEnter), 1, false, {}, false},
+        {"a held Space repeating does nothing", 3, key(Key::Space, true), 0, false, {}, true},
+        {"another key is not the story's", 3, key(Key::A), 0, false, {}, true},
+        {"Escape skips from the first line", 3, key(Key::Escape), 0, true, {"click"}, false},
         {"the skip button skips", 3, [](StoryRig& r) { r.click_skip(); }, 0, true, {"click"}, false},
         {"a one-line entry ends at the first press", 1, click({640, 300}), 0, true, {}, false},
-        {"a one-line entry ends at the first Space", 1, key(SDLK_SPACE), 0, true, {}, false},
+        {"a one-line entry ends at the first Space", 1, key(Key::Space), 0, true, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,7 +191,7 @@ TEST(StoryScreen, WalksThroughEveryLineAndFinishesOnceAfterTheLast) {
         EXPECT_EQ(rig.label("progress").text(), progress[i]);
         EXPECT_EQ(rig.label("title").text(), "第一章 · 早餐档开张") << "the title stays over every line";
         EXPECT_EQ(rig.finished, 0);
-        rig.h.tree.key(SDLK_SPACE);
+        rig.h.tree.key(Key::Space);
     }
     EXPECT_EQ(rig.finished, 1) << "Space on the last line finishes";
     EXPECT_TRUE(sounding(rig.f.audio).empty()) << "stepping plays no sound";
@@ -200,8 +200,8 @@ TEST(StoryScreen, WalksThroughEveryLineAndFinishesOnceAfterTheLast) {
     auto& probe = rig.h.tree.root().add_child<KeyProbe>();
     probe.set_mouse_filter(MouseFilter::Ignore);
     rig.h.tree.root().move_child(probe, 0);
-    rig.h.tree.key(SDLK_SPACE);
-    rig.h.tree.key(SDLK_ESCAPE);
+    rig.h.tree.key(Key::Space);
+    rig.h.tree.key(Key::Escape);
     rig.h.tree.click({640, 300});
     EXPECT_EQ(rig.finished, 1);
     EXPECT_TRUE(sounding(rig.f.audio).empty());
@@ -213,10 +213,10 @@ TEST(StoryScreen, AClickAndAKeyInOneFrameOnTheLastLineFinishOnce) {
     for (bool key_first : {false, true}) {
         StoryRig rig;
         rig.open(entry_of({line("主角", "最后一句。")}));
-        if (key_first) rig.h.tree.key(SDLK_RETURN);
+        if (key_first) rig.h.tree.key(Key::Return);
         rig.h.tree.click({640, 300});
-        if (!key_first) rig.h.tree.key(SDLK_RETURN);
-        rig.h.tree.key(SDLK_ESCAPE);
+        if (!key_first) rig.h.tree.key(Key::Return);
+        rig.h.tree.key(Key::Escape);
         EXPECT_EQ(rig.finished, 1) << key_first;
         EXPECT_TRUE(sounding(rig.f.audio).empty()) << "the late Escape does not skip a finished scene";
     }
@@ -349,7 +349,7 @@ TEST(StoryScreen, ShotsOfASpokenLineWithAPortraitAndOfANarratedLine) {
                line("旁白", "清晨五点半，槐树街还没睡醒。街角那间空了半年的小铺面，亮起了一盏灯。"), STORY_ART}}) {
         StoryRig rig;
         rig.open(entry_of({line("旁白", "……"), shot.line, line("主角", "……")}), shot.art);
-        rig.h.tree.key(SDLK_SPACE);
+        rig.h.tree.key(Key::Space);
         rig.h.run(0.4);
         EXPECT_EQ(rig.h.screen.save_png(shots / shot.file), 0);
     }

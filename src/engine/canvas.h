@@ -18,6 +18,7 @@
 #include "engine/geometry.h"
 #include "engine/lru_map.h"
 #include "engine/style_box.h"
+#include "engine/style_geometry.h"
 #include "engine/text_cache.h"
 
 class Image;

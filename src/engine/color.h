@@ -2,12 +2,12 @@
 // rounding; converted to bytes only at the renderer.
 #pragma once
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+struct SDL_Color;
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
@@ -46,7 +46,7 @@ struct Color {
         float c = v < 0 ? 0.0f : v > 1 ? 1.0f : v;
         return static_cast<std::uint8_t>(c * 255.0f + 0.5f);
     }
-    SDL_Color to_sdl() const { return {to_byte(r), to_byte(g), to_byte(b), to_byte(a)}; }
+    SDL_Color to_sdl() const;   // in color.cpp, where SDL is known
 };
 
 constexpr Color lerp(const Color& x, const Color& y, float t) {

@@ -1,5 +1,6 @@
 #include "engine/font.h"
 
+#include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>

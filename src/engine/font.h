@@ -2,8 +2,6 @@
 // fonts that draw what it lacks.
 #pragma once
 
-#include <SDL_ttf.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +12,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+typedef struct _TTF_Font TTF_Font;   // SDL_ttf's own name for it
 
 class Font final {
 public:

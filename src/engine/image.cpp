@@ -29,3 +29,6 @@ std::shared_ptr<const Image> Image::load(const std::filesystem::path& file) {
     SDL_FreeSurface(s);
     return from_surface(conv);
 }
+
+int Image::width() const { return surface_ ? surface_->w : 0; }
+int Image::height() const { return surface_ ? surface_->h : 0; }

@@ -2,11 +2,11 @@
 // once, keyed by id().
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+
+struct SDL_Surface;
 
 class Image final {
 public:
@@ -21,8 +21,8 @@ public:
     Image& operator=(const Image&) = delete;
 
     SDL_Surface* surface() const { return surface_; }
-    int width() const { return surface_ ? surface_->w : 0; }
-    int height() const { return surface_ ? surface_->h : 0; }
+    int width() const;
+    int height() const;
     std::uint64_t id() const { return id_; }
 
 private:

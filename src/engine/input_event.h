@@ -1,8 +1,9 @@
 // Input as the widgets see it: pointer events in logical pixels (mouse and touch
-// alike) and key presses.
+// alike) and key presses, in the engine's own key names (the SDL codes stay inside
+// the engine's sources).
 #pragma once
 
-#include <SDL.h>
+#include <cstdint>
 
 #include "engine/geometry.h"
 
@@ -24,8 +25,32 @@ struct PointerEvent {
     int clicks = 1;       // for Press: the how-manieth quick click at one spot (2 for a double click)
 };
 
+// The keys the game knows by name; every other key arrives as Unknown.
+enum class Key {
+    Unknown,
+    Escape, Return, KpEnter, Space, Tab, Backspace, Delete,
+    Up, Down, Left, Right, Home, End, PageUp, PageDown,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Kp0, Kp1, Kp2, Kp3, Kp4, Kp5, Kp6, Kp7, Kp8, Kp9,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Minus, Equals, LeftBracket, RightBracket, Comma, Period, Slash,
+    AcBack,   // the phone's back key
+};
+
+// Modifier bits of a key press.
+namespace key_mod {
+inline constexpr unsigned NONE = 0;
+inline constexpr unsigned SHIFT = 1u << 0;
+inline constexpr unsigned CTRL = 1u << 1;
+inline constexpr unsigned ALT = 1u << 2;
+inline constexpr unsigned GUI = 1u << 3;
+}  // namespace key_mod
+
 struct KeyEvent {
-    SDL_Keycode key = SDLK_UNKNOWN;
-    Uint16 mod = KMOD_NONE;
+    Key key = Key::Unknown;
+    unsigned mod = key_mod::NONE;
     bool repeat = false;  // an auto-repeat of a held key
+
+    bool shift() const { return (mod & key_mod::SHIFT) != 0; }
 };

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <SDL.h>
+
 #include "engine/canvas.h"
+#include "engine/key_codes.h"
 #include "engine/platform.h"
 
 namespace {
@@ -474,7 +477,7 @@ void SceneTree::handle_event(const SDL_Event& e) {
         _pointer(PointerKind::Release, {e.tfinger.x * screen_.x, e.tfinger.y * screen_.y}, true);
         return;
     case SDL_KEYDOWN: {
-        KeyEvent k{e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0};
+        KeyEvent k{key_from_sdl(e.key.keysym.sym), key_mod_from_sdl(e.key.keysym.mod), e.key.repeat != 0};
         _key_node(*root_, k);
         return;
     }
@@ -557,13 +560,14 @@ void SceneTree::touch_press(Vec2 p) { handle_event(finger(SDL_FINGERDOWN, p, scr
 void SceneTree::touch_move(Vec2 p) { handle_event(finger(SDL_FINGERMOTION, p, screen_)); }
 void SceneTree::touch_release(Vec2 p) { handle_event(finger(SDL_FINGERUP, p, screen_)); }
 
-void SceneTree::key(SDL_Keycode k, bool repeat, Uint16 mod) {
+void SceneTree::key(Key key, bool repeat, unsigned mod) {
+    const SDL_Keycode k = key_to_sdl(key);
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.state = SDL_PRESSED;
     e.key.repeat = repeat ? 1 : 0;
     e.key.keysym.sym = k;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
-    e.key.keysym.mod = mod;
+    e.key.keysym.mod = key_mod_to_sdl(mod);
     handle_event(e);
 }

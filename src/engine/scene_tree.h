@@ -4,8 +4,7 @@
 // build the same SDL events).
 #pragma once
 
-#include <SDL.h>
-
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "engine/signal.h"
 
 class Canvas;
+union SDL_Event;
 
 class SceneTree final {
 public:
@@ -48,7 +48,7 @@ public:
     void touch_press(Vec2 p);
     void touch_move(Vec2 p);
     void touch_release(Vec2 p);
-    void key(SDL_Keycode key, bool repeat = false, Uint16 mod = KMOD_NONE);
+    void key(Key key, bool repeat = false, unsigned mod = key_mod::NONE);
 
     // The topmost control at a logical point that does not ignore the pointer.
     Control* hit(Vec2 global) const;
@@ -108,7 +108,7 @@ private:
     Watched last_press_{nullptr, {}};  // the control that took the last press
     std::vector<Watched> observers_;   // scroll areas watching the current press
     bool pointer_down_ = false;
-    SDL_FingerID finger_ = 0;
+    std::int64_t finger_ = 0;   // SDL_FingerID
     bool finger_down_ = false;
     Vec2 last_pointer_;
 };

@@ -1,4 +1,4 @@
-#include "engine/style_box.h"
+#include "engine/style_geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
-
-#include <SDL.h>
 
 #include "engine/color.h"
 #include "engine/geometry.h"
@@ -29,19 +26,6 @@ struct StyleBox {
     bool draws_nothing() const { return bg.a <= 0 && (border_width <= 0 || border.a <= 0); }
     bool operator==(const StyleBox&) const = default;
 };
-
-// A frame of the given size at the origin: its straight parts as rectangles (plain
-// fills, fast on every renderer) and only the corners as triangles: a fan for the
-// fill, a ring for the border, and an outer ring `feather` wide fading to alpha 0
-// (SDL_RenderGeometry has no anti-aliasing otherwise). The pieces do not overlap, so
-// translucent colours stay even.
-struct StyleGeometry {
-    std::vector<SDL_FRect> fill_rects;
-    std::vector<SDL_FRect> border_rects;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-};
-StyleGeometry build_style_geometry(const StyleBox& style, Vec2 size, float feather);
 
 // The same frame as pixels of w x h (ARGB8888, straight alpha), each pixel coloured by
 // how much of it the fill and the border cover: exact, anti-aliased corners, for

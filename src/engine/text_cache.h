@@ -3,8 +3,6 @@
 // so colour and opacity never cause a new rasterisation.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstddef>
 #include <list>
 #include <memory>
@@ -12,6 +10,8 @@
 #include <unordered_map>
 
 class Font;
+struct SDL_Renderer;
+struct SDL_Texture;
 
 enum class TextAlign { Left, Center, Right };
 

@@ -4,6 +4,7 @@
 // with its node or on kill(); finished is raised once when every step has run.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -24,14 +25,20 @@ public:
     // A value from `from` to `to` handed to `set` (float, Vec2 or Color).
     template <class T>
     Tween& prop(std::function<void(T)> set, T from, T to, double duration) {
-        return _add(duration, [set = std::move(set), from, to](double k) { set(lerp(from, to, static_cast<float>(k))); }, {});
+        return _add(duration, [set = std::move(set), from, to](double k) {
+            using std::lerp;   // floats; Vec2 and Color find theirs by argument
+            set(lerp(from, to, static_cast<float>(k)));
+        }, {});
     }
     // The same, starting from what `get` answers when the step begins.
     template <class T>
     Tween& prop(std::function<T()> get, std::function<void(T)> set, T to, double duration) {
         auto from = std::make_shared<T>();
         return _add(
-            duration, [set = std::move(set), from, to](double k) { set(lerp(*from, to, static_cast<float>(k))); },
+            duration, [set = std::move(set), from, to](double k) {
+                using std::lerp;
+                set(lerp(*from, to, static_cast<float>(k)));
+            },
             [get = std::move(get), from] { *from = get(); });
     }
 

@@ -162,7 +162,7 @@ void MainScreen::_on_debug_skip_day() {
 // ---------------------------------------------------------------- keys
 
 bool MainScreen::unhandled_key(const KeyEvent& ev) {
-    if (ev.key == SDLK_ESCAPE) {
+    if (ev.key == Key::Escape) {
         if (ev.repeat) return true;
         switch (mode) {
         case Mode::PAUSE:
@@ -176,7 +176,7 @@ bool MainScreen::unhandled_key(const KeyEvent& ev) {
         }
         return true;
     }
-    if (ev.key == SDLK_F2) {
+    if (ev.key == Key::F2) {
         if (!ev.repeat) _toggle_debug();
         return true;
     }

@@ -1,7 +1,5 @@
 #include "screens/story_screen.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <string_view>
 #include <utility>
@@ -14,6 +12,7 @@
 #include "engine/texture_rect.h"
 #include "game/data_manager.h"
 #include "ui/audio_manager.h"
+#include "ui/text_format.h"
 #include "ui/ui_kit.h"
 
 namespace {
@@ -167,7 +166,7 @@ void StoryScreen::_show_line() {
     speaker_->set_text(rec::text(line, "speaker", NARRATOR));
     speaker_->set_color(speaker == NARRATOR ? UiKit::C_TEXT_DIM : UiKit::C_GOLD_LIGHT);
     text_->set_text(rec::text(line, "text", ""));
-    progress_->set_text(std::to_string(index + 1) + " / " + std::to_string(lines.size()));
+    progress_->set_text(text_format("%d / %d", {index + 1, lines.size()}));
     _update_portrait(speaker);
 }
 
@@ -211,10 +210,10 @@ void StoryScreen::_finish() {
 bool StoryScreen::unhandled_key(const KeyEvent& ev) {
     if (done_ || ev.repeat) return false;
     switch (ev.key) {
-    case SDLK_SPACE:
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: _advance(); return true;
-    case SDLK_ESCAPE: _skip(); return true;
+    case Key::Space:
+    case Key::Return:
+    case Key::KpEnter: _advance(); return true;
+    case Key::Escape: _skip(); return true;
     default: return false;
     }
 }

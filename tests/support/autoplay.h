@@ -229,7 +229,7 @@ private:
             st_.fast_mode = true;
             return true;
         case Mode::STORY:
-            tree_.key(SDLK_ESCAPE);
+            tree_.key(Key::Escape);
             steps(opt_.think_steps);
             return true;
         case Mode::EVENT:
@@ -265,7 +265,7 @@ private:
             return _press("关闭 ▶");
         case Mode::PAUSE:
         case Mode::DEBUG:
-            tree_.key(SDLK_ESCAPE);
+            tree_.key(Key::Escape);
             steps(opt_.think_steps);
             return true;
         }
@@ -274,11 +274,11 @@ private:
 
     // Escape opens the pause over the day and closes it again.
     void _pause_and_resume() {
-        tree_.key(SDLK_ESCAPE);
+        tree_.key(Key::Escape);
         steps(opt_.think_steps * 3);
         if (ms_.mode == Mode::PAUSE) {
             ++tally_.pauses;
-            tree_.key(SDLK_ESCAPE);
+            tree_.key(Key::Escape);
             steps(opt_.think_steps);
         }
     }

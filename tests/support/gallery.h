@@ -2,6 +2,8 @@
 // (build/gallery.png, the window demo) to catch what pixel checks miss.
 #pragma once
 
+#include <SDL.h>
+
 #include <memory>
 
 #include "engine/box.h"
