@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/platform.h"
@@ -77,6 +78,15 @@ TEST_F(WindowTest, GoingToTheBackgroundIsAnnouncedOnceAndAtOnce) {
     EXPECT_EQ(told, 1) << "before any poll";
     w.frame(tree, 0.016);
     EXPECT_EQ(told, 1) << "not again from the queue";
+}
+
+TEST_F(WindowTest, TheIconIsThePaintedPictureAndAMissingOneIsRefused) {
+    Window w("test");
+    ASSERT_TRUE(w.ok()) << w.error();
+    const std::filesystem::path icons = std::filesystem::path(ZHUOYU_BUILD_GAME_DIR) / "assets/sprites/icon";
+    EXPECT_TRUE(w.set_icon(icons / "zhuoyu_64.png"));
+    EXPECT_FALSE(w.set_icon(icons / "none.png"));
+    clear_quit_request();
 }
 
 TEST_F(WindowTest, TheLogicalScreenLetterboxesIntoAnySize) {
