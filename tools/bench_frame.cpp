@@ -1,189 +1,353 @@
-// Cost of drawing a frame as busy as the play screen (about 150 labels, 40 buttons,
-// a dozen pictures, panels and bars) against clearing and presenting an empty frame,
-// both on the software renderer. Prints the ratio of the medians, and how many text
-// blocks were rasterised per frame once the texts stood still (it must be 0).
+// Frames of the real screens, driven through the real MainScreen as a player would get
+// there (title, the first chapter, the day card, a customer's dialogue, the kitchen
+// heating, the floating payment texts, the dining room at its last stage with the waiter
+// walking, the settlement popping in, every tab of the shop), on the software renderer at
+// 1280 x 720. Each frame is one advance of 1/60 s and a present; frames are labelled by
+// the screen they show once drawn. Prints median, p99 and max per screen against the bare
+// frame (clear and present) measured in the same run, and how many text blocks were
+// rasterised in frames whose texts stood still.
 //
-//   build/tools/bench_frame [--benchmark_repetitions=N]
-// The game font is taken from $ZHUOYU_GAME_DIR, else from the build's game folder.
-#include <benchmark/benchmark.h>
+//   build/tools/bench_frame [--rounds N] [--smoke]
+// --smoke walks every screen once with few frames (for the test script: it checks the
+// walk still works, the figures mean nothing). The game files come from
+// $ZHUOYU_GAME_DIR, else from the build's game folder.
+#include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/box.h"
-#include "engine/grid.h"
-#include "engine/image.h"
+#include "engine/audio_backend.h"
+#include "engine/button.h"
 #include "engine/scene_tree.h"
 #include "engine/software_screen.h"
 #include "engine/text_cache.h"
+#include "game/data_manager.h"
+#include "game/game_state.h"
+#include "game/save_manager.h"
+#include "main_screen/main_screen.h"
+#include "panels/hud.h"
+#include "panels/kitchen.h"
+#include "panels/lobby.h"
+#include "screens/shop_screen.h"
+#include "ui/audio_manager.h"
+#include "ui/services.h"
 #include "ui/ui_kit.h"
+
+namespace fs = std::filesystem;
+using Mode = MainScreen::Mode;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
-struct Scene {
-    SoftwareScreen screen;
-    SceneTree tree;
-    Scene() { tree.set_canvas(&screen.canvas()); }
+fs::path game_files() {
+    if (const char* env = std::getenv("ZHUOYU_GAME_DIR"); env && *env) return env;
+    return ZHUOYU_DEFAULT_GAME_DIR;
+}
+
+struct UserDir {
+    fs::path path;
+    UserDir() {
+        std::string tmpl = (fs::temp_directory_path() / "zhuoyu_bench_frame_XXXXXX").string();
+        if (mkdtemp(tmpl.data())) path = tmpl;
+    }
+    ~UserDir() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
 };
 
-Scene& scene() {
-    static Scene s;
+double ms_since(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+struct Stats {
+    double median = 0, p99 = 0, max = 0;
+    std::size_t n = 0;
+};
+
+Stats stats(std::vector<double> v) {
+    Stats s;
+    s.n = v.size();
+    if (v.empty()) return s;
+    std::sort(v.begin(), v.end());
+    s.median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    std::size_t i99 = static_cast<std::size_t>(0.99 * static_cast<double>(v.size() - 1) + 0.5);
+    s.p99 = v[std::min(i99, v.size() - 1)];
+    s.max = v.back();
     return s;
 }
 
-std::shared_ptr<const Image> sprite() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 120, 60, 255));
-    SDL_Rect inner{16, 16, 32, 32};
-    SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, 240, 192, 96, 255));
-    return Image::from_surface(s);
-}
-
-// Roughly the play screen: a status bar, a dining room with a bubble and replies, a
-// kitchen with its card, heat bar, a 5-column basket and the action bar.
-void build(Control& root) {
-    root.set_theme(UiKit::make_theme(20));
-    auto& bg = root.add_child<ColorRect>(UiKit::C_BG);
-    bg.set_full();
-    auto img = sprite();
-
-    auto& hud = root.add_child(UiKit::panel(UiKit::C_PANEL_DARK, 0));
-    UiKit::place(hud, {0, 0}, {1280, 64});
-    hud.set_fit_children(false);
-    const char* hud_texts[] = {"1280", "口碑 18", "Lv.3 · 街角小馆", "第 12 天", "今日顾客 3/8", "金句连击 x3",
-                               "今日事件：满嘴香发传单", "员工：小陈 · 日薪 40"};
-    for (int i = 0; i < 8; ++i) UiKit::place(hud.add_child(UiKit::label(hud_texts[i], 13 + i)), {16.0f + 150 * i, 10}, {150, 30});
-    for (int i = 0; i < 3; ++i) UiKit::place(hud.add_child(UiKit::button(i == 0 ? "店铺" : i == 1 ? "玩法" : "设置", 16)), {948.0f + 90 * i, 6}, {86, 30});
-
-    auto& room = root.add_child<Control>();
-    UiKit::place(room, {0, 64}, {768, 612});
-    for (int i = 0; i < 4; ++i) UiKit::place(room.add_child<TextureRect>(img, Stretch::Scale), {60.0f + 180 * i, 444}, {160, 128});
-    auto& bubble = room.add_child(UiKit::panel(Color::hex("#2E2118"), 14, 2, Color::hex("#8A6A45")));
-    UiKit::place(bubble, {20, 14}, {520, 392});
-    auto& col = bubble.add_child<VBox>();
-    col.add_child(UiKit::label("王阿姨：", 22, UiKit::C_GOLD));
-    col.add_child(UiKit::rich("小伙子，今天的汤怎么有点咸？是不是盐罐子打翻了？我喝了三十年汤了。", 24));
-    col.add_child(UiKit::label("点单：番茄炒蛋（不要葱）", 18, UiKit::C_TEXT_DIM));
-    for (int i = 0; i < 3; ++i) col.add_child(UiKit::option_button("阿姨，咸是生活的味道，我给您加碗汤。", 21));
-    for (int i = 0; i < 2; ++i) UiKit::place(room.add_child<TextureRect>(img), {528.0f, 238.0f + 120 * i}, {120, 120});
-    UiKit::place(room.add_child(UiKit::bar()), {548, 222}, {200, 10});
-
-    auto& kitchen = root.add_child<Control>();
-    UiKit::place(kitchen, {768, 64}, {512, 612});
-    auto& card = kitchen.add_child(UiKit::panel(UiKit::C_PANEL, 12, 2, Color::hex("#8A6A45")));
-    card.set_fit_children(false);
-    UiKit::place(card, {10, 34}, {492, 100});
-    UiKit::place(card.add_child<TextureRect>(img), {8, 14}, {72, 72});
-    UiKit::place(card.add_child(UiKit::label("番茄炒蛋（炒）", 24, UiKit::C_GOLD_LIGHT)), {90, 0}, {260, 30});
-    UiKit::place(card.add_child(UiKit::rich("需要：鸡蛋、番茄\u3000可选：葱花", 15, UiKit::C_TEXT_DIM)), {90, 60}, {392, 36});
-    auto& heat = kitchen.add_child(UiKit::bar(UiKit::C_ORANGE));
-    UiKit::place(heat, {154, 252}, {340, 20});
-    heat.set_zone(0.45f, 0.75f);
-    auto& basket = kitchen.add_child<Grid>(5);
-    UiKit::place(basket, {10, 332}, {492, 206});
-    basket.set_separation(5, 5);
-    for (int i = 0; i < 30; ++i) {
-        auto& b = basket.add_child(UiKit::button("", 13, {92, 62}));
-        if (i < 5) UiKit::place(b.add_child<TextureRect>(img), {28, 3}, {36, 36});
-        else UiKit::place(b.add_child<ColorRect>(Color::hex("#C0392B")), {34, 9}, {24, 24});
-        UiKit::place(b.add_child(UiKit::label("食材" + std::to_string(i), 13)), {0, 42}, {92, 18});
-    }
-    auto& actions = kitchen.add_child<HBox>();
-    UiKit::place(actions, {10, 552}, {492, 44});
-    for (const char* t : {"切菜 0/2", "下锅", "出锅", "装盘", "上菜", "倒掉"}) actions.add_child(UiKit::button(t, 17, {76, 44}));
-
-    // The remaining labels a screen this busy carries: hints, figures, captions.
-    auto& notes = root.add_child<Grid>(6);
-    UiKit::place(notes, {0, 620}, {1280, 100});
-    notes.set_separation(2, 0);
-    for (int i = 0; notes.child_count() < 107; ++i) notes.add_child(UiKit::label("提示" + std::to_string(i), 10));
-}
-
-void BM_BareFrame(benchmark::State& state) {
-    Scene& s = scene();
-    for (auto _ : state) {
-        s.screen.canvas().begin_frame(UiKit::C_BG);
-        s.screen.present();
-    }
-}
-
-void BM_BusyFrame(benchmark::State& state) {
-    Scene& s = scene();
-    TextCache& text = s.screen.canvas().text_cache();
-    s.tree.advance(1.0 / 60);   // first frame rasterises everything
-    std::size_t before = text.rasterisations();
-    for (auto _ : state) {
-        s.tree.advance(1.0 / 60);
-        s.screen.present();
-    }
-    state.counters["rasterised_per_frame"] =
-        benchmark::Counter(static_cast<double>(text.rasterisations() - before) / static_cast<double>(state.iterations()));
-}
-
-BENCHMARK(BM_BareFrame)->Repetitions(7)->ReportAggregatesOnly(false);
-BENCHMARK(BM_BusyFrame)->Repetitions(7)->ReportAggregatesOnly(false);
-
-// Collects the time of every repetition, so the medians can be compared after the table.
-class Collector final : public benchmark::ConsoleReporter {
+class Walk final {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.aggregate_name.empty() || run.error_occurred) continue;
-            times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-            auto it = run.counters.find("rasterised_per_frame");
-            if (it != run.counters.end()) rasterised_ = std::max(rasterised_, it->second.value);
+    Walk(SoftwareScreen& screen, SceneTree& tree, MainScreen& ms, GameState& st, AudioManager& audio, int scale)
+        : screen_(screen), tree_(tree), ms_(ms), st_(st), audio_(audio), scale_(scale) {}
+
+    std::map<std::string, std::vector<double>> times;
+    std::size_t still_rasterisations = 0;   // text blocks rasterised in frames that showed no new text
+    bool stuck = false;
+
+    void bare(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            auto t0 = Clock::now();
+            screen_.canvas().begin_frame(UiKit::C_BG);
+            screen_.present();
+            times["bare"].push_back(ms_since(t0));
         }
     }
-    double median(const std::string& name) const {
-        auto it = times_.find(name);
-        if (it == times_.end() || it->second.empty()) return 0;
-        std::vector<double> v = it->second;
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+
+    // One frame, labelled by what it showed.
+    void frame(const std::string& play_label = "play") {
+        auto t0 = Clock::now();
+        tree_.advance(STEP);
+        screen_.present();
+        double ms = ms_since(t0);
+        audio_.advance(STEP);
+        times[_label(play_label)].push_back(ms);
     }
-    double rasterised() const { return rasterised_; }
+    void frames(int n, const std::string& play_label = "play") {
+        for (int i = 0; i < n; ++i) frame(play_label);
+    }
+    // Frames until done() holds (at most limit).
+    template <class F>
+    bool until(F done, int limit, const std::string& play_label = "play") {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            frame(play_label);
+        }
+        return done();
+    }
+    // The same screen again: a frame that shows no new text must rasterise none.
+    void still(int n, const std::string& play_label = "play") {
+        frame(play_label);
+        std::size_t before = screen_.canvas().text_cache().rasterisations();
+        frames(n, play_label);
+        still_rasterisations += screen_.canvas().text_cache().rasterisations() - before;
+    }
+
+    bool press(const std::string& text, bool prefix = false) {
+        Button* b = _button(ms_, text, prefix);
+        if (!b) return false;
+        tree_.layout();
+        tree_.click(b->to_global(b->size() * 0.5f));
+        return true;
+    }
+
+    void run() {
+        bare(60 * scale_);
+        // the title, still
+        still(120 * scale_);
+        if (!press("新游戏")) return fail("title");
+        // the first chapter as it is read, a line at a time
+        for (int line = 0; line < 4 && ms_.mode == Mode::STORY; ++line) {
+            frames(40 * scale_);
+            tree_.key(SDLK_SPACE);
+        }
+        for (int guard = 0; guard < 200 && ms_.mode == Mode::STORY; ++guard) {
+            tree_.key(SDLK_ESCAPE);
+            frame();
+        }
+        if (!until([&] { return ms_.mode == Mode::EVENT; }, 600)) return fail("day card");
+        still(60 * scale_);
+        if (!press("开门营业 ▶")) return fail("day card button");
+        serve_one("play", false);
+        if (stuck) return;
+
+        // the last stage of the dining room, with a waiter who carries the dish out
+        st_.level = 9;
+        st_.hired_staff = {"xiaochen"};
+        ms_.lobby.apply_stage_background();
+        ms_.lobby.refresh_staff();
+        ms_.hud.refresh();
+        serve_one("lobby_stage_d", true);
+        if (stuck) return;
+
+        // the rest of the day unmeasured, up to the settlement
+        while (ms_.mode == Mode::PLAY && !stuck) serve_one("rest_of_day", false, true);
+        if (!until([&] { return ms_.mode == Mode::SETTLE; }, 600)) return fail("settlement");
+        frames(90 * scale_);
+        still(30 * scale_);
+
+        // the shop, every tab
+        if (!press("店铺")) return fail("shop button");
+        frames(30 * scale_);
+        for (int round = 0; round < scale_; ++round)
+            for (const char* tab : {"equip", "dishes", "staff"}) {
+                if (!ms_.shop_screen || !ms_.shop_screen->tab_buttons.count(tab)) return fail("shop tab");
+                Button* b = ms_.shop_screen->tab_buttons.at(tab);
+                tree_.layout();
+                tree_.click(b->to_global(b->size() * 0.5f));
+                frames(30);
+            }
+        press("关闭 ▶");
+        frames(10);
+    }
 
 private:
-    std::map<std::string, std::vector<double>> times_;
-    double rasterised_ = 0;
+    static constexpr double STEP = 1.0 / 60;
+
+    void fail(const char* where) {
+        std::fprintf(stderr, "bench_frame: the walk got stuck at the %s (mode %d)\n", where, static_cast<int>(ms_.mode));
+        stuck = true;
+    }
+
+    std::string _label(const std::string& play_label) const {
+        switch (ms_.mode) {
+        case Mode::TITLE: return "title";
+        case Mode::STORY: return "story";
+        case Mode::EVENT: return "day_card";
+        case Mode::SETTLE: return "settlement";
+        case Mode::SHOP: return "shop_" + (ms_.shop_screen ? ms_.shop_screen->tab : std::string("?"));
+        case Mode::PLAY: return play_label;
+        default: return "other";
+        }
+    }
+
+    static void _collect(Node& n, const std::string& text, bool prefix, Button*& hit) {
+        if (n.is_queued_for_deletion()) return;
+        if (auto* c = dynamic_cast<Control*>(&n); c && !c->visible()) return;
+        if (auto* b = dynamic_cast<Button*>(&n))
+            if ((prefix ? b->text().starts_with(text) : b->text() == text) && !b->disabled()) hit = b;
+        for (auto& k : n.children()) _collect(*k, text, prefix, hit);
+    }
+    static Button* _button(Node& root, const std::string& text, bool prefix) {
+        Button* hit = nullptr;
+        _collect(root, text, prefix, hit);
+        return hit;
+    }
+
+    int _right_option() const {
+        const Record& options = rec::list(ms_.current_dialogue, "options");
+        for (std::size_t i = 0; i < options.size(); ++i)
+            if (rec::flag(options[i], "correct", false)) return static_cast<int>(i);
+        return 0;
+    }
+
+    // One customer: the dialogue, the kitchen heating, plating, serving (or the waiter's
+    // walk), the floating payment, until the next customer stands there.
+    void serve_one(const std::string& label, bool waiter, bool quiet = false) {
+        auto lab = [&](const char* what) { return quiet ? label : label + "_" + what; };
+        KitchenPanel& k = ms_.kitchen;
+        if (!until([&] { return ms_.mode != Mode::PLAY || (!rec::is_empty(ms_.current_customer) && !k.is_busy()); },
+                   600, quiet ? label : "customer_arrives"))
+            return fail("customer");
+        if (ms_.mode != Mode::PLAY) return;
+        frames(quiet ? 1 : 30 * scale_, lab("dialogue"));
+        if (ms_.dialogue_triggered) {
+            ms_.lobby._on_option_pressed(_right_option());
+            frames(quiet ? 1 : 20, lab("dialogue"));
+        }
+        ms_.lobby._on_action_pressed();
+        frame(lab("kitchen_select"));
+        if (!k.is_busy()) return fail("kitchen");
+        for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) {
+            if (id == "scallion" && rec::text(k.order, "note") == "不要葱") continue;
+            k._on_ingredient_pressed(id);
+            frame(lab("kitchen_select"));
+        }
+        while (k.step == KitchenPanel::Step::SELECT && k.cut_count < k.cut_needed) {
+            k._on_cut_pressed();
+            frame(lab("kitchen_select"));
+        }
+        k._on_heat_pressed();
+        if (k.step != KitchenPanel::Step::HEAT) return fail("heating");
+        const double target = (k.heat_zone.first + k.heat_zone.second) * 0.5;
+        until([&] { return k.step != KitchenPanel::Step::HEAT || k.heat_progress >= target; }, 2000,
+              lab("kitchen_heating"));
+        k._on_stop_pressed();
+        frame(lab("kitchen_plate"));
+        k._on_plate_pressed();
+        frame(lab(waiter ? "waiter_walking" : "kitchen_plate"));
+        if (waiter) {
+            until([&] { return !k.is_ready() || ms_.mode != Mode::PLAY; }, 600, lab("waiter_walking"));
+            if (k.is_ready()) k._on_serve_pressed();
+        } else {
+            k._on_serve_pressed();
+        }
+        // the amounts float up while the customer leaves
+        frames(quiet ? 1 : 70, lab("floating_texts"));
+    }
+
+    SoftwareScreen& screen_;
+    SceneTree& tree_;
+    MainScreen& ms_;
+    GameState& st_;
+    AudioManager& audio_;
+    int scale_;
 };
 
-std::size_t count(const Node& n, bool (*pred)(const Node&)) {
-    std::size_t c = pred(n) ? 1 : 0;
-    for (auto& k : n.children()) c += count(*k, pred);
-    return c;
+bool shown(const std::string& label) {
+    static const char* hidden[] = {"rest_of_day", "customer_arrives", "other", "bare"};
+    for (const char* h : hidden)
+        if (label == h) return false;
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path dir = ZHUOYU_DEFAULT_GAME_DIR;
-    if (const char* env = std::getenv("ZHUOYU_GAME_DIR")) dir = env;
-    UiKit::set_game_dir(dir);
-    if (!UiKit::get_font()) std::fprintf(stderr, "bench_frame: no game font under %s, using the system font\n", dir.string().c_str());
-    Scene& s = scene();
-    if (!s.screen.ok()) {
-        std::fprintf(stderr, "bench_frame: no software renderer: %s\n", SDL_GetError());
-        return 1;
+    int rounds = 3;
+    bool smoke = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--smoke") smoke = true;
+        else if (a == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
+        else {
+            std::fprintf(stderr, "usage: bench_frame [--rounds N] [--smoke]\n");
+            return 2;
+        }
     }
-    build(s.tree.root());
-    std::printf("labels %zu, buttons %zu, pictures %zu\n",
-                count(s.tree.root(), [](const Node& n) { return dynamic_cast<const Label*>(&n) != nullptr; }),
-                count(s.tree.root(), [](const Node& n) { return dynamic_cast<const Button*>(&n) != nullptr; }),
-                count(s.tree.root(), [](const Node& n) { return dynamic_cast<const TextureRect*>(&n) != nullptr; }));
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_Init(0);
+    const fs::path dir = game_files();
+    std::map<std::string, std::vector<double>> all;
+    std::size_t still = 0;
+    int status = 0;
+    for (int round = 0; round < (smoke ? 1 : rounds); ++round) {
+        UserDir user;
+        std::ostringstream out, err;
+        DataManager data(dir, out, err);
+        GameState state(data);
+        state.rng.seed(static_cast<std::uint64_t>(round + 1));
+        SaveManager saves(user.path, out, err);
+        AudioManager audio(state, dir, make_silent_audio_backend(), out);
+        UiKit::set_game_dir(dir);
+        Services services{data, state, saves, audio};
+        SoftwareScreen screen(1280, 720);
+        SceneTree tree;
+        tree.clear_color = UiKit::C_BG;
+        tree.set_canvas(&screen.canvas());
+        MainScreen& ms = tree.root().add_child<MainScreen>(services);
+        tree.advance(1.0 / 60);
+        Walk walk(screen, tree, ms, state, audio, smoke ? 1 : 2);
+        walk.run();
+        if (walk.stuck) status = 1;
+        for (auto& [label, v] : walk.times) all[label].insert(all[label].end(), v.begin(), v.end());
+        still += walk.still_rasterisations;
+    }
+    SDL_Quit();
 
-    benchmark::Initialize(&argc, argv);
-    Collector reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double bare = reporter.median("BM_BareFrame"), busy = reporter.median("BM_BusyFrame");
-    if (bare > 0 && busy > 0) std::printf("median busy frame / bare frame: %.2f\n", busy / bare);
-    std::printf("text blocks rasterised per still frame: %.0f\n", reporter.rasterised());
-    benchmark::Shutdown();
-    return 0;
+    const Stats bare = stats(all["bare"]);
+    std::printf("%-28s %6s %9s %9s %9s %10s\n", "screen", "frames", "median_ms", "p99_ms", "max_ms", "p99/bare");
+    std::printf("%-28s %6zu %9.2f %9.2f %9.2f %10s\n", "bare (clear+present)", bare.n, bare.median, bare.p99, bare.max,
+                "1.0");
+    double worst_p99 = 0, worst_max = 0;
+    for (auto& [label, v] : all) {
+        if (!shown(label)) continue;
+        Stats s = stats(v);
+        worst_p99 = std::max(worst_p99, s.p99);
+        worst_max = std::max(worst_max, s.max);
+        std::printf("%-28s %6zu %9.2f %9.2f %9.2f %10.1f\n", label.c_str(), s.n, s.median, s.p99, s.max,
+                    bare.median > 0 ? s.p99 / bare.median : 0.0);
+    }
+    std::printf("worst p99 %.2f ms, worst frame %.2f ms (budget: p99 8 ms, none over 16 ms)\n", worst_p99, worst_max);
+    std::printf("text blocks rasterised in still frames: %zu\n", still);
+    if (smoke) std::printf("smoke run: %s\n", status == 0 ? "every screen reached" : "stuck");
+    return status;
 }

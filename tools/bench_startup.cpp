@@ -1,24 +1,40 @@
-// Start-up cost: the four services in their order, the game font, the main screen and
-// its first title frame, on the software renderer. Every iteration starts from
-// nothing (the kit forgets its font and pictures), so nothing is served from a cache
-// a real start would not have.
+// Start-up against its bare twin, each in a fresh process: the game's own start (the
+// four services with the real sound device, the window, the main screen, the first title
+// frame presented) against a bare program that opens SDL, SDL_ttf, a window with the same
+// renderer, the same font file, draws one label and presents once. For each: wall time
+// from the spawn to the first present, CPU time (every thread) and peak resident size,
+// medians over the runs, and the ratios.
 //
-//   build/tools/bench_startup [--benchmark_repetitions=N]
-// The game files come from $ZHUOYU_GAME_DIR, else from the build's game folder.
+//   build/tools/bench_startup [--runs N]
+// Needs a display (run it under xvfb-run); the sound goes to SDL's dummy driver unless
+// SDL_AUDIODRIVER says otherwise. The game files come from $ZHUOYU_GAME_DIR, else from
+// the source tree.
 #include <SDL.h>
-#include <benchmark/benchmark.h>
+#include <SDL_ttf.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/audio_backend.h"
 #include "engine/scene_tree.h"
-#include "engine/software_screen.h"
+#include "engine/window.h"
 #include "main_screen/main_screen.h"
 #include "ui/boot.h"
+#include "ui/ui_kit.h"
 
+extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -28,33 +44,172 @@ fs::path game_files() {
     return ZHUOYU_DEFAULT_GAME_DIR;
 }
 
-void BM_StartupToTitleFrame(benchmark::State& st) {
-    const fs::path dir = game_files();
-    const fs::path user = fs::temp_directory_path() / "zhuoyu_bench_startup";
-    fs::create_directories(user);
-    for (auto _ : st) {
-        std::ostringstream out, err;
-        Boot boot(dir, user, make_silent_audio_backend(), out, err);
-        SoftwareScreen screen(1280, 720);
-        SceneTree tree;
-        tree.set_canvas(&screen.canvas());
-        tree.root().add_child<MainScreen>(boot.services);
-        tree.advance(1.0 / 60);
-        screen.present();
-        benchmark::DoNotOptimize(screen.pixel(640, 360));
-    }
-    fs::remove_all(user);
+double cpu_seconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
-BENCHMARK(BM_StartupToTitleFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+long max_rss_kb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// What a child tells its parent once its first frame is on screen.
+void report() {
+    std::printf("PRESENTED cpu=%.4f maxrss_kb=%ld\n", cpu_seconds(), max_rss_kb());
+    std::fflush(stdout);
+}
+
+int child_game() {
+    const fs::path dir = game_files();
+    fs::path user = fs::temp_directory_path() / ("zhuoyu_bench_startup_" + std::to_string(getpid()));
+    fs::create_directories(user);
+    {
+        std::ostringstream out, err;
+        Boot boot(dir, user, open_audio_backend(err), out, err);
+        Window window("灼语食堂");
+        if (!window.ok()) {
+            std::fprintf(stderr, "no window: %s\n", window.error().c_str());
+            return 1;
+        }
+        SceneTree tree;
+        tree.clear_color = UiKit::C_BG;
+        tree.root().add_child<MainScreen>(boot.services);
+        window.frame(tree, 1.0 / 60);
+        report();
+    }
+    std::error_code ec;
+    fs::remove_all(user, ec);
+    return 0;
+}
+
+int child_bare() {
+    const fs::path font_file = game_files() / "assets/fonts/game_font.ttf";
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) return 1;
+    SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w) return 1;
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) return 1;
+    TTF_Font* font = TTF_OpenFont(font_file.string().c_str(), 28);
+    if (!font) return 1;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, "灼语食堂", SDL_Color{255, 255, 255, 255});
+    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;
+    SDL_SetRenderDrawColor(r, 30, 20, 15, 255);
+    SDL_RenderClear(r);
+    if (t) {
+        SDL_Rect dst{100, 100, s->w, s->h};
+        SDL_RenderCopy(r, t, nullptr, &dst);
+    }
+    SDL_RenderPresent(r);
+    report();
+    if (t) SDL_DestroyTexture(t);
+    if (s) SDL_FreeSurface(s);
+    TTF_CloseFont(font);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(w);
+    TTF_Quit();
+    SDL_Quit();
+    return 0;
+}
+
+struct Run {
+    double wall = 0, cpu = 0;
+    long rss_kb = 0;
+    bool ok = false;
+};
+
+// Spawns this program as a child of the given kind; wall time to its first present.
+Run measure(const char* self, const char* kind) {
+    Run run;
+    int pipe_fd[2];
+    if (pipe(pipe_fd) != 0) return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fd[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipe_fd[0]);
+    std::string a0 = self, a1 = "--child", a2 = kind;
+    char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe_fd[1]);
+    if (rc != 0) {
+        close(pipe_fd[0]);
+        return run;
+    }
+    std::string line;
+    char c = 0;
+    while (read(pipe_fd[0], &c, 1) == 1) {
+        if (c == '\n') {
+            if (line.rfind("PRESENTED", 0) == 0) break;
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    run.ok = std::sscanf(line.c_str(), "PRESENTED cpu=%lf maxrss_kb=%ld", &run.cpu, &run.rss_kb) == 2;
+    // drain and reap
+    while (read(pipe_fd[0], &c, 1) == 1) {
+    }
+    close(pipe_fd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) run.ok = false;
+    return run;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_Init(0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SDL_Quit();
+    if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (std::strcmp(argv[2], "game") == 0) return child_game();
+        if (std::strcmp(argv[2], "bare") == 0) return child_bare();
+        return 2;
+    }
+    int runs = 5;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else {
+            std::fprintf(stderr, "usage: bench_startup [--runs N]\n");
+            return 2;
+        }
+    }
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return 2;
+    self[n] = '\0';
+    std::vector<double> wall[2], cpu[2], rss[2];
+    const char* kinds[2] = {"bare", "game"};
+    // alternated, so a noisy moment hits both
+    for (int i = 0; i < runs; ++i)
+        for (int k = 0; k < 2; ++k) {
+            Run r = measure(self, kinds[k]);
+            if (!r.ok) {
+                std::fprintf(stderr, "bench_startup: the %s child failed\n", kinds[k]);
+                return 1;
+            }
+            wall[k].push_back(r.wall * 1000);
+            cpu[k].push_back(r.cpu * 1000);
+            rss[k].push_back(static_cast<double>(r.rss_kb) / 1024.0);
+        }
+    std::printf("%-8s %12s %12s %14s   (medians of %d runs)\n", "", "wall_ms", "cpu_ms", "peak_rss_mib", runs);
+    for (int k = 0; k < 2; ++k)
+        std::printf("%-8s %12.1f %12.1f %14.1f\n", kinds[k], median(wall[k]), median(cpu[k]), median(rss[k]));
+    std::printf("%-8s %12.2f %12.2f %14.2f   (budget 1.3)\n", "ratio", median(wall[1]) / median(wall[0]),
+                median(cpu[1]) / median(cpu[0]), median(rss[1]) / median(rss[0]));
     return 0;
 }

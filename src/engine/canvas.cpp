@@ -16,6 +16,9 @@ constexpr std::size_t MAX_GEOMETRY = 512;
 constexpr std::size_t MAX_BAKED = 512;
 constexpr std::size_t MAX_BAKED_BYTES = 64u << 20;
 constexpr int MAX_BAKED_SIDE = 4096;
+// A start of the frame is kept as a picture only when drawing it costs more than
+// blitting it back: at least this many screens of pixels.
+constexpr float MIN_KEPT_SCREENS = 1.5f;
 
 void mix(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
 void mix_f(std::size_t& h, float f) {
@@ -74,6 +77,8 @@ Canvas::Canvas(SDL_Renderer* renderer, Vec2 logical_size)
 }
 
 Canvas::~Canvas() {
+    if (snapshot_.texture) SDL_DestroyTexture(snapshot_.texture);
+    if (snapshot_.pixels) SDL_FreeSurface(snapshot_.pixels);
     gradients_.clear();
     tints_.clear();
     frames_.clear();
@@ -83,6 +88,7 @@ Canvas::~Canvas() {
 
 void Canvas::set_baking(bool on) {
     baking_ = on;
+    last_valid_ = false;
     if (!on) {
         frames_.clear();
         tints_.clear();
@@ -97,10 +103,21 @@ bool Canvas::update_output_scale() {
     if (s <= 0) s = 1;
     bool changed = s != output_scale_;
     output_scale_ = s;
+    if (changed) last_valid_ = false;
     return changed;
 }
 
 void Canvas::begin_frame(Color clear) {
+    last_valid_ = false;
+    last_owner_ = nullptr;
+    use_ = capture_ = -1;
+    _clear(clear);
+}
+
+void Canvas::_clear(Color clear) {
+    fingerprinting_ = false;
+    depth_ = 0;
+    prim_ = 0;
     xforms_.assign(1, Xform{});
     modulates_.assign(1, Color{});
     clips_.clear();
@@ -108,6 +125,148 @@ void Canvas::begin_frame(Color clear) {
     SDL_Color c = clear.to_sdl();
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
+}
+
+// ---------------------------------------------------------------- fingerprints
+
+Canvas::Prim::Prim(Canvas& canvas) : c(canvas), top(canvas.depth_++ == 0) {
+    if (!top) return;
+    index = c.prim_++;
+    if (c.fingerprinting_ || c.use_ < 0 || static_cast<long>(index) > c.use_) return;
+    skip = true;
+    if (static_cast<long>(index) == c.use_) c._blit_snapshot();
+}
+
+Canvas::Prim::~Prim() {
+    --c.depth_;
+    if (!top) return;
+    if (c.fingerprinting_) {
+        c.fp_.prefix.push_back(c.fp_.hash);
+        c.fp_.area.push_back((c.fp_.area.empty() ? 0 : c.fp_.area.back()) + c.pending_area_);
+        c.pending_area_ = 0;
+        return;
+    }
+    if (!skip && static_cast<long>(index) == c.capture_) c._take_snapshot(index);
+}
+
+void Canvas::_mix(std::uint64_t v) {
+    std::uint64_t& h = fp_.hash;
+    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h *= 0x100000001b3ULL;
+}
+void Canvas::_mix_f(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    _mix(bits);
+}
+void Canvas::_mix_rect(Rect2 r) {
+    _mix_f(r.pos.x);
+    _mix_f(r.pos.y);
+    _mix_f(r.size.x);
+    _mix_f(r.size.y);
+}
+void Canvas::_mix_color(SDL_Color c) {
+    _mix(static_cast<std::uint64_t>(c.r) << 24 | static_cast<std::uint64_t>(c.g) << 16 |
+         static_cast<std::uint64_t>(c.b) << 8 | c.a);
+}
+// Pixels a primitive covers, added to its entry when it closes.
+void Canvas::_count_area(Rect2 screen) {
+    if (!clips_.empty()) screen = screen.intersect(clips_.back());
+    pending_area_ += screen.empty() ? 0.0f : screen.size.x * screen.size.y;
+}
+
+void Canvas::begin_fingerprint(Color clear) {
+    fingerprinting_ = true;
+    fp_ = Fingerprint{};
+    pending_area_ = 0;
+    depth_ = 0;
+    prim_ = 0;
+    use_ = capture_ = -1;
+    xforms_.assign(1, Xform{});
+    modulates_.assign(1, Color{});
+    clips_.clear();
+    _mix_color(clear.to_sdl());
+    _mix_f(output_scale_);
+    _mix(baking_ ? 1 : 0);
+}
+
+Canvas::Fingerprint Canvas::end_fingerprint() {
+    fingerprinting_ = false;
+    Fingerprint out = std::move(fp_);
+    fp_ = Fingerprint{};
+    return out;
+}
+
+bool Canvas::unchanged(const Fingerprint& fp, const void* owner) const {
+    return last_valid_ && owner == last_owner_ && !fp.forced && fp.hash == last_.hash &&
+           fp.prefix.size() == last_.prefix.size();
+}
+
+bool Canvas::_viewport_pixels(int& w, int& h) const {
+    SDL_Rect vp;
+    SDL_RenderGetViewport(renderer_, &vp);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    w = static_cast<int>(std::lround(vp.w * sx));
+    h = static_cast<int>(std::lround(vp.h * sy));
+    return w > 0 && h > 0;
+}
+
+void Canvas::begin_frame(Color clear, Fingerprint fp, const void* owner) {
+    use_ = capture_ = -1;
+    int w = 0, h = 0;
+    const bool sized = _viewport_pixels(w, h);
+    const long count = static_cast<long>(fp.prefix.size());
+    Snapshot& snap = snapshot_;
+    if (sized && snap.texture && snap.w == w && snap.h == h && snap.index >= 0 && snap.index < count &&
+        fp.prefix[snap.index] == snap.hash) {
+        use_ = snap.index;
+    } else if (sized && last_valid_ && owner == last_owner_) {
+        // The start this frame shares with the last one is likely to stay: keep it now.
+        long same = 0;
+        const long n = std::min(count, static_cast<long>(last_.prefix.size()));
+        while (same < n && fp.prefix[same] == last_.prefix[same]) ++same;
+        if (same > 0 && same < count && fp.area[same - 1] >= MIN_KEPT_SCREENS * logical_.x * logical_.y)
+            capture_ = same - 1;
+    }
+    last_ = std::move(fp);
+    last_owner_ = owner;
+    last_valid_ = true;
+    reused_ = use_ >= 0 ? static_cast<std::size_t>(use_ + 1) : 0;
+    _clear(clear);
+}
+
+void Canvas::_blit_snapshot() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(snapshot_.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(snapshot_.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(snapshot_.texture, 255);
+    SDL_FRect all{0, 0, logical_.x, logical_.y};
+    SDL_RenderCopyF(renderer_, snapshot_.texture, nullptr, &all);
+    _apply_clip();
+}
+
+void Canvas::_take_snapshot(std::size_t index) {
+    int w = 0, h = 0;
+    if (!_viewport_pixels(w, h)) return;
+    Snapshot& snap = snapshot_;
+    if (snap.w != w || snap.h != h) {
+        if (snap.texture) SDL_DestroyTexture(snap.texture);
+        if (snap.pixels) SDL_FreeSurface(snap.pixels);
+        snap = Snapshot{};
+        snap.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        snap.pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!snap.texture || !snap.pixels) return;
+        snap.w = w;
+        snap.h = h;
+    }
+    snap.index = -1;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, snap.pixels->pixels, snap.pixels->pitch) != 0)
+        return;
+    if (SDL_UpdateTexture(snap.texture, nullptr, snap.pixels->pixels, snap.pixels->pitch) != 0) return;
+    snap.index = static_cast<long>(index);
+    snap.hash = last_.prefix[index];
+    ++snapshots_;
 }
 
 // ---------------------------------------------------------------- state
@@ -150,6 +309,11 @@ void Canvas::pop_clip() {
 }
 
 void Canvas::_apply_clip() {
+    if (fingerprinting_) {
+        if (clips_.empty()) _mix(2);
+        else _mix_rect(clips_.back());
+        return;
+    }
     if (clips_.empty()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -168,10 +332,18 @@ SDL_Color Canvas::_tinted(Color c) const { return (modulates_.back() * c).to_sdl
 // ---------------------------------------------------------------- primitives
 
 void Canvas::fill_rect(Rect2 r, Color c) {
-    if (r.empty() || _clipped_away()) return;
+    Prim p(*this);
+    if (p.skip || r.empty() || _clipped_away()) return;
     SDL_Color sc = _tinted(c);
     if (sc.a == 0) return;
     Rect2 s = _to_screen(r);
+    if (fingerprinting_) {
+        _mix(1);
+        _mix_rect(s);
+        _mix_color(sc);
+        _count_area(s);
+        return;
+    }
     // An opaque fill needs no blending; on the software renderer that is a plain fill.
     SDL_SetRenderDrawBlendMode(renderer_, sc.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, sc.r, sc.g, sc.b, sc.a);
@@ -180,7 +352,8 @@ void Canvas::fill_rect(Rect2 r, Color c) {
 }
 
 void Canvas::outline_rect(Rect2 r, Color c, float width) {
-    if (r.empty() || width <= 0) return;
+    Prim p(*this);
+    if (p.skip || r.empty() || width <= 0) return;
     float w = std::min(width, std::min(r.size.x, r.size.y) / 2);
     fill_rect({r.pos.x, r.pos.y, r.size.x, w}, c);
     fill_rect({r.pos.x, r.bottom() - w, r.size.x, w}, c);
@@ -262,7 +435,17 @@ SDL_Texture* Canvas::_baked_frame(const StyleBox& style, Vec2 size) {
 }
 
 void Canvas::draw_style(const StyleBox& style, Rect2 r) {
-    if (style.draws_nothing() || r.empty() || _clipped_away()) return;
+    Prim p(*this);
+    if (p.skip || style.draws_nothing() || r.empty() || _clipped_away()) return;
+    if (fingerprinting_) {
+        Rect2 s = _to_screen(r);
+        _mix(3);
+        _mix(GeoKeyHash{}(GeoKey{without_margins(style), r.size, _pixel_scale()}));
+        _mix_rect(s);
+        _mix_color(_tinted({}));
+        _count_area(s);
+        return;
+    }
     if (baking_) {
         if (SDL_Texture* tex = _baked_frame(style, r.size)) {
             draw_texture(tex, r);
@@ -301,7 +484,17 @@ SDL_Texture* Canvas::_baked_gradient(Vec2 size, Color top, Color bottom) {
 }
 
 void Canvas::fill_gradient(Rect2 r, Color top, Color bottom) {
-    if (r.empty() || _clipped_away()) return;
+    Prim p(*this);
+    if (p.skip || r.empty() || _clipped_away()) return;
+    if (fingerprinting_) {
+        Rect2 s = _to_screen(r);
+        _mix(4);
+        _mix_rect(s);
+        _mix_color(_tinted(top));
+        _mix_color(_tinted(bottom));
+        _count_area(s);
+        return;
+    }
     if (baking_) {
         if (SDL_Texture* tex = _baked_gradient(r.size, top, bottom)) {
             draw_texture(tex, r);
@@ -320,12 +513,23 @@ void Canvas::fill_gradient(Rect2 r, Color top, Color bottom) {
 }
 
 void Canvas::draw_texture(SDL_Texture* tex, Rect2 dst, Color tint, const SDL_Rect* src) {
-    if (!tex || dst.empty() || _clipped_away()) return;
+    Prim p(*this);
+    if (p.skip || !tex || dst.empty() || _clipped_away()) return;
     SDL_Color c = _tinted(tint);
     if (c.a == 0) return;
+    Rect2 s = _to_screen(dst);
+    if (fingerprinting_) {
+        _mix(5);
+        _mix(reinterpret_cast<std::uintptr_t>(tex));
+        if (src) _mix_rect({static_cast<float>(src->x), static_cast<float>(src->y), static_cast<float>(src->w),
+                            static_cast<float>(src->h)});
+        _mix_rect(s);
+        _mix_color(c);
+        _count_area(s);
+        return;
+    }
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
-    Rect2 s = _to_screen(dst);
     SDL_FRect fr{s.pos.x, s.pos.y, s.size.x, s.size.y};
     SDL_RenderCopyF(renderer_, tex, src, &fr);
 }
@@ -347,6 +551,21 @@ SDL_Texture* Canvas::texture_for(const Image& image, bool nearest) {
 }
 
 void Canvas::draw_image(const Image& image, Rect2 dst, Color tint, bool nearest) {
+    Prim p(*this);
+    if (p.skip) return;
+    if (fingerprinting_) {
+        if (!image.surface() || dst.empty() || _clipped_away()) return;
+        SDL_Color c = _tinted(tint);
+        if (c.a == 0) return;
+        Rect2 s = _to_screen(dst);
+        _mix(6);
+        _mix(image.id());
+        _mix(nearest ? 1 : 0);
+        _mix_rect(s);
+        _mix_color(c);
+        _count_area(s);
+        return;
+    }
     draw_texture(texture_for(image, nearest), dst, tint);
 }
 
@@ -368,6 +587,27 @@ SDL_Texture* Canvas::_tinted_text(const TextRequest& request, const TextImage& i
 }
 
 Vec2 Canvas::draw_text(const TextRequest& request, Vec2 pos, Color c) {
+    Prim p(*this);
+    if (p.skip) return {};
+    if (fingerprinting_) {
+        TextCache::Extent e = text_->measure(request);
+        Vec2 size{e.w, e.h};
+        if (e.w <= 0 || _clipped_away()) return size;
+        SDL_Color eff = _tinted(c);
+        if (eff.a == 0) return size;
+        const Xform& t = xforms_.back();
+        Rect2 s{t.apply(pos), size * t.scale};
+        _mix(7);
+        _mix(std::hash<std::string>{}(request.text));
+        _mix(reinterpret_cast<std::uintptr_t>(request.font));
+        _mix(static_cast<std::uint64_t>(request.px) << 32 | static_cast<std::uint32_t>(request.wrap_width));
+        _mix(static_cast<std::uint64_t>(request.align) << 32 | static_cast<std::uint32_t>(request.outline));
+        _mix_f(request.scale);
+        _mix_rect(s);
+        _mix_color(eff);
+        _count_area(s);
+        return size;
+    }
     TextImage img = text_->get(request);
     if (!img.texture) return {};
     Vec2 size{img.w, img.h};

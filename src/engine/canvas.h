@@ -5,6 +5,12 @@
 // On the software renderer every modulated blit and every triangle costs per pixel,
 // so there frames are baked into textures once per style and size, and text gets a
 // tinted copy per colour: a still frame is then plain blits.
+//
+// A frame can first be walked without drawing: every primitive is hashed instead, so
+// the tree can tell a frame that would look like the last one (and not draw it at
+// all), and the canvas can tell how much of the frame's start stayed the same. That
+// start (a play screen under a dim, a backdrop under moving text) is kept as one
+// picture of the screen and blitted instead of drawn again while it lasts.
 #pragma once
 
 #include <SDL.h>
@@ -43,7 +49,33 @@ public:
     bool baking() const { return baking_; }
     void set_baking(bool on);
 
+    // A frame drawn by someone who keeps no fingerprint: the next fingerprinted frame
+    // is drawn whatever its hash.
     void begin_frame(Color clear);
+
+    // ---- frames that did not change ----
+    struct Fingerprint {
+        std::uint64_t hash = 0;
+        std::vector<std::uint64_t> prefix;   // the hash after each primitive
+        std::vector<float> area;             // logical pixels drawn up to each primitive
+        bool forced = false;                 // something asked for the frame to be drawn
+    };
+    // Walks a frame without drawing: primitives are hashed, texts measured, not rasterised.
+    void begin_fingerprint(Color clear);
+    Fingerprint end_fingerprint();
+    bool fingerprinting() const { return fingerprinting_; }
+    // A control whose drawing does more than paint (a picture of the frame is taken)
+    // calls this while fingerprinted: the frame is then drawn.
+    void touch() { if (fingerprinting_) fp_.forced = true; }
+    // Whether the frame of this fingerprint would show what `owner` drew last on this canvas.
+    bool unchanged(const Fingerprint& fp, const void* owner) const;
+    // Draws the fingerprinted frame; the start that stayed the same since the last one
+    // comes from the kept picture when there is one, or is kept now.
+    void begin_frame(Color clear, Fingerprint fp, const void* owner);
+    // Primitives blitted from the kept picture instead of drawn, in the last frame.
+    std::size_t reused_primitives() const { return reused_; }
+    // Pictures of the frame's start taken since the canvas was made.
+    std::size_t snapshots_taken() const { return snapshots_; }
 
     // ---- state stacks (every push has its pop) ----
     void push_transform(Vec2 offset, Vec2 scale = {1, 1});
@@ -102,6 +134,27 @@ private:
         SDL_Texture* source = nullptr;   // the text cache's texture it was made from
     };
 
+    // Every public primitive opens one; a primitive called by another is not counted.
+    struct Prim {
+        Canvas& c;
+        bool top;
+        bool skip = false;
+        std::size_t index = 0;
+        explicit Prim(Canvas& canvas);
+        ~Prim();
+        Prim(const Prim&) = delete;
+        Prim& operator=(const Prim&) = delete;
+    };
+    void _mix(std::uint64_t v);
+    void _mix_f(float f);
+    void _mix_rect(Rect2 screen);
+    void _mix_color(SDL_Color c);
+    void _count_area(Rect2 screen);
+    void _clear(Color clear);
+    void _blit_snapshot();
+    void _take_snapshot(std::size_t index);
+    bool _viewport_pixels(int& w, int& h) const;
+
     Rect2 _to_screen(Rect2 r) const;
     bool _clipped_away() const;
     void _apply_clip();
@@ -128,5 +181,25 @@ private:
     LruMap<TintKey, Tinted, TintKeyHash> tints_;
     LruMap<GeoKey, SDL_Texture*, GeoKeyHash> gradients_;   // keyed as a frame of fill `top`, border `bottom`
     std::vector<SDL_Vertex> scratch_;
+    // fingerprints and the kept start of the frame
+    bool fingerprinting_ = false;
+    Fingerprint fp_;
+    Fingerprint last_;            // of the last frame drawn from a fingerprint
+    const void* last_owner_ = nullptr;
+    bool last_valid_ = false;
+    float pending_area_ = 0;
+    int depth_ = 0;
+    std::size_t prim_ = 0;
+    long use_ = -1;               // primitives up to this one come from the snapshot
+    long capture_ = -1;           // the snapshot is taken after this primitive
+    struct Snapshot {
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;
+        long index = -1;
+        std::uint64_t hash = 0;
+        int w = 0, h = 0;
+    } snapshot_;
+    std::size_t reused_ = 0;
+    std::size_t snapshots_ = 0;
     std::vector<SDL_FRect> rect_scratch_;
 };

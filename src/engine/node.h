@@ -85,6 +85,8 @@ public:
     // ---- used by SceneTree ----
     std::vector<std::shared_ptr<Timer>>& _timers() { return timers_; }
     std::vector<std::shared_ptr<Tween>>& _tweens() { return tweens_; }
+    const std::vector<std::shared_ptr<Timer>>& _timers() const { return timers_; }
+    const std::vector<std::shared_ptr<Tween>>& _tweens() const { return tweens_; }
     void _set_tree(SceneTree* tree);
 
 protected:

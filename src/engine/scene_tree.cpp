@@ -89,11 +89,42 @@ void SceneTree::advance(double dt) {
     _run_tweens(dt);
     _flush_frees();
     layout();
+    drew_ = false;
     if (canvas_) {
-        canvas_->begin_frame(clear_color);
-        draw(*canvas_);
+        if (skip_unchanged_frames) {
+            canvas_->begin_fingerprint(clear_color);
+            draw(*canvas_);
+            Canvas::Fingerprint fp = canvas_->end_fingerprint();
+            if (redraw_ || !canvas_->unchanged(fp, this)) {
+                canvas_->begin_frame(clear_color, std::move(fp), this);
+                draw(*canvas_);
+                drew_ = true;
+            }
+        } else {
+            canvas_->begin_frame(clear_color);
+            draw(*canvas_);
+            drew_ = true;
+        }
+        redraw_ = false;
     }
     frame_drawn.emit();
+}
+
+double SceneTree::idle_wait(double longest) const {
+    if (drew_ || redraw_) return 0;
+    double wait = longest;
+    std::vector<const Node*> stack{root_.get()};
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        if (n->is_queued_for_deletion()) continue;
+        for (const auto& t : n->_timers())
+            if (!t->done) wait = std::min(wait, std::max(0.0, t->remaining));
+        for (const auto& t : n->_tweens())
+            if (t->running()) return 0;
+        for (const auto& k : n->children()) stack.push_back(k.get());
+    }
+    return wait;
 }
 
 void SceneTree::_collect(Node& n, std::vector<Watched>& all) {

@@ -32,6 +32,17 @@ public:
 
     void advance(double dt);
     void layout();
+    // A frame that would look like the last one drawn is not drawn again (the canvas
+    // keeps it); on by default.
+    bool skip_unchanged_frames = true;
+    // Whether the last advance drew (and so has something new to present).
+    bool drew() const { return drew_; }
+    // The next advance draws even if nothing changed (the window was exposed).
+    void request_redraw() { redraw_ = true; }
+    // How long the window may wait for input before the next frame is due: 0 while
+    // something moves (the last frame drew, a tween runs), else until the next timer,
+    // at most `longest`.
+    double idle_wait(double longest) const;
     void draw(Canvas& canvas);
     double time() const { return time_; }
     std::uint64_t frame() const { return frame_; }
@@ -98,6 +109,8 @@ private:
     std::uint64_t frame_ = 0;
     double lateness_ = 0;
     bool relayout_ = false;
+    bool drew_ = false;
+    bool redraw_ = true;
     bool in_timers_ = false;
     std::vector<Watched> free_queue_;
 

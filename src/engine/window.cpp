@@ -108,36 +108,55 @@ void Window::frame(SceneTree& tree, double dt) {
             announced_ = false;
             continue;
         }
-        if (e.type == SDL_WINDOWEVENT &&
-            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) {
-            canvas_->update_output_scale();
-            continue;
+        if (e.type == SDL_WINDOWEVENT) {
+            // whatever the window shows may be gone: the next frame is drawn whole
+            tree.request_redraw();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                canvas_->update_output_scale();
+                continue;
+            }
         }
         if (_window_key(e)) continue;
         tree.handle_event(e);
     }
     canvas_->update_output_scale();
     tree.advance(dt);
-    SDL_RenderPresent(renderer_);
+    if (tree.drew()) SDL_RenderPresent(renderer_);
 }
 
 int Window::run(SceneTree& tree) {
-    Uint64 freq = SDL_GetPerformanceFrequency();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 last_present = 0;
+    bool presented_last = false;
     while (!quit_requested()) {
         Uint64 now = SDL_GetPerformanceCounter();
         // A stall (a debugger, a dragged window) must not fast-forward the game.
-        double dt = std::min(0.25, static_cast<double>(now - last) / static_cast<double>(freq));
+        double dt = std::min(0.25, static_cast<double>(now - last) / freq);
         last = now;
         frame(tree, dt);
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-        // Some drivers grant vsync and then present at once; a run of such frames means
-        // nothing waits for the display, so pace the loop ourselves.
-        if (vsync_) {
-            fast_frames_ = spent < 1.0 / 240 ? fast_frames_ + 1 : 0;
-            if (fast_frames_ >= 30) vsync_ = false;
+        const Uint64 end = SDL_GetPerformanceCounter();
+        const double spent = static_cast<double>(end - now) / freq;
+        if (tree.drew()) {
+            // Some drivers grant vsync and then present at once; a run of presents closer
+            // together than any display refreshes means nothing waits, so pace ourselves.
+            if (vsync_ && presented_last) {
+                const double between = static_cast<double>(end - last_present) / freq;
+                fast_frames_ = between < 1.0 / 240 ? fast_frames_ + 1 : 0;
+                if (fast_frames_ >= 30) vsync_ = false;
+            }
+            last_present = end;
         }
-        if (!vsync_ && spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+        presented_last = tree.drew();
+        if (tree.drew() || tree.idle_wait(IDLE_POLL) <= 0) {
+            if (!(vsync_ && tree.drew()) && spent < 1.0 / 60)
+                SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+            continue;
+        }
+        // Nothing moves: sleep until input comes or the next timer falls due (input
+        // wakes the loop at once, so waiting adds no lag).
+        const double wait = tree.idle_wait(IDLE_POLL);
+        SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(wait * 1000)));
     }
     return quit_status();
 }

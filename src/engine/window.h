@@ -40,6 +40,8 @@ public:
     int save_png(const std::filesystem::path& file) { return canvas_ ? canvas_->save_png(file) : -1; }
 
 private:
+    // The longest a still screen sleeps between looks at its per-frame work.
+    static constexpr double IDLE_POLL = 0.1;
     bool _window_key(const SDL_Event& e);
     static int _watch(void* self, SDL_Event* e);
 
@@ -48,7 +50,7 @@ private:
     std::unique_ptr<Canvas> canvas_;
     std::string error_;
     bool vsync_ = false;
-    int fast_frames_ = 0;  // frames in a row that presented without waiting
+    int fast_frames_ = 0;  // presents in a row that came without waiting for the display
     SceneTree* tree_ = nullptr;   // the tree of the current frame, for the event watch
     SDL_threadID game_thread_ = 0;
     bool announced_ = false;      // the watch told the tree already; the queued copy is skipped

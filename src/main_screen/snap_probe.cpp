@@ -20,6 +20,11 @@ int SnapProbe::take_result() {
 
 void SnapProbe::draw(Canvas& canvas) {
     if (!armed_) return;
+    // a frame walked only to see whether it changed: the picture needs it drawn
+    if (canvas.fingerprinting()) {
+        canvas.touch();
+        return;
+    }
     armed_ = false;
     // reading the target changes nothing that is drawn; what follows the picture runs
     // on the next frame, outside drawing

@@ -1,0 +1,215 @@
+// Frames that did not change are not drawn, and the start of a frame that stayed the same
+// comes back from a kept picture: in every case the pixels must be the ones a full drawing
+// of the same tree gives.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/color_rect.h"
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/texture_rect.h"
+#include "support/headless.h"
+
+namespace {
+
+using test_support::Headless;
+
+// The same little screen in any Headless: a picture scaled over the whole screen, a
+// translucent dim over it, a box and a label on top.
+struct Scene {
+    TextureRect* picture = nullptr;
+    ColorRect* dim = nullptr;
+    ColorRect* box = nullptr;
+    Label* label = nullptr;
+
+    explicit Scene(Headless& h) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 36, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < 36; ++y)
+            for (int x = 0; x < 64; ++x) {
+                SDL_Rect px{x, y, 1, 1};
+                SDL_FillRect(s, &px, SDL_MapRGBA(s->format, Uint8(x * 4), Uint8(y * 7), 90, 255));
+            }
+        picture = &h.tree.root().add_child<TextureRect>(Image::from_surface(s), Stretch::Scale);
+        picture->set_full();
+        dim = &h.tree.root().add_child<ColorRect>(Color{0, 0, 0, 0.6f});
+        dim->set_full();
+        box = &h.tree.root().add_child<ColorRect>(Color{1, 0.5f, 0, 1});
+        box->set_position({100, 100});
+        box->set_size({80, 60});
+        label = &h.tree.root().add_child<Label>("灼语食堂");
+        label->set_position({300, 300});
+        label->set_size({300, 40});
+    }
+};
+
+bool same_pixels(SDL_Surface* a, SDL_Surface* b) {
+    if (a->w != b->w || a->h != b->h) return false;
+    for (int y = 0; y < a->h; ++y)
+        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                        static_cast<const Uint8*>(b->pixels) + y * b->pitch, static_cast<std::size_t>(a->w) * 4) != 0)
+            return false;
+    return true;
+}
+
+// A screen drawn in full every frame, beside the one under test, changed the same way.
+struct Pair {
+    Headless fast, full;
+    Scene a{fast}, b{full};
+    Pair() { full.tree.skip_unchanged_frames = false; }
+    void change(const std::function<void(Scene&)>& f) {
+        f(a);
+        f(b);
+    }
+    void frame() {
+        fast.frame();
+        full.frame();
+        SDL_RenderFlush(fast.screen.canvas().renderer());
+        SDL_RenderFlush(full.screen.canvas().renderer());
+    }
+    bool same() { return same_pixels(fast.screen.surface(), full.screen.surface()); }
+};
+
+TEST(FrameSkipping, AStillTreeIsDrawnOnceAndEveryChangeIsDrawnAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+    };
+    const Case cases[] = {
+        {"moved", [](Scene& s) { s.box->set_position({140, 120}); }},
+        {"resized", [](Scene& s) { s.box->set_size({20, 200}); }},
+        {"recoloured", [](Scene& s) { s.box->set_color({0, 1, 0, 1}); }},
+        {"new text", [](Scene& s) { s.label->set_text("今日顾客"); }},
+        {"hidden", [](Scene& s) { s.box->hide(); }},
+        {"faded", [](Scene& s) { s.label->set_opacity(0.5f); }},
+        {"dim lighter", [](Scene& s) { s.dim->set_color({0, 0, 0, 0.3f}); }},
+        {"scaled", [](Scene& s) { s.box->set_scale({1.5f, 1.5f}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pair p;
+        p.frame();
+        EXPECT_TRUE(p.fast.tree.drew()) << "the first frame";
+        p.frame();
+        EXPECT_FALSE(p.fast.tree.drew()) << "nothing changed";
+        p.change(c.change);
+        p.frame();
+        EXPECT_TRUE(p.fast.tree.drew());
+        EXPECT_TRUE(p.same());
+        p.frame();
+        EXPECT_FALSE(p.fast.tree.drew()) << "still again";
+        EXPECT_TRUE(p.same());
+    }
+}
+
+TEST(FrameSkipping, AFrameDrawnByAnotherOnTheCanvasIsNotTakenForOurs) {
+    Pair p;
+    p.frame();
+    p.fast.screen.canvas().begin_frame({0, 0, 1, 1});
+    p.fast.frame();
+    EXPECT_TRUE(p.fast.tree.drew());
+    EXPECT_TRUE(p.same());
+
+    p.fast.tree.request_redraw();
+    p.fast.frame();
+    EXPECT_TRUE(p.fast.tree.drew()) << "asked for";
+}
+
+TEST(FrameSkipping, ThePartThatStaysIsBlittedAndTheResultIsTheFullDrawing) {
+    Pair p;
+    Canvas& canvas = p.fast.screen.canvas();
+    // the box moves over a still backdrop: from the third frame on the picture and the
+    // dim come back as one blit
+    for (int i = 0; i < 6; ++i) {
+        p.change([i](Scene& s) { s.box->set_position({100.0f + 10 * i, 100}); });
+        p.frame();
+        EXPECT_TRUE(p.same()) << "frame " << i;
+    }
+    EXPECT_EQ(canvas.snapshots_taken(), 1u);
+    EXPECT_EQ(canvas.reused_primitives(), 2u) << "the picture and the dim";
+
+    // the backdrop changes under the dim: the kept picture is stale and not used
+    p.change([](Scene& s) { s.dim->set_color({0.2f, 0, 0, 0.7f}); });
+    p.frame();
+    EXPECT_EQ(canvas.reused_primitives(), 0u);
+    EXPECT_TRUE(p.same());
+    for (int i = 0; i < 3; ++i) {
+        p.change([i](Scene& s) { s.label->set_position({300.0f, 300.0f + 5 * i}); });
+        p.frame();
+        EXPECT_TRUE(p.same()) << "after the change, frame " << i;
+    }
+    EXPECT_GT(canvas.reused_primitives(), 2u) << "the box stands still now and joins the kept part";
+}
+
+// A start made of a few small things is cheaper drawn than blitted back.
+TEST(FrameSkipping, ASmallStartIsNotKept) {
+    Headless h;
+    auto& a = h.tree.root().add_child<ColorRect>(Color{1, 0, 0, 1});
+    a.set_size({50, 50});
+    auto& b = h.tree.root().add_child<ColorRect>(Color{0, 1, 0, 1});
+    b.set_size({50, 50});
+    for (int i = 0; i < 5; ++i) {
+        b.set_position({60.0f + i, 0});
+        h.frame();
+    }
+    EXPECT_EQ(h.screen.canvas().snapshots_taken(), 0u);
+}
+
+// Draws a marker and, when asked to, needs the frame drawn even though it looks the same.
+class Witness final : public Control {
+public:
+    bool want = false;
+    int drawn = 0;
+    void draw(Canvas& canvas) override {
+        if (want && canvas.fingerprinting()) canvas.touch();
+        if (!canvas.fingerprinting()) ++drawn;
+        canvas.fill_rect({{0, 0}, {10, 10}}, {1, 1, 1, 1});
+    }
+};
+
+TEST(FrameSkipping, AControlThatNeedsTheDrawingGetsIt) {
+    Headless h;
+    auto& w = h.tree.root().add_child<Witness>();
+    w.set_size({10, 10});
+    h.frame();
+    h.frame();
+    EXPECT_EQ(w.drawn, 1);
+    w.want = true;
+    h.frame();
+    EXPECT_EQ(w.drawn, 2);
+    EXPECT_TRUE(h.tree.drew());
+}
+
+TEST(IdleWait, ZeroWhileSomethingMovesElseUntilTheNextTimer) {
+    Headless h;
+    auto& box = h.tree.root().add_child<ColorRect>(Color{1, 0, 0, 1});
+    box.set_size({10, 10});
+    h.frame();
+    EXPECT_EQ(h.tree.idle_wait(0.1), 0) << "the frame drew";
+    h.frame();
+    EXPECT_DOUBLE_EQ(h.tree.idle_wait(0.1), 0.1) << "still, nothing due";
+
+    box.after(0.04, [] {});
+    EXPECT_NEAR(h.tree.idle_wait(0.1), 0.04, 1e-9) << "a timer falls due first";
+    box.cancel_timers();
+    EXPECT_DOUBLE_EQ(h.tree.idle_wait(0.1), 0.1);
+
+    // a tween keeps the loop awake even while what it moves looks the same
+    double value = 0;
+    box.create_tween().prop<double>([&value](double v) { value = v; }, 0.0, 1.0, 0.2);
+    EXPECT_EQ(h.tree.idle_wait(0.1), 0);
+    h.run(0.3);
+    h.frame();
+    EXPECT_DOUBLE_EQ(h.tree.idle_wait(0.1), 0.1) << "the tween ended";
+
+    h.tree.request_redraw();
+    EXPECT_EQ(h.tree.idle_wait(0.1), 0) << "a redraw was asked for";
+}
+
+}  // namespace
