@@ -8,7 +8,7 @@
 //   build/tools/bench_startup [--runs N]
 // Needs a display (run it under xvfb-run); the sound goes to SDL's dummy driver unless
 // SDL_AUDIODRIVER says otherwise. The game files come from $ZHUOYU_GAME_DIR, else from
-// the source tree.
+// the build's game folder.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <spawn.h>
