@@ -223,7 +223,7 @@ private:
     }
 
     int _right_option() const {
-        const Record& options = rec::list(ms_.current_dialogue, "options");
+        const Record& options = rec::list(ms_.day_flow.current_dialogue, "options");
         for (std::size_t i = 0; i < options.size(); ++i)
             if (rec::flag(options[i], "correct", false)) return static_cast<int>(i);
         return 0;
@@ -234,12 +234,12 @@ private:
     void serve_one(const std::string& label, bool waiter, bool quiet = false) {
         auto lab = [&](const char* what) { return quiet ? label : label + "_" + what; };
         KitchenPanel& k = ms_.kitchen;
-        if (!until([&] { return ms_.mode != Mode::PLAY || (!rec::is_empty(ms_.current_customer) && !k.is_busy()); },
+        if (!until([&] { return ms_.mode != Mode::PLAY || (!rec::is_empty(ms_.day_flow.current_customer) && !k.is_busy()); },
                    600, quiet ? label : "customer_arrives"))
             return fail("customer");
         if (ms_.mode != Mode::PLAY) return;
         frames(quiet ? 1 : 30 * scale_, lab("dialogue"));
-        if (ms_.dialogue_triggered) {
+        if (ms_.day_flow.dialogue_triggered) {
             ms_.lobby._on_option_pressed(_right_option());
             frames(quiet ? 1 : 20, lab("dialogue"));
         }
