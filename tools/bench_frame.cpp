@@ -28,16 +28,13 @@
 #include "engine/scene_tree.h"
 #include "engine/software_screen.h"
 #include "engine/text_cache.h"
-#include "game/data_manager.h"
-#include "game/game_state.h"
-#include "game/save_manager.h"
 #include "main_screen/main_screen.h"
 #include "panels/hud.h"
 #include "panels/kitchen.h"
 #include "panels/lobby.h"
 #include "screens/shop_screen.h"
 #include "ui/audio_manager.h"
-#include "ui/services.h"
+#include "ui/boot.h"
 #include "ui/ui_kit.h"
 
 namespace fs = std::filesystem;
@@ -312,20 +309,15 @@ int main(int argc, char** argv) {
     for (int round = 0; round < (smoke ? 1 : rounds); ++round) {
         UserDir user;
         std::ostringstream out, err;
-        DataManager data(dir, out, err);
-        GameState state(data);
-        state.rng.seed(static_cast<std::uint64_t>(round + 1));
-        SaveManager saves(user.path, out, err);
-        AudioManager audio(state, dir, make_silent_audio_backend(), out);
-        UiKit::set_game_dir(dir);
-        Services services{data, state, saves, audio};
+        Boot boot(dir, user.path, make_silent_audio_backend(), out, err);
+        boot.state.rng.seed(static_cast<std::uint64_t>(round + 1));
         SoftwareScreen screen(1280, 720);
         SceneTree tree;
         tree.clear_color = UiKit::C_BG;
         tree.set_canvas(&screen.canvas());
-        MainScreen& ms = tree.root().add_child<MainScreen>(services);
+        MainScreen& ms = tree.root().add_child<MainScreen>(boot.services);
         tree.advance(1.0 / 60);
-        Walk walk(screen, tree, ms, state, audio, smoke ? 1 : 2);
+        Walk walk(screen, tree, ms, boot.state, boot.audio, smoke ? 1 : 2);
         walk.run();
         if (walk.stuck) status = 1;
         for (auto& [label, v] : walk.times) all[label].insert(all[label].end(), v.begin(), v.end());
