@@ -144,10 +144,10 @@ public:
         // the first chapter as it is read, a line at a time
         for (int line = 0; line < 4 && ms_.mode == Mode::STORY; ++line) {
             frames(40 * scale_);
-            tree_.key(SDLK_SPACE);
+            tree_.key(Key::Space);
         }
         for (int guard = 0; guard < 200 && ms_.mode == Mode::STORY; ++guard) {
-            tree_.key(SDLK_ESCAPE);
+            tree_.key(Key::Escape);
             frame();
         }
         if (!until([&] { return ms_.mode == Mode::EVENT; }, 600)) return fail("day card");
@@ -176,8 +176,9 @@ public:
         frames(30 * scale_);
         for (int round = 0; round < scale_; ++round)
             for (const char* tab : {"equip", "dishes", "staff"}) {
-                if (!ms_.shop_screen || !ms_.shop_screen->tab_buttons.count(tab)) return fail("shop tab");
-                Button* b = ms_.shop_screen->tab_buttons.at(tab);
+                ShopScreen* shop = _shop();
+                if (!shop || !shop->tab_buttons.count(tab)) return fail("shop tab");
+                Button* b = shop->tab_buttons.at(tab);
                 tree_.layout();
                 tree_.click(b->to_global(b->size() * 0.5f));
                 frames(30);
@@ -200,7 +201,7 @@ private:
         case Mode::STORY: return "story";
         case Mode::EVENT: return "day_card";
         case Mode::SETTLE: return "settlement";
-        case Mode::SHOP: return "shop_" + (ms_.shop_screen ? ms_.shop_screen->tab : std::string("?"));
+        case Mode::SHOP: return "shop_" + (_shop() ? _shop()->tab : std::string("?"));
         case Mode::PLAY: return play_label;
         default: return "other";
         }
@@ -217,6 +218,12 @@ private:
         Button* hit = nullptr;
         _collect(root, text, prefix, hit);
         return hit;
+    }
+
+    ShopScreen* _shop() const {
+        for (auto& c : ms_.overlay.children())
+            if (auto* shop = dynamic_cast<ShopScreen*>(c.get()); shop && !shop->is_queued_for_deletion()) return shop;
+        return nullptr;
     }
 
     int _right_option() const {
