@@ -1,7 +1,9 @@
 #include "support/services_fixture.h"
 
-#include <atomic>
-#include <chrono>
+#include <stdlib.h>
+
+#include <stdexcept>
+#include <string>
 
 #include "engine/audio_backend.h"
 
@@ -9,12 +11,12 @@ namespace fs = std::filesystem;
 
 namespace test_support {
 
+// mkdtemp, not a clock stamp: the suites of several build folders run at once on one
+// machine, and two of them once drew the same name.
 TempDir::TempDir() {
-    static std::atomic<unsigned> counter{0};
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    path = fs::temp_directory_path() /
-           ("zhuoyu_test_" + std::to_string(stamp) + "_" + std::to_string(counter++));
-    fs::create_directories(path);
+    std::string name = (fs::temp_directory_path() / "zhuoyu_test_XXXXXX").string();
+    if (!::mkdtemp(name.data())) throw std::runtime_error("cannot make a folder under " + fs::temp_directory_path().string());
+    path = name;
 }
 
 TempDir::~TempDir() {
