@@ -2,13 +2,14 @@
 // each picture written whole, "CAPTURE_DONE" last, the program asked to end with 0, and
 // the player's save and its backup exactly as they were. The pictures are copied to
 // the build folder's shots/capture/ for people to look at.
-#include "main_screen/main_screen.h"
+#include "main_screen/capture_run.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "main_screen/main_screen.h"
 #include "main_screen_rig.h"
 
 using namespace main_rig;
@@ -53,8 +54,8 @@ TEST(MainCapture, EveryScreenOnceInOrderAndThePlayersSaveUntouched) {
     SaveManager& saves = r.fx.saves;
     MainScreen& m = r.m();
     ASSERT_FALSE(backup_before.empty());
-    EXPECT_TRUE(m._no_save);
-    EXPECT_EQ(saves.save_path, saves.user_dir() / MainScreen::CAPTURE_SAVE_NAME);
+    EXPECT_TRUE(MainScreenProbe(m).no_save());
+    EXPECT_EQ(saves.save_path, saves.user_dir() / CaptureRun::CAPTURE_SAVE_NAME);
 
     for (int i = 0; i < 3000 && !quit_requested(); ++i) r.frame(1.0 / 30);
     const std::vector<std::string> lines = lines_of(testing::internal::GetCapturedStdout());
@@ -63,7 +64,7 @@ TEST(MainCapture, EveryScreenOnceInOrderAndThePlayersSaveUntouched) {
 
     std::vector<std::string> expected;
     for (const std::string& shot : SHOTS)
-        expected.push_back("CAPTURE " + (m._shots_dir() / shot).string() + ".png err=0");
+        expected.push_back("CAPTURE " + (CaptureRun::shots_dir(saves) / shot).string() + ".png err=0");
     expected.push_back("CAPTURE_DONE");
     std::vector<std::string> printed;
     for (const std::string& line : lines)
@@ -72,13 +73,13 @@ TEST(MainCapture, EveryScreenOnceInOrderAndThePlayersSaveUntouched) {
 
     EXPECT_EQ(read_file(saves.DEFAULT_PATH), save_before);
     EXPECT_EQ(read_file(SaveManager::backup_path(saves.DEFAULT_PATH)), backup_before);
-    EXPECT_FALSE(fs::exists(saves.user_dir() / MainScreen::CAPTURE_SAVE_NAME));
+    EXPECT_FALSE(fs::exists(saves.user_dir() / CaptureRun::CAPTURE_SAVE_NAME));
     EXPECT_EQ(saves.save_path, saves.DEFAULT_PATH);
 
     const fs::path keep = fs::path(ZHUOYU_BUILD_DIR) / "shots" / "capture";
     fs::create_directories(keep);
     for (const std::string& shot : SHOTS) {
-        const fs::path file = m._shots_dir() / (shot + ".png");
+        const fs::path file = CaptureRun::shots_dir(saves) / (shot + ".png");
         SDL_Surface* s = IMG_Load(file.string().c_str());
         ASSERT_NE(s, nullptr) << shot;
         EXPECT_EQ(s->w, 1280) << shot;
@@ -92,7 +93,7 @@ TEST(MainCapture, APictureThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
     testing::internal::CaptureStdout();
     // a file where the pictures' folder should be
     Rig r({"--capture-all"}, built_game_dir(), [](Rig& rig) {
-        write_file(rig.fx.saves.user_dir() / MainScreen::SHOTS_DIR, "not a folder");
+        write_file(rig.fx.saves.user_dir() / CaptureRun::SHOTS_DIR, "not a folder");
     });
     for (int i = 0; i < 3000 && !quit_requested(); ++i) r.frame(1.0 / 30);
     const std::vector<std::string> lines = lines_of(testing::internal::GetCapturedStdout());

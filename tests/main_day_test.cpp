@@ -40,10 +40,10 @@ struct DayRig {
     }
     // A running day with its sequence set by hand, before the first arrival.
     void play(std::vector<std::string> sequence) {
-        m.mode = Mode::PLAY;
-        m.day_flow.day_sequence = std::move(sequence);
-        m.day_flow.customer_index = 0;
-        m.day_flow.current_customer = Record::object();
+        m._enter_mode(Mode::PLAY);
+        MainScreenProbe(m).flow().day_sequence = std::move(sequence);
+        MainScreenProbe(m).flow().customer_index = 0;
+        MainScreenProbe(m).flow().current_customer = Record::object();
     }
 };
 
@@ -66,12 +66,12 @@ TEST(MainDayArrival, ACustomerComesOnlyWhileADayRunsOrIsSuspended) {
     for (const Row& row : rows) {
         DayRig d;
         d.play({"office", "regular"});
-        d.m.mode = row.mode;
-        d.m.overlays_.set_beneath(row.prev);
+        d.m._enter_mode(row.mode);
+        MainScreenProbe(d.m).set_beneath(row.prev);
         d.m._spawn_next_customer();
-        EXPECT_EQ(!rec::is_empty(d.m.day_flow.current_customer), row.arrives) << static_cast<int>(row.mode);
-        EXPECT_EQ(d.m.day_flow.customer_index, row.arrives ? 1u : 0u);
-        EXPECT_EQ(d.m.mode, row.mode);
+        EXPECT_EQ(!rec::is_empty(d.m.day_flow().current_customer), row.arrives) << static_cast<int>(row.mode);
+        EXPECT_EQ(d.m.day_flow().customer_index, row.arrives ? 1u : 0u);
+        EXPECT_EQ(d.m.mode(), row.mode);
     }
 }
 
@@ -79,13 +79,13 @@ TEST(MainDayArrival, OneCustomerAtATimeAndUnknownTypesBecomeRegulars) {
     DayRig d;
     d.play({"no_such_type", "office"});
     d.m._spawn_next_customer();
-    EXPECT_EQ(d.m.day_flow.current_customer_id, "regular");
-    EXPECT_EQ(d.m.day_flow.current_customer, d.r.fx.data.customer("regular"));
-    EXPECT_EQ(rec::text(d.m.day_flow.current_order, "customer_id"), "regular");
+    EXPECT_EQ(d.m.day_flow().current_customer_id, "regular");
+    EXPECT_EQ(d.m.day_flow().current_customer, d.r.fx.data.customer("regular"));
+    EXPECT_EQ(rec::text(d.m.day_flow().current_order, "customer_id"), "regular");
     // while someone is there nobody else comes
     d.m._spawn_next_customer();
-    EXPECT_EQ(d.m.day_flow.customer_index, 1u);
-    EXPECT_EQ(d.m.day_flow.current_customer_id, "regular");
+    EXPECT_EQ(d.m.day_flow().customer_index, 1u);
+    EXPECT_EQ(d.m.day_flow().current_customer_id, "regular");
 }
 
 TEST(MainDayArrival, TheHintSaysWhetherTheCustomerSpeaksAndWhatTheyWant) {
@@ -104,14 +104,14 @@ TEST(MainDayArrival, TheHintSaysWhetherTheCustomerSpeaksAndWhatTheyWant) {
         d.st.served_total = 5;
         // every line recently used: nobody can speak
         if (!row.speaks) d.st.recent_dialogues = {"rain_a", "rain_b", "plain", "blog_1"};
-        d.m.day_flow.missed_dialogue_streak = 2;
+        MainScreenProbe(d.m).flow().missed_dialogue_streak = 2;
         d.play({row.customer});
         d.m._spawn_next_customer();
-        EXPECT_EQ(d.m.day_flow.dialogue_triggered, row.speaks);
-        EXPECT_FALSE(d.m.day_flow.dialogue_correct);
+        EXPECT_EQ(d.m.day_flow().dialogue_triggered, row.speaks);
+        EXPECT_FALSE(d.m.day_flow().dialogue_correct);
         EXPECT_EQ(d.r.hint(), row.hint);
-        EXPECT_EQ(d.m.lobby.current_order, d.m.day_flow.current_order);
-        EXPECT_EQ(d.m.lobby.current_dialogue, d.m.day_flow.current_dialogue);
+        EXPECT_EQ(d.m.lobby().current_order, d.m.day_flow().current_order);
+        EXPECT_EQ(d.m.lobby().current_dialogue, d.m.day_flow().current_dialogue);
     }
 }
 
@@ -133,20 +133,20 @@ TEST(MainDayArrival, NoOneLeftClosesTheDayOrDefersItBehindAnOverlay) {
     for (const Row& row : rows) {
         DayRig d;
         d.play(row.sequence);
-        d.m.day_flow.customer_index = row.index;
-        d.m.mode = row.mode;
-        d.m.overlays_.set_beneath(Mode::PLAY);
+        MainScreenProbe(d.m).flow().customer_index = row.index;
+        d.m._enter_mode(row.mode);
+        MainScreenProbe(d.m).set_beneath(Mode::PLAY);
         d.m._spawn_next_customer();
-        EXPECT_EQ(d.m.mode, row.after) << static_cast<int>(row.mode);
-        EXPECT_EQ(d.m._pending_end_day, row.pending);
-        EXPECT_TRUE(rec::is_empty(d.m.day_flow.current_customer));
+        EXPECT_EQ(d.m.mode(), row.after) << static_cast<int>(row.mode);
+        EXPECT_EQ(MainScreenProbe(d.m).pending_end_day(), row.pending);
+        EXPECT_TRUE(rec::is_empty(d.m.day_flow().current_customer));
     }
     // the day's target reached counts as no one left, whatever the sequence holds
     DayRig d;
     d.play({"office", "office", "office", "office", "office", "office"});
     d.st.served_today = d.st.today_target();
     d.m._spawn_next_customer();
-    EXPECT_EQ(d.m.mode, Mode::SETTLE);
+    EXPECT_EQ(d.m.mode(), Mode::SETTLE);
 }
 
 // ---------------------------------------------------------------- reply, cooking, plating
@@ -167,18 +167,18 @@ TEST(MainDayReply, OnlyDuringPlayAndAWrongOneKeepsTheOrder) {
         d.st.served_total = 0;   // the first customer of a game speaks
         d.play({"office"});
         d.m._spawn_next_customer();
-        ASSERT_TRUE(d.m.day_flow.dialogue_triggered);
+        ASSERT_TRUE(d.m.day_flow().dialogue_triggered);
         const std::string before = d.r.hint();
-        d.m.mode = row.mode;
+        d.m._enter_mode(row.mode);
         d.m._on_reply_selected(0, row.correct);
         if (!row.hint) {
-            EXPECT_FALSE(d.m.day_flow.dialogue_correct);
+            EXPECT_FALSE(d.m.day_flow().dialogue_correct);
             EXPECT_EQ(d.r.hint(), before);
             continue;
         }
-        EXPECT_EQ(d.m.day_flow.dialogue_correct, row.correct);
+        EXPECT_EQ(d.m.day_flow().dialogue_correct, row.correct);
         EXPECT_EQ(d.r.hint(), row.hint);
-        EXPECT_FALSE(rec::is_empty(d.m.day_flow.current_order));
+        EXPECT_FALSE(rec::is_empty(d.m.day_flow().current_order));
     }
 }
 
@@ -190,20 +190,20 @@ TEST(MainDayCooking, TheKitchenGetsTheOrderAndTheHintNamesTheWaiter) {
         if (waiter) d.st.hired_staff = {"xiaochen"};
         d.play({"office"});
         d.m._spawn_next_customer();
-        d.m.day_flow.current_order.erase("note");   // the kitchen still gets a text note
-        d.m.lobby._on_action_pressed();
-        EXPECT_EQ(d.m.kitchen.step, KitchenPanel::Step::SELECT);
-        EXPECT_EQ(rec::text(d.m.kitchen.order, "dish_id"), "noodles");
-        ASSERT_TRUE(d.m.kitchen.order.contains("note"));
-        EXPECT_TRUE(d.m.kitchen.order["note"].is_string());
-        EXPECT_TRUE(d.m.lobby.patience_running);
+        MainScreenProbe(d.m).flow().current_order.erase("note");   // the kitchen still gets a text note
+        d.m.lobby()._on_action_pressed();
+        EXPECT_EQ(d.m.kitchen().step, KitchenPanel::Step::SELECT);
+        EXPECT_EQ(rec::text(d.m.kitchen().order, "dish_id"), "noodles");
+        ASSERT_TRUE(d.m.kitchen().order.contains("note"));
+        EXPECT_TRUE(d.m.kitchen().order["note"].is_string());
+        EXPECT_TRUE(d.m.lobby().patience_running);
         EXPECT_EQ(d.r.hint(), std::string("做菜：点食材 →（需要切的先切）→ 下锅 → 绿区出锅 → 装盘 → 上菜。做坏了可以【倒掉】重做。") +
                                   (waiter ? "（服务员会自动上菜）" : ""));
         // a second request, or one outside play, starts nothing again
-        d.m.mode = Mode::PAUSE;
-        d.m.kitchen._on_ingredient_pressed("flour");
+        d.m._enter_mode(Mode::PAUSE);
+        d.m.kitchen()._on_ingredient_pressed("flour");
         d.m._on_cooking_requested();
-        EXPECT_EQ(d.m.kitchen.selected, std::vector<std::string>{"flour"});
+        EXPECT_EQ(d.m.kitchen().selected, std::vector<std::string>{"flour"});
     }
 }
 
@@ -216,7 +216,7 @@ TEST(MainDayPlated, WithoutAWaiterThePlayerServes) {
     d.r.cook_and_plate();
     EXPECT_EQ(d.r.hint(), "已装盘，点【上菜】端给顾客。");
     d.r.run(2.0);
-    EXPECT_TRUE(d.m.kitchen.is_ready()) << "nobody serves for the player";
+    EXPECT_TRUE(d.m.kitchen().is_ready()) << "nobody serves for the player";
 }
 
 TEST(MainDayPlated, TheWaiterServesOnlyIfPlayAndTheDishAreStillThere) {
@@ -230,37 +230,37 @@ TEST(MainDayPlated, TheWaiterServesOnlyIfPlayAndTheDishAreStillThere) {
     const Row rows[] = {
         {"nothing", [](Rig&) {}, true},
         {"the pause opened", [](Rig& r) { r.m()._open_pause(); }, false},
-        {"the dish thrown away", [](Rig& r) { r.m().kitchen._on_discard_pressed(); }, false},
-        {"served by hand", [](Rig& r) { r.m().kitchen._on_serve_pressed(); }, false},
+        {"the dish thrown away", [](Rig& r) { r.m().kitchen()._on_discard_pressed(); }, false},
+        {"served by hand", [](Rig& r) { r.m().kitchen()._on_serve_pressed(); }, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Rig r({}, art.path());
         r.new_game_to_play();
         r.st().hired_staff = {"xiaochen"};
-        r.m().lobby.refresh_staff();
+        r.m().lobby().refresh_staff();
         r.st().fast_mode = false;
         const rec::Whole served = r.st().served_today;
         r.reply_and_order();
         r.cook_and_plate();
         EXPECT_EQ(r.hint(), "服务员小陈去上菜了……");
         r.run(0.5);
-        EXPECT_TRUE(r.m().kitchen.is_ready()) << "the waiter is still walking";
+        EXPECT_TRUE(r.m().kitchen().is_ready()) << "the waiter is still walking";
         row.meanwhile(r);
         const rec::Whole after_meanwhile = r.st().served_today;
         r.run(0.6);
         EXPECT_EQ(r.st().served_today, row.served_by_waiter ? served + 1 : after_meanwhile);
         if (row.what == std::string("the dish thrown away")) {
-            EXPECT_EQ(r.m().kitchen.step, KitchenPanel::Step::SELECT);
+            EXPECT_EQ(r.m().kitchen().step, KitchenPanel::Step::SELECT);
             EXPECT_EQ(r.hint(), "做菜：点食材 →（需要切的先切）→ 下锅 → 绿区出锅 → 装盘 → 上菜。做坏了可以【倒掉】重做。（服务员会自动上菜）")
                 << "she came back empty-handed: the order is being cooked again";
         }
         if (row.what == std::string("the pause opened")) {
             // the dish waits on the pass and the kitchen's button serves it after resuming
-            EXPECT_TRUE(r.m().kitchen.is_ready());
+            EXPECT_TRUE(r.m().kitchen().is_ready());
             r.m()._close_pause();
             EXPECT_EQ(r.hint(), "已装盘，点【上菜】端给顾客。") << "the waiter is back without serving: no more waiting for her";
-            r.m().kitchen._on_serve_pressed();
+            r.m().kitchen()._on_serve_pressed();
             EXPECT_EQ(r.st().served_today, served + 1);
         }
     }

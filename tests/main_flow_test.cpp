@@ -79,7 +79,7 @@ TEST(MainFlowFirstDay, FromTheNewGameToTheNextMorning) {
     GameState& st = r.st();
     r.press("新游戏");
     st.fast_mode = true;
-    ASSERT_EQ(m.mode, Mode::STORY);
+    ASSERT_EQ(m.mode(), Mode::STORY);
     r.skip_stories();
 
     // the first chapter paid and saved, then the rival's card for the first day
@@ -88,7 +88,7 @@ TEST(MainFlowFirstDay, FromTheNewGameToTheNextMorning) {
     EXPECT_TRUE(st.story_seen.contains("ch1"));
     EXPECT_EQ(rec::text(r.save_doc(), "pending_story"), "");
     EXPECT_EQ(rec::whole(r.save_doc(), "coins"), st.coins);
-    ASSERT_EQ(m.mode, Mode::EVENT);
+    ASSERT_EQ(m.mode(), Mode::EVENT);
     EXPECT_EQ(r.fx.audio.current_bgm, "tension");
     EXPECT_EQ(r.hint(), "开门第一天，隔壁满嘴香就来砸场子了。");
     auto* card = r.overlay_screen<DayEventScreen>();
@@ -103,27 +103,27 @@ TEST(MainFlowFirstDay, FromTheNewGameToTheNextMorning) {
     // the opening's wait at its own length, so the hint can be read before the first arrival
     st.fast_mode = false;
     r.press("开门营业 ▶");
-    EXPECT_EQ(m.mode, Mode::PLAY);
+    EXPECT_EQ(m.mode(), Mode::PLAY);
     EXPECT_EQ(r.overlay_count(), 0u);
     EXPECT_EQ(r.fx.audio.current_bgm, "day");
     EXPECT_EQ(r.loop_db("street"), -14.0);
     const auto target = static_cast<std::size_t>(st.today_target());
     EXPECT_EQ(r.hint(), "第 1 天开张！今天有 " + std::to_string(target) + " 位顾客。目标：升到 Lv.2");
-    ASSERT_EQ(m.day_flow.day_sequence.size(), target);
-    EXPECT_EQ(m.day_flow.day_sequence.front(), "regular");
-    EXPECT_EQ(m.day_flow.day_sequence.back(), "linxiaoman");
+    ASSERT_EQ(m.day_flow().day_sequence.size(), target);
+    EXPECT_EQ(m.day_flow().day_sequence.front(), "regular");
+    EXPECT_EQ(m.day_flow().day_sequence.back(), "linxiaoman");
     // the opened day is on disk before its first customer
-    EXPECT_EQ(r.save_doc(), m.day_start_save);
-    EXPECT_TRUE(rec::is_empty(m.day_flow.current_customer));
+    EXPECT_EQ(r.save_doc(), MainScreenProbe(m).day_start_save());
+    EXPECT_TRUE(rec::is_empty(m.day_flow().current_customer));
 
     r.run(0.5);
-    ASSERT_FALSE(rec::is_empty(m.day_flow.current_customer));
+    ASSERT_FALSE(rec::is_empty(m.day_flow().current_customer));
     st.fast_mode = true;
-    EXPECT_EQ(m.day_flow.current_customer_id, "regular");
-    EXPECT_TRUE(m.day_flow.dialogue_triggered) << "the first customer of a game speaks";
+    EXPECT_EQ(m.day_flow().current_customer_id, "regular");
+    EXPECT_TRUE(m.day_flow().dialogue_triggered) << "the first customer of a game speaks";
 
     r.serve_day();
-    ASSERT_EQ(m.mode, Mode::SETTLE);
+    ASSERT_EQ(m.mode(), Mode::SETTLE);
     EXPECT_TRUE(r.sounded("closing"));
     EXPECT_EQ(r.fx.audio.current_bgm, "night");
     EXPECT_FALSE(r.loop_db("street").has_value());
@@ -131,13 +131,13 @@ TEST(MainFlowFirstDay, FromTheNewGameToTheNextMorning) {
     EXPECT_EQ(r.hint(), "打烊了。今天的账本在这里，看看离升级还差多少。");
     auto* settlement = r.overlay_screen<SettlementScreen>();
     ASSERT_NE(settlement, nullptr);
-    EXPECT_EQ(settlement->report, m.day_flow.last_report);
-    EXPECT_EQ(rec::whole(m.day_flow.last_report, "day"), 1);
-    EXPECT_EQ(rec::whole(m.day_flow.last_report, "served_today"), st.served_today);
-    EXPECT_EQ(rec::text(m.day_flow.last_report, "date_text"), "今日账本 · 社区早餐档");
-    EXPECT_EQ(rec::whole(m.day_flow.last_report, "net"),
-              st.day_revenue + st.day_tips - st.day_cost - rec::whole(m.day_flow.last_report, "rent") -
-                  rec::whole(m.day_flow.last_report, "salary"));
+    EXPECT_EQ(settlement->report, m.day_flow().last_report);
+    EXPECT_EQ(rec::whole(m.day_flow().last_report, "day"), 1);
+    EXPECT_EQ(rec::whole(m.day_flow().last_report, "served_today"), st.served_today);
+    EXPECT_EQ(rec::text(m.day_flow().last_report, "date_text"), "今日账本 · 社区早餐档");
+    EXPECT_EQ(rec::whole(m.day_flow().last_report, "net"),
+              st.day_revenue + st.day_tips - st.day_cost - rec::whole(m.day_flow().last_report, "rent") -
+                  rec::whole(m.day_flow().last_report, "salary"));
     // the closed day is stored as the start of the next one; the state keeps its day
     EXPECT_EQ(st.day, 1);
     EXPECT_EQ(rec::whole(r.save_doc(), "day"), 2);
@@ -145,11 +145,11 @@ TEST(MainFlowFirstDay, FromTheNewGameToTheNextMorning) {
 
     r.press("继续下一天 ▶");
     EXPECT_EQ(st.day, 2);
-    EXPECT_FALSE(m.day_settled);
+    EXPECT_FALSE(MainScreenProbe(m).day_settled());
     EXPECT_EQ(rec::whole(r.save_doc(), "day"), 2);
     // from the second day on the rival's move is drawn and shown on the card
     ASSERT_FALSE(r.fx.data.rival_candidates(st.level).empty());
-    ASSERT_EQ(m.mode, Mode::EVENT);
+    ASSERT_EQ(m.mode(), Mode::EVENT);
     ASSERT_NE(r.overlay_screen<DayEventScreen>(), nullptr);
     EXPECT_EQ(r.overlay_screen<DayEventScreen>()->event_data, st.day_event);
     EXPECT_FALSE(rec::is_empty(st.day_event));
@@ -162,7 +162,7 @@ TEST(MainFlowFirstDay, FromTheNewGameToTheNextMorning) {
         EXPECT_EQ(r.hint().rfind("【" + title + "】第 2 天开张！", 0), 0u) << r.hint();
         st.fast_mode = true;
     }
-    EXPECT_EQ(m.mode, Mode::PLAY);
+    EXPECT_EQ(m.mode(), Mode::PLAY);
 }
 
 TEST(MainFlowFirstDay, EveryWaitOfTheDepartureFollowsTheClock) {
@@ -172,14 +172,14 @@ TEST(MainFlowFirstDay, EveryWaitOfTheDepartureFollowsTheClock) {
     r.st().fast_mode = false;
     r.reply_and_order();
     r.cook_and_plate();
-    m.kitchen._on_serve_pressed();
-    EXPECT_TRUE(rec::is_empty(m.day_flow.current_customer)) << "the slot is free at once";
-    const std::size_t index = m.day_flow.customer_index;
+    m.kitchen()._on_serve_pressed();
+    EXPECT_TRUE(rec::is_empty(m.day_flow().current_customer)) << "the slot is free at once";
+    const std::size_t index = m.day_flow().customer_index;
     r.run(1.7);
-    EXPECT_EQ(m.day_flow.customer_index, index) << "1.2 s and 0.55 s must pass first";
+    EXPECT_EQ(m.day_flow().customer_index, index) << "1.2 s and 0.55 s must pass first";
     r.run(0.1);
-    EXPECT_EQ(m.day_flow.customer_index, index + 1);
-    EXPECT_FALSE(rec::is_empty(m.day_flow.current_customer));
+    EXPECT_EQ(m.day_flow().customer_index, index + 1);
+    EXPECT_FALSE(rec::is_empty(m.day_flow().current_customer));
 }
 
 // ---------------------------------------------------------------- payments
@@ -201,15 +201,15 @@ TEST(MainFlowPayment, WaitingTooLongCostsTheTipOnly) {
         Rig r;
         r.new_game_to_play();
         MainScreen& m = r.m();
-        ASSERT_TRUE(m.day_flow.dialogue_triggered);
+        ASSERT_TRUE(m.day_flow().dialogue_triggered);
         r.reply_and_order(row.right_reply);
         if (row.waited) {
             r.run(0.02);
-            m.lobby.patience_left = 0;
+            m.lobby().patience_left = 0;
         }
         r.cook_and_plate();
         const rec::Whole coins = r.st().coins;
-        m.kitchen._on_serve_pressed();
+        m.kitchen()._on_serve_pressed();
         const rec::Whole tips = r.st().day_tips;
         const rec::Whole paid = r.st().coins - coins;
         if (row.waited) {
@@ -220,7 +220,7 @@ TEST(MainFlowPayment, WaitingTooLongCostsTheTipOnly) {
             EXPECT_GT(tips, 0);
         }
         bool notice = false;
-        for (Label* l : r.all<Label>(m.lobby)) notice |= l->text() == "等太久了，小费没了";
+        for (Label* l : r.all<Label>(m.lobby())) notice |= l->text() == "等太久了，小费没了";
         EXPECT_EQ(notice, row.notice != nullptr);
     }
 }
@@ -232,7 +232,7 @@ TEST(MainFlowPayment, APerfectDishThatCompletesACombo) {
     r.st().combo = 2;
     r.reply_and_order(true);
     r.cook_and_plate(true);
-    m.kitchen._on_serve_pressed();
+    m.kitchen()._on_serve_pressed();
     const std::string hint = r.hint();
     const std::string tail = " 完美出餐！ 金句连击×1.5！";
     ASSERT_GE(hint.size(), tail.size());
@@ -245,19 +245,19 @@ TEST(MainFlowPayment, ALosingDayHasANegativeNet) {
     r.new_game_to_play();
     r.st().day_cost = 900;
     close_day(r);
-    EXPECT_LT(rec::whole(r.m().day_flow.last_report, "net"), 0);
-    EXPECT_EQ(rec::whole(r.m().day_flow.last_report, "cost"), 900);
+    EXPECT_LT(rec::whole(r.m().day_flow().last_report, "net"), 0);
+    EXPECT_EQ(rec::whole(r.m().day_flow().last_report, "cost"), 900);
 }
 
 TEST(MainFlowPayment, ADayIsClosedOnce) {
     Rig r;
     r.new_game_to_play();
     close_day(r);
-    const Record report = r.m().day_flow.last_report;
+    const Record report = r.m().day_flow().last_report;
     const std::string saved = r.save_text();
     const rec::Whole coins = r.st().coins;
     r.m()._end_day();
-    EXPECT_EQ(r.m().day_flow.last_report, report);
+    EXPECT_EQ(r.m().day_flow().last_report, report);
     EXPECT_EQ(r.save_text(), saved);
     EXPECT_EQ(r.st().coins, coins) << "rent is charged once";
 }
@@ -270,16 +270,16 @@ TEST(MainFlowSettlement, BuyingAtTheSettlementRebuildsItWithTheSameAccount) {
     r.serve_one();
     close_day(r);
     MainScreen& m = r.m();
-    const Record closed = m.day_flow.last_report;
+    const Record closed = m.day_flow().last_report;
     r.st().level = 2;
     r.st().coins = 5000;
     r.press("店铺");
-    ASSERT_EQ(m.mode, Mode::SHOP);
+    ASSERT_EQ(m.mode(), Mode::SHOP);
     EXPECT_EQ(r.overlay_screen<SettlementScreen>(), nullptr) << "the shop takes the whole layer";
     ASSERT_TRUE(r.st().hire_staff("xiaochen")["ok"].get<bool>());
     r.st().rep += 7;
     r.press("关闭 ▶");
-    EXPECT_EQ(m.mode, Mode::SETTLE);
+    EXPECT_EQ(m.mode(), Mode::SETTLE);
     auto* settlement = r.overlay_screen<SettlementScreen>();
     ASSERT_NE(settlement, nullptr);
     for (const char* key : {"day", "date_text", "revenue", "tips", "cost", "rent", "salary", "net", "served_today",
@@ -289,7 +289,7 @@ TEST(MainFlowSettlement, BuyingAtTheSettlementRebuildsItWithTheSameAccount) {
     EXPECT_EQ(settlement->report["upgrade_progress"], r.st().upgrade_progress());
     // the hired waiter stands in the room at once
     bool named = false;
-    for (Label* l : r.all<Label>(m.lobby)) named |= l->text() == "小陈";
+    for (Label* l : r.all<Label>(m.lobby())) named |= l->text() == "小陈";
     EXPECT_TRUE(named);
 }
 
@@ -338,7 +338,7 @@ TEST(MainFlowLeaving, WhatAContinuedGameFindsAfterLeaving) {
         r.m()._clear_overlay();
         st.day = 3;
         r.m()._start_day();
-        if (r.m().mode == Mode::EVENT) r.press("开门营业 ▶");
+        if (r.m().mode() == Mode::EVENT) r.press("开门营业 ▶");
         r.run(0.05);
         const rec::Whole opening_coins = st.coins;
         row.reach(r);
@@ -347,7 +347,7 @@ TEST(MainFlowLeaving, WhatAContinuedGameFindsAfterLeaving) {
             ASSERT_NE(left_with, opening_coins);
         }
         r.m()._on_back_to_title();
-        ASSERT_EQ(r.m().mode, Mode::TITLE);
+        ASSERT_EQ(r.m().mode(), Mode::TITLE);
         // the title's summary shows the day a continue starts
         EXPECT_EQ(rec::whole(r.overlay_screen<TitleScreen>()->save_info, "day"), row.day);
 
@@ -356,18 +356,18 @@ TEST(MainFlowLeaving, WhatAContinuedGameFindsAfterLeaving) {
         r.frame();
         EXPECT_EQ(st.day, row.day);
         EXPECT_EQ(st.coins, row.kept ? left_with : opening_coins);
-        EXPECT_TRUE(r.m().mode == Mode::EVENT || r.m().mode == Mode::PLAY);
+        EXPECT_TRUE(r.m().mode() == Mode::EVENT || r.m().mode() == Mode::PLAY);
     }
 }
 
 TEST(MainFlowLeaving, ADayEventCardComesAgain) {
     Rig r;
     r.new_game_to_card();
-    ASSERT_EQ(r.m().mode, Mode::EVENT);
+    ASSERT_EQ(r.m().mode(), Mode::EVENT);
     r.m()._on_back_to_title();
     r.st().new_game();
     r.m()._on_continue();
-    EXPECT_EQ(r.m().mode, Mode::EVENT);
+    EXPECT_EQ(r.m().mode(), Mode::EVENT);
     EXPECT_EQ(r.st().day, 1);
     EXPECT_NE(r.overlay_screen<DayEventScreen>(), nullptr);
 }
@@ -375,13 +375,13 @@ TEST(MainFlowLeaving, ADayEventCardComesAgain) {
 TEST(MainFlowLeaving, TheFirstChapterComesAgainIfLeftDuringIt) {
     Rig r;
     r.press("新游戏");
-    ASSERT_EQ(r.m().mode, Mode::STORY);
+    ASSERT_EQ(r.m().mode(), Mode::STORY);
     r.h.tree.close_requested.emit();
     Record doc = r.save_doc();
     EXPECT_EQ(rec::text(doc, "pending_story"), "ch1");
     r.st().new_game();
     r.m()._on_continue();
-    ASSERT_EQ(r.m().mode, Mode::STORY);
+    ASSERT_EQ(r.m().mode(), Mode::STORY);
     EXPECT_EQ(rec::text(r.overlay_screen<StoryScreen>()->entry, "id"), "ch1");
 }
 
@@ -401,7 +401,7 @@ TEST(MainFlowUpgrade, FromLevelOneThroughTheTauntAndTheChapterToTheNextDay) {
     r.quiet();
 
     r.press("升级店铺 ▶");
-    ASSERT_EQ(m.mode, Mode::UPGRADE);
+    ASSERT_EQ(m.mode(), Mode::UPGRADE);
     EXPECT_EQ(st.level, 2);
     EXPECT_EQ(st.coins, coins - cost);
     EXPECT_TRUE(r.sounded("levelup"));
@@ -416,7 +416,7 @@ TEST(MainFlowUpgrade, FromLevelOneThroughTheTauntAndTheChapterToTheNextDay) {
     EXPECT_EQ(rec::whole(up->info, "new_level"), 2);
 
     r.press("继续经营 ▶");
-    ASSERT_EQ(m.mode, Mode::STORY);
+    ASSERT_EQ(m.mode(), Mode::STORY);
     EXPECT_EQ(rec::text(r.overlay_screen<StoryScreen>()->entry, "id"), "taunt_lv2");
     EXPECT_EQ(r.fx.audio.current_bgm, "tension");
     const std::string before_taunt = r.save_text();
@@ -424,7 +424,7 @@ TEST(MainFlowUpgrade, FromLevelOneThroughTheTauntAndTheChapterToTheNextDay) {
     r.frame();
     EXPECT_TRUE(st.story_seen.contains("taunt_lv2"));
     EXPECT_EQ(r.save_text(), before_taunt) << "the taunt scene writes nothing";
-    ASSERT_EQ(m.mode, Mode::STORY);
+    ASSERT_EQ(m.mode(), Mode::STORY);
     EXPECT_EQ(rec::text(r.overlay_screen<StoryScreen>()->entry, "id"), "ch2");
     EXPECT_EQ(r.fx.audio.current_bgm, "night");
 
@@ -434,8 +434,8 @@ TEST(MainFlowUpgrade, FromLevelOneThroughTheTauntAndTheChapterToTheNextDay) {
     EXPECT_EQ(st.coins, before_reward + reward(r, "ch2", "coins"));
     EXPECT_EQ(st.pending_story, "");
     EXPECT_EQ(st.day, 2);
-    EXPECT_FALSE(m.day_settled);
-    EXPECT_TRUE(m.mode == Mode::EVENT || m.mode == Mode::PLAY);
+    EXPECT_FALSE(MainScreenProbe(m).day_settled());
+    EXPECT_TRUE(m.mode() == Mode::EVENT || m.mode() == Mode::PLAY);
     doc = r.save_doc();
     EXPECT_EQ(rec::whole(doc, "day"), 2);
     EXPECT_TRUE(rec::object(doc, "story_seen").contains("ch2"));
@@ -454,12 +454,12 @@ TEST(MainFlowUpgrade, LeavingDuringTheTauntPlaysTheChapterButNotTheTauntAgain) {
     r.st().new_game();
     r.m()._show_title();
     r.m()._on_continue();
-    ASSERT_EQ(r.m().mode, Mode::STORY);
+    ASSERT_EQ(r.m().mode(), Mode::STORY);
     EXPECT_EQ(rec::text(r.overlay_screen<StoryScreen>()->entry, "id"), "ch2");
     EXPECT_EQ(r.st().day, 2);
     r.skip_stories();
     EXPECT_EQ(r.st().day, 2) << "the saved day is already the next one";
-    EXPECT_TRUE(r.m().mode == Mode::EVENT || r.m().mode == Mode::PLAY);
+    EXPECT_TRUE(r.m().mode() == Mode::EVENT || r.m().mode() == Mode::PLAY);
 }
 
 TEST(MainFlowUpgrade, AChapterAlreadySeenIsNotOwed) {
@@ -473,7 +473,7 @@ TEST(MainFlowUpgrade, AChapterAlreadySeenIsNotOwed) {
     r.press("继续经营 ▶");
     r.skip_stories();   // the taunt only
     EXPECT_EQ(r.st().day, 2);
-    EXPECT_TRUE(r.m().mode == Mode::EVENT || r.m().mode == Mode::PLAY);
+    EXPECT_TRUE(r.m().mode() == Mode::EVENT || r.m().mode() == Mode::PLAY);
 }
 
 TEST(MainFlowUpgrade, AnUpgradePressWhenTheNeedsAreNotMetDoesNothing) {
@@ -482,7 +482,7 @@ TEST(MainFlowUpgrade, AnUpgradePressWhenTheNeedsAreNotMetDoesNothing) {
     close_day(r);
     const std::string saved = r.save_text();
     r.m()._on_upgrade();
-    EXPECT_EQ(r.m().mode, Mode::SETTLE);
+    EXPECT_EQ(r.m().mode(), Mode::SETTLE);
     EXPECT_EQ(r.st().level, 1);
     EXPECT_EQ(r.save_text(), saved);
 }
@@ -503,7 +503,7 @@ TEST(MainFlowEnding, TheLastLevelUpEndsTheStoryWithTheRecords) {
     r.skip_stories();   // the level-10 taunt, then "ch10"
 
     ASSERT_NE(r.dialog("info_dialog"), nullptr);
-    EXPECT_EQ(m.mode, Mode::UPGRADE);
+    EXPECT_EQ(m.mode(), Mode::UPGRADE);
     EXPECT_TRUE(st.endless);
     EXPECT_TRUE(st.demo_finished);
     EXPECT_EQ(r.dialog_text("info_dialog", "title"), "大结局 · 城市名店");
@@ -517,7 +517,7 @@ TEST(MainFlowEnding, TheLastLevelUpEndsTheStoryWithTheRecords) {
 
     r.press("继续经营 ▶");
     EXPECT_EQ(st.day, 2);
-    EXPECT_TRUE(m.mode == Mode::EVENT || m.mode == Mode::PLAY);
+    EXPECT_TRUE(m.mode() == Mode::EVENT || m.mode() == Mode::PLAY);
     EXPECT_TRUE(st.endless);
 }
 
@@ -536,7 +536,7 @@ TEST(MainFlowCatchUp, MissedChaptersPlayInOrderBeforeTheDay) {
     r.st().fast_mode = true;
     m._on_continue();
     std::vector<std::string> played;
-    for (int i = 0; i < 5 && m.mode == Mode::STORY; ++i) {
+    for (int i = 0; i < 5 && m.mode() == Mode::STORY; ++i) {
         played.push_back(rec::text(r.overlay_screen<StoryScreen>()->entry, "id"));
         const std::string before = r.save_text();
         r.h.tree.key(Key::Escape);
@@ -546,8 +546,8 @@ TEST(MainFlowCatchUp, MissedChaptersPlayInOrderBeforeTheDay) {
     EXPECT_EQ(played, (std::vector<std::string>{"ch2", "ch3"}));
     EXPECT_EQ(r.st().coins, 10 + reward(r, "ch2", "coins") + reward(r, "ch3", "coins"));
     EXPECT_EQ(r.st().day, 9);
-    EXPECT_FALSE(m._catchup_running);
-    EXPECT_TRUE(m.mode == Mode::EVENT || m.mode == Mode::PLAY);
+    EXPECT_FALSE(MainScreenProbe(m).catchup_running());
+    EXPECT_TRUE(m.mode() == Mode::EVENT || m.mode() == Mode::PLAY);
 }
 
 TEST(MainFlowCatchUp, CatchingUpTheLastChapterShowsTheShortEnding) {
@@ -565,7 +565,7 @@ TEST(MainFlowCatchUp, CatchingUpTheLastChapterShowsTheShortEnding) {
     ASSERT_EQ(rec::text(r.overlay_screen<StoryScreen>()->entry, "id"), "ch10");
     r.skip_stories();
     ASSERT_NE(r.dialog("info_dialog"), nullptr);
-    EXPECT_EQ(m.mode, Mode::STORY);
+    EXPECT_EQ(m.mode(), Mode::STORY);
     EXPECT_EQ(r.dialog("info_dialog")->find_child("background"), nullptr);
     const std::string body = r.dialog_text("info_dialog", "text");
     EXPECT_EQ(body.find("当前纪录"), std::string::npos);
@@ -573,9 +573,9 @@ TEST(MainFlowCatchUp, CatchingUpTheLastChapterShowsTheShortEnding) {
     EXPECT_EQ(body.substr(body.size() - tail.size()), tail);
     EXPECT_TRUE(r.st().endless);
     r.press("继续经营 ▶");
-    EXPECT_FALSE(m._catchup_running);
+    EXPECT_FALSE(MainScreenProbe(m).catchup_running());
     EXPECT_EQ(r.st().day, 40);
-    EXPECT_TRUE(m.mode == Mode::EVENT || m.mode == Mode::PLAY);
+    EXPECT_TRUE(m.mode() == Mode::EVENT || m.mode() == Mode::PLAY);
 }
 
 TEST(MainFlowCatchUp, AnEndingFlagEndsTheStoryAfterALevelUpButNotInACatchUp) {
@@ -619,6 +619,6 @@ TEST(MainFlowCatchUp, AnEndingFlagEndsTheStoryAfterALevelUpButNotInACatchUp) {
         r.skip_stories();
         EXPECT_EQ(r.dialog("info_dialog"), nullptr);
         EXPECT_FALSE(r.st().endless);
-        EXPECT_TRUE(r.m().mode == Mode::EVENT || r.m().mode == Mode::PLAY);
+        EXPECT_TRUE(r.m().mode() == Mode::EVENT || r.m().mode() == Mode::PLAY);
     }
 }

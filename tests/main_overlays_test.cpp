@@ -23,7 +23,7 @@ void heating(Rig& r) {
     r.new_game_to_play();
     r.st().fast_mode = false;
     r.reply_and_order();
-    KitchenPanel& k = r.m().kitchen;
+    KitchenPanel& k = r.m().kitchen();
     for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) k._on_ingredient_pressed(id);
     while (k.cut_count < k.cut_needed) k._on_cut_pressed();
     k._on_heat_pressed();
@@ -54,34 +54,34 @@ TEST(MainOverlays, AnOverlayOverTheHeatStopsTheBarTheSoundsAndThePatience) {
         Rig r;
         heating(r);
         MainScreen& m = r.m();
-        ASSERT_EQ(m.kitchen.step, KitchenPanel::Step::HEAT);
+        ASSERT_EQ(m.kitchen().step, KitchenPanel::Step::HEAT);
         ASSERT_EQ(r.loop_db("sizzle"), -3.0);
         ASSERT_TRUE(r.loop_db("street").has_value());
         if (!row.sfx_on) {
             r.st().sfx_on = false;
             r.fx.audio.enabled = false;
         }
-        const double patience = m.lobby.patience_left;
+        const double patience = m.lobby().patience_left;
 
         row.open(m);
-        const double progress = m.kitchen.heat_progress;
+        const double progress = m.kitchen().heat_progress;
         r.run(1.0);
-        EXPECT_TRUE(m.kitchen.paused);
-        EXPECT_EQ(m.kitchen.heat_progress, progress) << "the heat bar stands still";
-        EXPECT_EQ(m.kitchen.step, KitchenPanel::Step::HEAT) << "and stops nothing by itself";
+        EXPECT_TRUE(m.kitchen().paused);
+        EXPECT_EQ(m.kitchen().heat_progress, progress) << "the heat bar stands still";
+        EXPECT_EQ(m.kitchen().step, KitchenPanel::Step::HEAT) << "and stops nothing by itself";
         EXPECT_FALSE(r.loop_db("sizzle").has_value());
         EXPECT_FALSE(r.loop_db("street").has_value());
-        EXPECT_FALSE(m.lobby.patience_running);
-        EXPECT_NEAR(m.lobby.patience_left, patience, 0.25);
+        EXPECT_FALSE(m.lobby().patience_running);
+        EXPECT_NEAR(m.lobby().patience_left, patience, 0.25);
 
         row.close(m);
         r.run(0.3);
-        EXPECT_EQ(m.mode, Mode::PLAY);
+        EXPECT_EQ(m.mode(), Mode::PLAY);
         EXPECT_EQ(r.fx.audio.current_bgm, "day");
-        EXPECT_FALSE(m.kitchen.paused);
-        EXPECT_GT(m.kitchen.heat_progress, progress);
-        EXPECT_TRUE(m.lobby.patience_running);
-        EXPECT_LT(m.lobby.patience_left, patience - 0.2);
+        EXPECT_FALSE(m.kitchen().paused);
+        EXPECT_GT(m.kitchen().heat_progress, progress);
+        EXPECT_TRUE(m.lobby().patience_running);
+        EXPECT_LT(m.lobby().patience_left, patience - 0.2);
         if (row.sfx_on) {
             EXPECT_EQ(r.loop_db("sizzle"), -9.0) << "the sizzle comes back quieter";
             EXPECT_TRUE(r.loop_db("street").has_value());
@@ -98,18 +98,18 @@ TEST(MainOverlays, TheDebugPanelHoldsTheDayButNotItsSounds) {
     MainScreen& m = r.m();
     r.h.tree.key(Key::F2);
     r.frame();
-    ASSERT_EQ(m.mode, Mode::DEBUG);
+    ASSERT_EQ(m.mode(), Mode::DEBUG);
     EXPECT_NE(r.overlay_screen<DebugPanel>(), nullptr);
-    EXPECT_TRUE(m.kitchen.paused);
-    EXPECT_FALSE(m.lobby.patience_running);
+    EXPECT_TRUE(m.kitchen().paused);
+    EXPECT_FALSE(m.lobby().patience_running);
     EXPECT_TRUE(r.loop_db("sizzle").has_value());
     EXPECT_EQ(r.fx.audio.current_bgm, "day");
     r.h.tree.key(Key::F2);
     r.frame();
-    EXPECT_EQ(m.mode, Mode::PLAY);
+    EXPECT_EQ(m.mode(), Mode::PLAY);
     EXPECT_EQ(r.overlay_screen<DebugPanel>(), nullptr);
-    EXPECT_TRUE(m.lobby.patience_running);
-    EXPECT_FALSE(m.kitchen.paused);
+    EXPECT_TRUE(m.lobby().patience_running);
+    EXPECT_FALSE(m.kitchen().paused);
 }
 
 TEST(MainOverlays, MusicFollowsTheModeBeneath) {
@@ -137,7 +137,7 @@ TEST(MainOverlays, OneOverlayAtATimeAndNoneOutsidePlayOrTheSettlement) {
     m._open_pause();
     m._open_help();
     m._toggle_debug();
-    EXPECT_EQ(m.mode, Mode::EVENT);
+    EXPECT_EQ(m.mode(), Mode::EVENT);
     EXPECT_EQ(r.overlay_screen<ShopScreen>(), nullptr);
 
     r.open_day();
@@ -146,10 +146,10 @@ TEST(MainOverlays, OneOverlayAtATimeAndNoneOutsidePlayOrTheSettlement) {
     m._open_shop();
     m._open_pause();
     m._open_help();
-    EXPECT_EQ(m.mode, Mode::SHOP);
+    EXPECT_EQ(m.mode(), Mode::SHOP);
     EXPECT_EQ(r.overlay_screen<ShopScreen>(), shop);
-    EXPECT_EQ(r.all<ShopScreen>(m.overlay).size(), 1u);
-    EXPECT_EQ(m.overlays_.beneath(), Mode::PLAY);
+    EXPECT_EQ(r.all<ShopScreen>(m.overlay()).size(), 1u);
+    EXPECT_EQ(MainScreenProbe(m).beneath(), Mode::PLAY);
 }
 
 // ---------------------------------------------------------------- the day goes on behind
@@ -162,12 +162,12 @@ TEST(MainOverlays, ACustomerWhoseTimeHasComeArrivesBehindThePause) {
     r.press("开门营业 ▶");
     m._open_pause();
     r.run(0.6);
-    EXPECT_EQ(m.mode, Mode::PAUSE);
-    EXPECT_FALSE(rec::is_empty(m.day_flow.current_customer));
+    EXPECT_EQ(m.mode(), Mode::PAUSE);
+    EXPECT_FALSE(rec::is_empty(m.day_flow().current_customer));
     EXPECT_NE(r.overlay_screen<PauseScreen>(), nullptr);
     m._close_pause();
-    EXPECT_EQ(m.mode, Mode::PLAY);
-    EXPECT_FALSE(rec::is_empty(m.day_flow.current_customer)) << "closing leaves the customer present";
+    EXPECT_EQ(m.mode(), Mode::PLAY);
+    EXPECT_FALSE(rec::is_empty(m.day_flow().current_customer)) << "closing leaves the customer present";
 }
 
 TEST(MainOverlays, TheShopBetweenTwoCustomersLetsTheNextOneIn) {
@@ -177,13 +177,13 @@ TEST(MainOverlays, TheShopBetweenTwoCustomersLetsTheNextOneIn) {
     r.st().fast_mode = false;
     r.reply_and_order();
     r.cook_and_plate();
-    m.kitchen._on_serve_pressed();
-    const std::size_t index = m.day_flow.customer_index;
+    m.kitchen()._on_serve_pressed();
+    const std::size_t index = m.day_flow().customer_index;
     m._open_shop();
     r.run(2.0);
-    EXPECT_EQ(m.mode, Mode::SHOP);
-    EXPECT_EQ(m.day_flow.customer_index, index + 1);
-    EXPECT_FALSE(rec::is_empty(m.day_flow.current_customer));
+    EXPECT_EQ(m.mode(), Mode::SHOP);
+    EXPECT_EQ(m.day_flow().customer_index, index + 1);
+    EXPECT_FALSE(rec::is_empty(m.day_flow().current_customer));
 }
 
 TEST(MainOverlays, TheLastCustomerDoneBehindAnOverlayClosesTheDayWhenItCloses) {
@@ -203,20 +203,20 @@ TEST(MainOverlays, TheLastCustomerDoneBehindAnOverlayClosesTheDayWhenItCloses) {
         r.new_game_to_play();
         MainScreen& m = r.m();
         // only the current customer is left
-        m.day_flow.day_sequence.resize(m.day_flow.customer_index);
+        MainScreenProbe(m).flow().day_sequence.resize(m.day_flow().customer_index);
         r.st().fast_mode = false;
         r.reply_and_order();
         r.cook_and_plate();
-        m.kitchen._on_serve_pressed();
+        m.kitchen()._on_serve_pressed();
         row.open(m);
         r.run(2.0);
-        EXPECT_NE(m.mode, Mode::SETTLE);
-        EXPECT_TRUE(m._pending_end_day);
+        EXPECT_NE(m.mode(), Mode::SETTLE);
+        EXPECT_TRUE(MainScreenProbe(m).pending_end_day());
         EXPECT_EQ(r.overlay_screen<SettlementScreen>(), nullptr);
         row.close(m);
         r.frame();
-        EXPECT_EQ(m.mode, Mode::SETTLE);
-        EXPECT_FALSE(m._pending_end_day);
+        EXPECT_EQ(m.mode(), Mode::SETTLE);
+        EXPECT_FALSE(MainScreenProbe(m).pending_end_day());
         EXPECT_NE(r.overlay_screen<SettlementScreen>(), nullptr);
     }
 }
@@ -233,11 +233,11 @@ TEST(MainOverlays, ThePauseLiesOverTheSettlementAndLeavesItAsItWas) {
     ASSERT_NE(settlement, nullptr);
     r.h.tree.key(Key::Escape);
     r.frame();
-    EXPECT_EQ(m.mode, Mode::PAUSE);
+    EXPECT_EQ(m.mode(), Mode::PAUSE);
     EXPECT_EQ(r.overlay_screen<SettlementScreen>(), settlement);
     EXPECT_NE(r.overlay_screen<PauseScreen>(), nullptr);
     r.press("继续游戏");
-    EXPECT_EQ(m.mode, Mode::SETTLE);
+    EXPECT_EQ(m.mode(), Mode::SETTLE);
     EXPECT_EQ(r.overlay_screen<SettlementScreen>(), settlement);
     EXPECT_EQ(r.overlay_screen<PauseScreen>(), nullptr);
 }
@@ -249,12 +249,12 @@ TEST(MainOverlays, HelpAtTheSettlementGivesTheReportBackWhenClosed) {
     m._end_day();
     m._open_help();
     r.frame();
-    EXPECT_EQ(m.mode, Mode::PAUSE);
+    EXPECT_EQ(m.mode(), Mode::PAUSE);
     EXPECT_EQ(r.overlay_screen<SettlementScreen>(), nullptr);
     r.press("知道了 ▶");
-    EXPECT_EQ(m.mode, Mode::SETTLE);
+    EXPECT_EQ(m.mode(), Mode::SETTLE);
     ASSERT_NE(r.overlay_screen<SettlementScreen>(), nullptr);
-    EXPECT_EQ(r.overlay_screen<SettlementScreen>()->report, m.day_flow.last_report);
+    EXPECT_EQ(r.overlay_screen<SettlementScreen>()->report, m.day_flow().last_report);
 }
 
 TEST(MainOverlays, TheDebugPanelsSettlementJump) {
@@ -264,10 +264,10 @@ TEST(MainOverlays, TheDebugPanelsSettlementJump) {
         MainScreen& m = r.m();
         m._toggle_debug();
         r.press("跳到本日结算");
-        EXPECT_EQ(m.mode, Mode::SETTLE);
+        EXPECT_EQ(m.mode(), Mode::SETTLE);
         EXPECT_NE(r.overlay_screen<SettlementScreen>(), nullptr);
         EXPECT_EQ(r.overlay_screen<DebugPanel>(), nullptr);
-        EXPECT_EQ(rec::whole(m.day_flow.last_report, "day"), 1);
+        EXPECT_EQ(rec::whole(m.day_flow().last_report, "day"), 1);
     }
     {
         Rig r;
@@ -278,14 +278,14 @@ TEST(MainOverlays, TheDebugPanelsSettlementJump) {
         const rec::Whole coins = r.st().coins;
         m._toggle_debug();
         r.press("+1000 金币");
-        EXPECT_EQ(r.m().hud.coin_label->text(), std::to_string(coins + 1000));
+        EXPECT_EQ(r.m().hud().coin_label->text(), std::to_string(coins + 1000));
         r.press("跳到本日结算");
-        EXPECT_EQ(m.mode, Mode::SETTLE);
+        EXPECT_EQ(m.mode(), Mode::SETTLE);
         EXPECT_EQ(r.st().day, 1) << "no second closing";
         auto* settlement = r.overlay_screen<SettlementScreen>();
         ASSERT_NE(settlement, nullptr);
         EXPECT_EQ(settlement->report["upgrade_progress"], r.st().upgrade_progress());
-        EXPECT_EQ(r.all<SettlementScreen>(m.overlay).size(), 1u);
+        EXPECT_EQ(r.all<SettlementScreen>(m.overlay()).size(), 1u);
     }
 }
 
@@ -297,8 +297,8 @@ TEST(MainOverlays, ThePausesDebugButtonOpensThePanelFromThere) {
         if (at_settlement) m._end_day();
         m._open_pause();
         r.press("调试面板（游戏自带）");
-        EXPECT_EQ(m.mode, Mode::DEBUG);
-        EXPECT_EQ(m.overlays_.beneath(), at_settlement ? Mode::SETTLE : Mode::PLAY);
+        EXPECT_EQ(m.mode(), Mode::DEBUG);
+        EXPECT_EQ(MainScreenProbe(m).beneath(), at_settlement ? Mode::SETTLE : Mode::PLAY);
         EXPECT_EQ(r.overlay_screen<PauseScreen>(), nullptr);
         EXPECT_NE(r.overlay_screen<DebugPanel>(), nullptr);
         EXPECT_EQ(r.overlay_screen<SettlementScreen>() != nullptr, at_settlement);
@@ -339,10 +339,10 @@ TEST(MainOverlays, SwitchesChangedDuringADayAreKeptWhenLeavingIt) {
     r.frame();
     ASSERT_TRUE(r.st().assist);
     EXPECT_FALSE(r.fx.audio.enabled);
-    EXPECT_TRUE(rec::flag(m.day_start_save, "assist"));
-    EXPECT_FALSE(rec::flag(m.day_start_save, "sfx_on", true));
+    EXPECT_TRUE(rec::flag(MainScreenProbe(m).day_start_save(), "assist"));
+    EXPECT_FALSE(rec::flag(MainScreenProbe(m).day_start_save(), "sfx_on", true));
     r.press("存档并返回标题");
-    EXPECT_EQ(m.mode, Mode::TITLE);
+    EXPECT_EQ(m.mode(), Mode::TITLE);
     Record doc = r.save_doc();
     EXPECT_TRUE(rec::flag(doc, "assist"));
     EXPECT_FALSE(rec::flag(doc, "sfx_on", true));
@@ -360,16 +360,16 @@ TEST(MainOverlays, AConfirmedResetReturnsToATitleWithoutContinue) {
     r.click(*r.overlay_screen<PauseScreen>()->reset_btn);
     r.frame();
     EXPECT_TRUE(r.fx.saves.has_save()) << "one press deletes nothing";
-    EXPECT_EQ(m.mode, Mode::PAUSE);
+    EXPECT_EQ(m.mode(), Mode::PAUSE);
     r.click(*r.overlay_screen<PauseScreen>()->reset_btn);
     r.frame();
-    EXPECT_EQ(m.mode, Mode::TITLE);
+    EXPECT_EQ(m.mode(), Mode::TITLE);
     EXPECT_FALSE(r.fx.saves.has_save());
     ASSERT_NE(r.overlay_screen<TitleScreen>(), nullptr);
     EXPECT_TRUE(r.overlay_screen<TitleScreen>()->continue_btn->disabled());
-    EXPECT_TRUE(rec::is_empty(m.day_start_save));
+    EXPECT_TRUE(rec::is_empty(MainScreenProbe(m).day_start_save()));
     EXPECT_EQ(r.st().pending_story, "");
     // nothing left to delete is no error
     m._on_reset_and_title();
-    EXPECT_EQ(m.mode, Mode::TITLE);
+    EXPECT_EQ(m.mode(), Mode::TITLE);
 }

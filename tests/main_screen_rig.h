@@ -29,6 +29,7 @@
 #include "panels/kitchen.h"
 #include "panels/lobby.h"
 #include "support/headless.h"
+#include "support/main_screen_probe.h"
 #include "support/services_fixture.h"
 #include "ui/audio_manager.h"
 
@@ -141,13 +142,13 @@ struct Rig {
     }
     template <class T>
     T* overlay_screen() {
-        auto found = all<T>(ms->overlay);
+        auto found = all<T>(ms->overlay());
         return found.empty() ? nullptr : found.back();
     }
     // The topmost shown button of the overlay layer with exactly this text.
     Button* overlay_button(const std::string& text) {
         Button* hit = nullptr;
-        for (Button* b : all<Button>(ms->overlay))
+        for (Button* b : all<Button>(ms->overlay()))
             if (b->text() == text) hit = b;
         return hit;
     }
@@ -165,12 +166,12 @@ struct Rig {
     }
     std::size_t overlay_count() {
         std::size_t n = 0;
-        for (auto& c : ms->overlay.children())
+        for (auto& c : ms->overlay().children())
             if (!c->is_queued_for_deletion()) ++n;
         return n;
     }
     Control* dialog(const std::string& name) {
-        for (auto& c : ms->overlay.children())
+        for (auto& c : ms->overlay().children())
             if (!c->is_queued_for_deletion() && c->name() == name) return dynamic_cast<Control*>(c.get());
         return nullptr;
     }
@@ -180,7 +181,7 @@ struct Rig {
         auto* l = dynamic_cast<Label*>(d->find_child(part));
         return l ? l->text() : std::string();
     }
-    std::string hint() const { return ms->hint_label.text(); }
+    std::string hint() const { return ms->hint_label().text(); }
 
     // ---- sounds ----
     // The one-shot effects playing now, in voice order.
@@ -216,7 +217,7 @@ struct Rig {
     // ---- playing ----
     // Skips story scenes (Escape reaches the story screen first) until none is shown.
     void skip_stories(int at_most = 20) {
-        for (int i = 0; i < at_most && ms->mode == Mode::STORY && !dialog("info_dialog"); ++i) {
+        for (int i = 0; i < at_most && ms->mode() == Mode::STORY && !dialog("info_dialog"); ++i) {
             h.tree.key(Key::Escape);
             frame();
         }
@@ -232,7 +233,7 @@ struct Rig {
     // On to the first customer of the day: the card's button when a card shows, then
     // the opening wait.
     void open_day() {
-        if (ms->mode == Mode::EVENT) press("开门营业 ▶");
+        if (ms->mode() == Mode::EVENT) press("开门营业 ▶");
         run(0.05);
     }
     void new_game_to_play() {
@@ -240,19 +241,19 @@ struct Rig {
         open_day();
     }
     int option_index(bool right) const {
-        const Record& options = rec::list(ms->day_flow.current_dialogue, "options");
+        const Record& options = rec::list(ms->day_flow().current_dialogue, "options");
         for (std::size_t i = 0; i < options.size(); ++i)
             if (rec::flag(options[i], "correct", false) == right) return static_cast<int>(i);
         return 0;
     }
     // Answers the line (if any) and asks for cooking, as the player's presses do.
     void reply_and_order(bool right = true) {
-        if (ms->day_flow.dialogue_triggered) ms->lobby._on_option_pressed(option_index(right));
-        ms->lobby._on_action_pressed();
+        if (ms->day_flow().dialogue_triggered) ms->lobby()._on_option_pressed(option_index(right));
+        ms->lobby()._on_action_pressed();
     }
     // Cooks the kitchen's order through its press operations up to the plate.
     void cook_and_plate(bool perfect = true) {
-        KitchenPanel& k = ms->kitchen;
+        KitchenPanel& k = ms->kitchen();
         for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) k._on_ingredient_pressed(id);
         if (k.selected.empty()) k._on_ingredient_pressed("rice");
         while (k.cut_count < k.cut_needed) k._on_cut_pressed();
@@ -265,13 +266,13 @@ struct Rig {
     void serve_one(bool right = true, bool perfect = true) {
         reply_and_order(right);
         cook_and_plate(perfect);
-        ms->kitchen._on_serve_pressed();
+        ms->kitchen()._on_serve_pressed();
         run(0.05);
     }
     // Serves customers until the day closes (bounded, so a broken flow fails instead of hanging).
     void serve_day(bool right = true) {
-        for (int i = 0; i < 40 && ms->mode == Mode::PLAY; ++i) {
-            if (rec::is_empty(ms->day_flow.current_customer)) run(0.05);
+        for (int i = 0; i < 40 && ms->mode() == Mode::PLAY; ++i) {
+            if (rec::is_empty(ms->day_flow().current_customer)) run(0.05);
             else serve_one(right);
         }
     }

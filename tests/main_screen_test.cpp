@@ -37,15 +37,15 @@ TEST(MainScreenStart, LaysOutThePlayScreenUnderTheTitle) {
     MainScreen& m = r.m();
     struct Place {
         const char* what;
-        Control* c;
+        const Control* c;
         Vec2 pos, size;
     };
     const Place places[] = {
-        {"status bar", &m.hud, {0, 0}, {1280, 64}},
-        {"dining room", &m.lobby, {0, 64}, MainScreen::LOBBY_SIZE},
-        {"kitchen", &m.kitchen, {768, 64}, MainScreen::KITCHEN_SIZE},
-        {"hint line", &m.hint_label, {16, 684}, {1040, 28}},
-        {"overlay layer", &m.overlay, {0, 0}, {1280, 720}},
+        {"status bar", &m.hud(), {0, 0}, {1280, 64}},
+        {"dining room", &m.lobby(), {0, 64}, MainScreen::LOBBY_SIZE},
+        {"kitchen", &m.kitchen(), {768, 64}, MainScreen::KITCHEN_SIZE},
+        {"hint line", &m.hint_label(), {16, 684}, {1040, 28}},
+        {"overlay layer", &m.overlay(), {0, 0}, {1280, 720}},
     };
     for (const Place& p : places) {
         EXPECT_EQ(p.c->position(), p.pos) << p.what;
@@ -60,17 +60,17 @@ TEST(MainScreenStart, LaysOutThePlayScreenUnderTheTitle) {
     ASSERT_TRUE(m.own_theme().has_value());
     EXPECT_EQ(m.own_theme()->font_size, 20);
 
-    EXPECT_EQ(m.mode, Mode::TITLE);
-    EXPECT_FALSE(m.hud.visible());
+    EXPECT_EQ(m.mode(), Mode::TITLE);
+    EXPECT_FALSE(m.hud().visible());
     EXPECT_EQ(r.hint(), "");
     ASSERT_NE(r.overlay_screen<TitleScreen>(), nullptr);
     EXPECT_FALSE(r.overlay_screen<TitleScreen>()->has_save);
     EXPECT_EQ(r.fx.audio.current_bgm, "night");
     EXPECT_FALSE(r.fx.saves.has_save());
-    EXPECT_FALSE(m._no_save);
+    EXPECT_FALSE(MainScreenProbe(m).no_save());
     // the overlay layer takes the pointer first: a click on the title's button reaches it
     r.press("新游戏");
-    EXPECT_EQ(m.mode, Mode::STORY);
+    EXPECT_EQ(m.mode(), Mode::STORY);
 }
 
 TEST(MainScreenStart, SettingsOfALoadedStateReachTheSoundService) {
@@ -99,9 +99,9 @@ TEST(MainScreenMusic, EachModeHasItsTrack) {
         {Mode::SHOP, Mode::SETTLE, "night"},  {Mode::EVENT, Mode::PLAY, "tension"},
     };
     for (const Row& row : rows) {
-        m.overlays_.set_beneath(row.prev);
-        EXPECT_EQ(m._bgm_for_mode(row.mode), row.track) << static_cast<int>(row.mode);
-        m.mode = row.mode;
+        MainScreenProbe(m).set_beneath(row.prev);
+        EXPECT_EQ(MainScreen::_bgm_for_mode(row.mode, row.prev), row.track) << static_cast<int>(row.mode);
+        m._enter_mode(row.mode);
         m._apply_bgm();
         EXPECT_EQ(r.fx.audio.current_bgm, row.track) << static_cast<int>(row.mode);
     }
@@ -115,9 +115,9 @@ TEST(MainScreenTitle, NewGameWithoutASaveStartsAtOnceAndWritesIt) {
     r.press("新游戏");
     MainScreen& m = r.m();
     EXPECT_EQ(r.dialog("confirm_dialog"), nullptr);
-    EXPECT_EQ(m.mode, Mode::STORY);
+    EXPECT_EQ(m.mode(), Mode::STORY);
     EXPECT_FALSE(r.st().fast_mode);
-    EXPECT_TRUE(m.hud.visible());
+    EXPECT_TRUE(m.hud().visible());
     ASSERT_NE(r.overlay_screen<StoryScreen>(), nullptr);
     EXPECT_EQ(rec::text(r.overlay_screen<StoryScreen>()->entry, "id"), "ch1");
 
@@ -141,7 +141,7 @@ TEST(MainScreenTitle, NewGameOverASaveAsksFirst) {
     r.press("新游戏");
     Control* ask = r.dialog("confirm_dialog");
     ASSERT_NE(ask, nullptr);
-    EXPECT_EQ(m.mode, Mode::TITLE);
+    EXPECT_EQ(m.mode(), Mode::TITLE);
     auto bodies = r.all<Label>(*ask);
     bool asked = false;
     for (Label* l : bodies) asked |= l->text() == "已有存档：新游戏会覆盖当前进度。\n确定要重新开始吗？";
@@ -158,13 +158,13 @@ TEST(MainScreenTitle, NewGameOverASaveAsksFirst) {
     r.press("取消");
     EXPECT_TRUE(r.sounded("click"));
     EXPECT_EQ(r.dialog("confirm_dialog"), nullptr);
-    EXPECT_EQ(m.mode, Mode::TITLE);
+    EXPECT_EQ(m.mode(), Mode::TITLE);
     EXPECT_EQ(r.save_text(), before);
     EXPECT_EQ(r.st().day, 1);
 
     r.press("新游戏");
     r.press("确定");
-    EXPECT_EQ(m.mode, Mode::STORY);
+    EXPECT_EQ(m.mode(), Mode::STORY);
     EXPECT_EQ(rec::whole(r.save_doc(), "day"), 1);
     EXPECT_EQ(rec::whole(r.save_doc(), "coins"), 0);
 }
@@ -182,12 +182,12 @@ TEST(MainScreenTitle, ABrokenSaveOffersOnlyANewGame) {
         EXPECT_EQ(r.dialog_text("info_dialog", "text"), "存档损坏或不存在，先开一局新游戏吧。");
         EXPECT_NE(r.dialog("info_dialog")->find_child("yes"), nullptr);
         EXPECT_EQ(r.dialog("info_dialog")->find_child("no"), nullptr);
-        EXPECT_EQ(m.mode, Mode::TITLE);
+        EXPECT_EQ(m.mode(), Mode::TITLE);
 
         // the dialog's own button starts over, without the overwrite question
         r.press("新游戏");
         EXPECT_EQ(r.dialog("confirm_dialog"), nullptr);
-        EXPECT_EQ(m.mode, Mode::STORY);
+        EXPECT_EQ(m.mode(), Mode::STORY);
         EXPECT_EQ(rec::text(r.save_doc(), "pending_story"), "ch1");
     }
 }
@@ -217,9 +217,9 @@ TEST(MainScreenTitle, ContinuePlaysAnOwedChapterOrGoesStraightToTheDay) {
         r.frame();
         EXPECT_EQ(r.st().day, 3);
         EXPECT_EQ(r.st().level, 2);
-        EXPECT_TRUE(m.hud.visible());
+        EXPECT_TRUE(m.hud().visible());
         if (row.plays) {
-            EXPECT_EQ(m.mode, Mode::STORY);
+            EXPECT_EQ(m.mode(), Mode::STORY);
             ASSERT_NE(r.overlay_screen<StoryScreen>(), nullptr);
             r.skip_stories();
             const Record& reward = rec::object(r.fx.data.story_entry("ch2"), "reward");
@@ -232,7 +232,7 @@ TEST(MainScreenTitle, ContinuePlaysAnOwedChapterOrGoesStraightToTheDay) {
             EXPECT_EQ(r.st().pending_story, "");
             EXPECT_EQ(r.st().coins, 100);
         }
-        EXPECT_TRUE(m.mode == Mode::EVENT || m.mode == Mode::PLAY);
+        EXPECT_TRUE(m.mode() == Mode::EVENT || m.mode() == Mode::PLAY);
     }
 }
 
@@ -260,11 +260,11 @@ TEST(MainScreenStory, TauntScenesShowTheRivalsFaceAndPlayTension) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.level);
         m._clear_overlay();
-        m.mode = Mode::UPGRADE;
+        m._enter_mode(Mode::UPGRADE);
         r.fx.audio.play_bgm("day");
         m._play_story(m._taunt_scene(row.level), {});
         r.frame();
-        EXPECT_EQ(m.mode, Mode::STORY);
+        EXPECT_EQ(m.mode(), Mode::STORY);
         StoryScreen* story = r.overlay_screen<StoryScreen>();
         ASSERT_NE(story, nullptr);
         EXPECT_EQ(story->portrait_path, r.fx.data.boss_expression_path(row.face));
@@ -287,7 +287,7 @@ TEST(MainScreenStory, AScenePlaysToItsEndAndThenTheContinuation) {
     Rig r;
     MainScreen& m = r.m();
     int done = 0;
-    m.mode = Mode::UPGRADE;
+    m._enter_mode(Mode::UPGRADE);
     m._play_story(r.fx.data.story_entry("ch2"), [&done] { ++done; });
     EXPECT_EQ(done, 0);
     r.skip_stories();
@@ -297,9 +297,9 @@ TEST(MainScreenStory, AScenePlaysToItsEndAndThenTheContinuation) {
     // nothing to play: the continuation runs at once and the mode stays
     const Record empty_lines = {{"id", "ch2"}, {"lines", Record::array()}};
     for (const Record& entry : {Record::object(), empty_lines}) {
-        m.mode = Mode::UPGRADE;
+        m._enter_mode(Mode::UPGRADE);
         m._play_story(entry, [&done] { ++done; });
-        EXPECT_EQ(m.mode, Mode::UPGRADE);
+        EXPECT_EQ(m.mode(), Mode::UPGRADE);
         EXPECT_EQ(r.overlay_count(), 0u);
     }
     EXPECT_EQ(done, 3);
@@ -334,7 +334,7 @@ TEST(MainScreenWait, TheTimerRunsUnderAnyOverlay) {
     m._wait(0.5, [&fired] { ++fired; });
     m._open_pause();
     r.run(0.6);
-    EXPECT_EQ(m.mode, Mode::PAUSE);
+    EXPECT_EQ(m.mode(), Mode::PAUSE);
     EXPECT_EQ(fired, 1);
 }
 
@@ -390,12 +390,12 @@ TEST(MainScreenKeys, EscapeAndF2InEveryMode) {
         r.frame();
         r.h.tree.key(row.key);
         r.frame();
-        EXPECT_EQ(r.m().mode, row.after);
+        EXPECT_EQ(r.m().mode(), row.after);
         // a held key repeats without acting again
-        Mode held = r.m().mode;
+        Mode held = r.m().mode();
         r.h.tree.key(row.key, true);
         r.frame();
-        EXPECT_EQ(r.m().mode, held);
+        EXPECT_EQ(r.m().mode(), held);
     }
 }
 
@@ -403,10 +403,10 @@ TEST(MainScreenKeys, EscapeIsConsumedWhateverTheModeAndOtherKeysPass) {
     Rig r;
     MainScreen& m = r.m();
     for (Mode mode : {Mode::TITLE, Mode::STORY, Mode::EVENT, Mode::UPGRADE, Mode::SHOP}) {
-        m.mode = mode;
+        m._enter_mode(mode);
         EXPECT_TRUE(m.unhandled_key({Key::Escape, key_mod::NONE, false})) << static_cast<int>(mode);
         EXPECT_TRUE(m.unhandled_key({Key::Escape, key_mod::NONE, true})) << static_cast<int>(mode);
-        EXPECT_EQ(m.mode, mode);
+        EXPECT_EQ(m.mode(), mode);
     }
     EXPECT_FALSE(m.unhandled_key({Key::Space, key_mod::NONE, false}));
     EXPECT_FALSE(m.unhandled_key({Key::A, key_mod::NONE, false}));
@@ -416,14 +416,14 @@ TEST(MainScreenKeys, EscapeTwiceDuringPlayPausesAndResumes) {
     Rig r;
     r.new_game_to_play();
     MainScreen& m = r.m();
-    ASSERT_FALSE(rec::is_empty(m.day_flow.current_customer));
+    ASSERT_FALSE(rec::is_empty(m.day_flow().current_customer));
     r.h.tree.key(Key::Escape);
     r.frame();
-    EXPECT_EQ(m.mode, Mode::PAUSE);
+    EXPECT_EQ(m.mode(), Mode::PAUSE);
     EXPECT_NE(r.overlay_screen<PauseScreen>(), nullptr);
     r.h.tree.key(Key::Escape);
     r.frame();
-    EXPECT_EQ(m.mode, Mode::PLAY);
+    EXPECT_EQ(m.mode(), Mode::PLAY);
     EXPECT_EQ(r.overlay_screen<PauseScreen>(), nullptr);
 }
 
@@ -436,7 +436,7 @@ TEST(MainScreenKeys, EscapeOverHelpClosesHelp) {
     ASSERT_NE(r.overlay_screen<HelpScreen>(), nullptr);
     r.h.tree.key(Key::Escape);
     r.frame();
-    EXPECT_EQ(m.mode, Mode::PLAY);
+    EXPECT_EQ(m.mode(), Mode::PLAY);
     EXPECT_EQ(r.overlay_screen<HelpScreen>(), nullptr);
 }
 
@@ -460,7 +460,7 @@ TEST(MainScreenLeaving, TheWindowClosesWithTheQuitSafeSave) {
         EXPECT_TRUE(quit_requested());
         EXPECT_EQ(quit_status(), 0);
         EXPECT_EQ(rec::whole(r.save_doc(), "coins"), coins);
-        EXPECT_EQ(r.save_doc(), r.m().day_start_save);
+        EXPECT_EQ(r.save_doc(), MainScreenProbe(r.m()).day_start_save());
         EXPECT_EQ(r.save_doc(), nlohmann::json::parse(opening));
     }
 }
@@ -471,7 +471,7 @@ TEST(MainScreenLeaving, APhoneGoingToTheBackgroundSavesTheSameWay) {
     r.serve_one();
     r.h.tree.entering_background.emit();
     EXPECT_FALSE(quit_requested());
-    EXPECT_EQ(r.save_doc(), r.m().day_start_save);
+    EXPECT_EQ(r.save_doc(), MainScreenProbe(r.m()).day_start_save());
 }
 
 // ---------------------------------------------------------------- pictures
@@ -496,10 +496,10 @@ TEST(MainScreenShots, DialogsAndTheLongestHint) {
         Rig r;
         r.new_game_to_play();
         r.st().hired_staff = {"xiaochen"};
-        r.m().lobby.refresh_staff();
+        r.m().lobby().refresh_staff();
         r.reply_and_order();
         r.run(0.2);
-        const Label& hint = r.m().hint_label;
+        const Label& hint = r.m().hint_label();
         // the whole line fits the strip beside the key label
         EXPECT_LE(hint.text_size().x, hint.size().x) << hint.text();
         EXPECT_EQ(r.h.screen.save_png(dir / "main_screen_cooking_hint.png"), 0);

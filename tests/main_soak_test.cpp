@@ -81,7 +81,7 @@ TEST(MainSoak, TwentyMoreDaysLeaveNothingBehind) {
 
     // the days were really played, with the waiter carrying dishes out
     EXPECT_EQ(r.fx.state.level, 2);
-    EXPECT_EQ(r.ms->mode, MainScreen::Mode::SETTLE);
+    EXPECT_EQ(r.ms->mode(), MainScreen::Mode::SETTLE);
     EXPECT_GE(served[1] - served[0], 10 * 5);
     EXPECT_GE(served[2] - served[1], 10 * 5);
     EXPECT_GT(r.player->tally().waiter_serves, 0);

@@ -142,15 +142,15 @@ public:
         still(120 * scale_);
         if (!press("新游戏")) return fail("title");
         // the first chapter as it is read, a line at a time
-        for (int line = 0; line < 4 && ms_.mode == Mode::STORY; ++line) {
+        for (int line = 0; line < 4 && ms_.mode() == Mode::STORY; ++line) {
             frames(40 * scale_);
             tree_.key(Key::Space);
         }
-        for (int guard = 0; guard < 200 && ms_.mode == Mode::STORY; ++guard) {
+        for (int guard = 0; guard < 200 && ms_.mode() == Mode::STORY; ++guard) {
             tree_.key(Key::Escape);
             frame();
         }
-        if (!until([&] { return ms_.mode == Mode::EVENT; }, 600)) return fail("day card");
+        if (!until([&] { return ms_.mode() == Mode::EVENT; }, 600)) return fail("day card");
         still(60 * scale_);
         if (!press("开门营业 ▶")) return fail("day card button");
         serve_one("play", false);
@@ -159,15 +159,15 @@ public:
         // the last stage of the dining room, with a waiter who carries the dish out
         st_.level = 9;
         st_.hired_staff = {"xiaochen"};
-        ms_.lobby.apply_stage_background();
-        ms_.lobby.refresh_staff();
-        ms_.hud.refresh();
+        ms_.lobby().apply_stage_background();
+        ms_.lobby().refresh_staff();
+        ms_.hud().refresh();
         serve_one("lobby_stage_d", true);
         if (stuck) return;
 
         // the rest of the day unmeasured, up to the settlement
-        while (ms_.mode == Mode::PLAY && !stuck) serve_one("rest_of_day", false, true);
-        if (!until([&] { return ms_.mode == Mode::SETTLE; }, 600)) return fail("settlement");
+        while (ms_.mode() == Mode::PLAY && !stuck) serve_one("rest_of_day", false, true);
+        if (!until([&] { return ms_.mode() == Mode::SETTLE; }, 600)) return fail("settlement");
         frames(90 * scale_);
         still(30 * scale_);
 
@@ -191,12 +191,12 @@ private:
     static constexpr double STEP = 1.0 / 60;
 
     void fail(const char* where) {
-        std::fprintf(stderr, "bench_frame: the walk got stuck at the %s (mode %d)\n", where, static_cast<int>(ms_.mode));
+        std::fprintf(stderr, "bench_frame: the walk got stuck at the %s (mode %d)\n", where, static_cast<int>(ms_.mode()));
         stuck = true;
     }
 
     std::string _label(const std::string& play_label) const {
-        switch (ms_.mode) {
+        switch (ms_.mode()) {
         case Mode::TITLE: return "title";
         case Mode::STORY: return "story";
         case Mode::EVENT: return "day_card";
@@ -221,13 +221,13 @@ private:
     }
 
     ShopScreen* _shop() const {
-        for (auto& c : ms_.overlay.children())
+        for (auto& c : ms_.overlay().children())
             if (auto* shop = dynamic_cast<ShopScreen*>(c.get()); shop && !shop->is_queued_for_deletion()) return shop;
         return nullptr;
     }
 
     int _right_option() const {
-        const Record& options = rec::list(ms_.day_flow.current_dialogue, "options");
+        const Record& options = rec::list(ms_.day_flow().current_dialogue, "options");
         for (std::size_t i = 0; i < options.size(); ++i)
             if (rec::flag(options[i], "correct", false)) return static_cast<int>(i);
         return 0;
@@ -237,17 +237,17 @@ private:
     // walk), the floating payment, until the next customer stands there.
     void serve_one(const std::string& label, bool waiter, bool quiet = false) {
         auto lab = [&](const char* what) { return quiet ? label : label + "_" + what; };
-        KitchenPanel& k = ms_.kitchen;
-        if (!until([&] { return ms_.mode != Mode::PLAY || (!rec::is_empty(ms_.day_flow.current_customer) && !k.is_busy()); },
+        KitchenPanel& k = ms_.kitchen();
+        if (!until([&] { return ms_.mode() != Mode::PLAY || (!rec::is_empty(ms_.day_flow().current_customer) && !k.is_busy()); },
                    600, quiet ? label : "customer_arrives"))
             return fail("customer");
-        if (ms_.mode != Mode::PLAY) return;
+        if (ms_.mode() != Mode::PLAY) return;
         frames(quiet ? 1 : 30 * scale_, lab("dialogue"));
-        if (ms_.day_flow.dialogue_triggered) {
-            ms_.lobby._on_option_pressed(_right_option());
+        if (ms_.day_flow().dialogue_triggered) {
+            ms_.lobby()._on_option_pressed(_right_option());
             frames(quiet ? 1 : 20, lab("dialogue"));
         }
-        ms_.lobby._on_action_pressed();
+        ms_.lobby()._on_action_pressed();
         frame(lab("kitchen_select"));
         if (!k.is_busy()) return fail("kitchen");
         for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) {
@@ -269,7 +269,7 @@ private:
         k._on_plate_pressed();
         frame(lab(waiter ? "waiter_walking" : "kitchen_plate"));
         if (waiter) {
-            until([&] { return !k.is_ready() || ms_.mode != Mode::PLAY; }, 600, lab("waiter_walking"));
+            until([&] { return !k.is_ready() || ms_.mode() != Mode::PLAY; }, 600, lab("waiter_walking"));
             if (k.is_ready()) k._on_serve_pressed();
         } else {
             k._on_serve_pressed();

@@ -122,7 +122,7 @@ int run(const Args& args) {
     print_head();
     for (int day = 1; day <= args.days; ++day) {
         if (!player.play_to_settlement()) {
-            std::printf("stuck on day %d (mode %d, state day %lld)\n", day, static_cast<int>(main.mode),
+            std::printf("stuck on day %d (mode %d, state day %lld)\n", day, static_cast<int>(main.mode()),
                         static_cast<long long>(state.day));
             return 1;
         }

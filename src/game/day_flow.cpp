@@ -25,6 +25,13 @@ DayFlow::DayFlow(GameState& state) : state_(state), data_(state.data()) {}
 
 // ---------------------------------------------------------------- the day
 
+Record DayFlow::taunt_card(const Record& taunt) {
+    return {{"id", "taunt_lv1"},
+            {"title", rec::text(taunt, "event_title", "满嘴香上门挑衅")},
+            {"text", rec::text(taunt, "event_text", "")},
+            {"effects", Record::object()}};
+}
+
 void DayFlow::begin_day() {
     build_day_sequence();
     customer_index = 0;

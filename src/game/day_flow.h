@@ -34,6 +34,8 @@ public:
     Record last_report = Record::object();        // DayReport of the last closed day
 
     // ---- the day ----
+    // The first day's card: the rival's taunt shaped like a day event without effects.
+    static Record taunt_card(const Record& taunt);
     // Draws the day's arrivals and forgets the last day's customer and silences.
     void begin_day();
     void build_day_sequence();

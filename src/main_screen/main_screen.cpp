@@ -10,7 +10,7 @@
 #include "game/data_manager.h"
 #include "game/game_state.h"
 #include "game/save_manager.h"
-#include "main_screen/snap_probe.h"
+#include "main_screen/capture_run.h"
 #include "panels/hud.h"
 #include "panels/kitchen.h"
 #include "panels/lobby.h"
@@ -40,35 +40,36 @@ rec::Whole taunt_level(std::string_view id) {
 MainScreen::MainScreen(Services& services)
     : services_(services),
       _background(_add_background()),
-      hud(add_child<HudBar>(services)),
-      lobby(add_child<LobbyPanel>(services)),
-      kitchen(add_child<KitchenPanel>(services)),
-      hint_label(_build_layout()),
-      overlay(add_child<Control>()),
-      overlays_(overlay),
-      day_flow(services.state) {
+      hud_(add_child<HudBar>(services)),
+      lobby_(add_child<LobbyPanel>(services)),
+      kitchen_(add_child<KitchenPanel>(services)),
+      hint_label_(_build_layout()),
+      overlay_(add_child<Control>()),
+      overlays_(overlay_),
+      day_flow_(services.state) {
     set_full();
     set_mouse_filter(MouseFilter::Ignore);
     set_theme(UiKit::make_theme(20));
     services_.audio.apply_settings();
 
-    UiKit::place(hud, {0, 0}, {1280, 64});
-    UiKit::place(lobby, {0, 64}, LOBBY_SIZE);
-    UiKit::place(kitchen, {768, 64}, KITCHEN_SIZE);
-    overlay.set_full();
-    overlay.set_mouse_filter(MouseFilter::Ignore);
-    overlay.set_name("overlay");
-
-    // Drawn after everything else, so a picture holds the whole frame.
-    _snap_probe = &add_child<SnapProbe>();
-    _snap_probe->set_z_index(1000);
+    UiKit::place(hud_, {0, 0}, {1280, 64});
+    UiKit::place(lobby_, {0, 64}, LOBBY_SIZE);
+    UiKit::place(kitchen_, {768, 64}, KITCHEN_SIZE);
+    overlay_.set_full();
+    overlay_.set_mouse_filter(MouseFilter::Ignore);
+    overlay_.set_name("overlay");
 
     _wire_panels();
 
     const auto& args = user_args();
     if (std::find(args.begin(), args.end(), "--capture-all") != args.end()) {
         _no_save = true;
-        _capture_sequence();
+        // drawn after everything else, so a picture holds the whole frame; moved first,
+        // so each shot is staged before the panels take the frame's time
+        auto& run = add_child<CaptureRun>(*this, services_);
+        run.set_z_index(1000);
+        move_child(run, 0);
+        run.start();
         return;
     }
     _show_title();
@@ -97,7 +98,7 @@ Label& MainScreen::_build_layout() {
     UiKit::place(hint, {16, 684}, {1040, 28});
     hint.set_v_align(VAlign::Center);
     hint.set_clip_text(true);
-    hint.set_name("hint_label");
+    hint.set_name("hint_label_");
 
     auto& keys = add_child(UiKit::label(is_mobile() ? "点击右上「设置」暂停" : "Esc 暂停", 15, KEY_LABEL_COLOR));
     UiKit::place(keys, {1060, 686}, {210, 26});
@@ -109,13 +110,13 @@ Label& MainScreen::_build_layout() {
 
 void MainScreen::_wire_panels() {
     auto guard = life();
-    hud.help_pressed.connect(guard, [this] { _open_help(); });
-    hud.settings_pressed.connect(guard, [this] { _open_pause(); });
-    hud.shop_pressed.connect(guard, [this] { _open_shop(); });
-    lobby.reply_selected.connect(guard, [this](int index, bool correct) { _on_reply_selected(index, correct); });
-    lobby.cooking_requested.connect(guard, [this] { _on_cooking_requested(); });
-    kitchen.served.connect(guard, [this](const Record& result) { _on_dish_served(result); });
-    kitchen.plated.connect(guard, [this] { _on_plated(); });
+    hud_.help_pressed.connect(guard, [this] { _open_help(); });
+    hud_.settings_pressed.connect(guard, [this] { _open_pause(); });
+    hud_.shop_pressed.connect(guard, [this] { _open_shop(); });
+    lobby_.reply_selected.connect(guard, [this](int index, bool correct) { _on_reply_selected(index, correct); });
+    lobby_.cooking_requested.connect(guard, [this] { _on_cooking_requested(); });
+    kitchen_.served.connect(guard, [this](const Record& result) { _on_dish_served(result); });
+    kitchen_.plated.connect(guard, [this] { _on_plated(); });
 }
 
 void MainScreen::enter_tree() {
@@ -134,27 +135,19 @@ void MainScreen::_on_window_close() {
 
 void MainScreen::process(double dt) {
     Control::process(dt);
-    if (mode == Mode::PLAY && kitchen.is_busy()) kitchen.set_patience(lobby.patience_ratio());
-
-    if (_snap_probe->taken()) _on_snap_taken();
-    if (_snap_frames > 0 && --_snap_frames == 0) {
-        _snap_frames = -1;
-        auto next = std::move(_snap_after_frames);
-        _snap_after_frames = nullptr;
-        if (next) next();
-    }
+    if (mode_ == Mode::PLAY && kitchen_.is_busy()) kitchen_.set_patience(lobby_.patience_ratio());
 }
 
 // ---------------------------------------------------------------- modes and music
 
-std::string MainScreen::_bgm_for_mode(Mode m) const {
+std::string MainScreen::_bgm_for_mode(Mode m, Mode beneath) {
     switch (m) {
     case Mode::PLAY: return "day";
     case Mode::EVENT: return "tension";
     case Mode::PAUSE:
     case Mode::DEBUG:
         // beneath is PLAY or SETTLE; never recurse into an overlay mode
-        return overlays_.beneath() == Mode::PLAY ? "day" : "night";
+        return beneath == Mode::PLAY ? "day" : "night";
     case Mode::TITLE:
     case Mode::STORY:
     case Mode::SETTLE:
@@ -164,9 +157,9 @@ std::string MainScreen::_bgm_for_mode(Mode m) const {
     return "night";
 }
 
-void MainScreen::_apply_bgm() { services_.audio.play_bgm(_bgm_for_mode(mode)); }
+void MainScreen::_apply_bgm() { services_.audio.play_bgm(_bgm_for_mode(mode_, overlays_.beneath())); }
 
-void MainScreen::_set_bottom_hint(std::string text) { hint_label.set_text(std::move(text)); }
+void MainScreen::_set_bottom_hint(std::string text) { hint_label_.set_text(std::move(text)); }
 
 void MainScreen::_clear_overlay() { overlays_.clear(); }
 
@@ -177,20 +170,20 @@ void MainScreen::_wait(double sec, Then then) {
 // ---------------------------------------------------------------- title flows
 
 void MainScreen::_show_title() {
-    mode = Mode::TITLE;
+    mode_ = Mode::TITLE;
     services_.audio.stop_all_loops();
-    day_settled = false;
+    day_settled_ = false;
     _pending_end_day = false;
-    day_start_save = Record::object();
+    day_start_save_ = Record::object();
     _catchup_queue.clear();
     _catchup_running = false;
 
     _clear_overlay();
-    lobby.reset_lobby();
-    lobby.apply_stage_background();
-    kitchen.abort_order();
+    lobby_.reset_lobby();
+    lobby_.apply_stage_background();
+    kitchen_.abort_order();
 
-    hud.hide();
+    hud_.hide();
     _set_bottom_hint("");
 
     bool has_save = services_.saves.has_save();
@@ -221,8 +214,8 @@ void MainScreen::_on_new_game() {
 void MainScreen::_do_new_game() {
     GameState& st = services_.state;
     _clear_overlay();
-    day_start_save = Record::object();
-    day_settled = false;
+    day_start_save_ = Record::object();
+    day_settled_ = false;
     _pending_end_day = false;
 
     st.new_game();
@@ -231,10 +224,10 @@ void MainScreen::_do_new_game() {
     st.fast_mode = false;
     _save_game();
 
-    hud.show();
-    hud.refresh();
-    lobby.apply_stage_background();
-    lobby.refresh_staff();
+    hud_.show();
+    hud_.refresh();
+    lobby_.apply_stage_background();
+    lobby_.refresh_staff();
 
     _play_story(services_.data.story_entry("ch1"), [this] { _on_story_complete("ch1", true); });
 }
@@ -249,13 +242,13 @@ void MainScreen::_on_continue() {
     services_.audio.apply_settings();
 
     _clear_overlay();
-    hud.show();
-    hud.refresh();
-    lobby.apply_stage_background();
-    lobby.refresh_staff();
+    hud_.show();
+    hud_.refresh();
+    lobby_.apply_stage_background();
+    lobby_.refresh_staff();
 
-    day_start_save = Record::object();
-    day_settled = false;
+    day_start_save_ = Record::object();
+    day_settled_ = false;
 
     const std::string pending = st.pending_story;
     const Record& entry = services_.data.story_entry(pending);
@@ -279,7 +272,7 @@ void MainScreen::_play_story(const Record& entry, Then on_done) {
         if (on_done) on_done();
         return;
     }
-    mode = Mode::STORY;
+    mode_ = Mode::STORY;
     _apply_bgm();
 
     const std::string id = rec::text(entry, "id", "");

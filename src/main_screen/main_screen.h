@@ -1,21 +1,20 @@
 // The root of the play scene and the only owner of the game's flow: the fixed layout,
-// the mode machine with its music, every overlay, the waits and the save points.
+// the mode machine with its music, every overlay, the waits and the save points. The
+// day's rules are DayFlow's, what is open over the day is the OverlayStack's, and the
+// screenshot run is CaptureRun's, which drives the game through the operations below.
 // One class split by concern: main_screen.cpp (start-up, modes, title, story, dialogs),
 // main_screen_day.cpp (the day loop), main_screen_serve.cpp (serving, closing, saving),
-// main_screen_story.cpp (level-up, chapters, ending), main_screen_overlays.cpp (shop,
-// pause, help, debug, keys) and main_screen_capture.cpp (the screenshot run).
+// main_screen_story.cpp (level-up, chapters, ending) and main_screen_overlays.cpp (shop,
+// pause, help, debug, keys).
 //
-// The operations keep the names the flow is described with; the panels, the capture run
-// and the tests call them directly, and each checks its own guard.
+// The operations keep the names the flow is described with; the panels' events, the
+// capture run and the tests call them, and each checks its own guard. The state is
+// private: tests read it through MainScreenProbe.
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 #include "engine/control.h"
@@ -31,7 +30,6 @@ class HudBar;
 class KitchenPanel;
 class Label;
 class LobbyPanel;
-class SnapProbe;
 struct Services;
 
 class MainScreen final : public Control, public DebugHost {
@@ -41,42 +39,34 @@ class MainScreen final : public Control, public DebugHost {
 
 public:
     using Mode = ScreenMode;
+    using Then = std::function<void()>;
 
     static constexpr Vec2 LOBBY_SIZE{768, 612};
     static constexpr Vec2 KITCHEN_SIZE{512, 612};
-    // The screenshot run's pictures go here, inside the per-user data directory.
-    static constexpr const char* SHOTS_DIR = "shots";
-    static constexpr const char* CAPTURE_SAVE_NAME = "capture_tmp_save.json";
-
-    using Then = std::function<void()>;
 
     explicit MainScreen(Services& services);
     ~MainScreen() override;
 
-    // ---- fields ----
-    Mode mode = Mode::TITLE;
-    bool _patience_paused = false;
-    bool _no_save = false;
-
-    HudBar& hud;
-    LobbyPanel& lobby;
-    KitchenPanel& kitchen;
-    Label& hint_label;
-    Control& overlay;
-
-    OverlayStack overlays_;
-
-    DayFlow day_flow;
-    Record day_start_save = Record::object();
-    bool day_settled = false;
-    bool _pending_end_day = false;
-    std::vector<std::string> _catchup_queue;
-    bool _catchup_running = false;
+    // ---- what the screen shows ----
+    Mode mode() const { return mode_; }
+    HudBar& hud() const { return hud_; }
+    LobbyPanel& lobby() const { return lobby_; }
+    KitchenPanel& kitchen() const { return kitchen_; }
+    const Label& hint_label() const { return hint_label_; }
+    Control& overlay() const { return overlay_; }
+    const DayFlow& day_flow() const { return day_flow_; }
+    // The topmost screen of that type on the overlay layer, or null.
+    template <class T>
+    T* overlay_screen() const {
+        return overlays_.find<T>();
+    }
+    // Puts the screen in a mode without that mode's own entrance (the screenshot run
+    // stages screens out of their order).
+    void _enter_mode(Mode mode) { mode_ = mode; }
 
     // ---- modes, title, story and dialogs (main_screen.cpp) ----
-    std::string _bgm_for_mode(Mode m) const;
+    static std::string _bgm_for_mode(Mode m, Mode beneath);
     void _apply_bgm();
-    void _set_bottom_hint(std::string text);
     void _clear_overlay();
     void _wait(double sec, Then then);
     void _show_title();
@@ -91,34 +81,25 @@ public:
 
     // ---- the day loop (main_screen_day.cpp) ----
     void _start_day();
+    void _show_day_card(const Record& card);
     void _begin_day();
     void _spawn_next_customer();
     void _on_reply_selected(int index, bool correct);
     void _on_cooking_requested();
-    void _begin_cooking();
-    std::string _cooking_hint() const;
     void _on_plated();
 
     // ---- serving, closing and saving (main_screen_serve.cpp) ----
     void _on_dish_served(const Record& result);
     void _end_day();
-    void _show_settlement(const Record& report);
     void _on_next_day();
     void _refresh_settlement();
     void _on_back_to_title();
-    void _save_game();
-    void _save_boundary();
     void _save_quit_safe();
 
     // ---- level-up, chapters and the ending (main_screen_story.cpp) ----
     void _on_upgrade();
     void _after_upgrade();
-    void _play_pending_chapter();
     void _on_story_complete(const std::string& story_id, bool from_start);
-    void _play_next_catchup();
-    void _on_catchup_story_done(const std::string& cid);
-    // Pays the chapter's reward, marks it seen and at the ending opens endless mode; saves.
-    void _complete_chapter(const std::string& story_id, bool ending);
     // The rival's scene for a level, shaped like a story entry.
     Record _taunt_scene(rec::Whole level) const;
     // The ending's body; the last paragraph differs between the game and the capture run.
@@ -131,21 +112,10 @@ public:
     void _close_pause() override;
     void _open_help();
     void _close_help();
-    void _resume_tick();
-    // The one way in and out of the overlays that hold the day (see OverlayStack::rules).
-    void _open_overlay(OverlayStack::Kind kind, std::unique_ptr<Control> screen);
-    void _close_overlay();
     void _on_settings_changed();
     void _on_reset_and_title();
     void _toggle_debug() override;
     void _close_debug();
-    void _on_debug_changed();
-    void _on_debug_skip_day();
-
-    // ---- the screenshot run (main_screen_capture.cpp) ----
-    void _capture_sequence();
-    void _snap(const std::string& shot_name, double wait_sec, Then then);
-    std::filesystem::path _shots_dir() const;
 
     // ---- engine hooks ----
     void process(double dt) override;
@@ -153,33 +123,52 @@ public:
     void enter_tree() override;
 
 private:
-    struct CaptureStep {
-        std::string shot;
-        std::function<void()> stage;
-        std::function<void()> cleanup;   // once the picture is taken
-        double wait = 0.35;              // the picture's own wait
-        double pre_wait = 0;             // a pause between staging and the picture
-        double post_wait = 0;            // a pause before the next step
-    };
+    friend class MainScreenProbe;
 
     Label& _build_layout();
     ColorRect& _add_background();
     void _wire_panels();
-    bool _is_open_over_day() const { return mode == Mode::PLAY || mode == Mode::SETTLE; }
+    void _on_window_close();
+    void _set_bottom_hint(std::string text);
+
+    void _begin_cooking();
+    std::string _cooking_hint() const;
+    void _show_settlement(const Record& report);
+    void _save_game();
+    void _save_boundary();
+
+    void _play_pending_chapter();
+    void _play_next_catchup();
+    void _on_catchup_story_done(const std::string& cid);
+    // Pays the chapter's reward, marks it seen and at the ending opens endless mode; saves.
+    void _complete_chapter(const std::string& story_id, bool ending);
+
+    bool _is_open_over_day() const { return mode_ == Mode::PLAY || mode_ == Mode::SETTLE; }
+    // The one way in and out of the overlays that hold the day (see OverlayStack::rules).
+    void _open_overlay(OverlayStack::Kind kind, std::unique_ptr<Control> screen);
+    void _close_overlay();
     // Closing the shop, the pause or help into play: the kitchen's sounds come back.
     void _resume_play();
-    void _on_window_close();
+    void _resume_tick();
+    void _on_debug_changed();
+    void _on_debug_skip_day();
 
-    std::vector<CaptureStep> _capture_steps();
-    void _run_capture_step(std::size_t index);
-    void _finish_capture();
-    void _on_snap_taken();
+    Mode mode_ = Mode::TITLE;
+    bool _patience_paused = false;
+    bool _no_save = false;
 
-    SnapProbe* _snap_probe = nullptr;
-    std::vector<CaptureStep> _steps;
-    int _snap_frames = -1;            // frames still to wait before a picture; -1 when none
-    std::function<void()> _snap_after_frames;
-    std::filesystem::path _snap_path;
-    Then _snap_done;
+    HudBar& hud_;
+    LobbyPanel& lobby_;
+    KitchenPanel& kitchen_;
+    Label& hint_label_;
+    Control& overlay_;
+    OverlayStack overlays_;
+
+    DayFlow day_flow_;
+    Record day_start_save_ = Record::object();
+    bool day_settled_ = false;
+    bool _pending_end_day = false;
+    std::vector<std::string> _catchup_queue;
+    bool _catchup_running = false;
     bool _signals_connected = false;
 };

@@ -26,18 +26,18 @@ void MainScreen::_start_day() {
         }
     }
 
-    hud.show();
+    hud_.show();
     _clear_overlay();
     st.reset_day_stats();
-    day_settled = false;
-    day_start_save = Record::object();
+    day_settled_ = false;
+    day_start_save_ = Record::object();
     _pending_end_day = false;
-    hud.refresh();
-    lobby.reset_lobby();
-    lobby.apply_stage_background();
-    lobby.refresh_staff();
-    kitchen.abort_order();
-    kitchen.paused = false;
+    hud_.refresh();
+    lobby_.reset_lobby();
+    lobby_.apply_stage_background();
+    lobby_.refresh_staff();
+    kitchen_.abort_order();
+    kitchen_.paused = false;
     st.combo = 0;
     st.perfect_streak = 0;
 
@@ -46,21 +46,18 @@ void MainScreen::_start_day() {
         const Record& taunt = services_.data.rival_taunt(st.level);
         if (!rec::is_empty(taunt)) {
             st.set_day_event(Record::object());
-            mode = Mode::EVENT;
-            hud.refresh();
+            mode_ = Mode::EVENT;
+            hud_.refresh();
             _apply_bgm();
             _set_bottom_hint("开门第一天，隔壁满嘴香就来砸场子了。");
-            card = {{"id", "taunt_lv1"},
-                    {"title", rec::text(taunt, "event_title", "满嘴香上门挑衅")},
-                    {"text", rec::text(taunt, "event_text", "")},
-                    {"effects", Record::object()}};
+            card = DayFlow::taunt_card(taunt);
         }
     } else {
         Record ev = st.pick_day_event();
         st.set_day_event(ev);
         if (!rec::is_empty(ev)) {
-            mode = Mode::EVENT;
-            hud.refresh();
+            mode_ = Mode::EVENT;
+            hud_.refresh();
             _apply_bgm();
             _set_bottom_hint(text_format("今日事件：%s（影响已计入今天的客流/小费/成本）", {rec::text(ev, "title", "")}));
             card = std::move(ev);
@@ -72,6 +69,10 @@ void MainScreen::_start_day() {
         _begin_day();
         return;
     }
+    _show_day_card(card);
+}
+
+void MainScreen::_show_day_card(const Record& card) {
     auto screen = std::make_unique<DayEventScreen>(services_);
     screen->setup(card);
     screen->start_pressed.connect(life(), [this] { _begin_day(); });
@@ -80,28 +81,28 @@ void MainScreen::_start_day() {
 
 void MainScreen::_begin_day() {
     GameState& st = services_.state;
-    mode = Mode::PLAY;
+    mode_ = Mode::PLAY;
     _apply_bgm();
     services_.audio.start_ambience();
 
     // the room, the kitchen and the day's counts were reset when the day started
     _clear_overlay();
-    day_flow.begin_day();
-    hud.refresh();
+    day_flow_.begin_day();
+    hud_.refresh();
 
     std::string title = rec::text(st.day_event, "title", "");
     std::string prefix = title.empty() ? "" : text_format("【%s】", {title});
     _set_bottom_hint(text_format("%s第 %d 天开张！今天有 %d 位顾客。目标：升到 Lv.%d",
-                                 {prefix, st.day, day_flow.day_sequence.size(), std::min<rec::Whole>(st.level + 1, 10)}));
+                                 {prefix, st.day, day_flow_.day_sequence.size(), std::min<rec::Whole>(st.level + 1, 10)}));
 
-    day_start_save = st.to_save_dict();
+    day_start_save_ = st.to_save_dict();
     _save_game();
     _wait(0.5, [this] { _spawn_next_customer(); });
 }
 
 void MainScreen::_spawn_next_customer() {
-    if (day_flow.has_customer()) return;
-    switch (mode) {
+    if (day_flow_.has_customer()) return;
+    switch (mode_) {
     case Mode::TITLE:
     case Mode::STORY:
     case Mode::SETTLE:
@@ -115,47 +116,47 @@ void MainScreen::_spawn_next_customer() {
     case Mode::DEBUG: break;
     }
 
-    if (day_flow.day_sequence.empty()) {
+    if (day_flow_.day_sequence.empty()) {
         _end_day();
         return;
     }
-    if (day_flow.day_done()) {
-        if (mode == Mode::PLAY) _end_day();
+    if (day_flow_.day_done()) {
+        if (mode_ == Mode::PLAY) _end_day();
         else _pending_end_day = true;
         return;
     }
 
-    day_flow.next_customer();
-    hud.refresh();
-    lobby.show_customer(day_flow.current_customer, day_flow.current_order, day_flow.current_dialogue);
+    day_flow_.next_customer();
+    hud_.refresh();
+    lobby_.show_customer(day_flow_.current_customer, day_flow_.current_order, day_flow_.current_dialogue);
 
-    if (day_flow.dialogue_triggered) {
+    if (day_flow_.dialogue_triggered) {
         _set_bottom_hint("顾客开口了：3 选 1，挑最「灼语」的那句接住，小费更高。");
     } else {
-        std::string note = rec::text(day_flow.current_order, "note", "");
+        std::string note = rec::text(day_flow_.current_order, "note", "");
         _set_bottom_hint(text_format("顾客点单：%s%s。点「开始做菜」。",
-                                     {rec::text(day_flow.current_order, "dish_name", ""),
+                                     {rec::text(day_flow_.current_order, "dish_name", ""),
                                       note.empty() ? std::string() : text_format("（%s）", {note})}));
     }
 }
 
 void MainScreen::_on_reply_selected(int /*index*/, bool correct) {
-    if (mode != Mode::PLAY) return;
-    day_flow.dialogue_correct = correct;
-    lobby.show_feedback(rec::text(day_flow.current_dialogue, correct ? "correct_feedback" : "wrong_feedback", ""), correct);
+    if (mode_ != Mode::PLAY) return;
+    day_flow_.dialogue_correct = correct;
+    lobby_.show_feedback(rec::text(day_flow_.current_dialogue, correct ? "correct_feedback" : "wrong_feedback", ""), correct);
     _set_bottom_hint(correct ? "接住了！点「开始做菜」。" : "没接住……这单没小费，但订单继续。点「开始做菜」。");
 }
 
 void MainScreen::_on_cooking_requested() {
-    if (mode != Mode::PLAY) return;
+    if (mode_ != Mode::PLAY) return;
     _begin_cooking();
 }
 
 void MainScreen::_begin_cooking() {
-    Record order = day_flow.current_order;
-    order["note"] = rec::text(day_flow.current_order, "note", "");
-    lobby.begin_cooking();
-    kitchen.start_order(order);
+    Record order = day_flow_.current_order;
+    order["note"] = rec::text(day_flow_.current_order, "note", "");
+    lobby_.begin_cooking();
+    kitchen_.start_order(order);
     _set_bottom_hint(_cooking_hint());
 }
 
@@ -165,20 +166,20 @@ std::string MainScreen::_cooking_hint() const {
 }
 
 void MainScreen::_on_plated() {
-    if (mode != Mode::PLAY) return;
+    if (mode_ != Mode::PLAY) return;
     if (!services_.state.has_role("waiter")) {
         _set_bottom_hint("已装盘，点【上菜】端给顾客。");
         return;
     }
     _set_bottom_hint("服务员小陈去上菜了……");
-    lobby.waiter_trip([this] {
+    lobby_.waiter_trip([this] {
         // the player may have served, thrown the dish away or opened an overlay meanwhile
-        if (!kitchen.is_ready()) {
+        if (!kitchen_.is_ready()) {
             // thrown away: she comes back empty-handed and the order is cooked again
-            if (mode == Mode::PLAY && kitchen.is_busy()) _set_bottom_hint(_cooking_hint());
+            if (mode_ == Mode::PLAY && kitchen_.is_busy()) _set_bottom_hint(_cooking_hint());
             return;
         }
-        if (mode == Mode::PLAY) kitchen._on_serve_pressed();
+        if (mode_ == Mode::PLAY) kitchen_._on_serve_pressed();
         // an overlay held the day: she came back with the dish, which is the player's to serve now
         else _set_bottom_hint("已装盘，点【上菜】端给顾客。");
     });

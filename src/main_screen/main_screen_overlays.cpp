@@ -19,16 +19,16 @@
 void MainScreen::_open_overlay(OverlayStack::Kind kind, std::unique_ptr<Control> screen) {
     const OverlayStack::Rules& rules = OverlayStack::rules(kind);
     // an overlay over a running day stops the patience countdown and the heat bar
-    _patience_paused = lobby.patience_running;
-    lobby.patience_running = false;
-    kitchen.paused = true;
+    _patience_paused = lobby_.patience_running;
+    lobby_.patience_running = false;
+    kitchen_.paused = true;
     if (rules.quiets_kitchen) {
         services_.audio.stop_loop("sizzle");
         services_.audio.stop_ambience();
     }
     if (rules.replaces_view) _clear_overlay();
-    overlays_.open(kind, mode, std::move(screen));
-    mode = rules.mode;
+    overlays_.open(kind, mode_, std::move(screen));
+    mode_ = rules.mode;
     _apply_bgm();
 }
 
@@ -36,34 +36,34 @@ void MainScreen::_close_overlay() {
     const OverlayStack::Kind kind = overlays_.open_kind();
     if (kind == OverlayStack::Kind::NONE) return;
     const OverlayStack::Rules& rules = OverlayStack::rules(kind);
-    mode = overlays_.close();
-    lobby.patience_running = _patience_paused;
-    kitchen.paused = false;
-    if (rules.redraws_room) lobby.apply_stage_background();
-    if (rules.refreshes_staff) lobby.refresh_staff();
-    if (rules.redraws_room) hud.refresh();
+    mode_ = overlays_.close();
+    lobby_.patience_running = _patience_paused;
+    kitchen_.paused = false;
+    if (rules.redraws_room) lobby_.apply_stage_background();
+    if (rules.refreshes_staff) lobby_.refresh_staff();
+    if (rules.redraws_room) hud_.refresh();
     _apply_bgm();
 
-    if (mode == Mode::PLAY) {
+    if (mode_ == Mode::PLAY) {
         if (rules.quiets_kitchen) _resume_play();
         else _resume_tick();
         return;
     }
     // the report went away or its numbers may have changed: show it afresh rather than a bare room
-    if (mode == Mode::SETTLE && rules.back_to_report) _refresh_settlement();
+    if (mode_ == Mode::SETTLE && rules.back_to_report) _refresh_settlement();
 }
 
 void MainScreen::_resume_play() {
     if (services_.state.sfx_on) {
         services_.audio.start_ambience();
         // quieter than the kitchen's own start, so the return is not a jolt
-        if (kitchen.step == KitchenPanel::Step::HEAT) services_.audio.play_loop("sizzle", -9.0);
+        if (kitchen_.step == KitchenPanel::Step::HEAT) services_.audio.play_loop("sizzle", -9.0);
     }
     _resume_tick();
 }
 
 void MainScreen::_resume_tick() {
-    if (mode == Mode::PLAY && _pending_end_day) {
+    if (mode_ == Mode::PLAY && _pending_end_day) {
         _pending_end_day = false;
         _end_day();
     }
@@ -116,17 +116,17 @@ void MainScreen::_on_settings_changed() {
     services_.audio.apply_settings();
     if (st.music_on) _apply_bgm();
     else services_.audio.stop_bgm(0.3);
-    if (!rec::is_empty(day_start_save)) {
-        day_start_save["music_on"] = st.music_on;
-        day_start_save["sfx_on"] = st.sfx_on;
-        day_start_save["assist"] = st.assist;
+    if (!rec::is_empty(day_start_save_)) {
+        day_start_save_["music_on"] = st.music_on;
+        day_start_save_["sfx_on"] = st.sfx_on;
+        day_start_save_["assist"] = st.assist;
     }
 }
 
 void MainScreen::_on_reset_and_title() {
     services_.saves.delete_save();
-    day_start_save = Record::object();
-    day_settled = false;
+    day_start_save_ = Record::object();
+    day_settled_ = false;
     _pending_end_day = false;
     services_.state.pending_story = "";
     _show_title();
@@ -152,11 +152,11 @@ void MainScreen::_close_debug() {
     if (overlays_.is_open(OverlayStack::Kind::DEBUG)) _close_overlay();
 }
 
-void MainScreen::_on_debug_changed() { hud.refresh(); }
+void MainScreen::_on_debug_changed() { hud_.refresh(); }
 
 void MainScreen::_on_debug_skip_day() {
     _close_debug();
-    if (mode == Mode::PLAY) _end_day();
+    if (mode_ == Mode::PLAY) _end_day();
 }
 
 // ---------------------------------------------------------------- keys
@@ -164,7 +164,7 @@ void MainScreen::_on_debug_skip_day() {
 bool MainScreen::unhandled_key(const KeyEvent& ev) {
     if (ev.key == Key::Escape) {
         if (ev.repeat) return true;
-        switch (mode) {
+        switch (mode_) {
         case Mode::PAUSE:
         case Mode::DEBUG:
             // over help too: Escape closes what is open, as its own button would

@@ -14,12 +14,12 @@
 #include "ui/services.h"
 
 void MainScreen::_on_dish_served(const Record& result) {
-    if (mode != Mode::PLAY) return;
+    if (mode_ != Mode::PLAY) return;
     // from here on the next arrival may come; nothing else can start one for this slot
-    Record payment = day_flow.serve(result, lobby.patience_ratio());
-    hud.refresh();
-    lobby.show_payment(payment);
-    kitchen.abort_order();
+    Record payment = day_flow_.serve(result, lobby_.patience_ratio());
+    hud_.refresh();
+    lobby_.show_payment(payment);
+    kitchen_.abort_order();
 
     std::string extra;
     if (rec::flag(payment, "perfect", false)) extra += " 完美出餐！";
@@ -28,31 +28,31 @@ void MainScreen::_on_dish_served(const Record& result) {
                                  {rec::whole(payment, "total", 0), rec::whole(payment, "tip", 0), extra}));
 
     _wait(1.2, [this] {
-        lobby.leave_customer();
+        lobby_.leave_customer();
         _wait(0.55, [this] { _spawn_next_customer(); });
     });
 }
 
 void MainScreen::_end_day() {
-    if (mode == Mode::SETTLE || mode == Mode::UPGRADE) return;
+    if (mode_ == Mode::SETTLE || mode_ == Mode::UPGRADE) return;
     AudioManager& audio = services_.audio;
 
-    mode = Mode::SETTLE;
-    day_settled = true;
+    mode_ = Mode::SETTLE;
+    day_settled_ = true;
     _apply_bgm();
     audio.stop_ambience();
     audio.stop_loop("sizzle");
     audio.play("closing");
 
-    lobby.reset_lobby();
-    kitchen.abort_order();
-    day_flow.close_day();
-    hud.refresh();
+    lobby_.reset_lobby();
+    kitchen_.abort_order();
+    day_flow_.close_day();
+    hud_.refresh();
     _save_boundary();
 
     _clear_overlay();
     _set_bottom_hint("打烊了。今天的账本在这里，看看离升级还差多少。");
-    _show_settlement(day_flow.last_report);
+    _show_settlement(day_flow_.last_report);
 }
 
 void MainScreen::_show_settlement(const Record& report) {
@@ -71,16 +71,16 @@ void MainScreen::_on_next_day() {
     _clear_overlay();
     st.day += 1;
     st.reset_day_stats();
-    day_settled = false;
+    day_settled_ = false;
     _save_game();
     _start_day();
 }
 
 void MainScreen::_refresh_settlement() {
-    if (rec::is_empty(day_flow.last_report)) return;
-    day_flow.refresh_report();
+    if (rec::is_empty(day_flow_.last_report)) return;
+    day_flow_.refresh_report();
     _clear_overlay();
-    _show_settlement(day_flow.last_report);
+    _show_settlement(day_flow_.last_report);
 }
 
 void MainScreen::_on_back_to_title() {
@@ -97,7 +97,7 @@ void MainScreen::_save_game() {
 
 void MainScreen::_save_boundary() {
     if (_no_save) return;
-    if (day_settled || mode == Mode::SETTLE || mode == Mode::UPGRADE || mode == Mode::SHOP) {
+    if (day_settled_ || mode_ == Mode::SETTLE || mode_ == Mode::UPGRADE || mode_ == Mode::SHOP) {
         Record doc = services_.state.to_save_dict();
         doc["day"] = services_.state.day + 1;
         services_.saves.save_dict(doc);
@@ -107,12 +107,12 @@ void MainScreen::_save_boundary() {
 }
 
 void MainScreen::_save_quit_safe() {
-    if (_no_save || mode == Mode::TITLE) return;
-    if (day_settled) {
+    if (_no_save || mode_ == Mode::TITLE) return;
+    if (day_settled_) {
         _save_boundary();
-    } else if (!rec::is_empty(day_start_save)) {
+    } else if (!rec::is_empty(day_start_save_)) {
         // a save never holds a day in progress: leaving mid-day keeps the opening
-        services_.saves.save_dict(day_start_save);
+        services_.saves.save_dict(day_start_save_);
     } else {
         _save_game();
     }

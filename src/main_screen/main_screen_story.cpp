@@ -31,10 +31,10 @@ void MainScreen::_on_upgrade() {
     std::string chapter = GameState::chapter_for_level(st.level);
     if (!st.story_seen.contains(chapter)) st.pending_story = chapter;
 
-    mode = Mode::UPGRADE;
+    mode_ = Mode::UPGRADE;
     _apply_bgm();
     services_.audio.play("levelup");
-    hud.refresh();
+    hud_.refresh();
     _save_boundary();
 
     _clear_overlay();
@@ -54,7 +54,7 @@ Record MainScreen::_taunt_scene(rec::Whole level) const {
 
 void MainScreen::_after_upgrade() {
     GameState& st = services_.state;
-    mode = Mode::UPGRADE;
+    mode_ = Mode::UPGRADE;
     _apply_bgm();
 
     std::string taunt_id = text_format("taunt_lv%d", {st.level});
@@ -74,7 +74,7 @@ void MainScreen::_after_upgrade() {
 
 void MainScreen::_play_pending_chapter() {
     GameState& st = services_.state;
-    mode = Mode::UPGRADE;
+    mode_ = Mode::UPGRADE;
     _apply_bgm();
 
     const std::string pending = st.pending_story;
@@ -108,7 +108,7 @@ void MainScreen::_on_story_complete(const std::string& story_id, bool from_start
         next();
         return;
     }
-    mode = Mode::UPGRADE;
+    mode_ = Mode::UPGRADE;
     auto rec_of = [&st](const char* key) {
         auto it = st.records.find(key);
         return it == st.records.end() ? rec::Whole{0} : it->second;
@@ -166,6 +166,6 @@ void MainScreen::_complete_chapter(const std::string& story_id, bool ending) {
         st.endless = true;
         st.demo_finished = true;
     }
-    hud.refresh();
+    hud_.refresh();
     _save_boundary();
 }

@@ -147,7 +147,7 @@ public:
     // At the settlement: a look into the shop now and then, the level-up when offered,
     // else the next day.
     void leave_settlement() {
-        if (ms_.mode != Mode::SETTLE) return;
+        if (ms_.mode() != Mode::SETTLE) return;
         if (opt_.shop_every > 0 && tally_.days % opt_.shop_every == 0) _visit_shop();
         if (Button* up = _button("升级店铺 ▶"); opt_.level_up && up && !up->disabled()) {
             _press(*up);
@@ -176,9 +176,9 @@ private:
     bool _chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
 
     std::uint64_t _progress_mark() const {
-        return static_cast<std::uint64_t>(ms_.mode) * 1000003u + ms_.day_flow.customer_index * 131u +
+        return static_cast<std::uint64_t>(ms_.mode()) * 1000003u + ms_.day_flow().customer_index * 131u +
                static_cast<std::uint64_t>(tally_.customers) + static_cast<std::uint64_t>(st_.day) * 7919u +
-               static_cast<std::uint64_t>(ms_.overlay.child_count()) * 17u;
+               static_cast<std::uint64_t>(ms_.overlay().child_count()) * 17u;
     }
 
     // ---- buttons of the overlay layer, pressed where a player clicks ----
@@ -192,7 +192,7 @@ private:
     // The topmost shown button with exactly this text (or beginning with it).
     Button* _button(const std::string& text, bool prefix = false) {
         Button* hit = nullptr;
-        _collect(ms_.overlay, text, prefix, hit);
+        _collect(ms_.overlay(), text, prefix, hit);
         return hit;
     }
     void _press(Control& c) {
@@ -207,7 +207,7 @@ private:
         return true;
     }
     Control* _dialog(const std::string& name) {
-        for (auto& c : ms_.overlay.children())
+        for (auto& c : ms_.overlay().children())
             if (!c->is_queued_for_deletion() && c->name() == name) return dynamic_cast<Control*>(c.get());
         return nullptr;
     }
@@ -220,7 +220,7 @@ private:
             if (st_.endless && tally_.ending_day == 0) tally_.ending_day = st_.day;
             return _press("继续经营 ▶") || _press("新游戏");
         }
-        switch (ms_.mode) {
+        switch (ms_.mode()) {
         case Mode::TITLE:
             if (Button* go_on = _button("继续游戏", true); opt_.continue_save && go_on && !go_on->disabled())
                 _press(*go_on);
@@ -238,11 +238,11 @@ private:
             if (!_press("继续经营 ▶")) steps(1);
             return true;
         case Mode::PLAY:
-            if (rec::is_empty(ms_.day_flow.current_customer) || ms_.kitchen.is_busy()) {
+            if (rec::is_empty(ms_.day_flow().current_customer) || ms_.kitchen().is_busy()) {
                 step();
                 return true;
             }
-            if (opt_.pause_every > 0 && st_.day % opt_.pause_every == 0 && ms_.day_flow.customer_index == 1 &&
+            if (opt_.pause_every > 0 && st_.day % opt_.pause_every == 0 && ms_.day_flow().customer_index == 1 &&
                 paused_day_ != st_.day) {
                 paused_day_ = st_.day;
                 _pause_and_resume();
@@ -252,7 +252,7 @@ private:
             return true;
         case Mode::SETTLE: {
             // a settlement seen before means the player is still standing at it
-            const rec::Whole day = rec::whole(ms_.day_flow.last_report, "day", 0);
+            const rec::Whole day = rec::whole(ms_.day_flow().last_report, "day", 0);
             if (day == counted_day_) {
                 leave_settlement();
                 return true;
@@ -276,7 +276,7 @@ private:
     void _pause_and_resume() {
         tree_.key(Key::Escape);
         steps(opt_.think_steps * 3);
-        if (ms_.mode == Mode::PAUSE) {
+        if (ms_.mode() == Mode::PAUSE) {
             ++tally_.pauses;
             tree_.key(Key::Escape);
             steps(opt_.think_steps);
@@ -284,7 +284,7 @@ private:
     }
 
     void _visit_shop() {
-        if (!_press("店铺") || ms_.mode != Mode::SHOP) return;
+        if (!_press("店铺") || ms_.mode() != Mode::SHOP) return;
         ++tally_.shop_visits;
         // a waiter first, then the stove, while the coins last
         if (Button* hire = _button("雇佣"); hire && !hire->disabled()) _press(*hire);
@@ -294,16 +294,16 @@ private:
     }
 
     int _option(bool right) const {
-        const Record& options = rec::list(ms_.day_flow.current_dialogue, "options");
+        const Record& options = rec::list(ms_.day_flow().current_dialogue, "options");
         for (std::size_t i = 0; i < options.size(); ++i)
             if (rec::flag(options[i], "correct", false) == right) return static_cast<int>(i);
         return 0;
     }
 
     void _serve_customer() {
-        LobbyPanel& lobby = ms_.lobby;
+        LobbyPanel& lobby = ms_.lobby();
         steps(opt_.think_steps);
-        if (ms_.day_flow.dialogue_triggered) {
+        if (ms_.day_flow().dialogue_triggered) {
             const bool right = _chance(opt_.right_share);
             lobby._on_option_pressed(_option(right));
             ++(right ? tally_.right : tally_.wrong);
@@ -311,13 +311,13 @@ private:
         }
         lobby._on_action_pressed();
         steps(opt_.think_steps);
-        if (!ms_.kitchen.is_busy()) return;   // the order did not reach the kitchen; look again
+        if (!ms_.kitchen().is_busy()) return;   // the order did not reach the kitchen; look again
         _cook();
         _plate_and_serve();
     }
 
     void _choose_ingredients() {
-        KitchenPanel& k = ms_.kitchen;
+        KitchenPanel& k = ms_.kitchen();
         const bool no_scallion = rec::text(k.order, "note") == "不要葱";
         for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) {
             if (no_scallion && id == "scallion") continue;
@@ -334,7 +334,7 @@ private:
 
     // Heats until the chosen moment, then stops; a spoilt dish may be thrown away once.
     void _cook() {
-        KitchenPanel& k = ms_.kitchen;
+        KitchenPanel& k = ms_.kitchen();
         for (int attempt = 0; attempt < 2; ++attempt) {
             _choose_ingredients();
             k._on_heat_pressed();
@@ -363,12 +363,12 @@ private:
     }
 
     void _plate_and_serve() {
-        KitchenPanel& k = ms_.kitchen;
+        KitchenPanel& k = ms_.kitchen();
         k._on_plate_pressed();
         steps(opt_.think_steps);
         if (st_.has_role("waiter")) {
             // the waiter carries it out
-            for (int guard = 0; guard < 600 && k.is_ready() && ms_.mode == Mode::PLAY; ++guard) step();
+            for (int guard = 0; guard < 600 && k.is_ready() && ms_.mode() == Mode::PLAY; ++guard) step();
             if (!k.is_ready()) {
                 ++tally_.waiter_serves;
                 ++tally_.customers;

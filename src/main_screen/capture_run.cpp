@@ -1,0 +1,291 @@
+#include "main_screen/capture_run.h"
+
+#include <algorithm>
+#include <iostream>
+#include <system_error>
+
+#include "engine/platform.h"
+#include "game/data_manager.h"
+#include "game/day_flow.h"
+#include "game/game_state.h"
+#include "game/save_manager.h"
+#include "main_screen/main_screen.h"
+#include "main_screen/snap_probe.h"
+#include "ui/text_format.h"
+#include "panels/hud.h"
+#include "panels/kitchen.h"
+#include "panels/lobby.h"
+#include "screens/shop_screen.h"
+#include "ui/services.h"
+
+namespace {
+using Mode = ScreenMode;
+}  // namespace
+
+CaptureRun::CaptureRun(MainScreen& main, Services& services)
+    : main_(main), services_(services), probe_(add_child<SnapProbe>()) {
+    set_full();
+    set_mouse_filter(MouseFilter::Ignore);
+    set_name("capture_run");
+}
+
+std::filesystem::path CaptureRun::shots_dir(const SaveManager& saves) { return saves.user_dir() / SHOTS_DIR; }
+
+void CaptureRun::start() {
+    make_dirs(shots_dir(services_.saves));
+    services_.saves.save_path = services_.saves.user_dir() / CAPTURE_SAVE_NAME;
+    services_.state.new_game();
+    steps_ = _steps_table();
+    _run_step(0);
+}
+
+void CaptureRun::process(double dt) {
+    Control::process(dt);
+    if (probe_.taken()) _on_snap_taken();
+    if (snap_frames_ > 0 && --snap_frames_ == 0) {
+        snap_frames_ = -1;
+        auto next = std::move(snap_after_frames_);
+        snap_after_frames_ = nullptr;
+        if (next) next();
+    }
+}
+
+void CaptureRun::_snap(const std::string& shot_name, double wait_sec, Then then) {
+    snap_path_ = shots_dir(services_.saves) / (shot_name + ".png");
+    snap_done_ = std::move(then);
+    // three frames lay the new screen out; then the fade-ins get their time
+    snap_frames_ = 3;
+    snap_after_frames_ = [this, wait_sec] {
+        if (wait_sec > 0) after(wait_sec, [this] { probe_.arm(snap_path_); });
+        else probe_.arm(snap_path_);
+    };
+}
+
+void CaptureRun::_on_snap_taken() {
+    int rc = probe_.take_result();
+    std::cout << text_format("CAPTURE %s err=%d", {snap_path_.string(), rc}) << std::endl;
+    Then done = std::move(snap_done_);
+    snap_done_ = nullptr;
+    if (done) done();
+}
+
+void CaptureRun::_run_step(std::size_t index) {
+    if (index >= steps_.size()) {
+        _finish();
+        return;
+    }
+    const Step& step = steps_[index];
+    if (step.stage) step.stage();
+    auto shoot = [this, index] {
+        const Step& s = steps_[index];
+        _snap(s.shot, s.wait, [this, index] {
+            const Step& done = steps_[index];
+            if (done.cleanup) done.cleanup();
+            if (done.post_wait > 0) after(done.post_wait, [this, index] { _run_step(index + 1); });
+            else _run_step(index + 1);
+        });
+    };
+    if (step.pre_wait > 0) after(step.pre_wait, shoot);
+    else shoot();
+}
+
+void CaptureRun::_finish() {
+    std::cout << "CAPTURE_DONE" << std::endl;
+    SaveManager& saves = services_.saves;
+    std::error_code ec;
+    std::filesystem::remove(saves.save_path, ec);
+    std::filesystem::remove(SaveManager::backup_path(saves.save_path), ec);
+    saves.save_path = saves.DEFAULT_PATH;
+    request_quit(0);
+}
+
+std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
+    GameState& st = services_.state;
+    const DataManager& data = services_.data;
+    std::vector<Step> steps;
+    auto add = [&steps](std::string shot, std::function<void()> stage, std::function<void()> cleanup = {}) {
+        steps.push_back({std::move(shot), std::move(stage), std::move(cleanup)});
+        return &steps.back();
+    };
+    // every required ingredient once, then every cut the dish needs
+    auto prepare_dish = [this] {
+        const Record& dish = services_.data.dish(rec::text(main_.day_flow().current_order, "dish_id", ""));
+        for (const std::string& id : rec::text_list(rec::list(dish, "required"))) main_.kitchen()._on_ingredient_pressed(id);
+        for (rec::Whole i = 0; i < rec::whole(dish, "cut_clicks", 0); ++i) main_.kitchen()._on_cut_pressed();
+    };
+    auto story = [this](const std::string& id) {
+        return [this, id] {
+            main_._clear_overlay();
+            main_._enter_mode(Mode::UPGRADE);
+            main_._play_story(services_.data.story_entry(id), [] {});
+        };
+    };
+
+    add("01_title", [this] { main_._show_title(); });
+    add("02_story_ch1", [this, &data] {
+        main_._clear_overlay();
+        main_.hud().show();
+        main_.hud().refresh();
+        main_._play_story(data.story_entry("ch1"), [] {});
+    });
+    add("03_day1_taunt", [this, &st, &data] {
+        main_._clear_overlay();
+        main_._enter_mode(Mode::EVENT);
+        st.day = 1;
+        st.set_day_event(Record::object());
+        main_._show_day_card(DayFlow::taunt_card(data.rival_taunt(1)));
+        main_.hud().refresh();
+    });
+    add("04_lobby_dialogue", [this, &st] {
+        main_._clear_overlay();
+        st.set_day_event(Record::object());
+        st.day = 1;
+        st.served_total = 0;
+        main_.hud().show();
+        main_.lobby().reset_lobby();
+        main_.kitchen().abort_order();
+        // the picture wants the first customer at once, not after the opening wait
+        main_._begin_day();
+        main_._spawn_next_customer();
+    });
+    add("05_reply_feedback", [this] {
+        int right = 0;
+        const Record& options = rec::list(main_.day_flow().current_dialogue, "options");
+        for (std::size_t i = 0; i < options.size(); ++i)
+            if (rec::flag(options[i], "correct", false)) right = static_cast<int>(i);
+        main_.lobby()._on_option_pressed(right);
+    });
+    add("06_kitchen_select", [this] { main_.lobby()._on_action_pressed(); });
+    add("07_failed_dish", [this, prepare_dish] {
+        prepare_dish();
+        main_.kitchen()._on_heat_pressed();
+        main_.kitchen().heat_progress = 1.12;
+        main_.kitchen()._on_stop_pressed();
+    });
+    add("08_discard_redo", [this] { main_.kitchen()._on_discard_pressed(); });
+    add("09_heating_ZONE",
+        [this, prepare_dish] {
+            prepare_dish();
+            main_.kitchen()._on_heat_pressed();
+            main_.kitchen().heat_progress = (main_.kitchen().heat_zone.first + main_.kitchen().heat_zone.second) * 0.5;
+            main_.kitchen().process(0.0);
+            main_.kitchen().paused = true;
+        },
+        [this] { main_.kitchen().paused = false; });
+    add("10_ready_to_serve", [this] {
+        main_.kitchen()._on_stop_pressed();
+        main_.kitchen()._on_plate_pressed();
+    });
+    {
+        Step* pay = add("11_payment", [this] { main_.kitchen()._on_serve_pressed(); });
+        pay->pre_wait = 0.15;
+        pay->wait = 0;
+        pay->post_wait = 2.6;  // the customer leaves and the next one comes in
+    }
+    add("12_settlement", [this, &st] {
+        st.day_revenue = 96;
+        st.day_tips = 24;
+        st.day_cost = 24;
+        st.served_today = static_cast<rec::Whole>(main_.day_flow().day_sequence.size());
+        st.served_total = 13;
+        st.rep = 18;
+        st.coins = 120;
+        main_._end_day();
+    });
+    add("13_lobby_staff", [this, &st] {
+        main_._clear_overlay();
+        main_._enter_mode(Mode::SETTLE);
+        st.hired_staff = {"xiaochen"};
+        main_.lobby().refresh_staff();
+        main_.hud().refresh();
+    });
+    add(
+        "33_lobby_staff_customer",
+        [this, &data] {
+            Record order = {{"dish_id", "egg_rice"}, {"dish_name", "蛋炒饭"}, {"note", ""}};
+            main_.lobby().show_customer(data.customer("regular"), order, Record::object());
+        },
+        [this] { main_.lobby().reset_lobby(); });
+    add("14_shop_staff", [this, &st] {
+        st.level = 3;
+        st.coins = 2600;
+        main_.hud().refresh();
+        main_._open_shop();
+    });
+    add("15_shop_equip", [this] {
+        if (auto* shop = main_.overlay_screen<ShopScreen>()) shop->_switch_tab("equip");
+    });
+    add(
+        "16_shop_dishes", [this] {
+            if (auto* shop = main_.overlay_screen<ShopScreen>()) shop->_switch_tab("dishes");
+        },
+        [this] { main_._close_shop(); });
+    add("17_pause", [this] { main_._open_pause(); });
+    add("19_upgrade", [this, &st] {
+        st.level = 1;
+        st.coins = 500;
+        st.rep = 20;
+        st.served_total = 20;
+        main_._on_upgrade();
+    });
+    add("20_taunt_lv2", [this] {
+        main_._clear_overlay();
+        main_._enter_mode(Mode::UPGRADE);
+        main_._play_story(main_._taunt_scene(2), [] {});
+    });
+    const std::pair<const char*, const char*> chapters[] = {
+        {"21_story_ch2", "ch2"}, {"22_story_ch3", "ch3"}, {"23_story_ch5", "ch5"},
+        {"24_story_ch9", "ch9"}, {"25_story_ch10", "ch10"}};
+    for (const auto& [shot, id] : chapters) add(shot, story(id));
+    const std::pair<const char*, rec::Whole> stages[] = {
+        {"26_lobby_stageB", 3}, {"27_lobby_stageC", 6}, {"28_lobby_stageD", 9}};
+    for (const auto& [shot, level] : stages) {
+        add(shot, [this, &st, level = level] {
+            main_._clear_overlay();
+            main_._enter_mode(Mode::PLAY);
+            st.level = level;
+            main_.hud().refresh();
+            main_.lobby().apply_stage_background();
+        });
+    }
+    add("29_ending", [this, &st, &data] {
+        main_._clear_overlay();
+        st.level = 10;
+        main_.hud().refresh();
+        main_._show_dialog(DialogScreen::NOTICE, "info_dialog", "大结局 · 城市名店",
+                     main_._ending_text("【无尽经营解锁】：冲击最高纪录。"), data.ending_bg_path())
+            .add_button("继续经营 ▶", [] {}, "yes");
+    });
+    const std::pair<const char*, const char*> more_chapters[] = {
+        {"30_story_ch4", "ch4"}, {"31_story_ch6", "ch6"}, {"32_story_ch7", "ch7"}};
+    for (const auto& [shot, id] : more_chapters) add(shot, story(id));
+    add("34_kitchen_mobile_full", [this, &st] {
+        main_._clear_overlay();
+        main_._enter_mode(Mode::PLAY);
+        st.level = 10;
+        std::vector<std::string> all;
+        for (rec::Whole lv = 1; lv <= GameState::MAX_LEVEL; ++lv) {
+            for (std::string& id : st._unlocked_for_level(lv))
+                if (std::find(all.begin(), all.end(), id) == all.end()) all.push_back(std::move(id));
+        }
+        st.unlocked = std::move(all);
+        main_.lobby().apply_stage_background();
+        main_.kitchen().refresh_ingredient_pool();
+        main_.hud().refresh();
+    });
+    add("35_kitchen_pot", [this] {
+        main_.kitchen().start_order({{"dish_id", "pidan_shourouzhou"}, {"dish_name", "皮蛋瘦肉粥"}, {"note", ""}});
+    });
+    add(
+        "36_combo",
+        [this, &st] {
+            st.combo = 3;
+            main_.hud().refresh();
+        },
+        [this, &st] {
+            st.combo = 0;
+            main_.hud().refresh();
+        });
+    add("37_help", [this] { main_._open_help(); }, [this] { main_._close_help(); });
+    return steps;
+}
