@@ -102,6 +102,12 @@ TEST_F(DebugTest, EachAddButtonChangesItsFigureRefreshesAndReportsSilently) {
         EXPECT_EQ(events, std::vector<std::string>{"changed"}) << c.text;
         EXPECT_EQ(playing(s.audio, "click"), 0) << c.text << " plays no sound";
     }
+    // near the top of the whole-number range a gift stops there instead of wrapping around
+    for (const Case& c : cases) {
+        *c.field = rec::WHOLE_MAX - 1;
+        h.tree.click(centre(*c.button));
+        EXPECT_EQ(*c.field, rec::WHOLE_MAX) << c.text;
+    }
 }
 
 TEST_F(DebugTest, MeetingTheUpgradeRaisesOnlyWhatIsShort) {

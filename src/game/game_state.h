@@ -106,6 +106,19 @@ public:
     Record pick_day_event();  // a copy of the drawn RivalEvent, or an empty object
     void set_day_event(const Record& event);
 
+    // ---- the player's switches and the debug panel's gifts ----
+    void toggle_assist() { assist = !assist; }
+    void toggle_sfx() { sfx_on = !sfx_on; }
+    void toggle_music() { music_on = !music_on; }
+    // Each adds with the saturating sum, so repeated gifts never wrap around.
+    void add_coins(rec::Whole amount) { coins = _add(coins, amount); }
+    void add_rep(rec::Whole amount) { rep = _add(rep, amount); }
+    void add_served(rec::Whole amount) { served_total = _add(served_total, amount); }
+    // Coins, reputation and customers served raised to what the next level asks.
+    void meet_upgrade_needs();
+    // Every dish of the catalogue on the menu, in catalogue order after those already there.
+    void unlock_all_dishes();
+
     // ---- the save document ----
     Record to_save_dict() const;
     bool apply_save_dict(const Record& doc);

@@ -80,3 +80,18 @@ Record GameState::buy_equipment(std::string_view id) {
     equipment[std::string(id)] = rec::whole(next, "level", _add(equipment_level(id), 1));
     return Record{{"ok", true}, {"cost", cost}, {"desc", rec::text(next, "desc", "")}};
 }
+
+void GameState::meet_upgrade_needs() {
+    const Record& cfg = level_config();
+    coins = std::max(coins, rec::whole(cfg, "cost_next", 0));
+    rep = std::max(rep, rec::whole(cfg, "rep_next", 0));
+    served_total = std::max(served_total, rec::whole(cfg, "served_next", 0));
+}
+
+void GameState::unlock_all_dishes() {
+    for (const Record& dish : data_.dish_list) {
+        std::string id = rec::text(dish, "id", "");
+        if (id.empty() || _contains(unlocked, id)) continue;
+        unlocked.push_back(std::move(id));
+    }
+}

@@ -91,36 +91,27 @@ void DebugPanel::_changed() {
 }
 
 void DebugPanel::_on_add_coins_pressed() {
-    services_.state.coins += 1000;
+    services_.state.add_coins(1000);
     _changed();
 }
 
 void DebugPanel::_on_add_rep_pressed() {
-    services_.state.rep += 20;
+    services_.state.add_rep(20);
     _changed();
 }
 
 void DebugPanel::_on_add_served_pressed() {
-    services_.state.served_total += 10;
+    services_.state.add_served(10);
     _changed();
 }
 
 void DebugPanel::_on_meet_upgrade_pressed() {
-    GameState& gs = services_.state;
-    const Record& cfg = gs.level_config();
-    gs.coins = std::max(gs.coins, rec::whole(cfg, "cost_next", 0));
-    gs.rep = std::max(gs.rep, rec::whole(cfg, "rep_next", 0));
-    gs.served_total = std::max(gs.served_total, rec::whole(cfg, "served_next", 0));
+    services_.state.meet_upgrade_needs();
     _changed();
 }
 
 void DebugPanel::_on_unlock_all_pressed() {
-    std::vector<std::string>& unlocked = services_.state.unlocked;
-    for (const Record& dish : services_.data.dish_list) {
-        std::string id = rec::text(dish, "id", "");
-        if (id.empty() || std::find(unlocked.begin(), unlocked.end(), id) != unlocked.end()) continue;
-        unlocked.push_back(std::move(id));
-    }
+    services_.state.unlock_all_dishes();
     _changed();
 }
 

@@ -103,7 +103,7 @@ void PauseScreen::_on_resume_pressed() {
 }
 
 void PauseScreen::_on_assist_pressed() {
-    services_.state.assist = !services_.state.assist;
+    services_.state.toggle_assist();
     services_.audio.play("click");
     _refresh_labels();
     settings_changed.emit();
@@ -111,7 +111,7 @@ void PauseScreen::_on_assist_pressed() {
 
 void PauseScreen::_on_sfx_pressed() {
     // the click comes after the switch: turning effects off is silent, on is heard
-    services_.state.sfx_on = !services_.state.sfx_on;
+    services_.state.toggle_sfx();
     services_.audio.enabled = services_.state.sfx_on;
     services_.audio.play("click");
     _refresh_labels();
@@ -119,7 +119,7 @@ void PauseScreen::_on_sfx_pressed() {
 }
 
 void PauseScreen::_on_music_pressed() {
-    services_.state.music_on = !services_.state.music_on;
+    services_.state.toggle_music();
     services_.audio.set_bgm_enabled(services_.state.music_on);
     services_.audio.play("click");
     _refresh_labels();
