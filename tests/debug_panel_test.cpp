@@ -105,6 +105,7 @@ TEST_F(DebugTest, EachAddButtonChangesItsFigureRefreshesAndReportsSilently) {
     // near the top of the whole-number range a gift stops there instead of wrapping around
     for (const Case& c : cases) {
         *c.field = rec::WHOLE_MAX - 1;
+        h.frame(1.0);   // long after the last click, so this is no double click
         h.tree.click(centre(*c.button));
         EXPECT_EQ(*c.field, rec::WHOLE_MAX) << c.text;
     }
