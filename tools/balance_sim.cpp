@@ -14,13 +14,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/data_manager.h"
+#include "game/day_flow.h"
 #include "game/game_state.h"
 #include "game/records.h"
 #include "game/rng.h"
@@ -111,11 +111,6 @@ public:
     }
 
 private:
-    struct PoolEntry {
-        std::string id;
-        rec::Whole weight;
-    };
-
     void _play_day() {
         gs_.reset_day_stats();
         gs_.combo = 0;
@@ -126,103 +121,15 @@ private:
         } else {
             gs_.set_day_event(gs_.pick_day_event());
         }
-        const std::vector<std::string> sequence = _build_day_sequence();
-        missed_lines_ = 0;
+        // the day's arrivals, orders and lines come from the game's own rules
+        flow_.begin_day();
+        const std::vector<std::string> sequence = flow_.day_sequence;
         for (const std::string& arrival : sequence) {
             if (gs_.served_today >= gs_.today_target()) break;
             _serve(arrival);
         }
         gs_.settle_day_fixed();
         gs_.update_records();
-    }
-
-    std::vector<std::string> _build_day_sequence() {
-        std::vector<PoolEntry> pool;
-        for (const Record& c : data_.customer_list) {
-            const std::string id = rec::text(c, "id");
-            if (id.empty() || id == "linxiaoman" || rec::whole(c, "min_level", 1) > gs_.level) continue;
-            pool.push_back({id, rec::whole(c, "spawn_weight", 1)});
-        }
-        if (pool.empty()) pool.push_back({"regular", 1});
-
-        std::vector<std::string> sequence;
-        const rec::Whole n = gs_.today_target();
-        for (rec::Whole i = 0; i < n; ++i) {
-            std::string id = _weighted_pick(pool);
-            if (gs_.served_total == 0 && gs_.day == 1 && i == 0) id = "regular";
-            sequence.push_back(id);
-        }
-        if (gs_.level < 4 || gs_.endless) {
-            if (gs_.day == 1 || gs_.rng.randf() < 0.6) sequence.back() = "linxiaoman";
-        }
-        return sequence;
-    }
-
-    std::string _weighted_pick(const std::vector<PoolEntry>& pool) {
-        rec::Whole total = 0;
-        for (const PoolEntry& e : pool) total += e.weight;
-        if (total <= 0) return pool.front().id;
-        const rec::Whole roll = gs_.rng.randi_range(1, total);
-        rec::Whole running = 0;
-        for (const PoolEntry& e : pool) {
-            running += e.weight;
-            if (roll <= running) return e.id;
-        }
-        return pool.back().id;
-    }
-
-    std::string _order_dish(const Record& customer) {
-        const std::string fixed = rec::text(customer, "fixed_dish");
-        if (!fixed.empty() && data_.has_dish(fixed)) return fixed;
-        std::vector<std::string> pool;
-        for (const std::string& id : rec::text_list(rec::list(customer, "dish_pool"))) {
-            if (std::find(gs_.unlocked.begin(), gs_.unlocked.end(), id) != gs_.unlocked.end()) pool.push_back(id);
-        }
-        if (pool.empty()) pool = gs_.unlocked;
-        if (pool.empty()) pool.push_back("egg_rice");
-        const auto pick = gs_.rng.randi_range(0, static_cast<std::int64_t>(pool.size()) - 1);
-        return pool[static_cast<std::size_t>(pick)];
-    }
-
-    // Whether the customer speaks: the game's own choice of a line, recent lines and
-    // their cooldown groups included, since a type without lines stays silent.
-    bool _speaks(std::string_view id) {
-        const bool must = id == "linxiaoman" || id == "blogger" || id == "mystery";
-        const bool forced = gs_.served_total == 0 || must || missed_lines_ >= 2;
-        if (!forced && gs_.rng.randf() >= 0.75) {
-            ++missed_lines_;
-            return false;
-        }
-        std::set<std::string> recent_groups;
-        for (const std::string& used : gs_.recent_dialogues) {
-            const std::string group = rec::text(data_.dialogue(used), "cooldown_group");
-            if (!group.empty()) recent_groups.insert(group);
-        }
-        const auto all = data_.dialogue_candidates(id, gs_.recent_dialogues);
-        std::vector<const Record*> lines;
-        for (const Record* line : all) {
-            if (!recent_groups.count(rec::text(*line, "cooldown_group"))) lines.push_back(line);
-        }
-        if (lines.empty()) lines = all;
-        if (lines.empty()) {
-            ++missed_lines_;
-            return false;
-        }
-        rec::Whole total = 0;
-        for (const Record* line : lines) total += std::max<rec::Whole>(rec::whole(*line, "weight", 10), 1);
-        const rec::Whole roll = gs_.rng.randi_range(1, total);
-        const Record* chosen = lines.back();
-        rec::Whole running = 0;
-        for (const Record* line : lines) {
-            running += std::max<rec::Whole>(rec::whole(*line, "weight", 10), 1);
-            if (roll <= running) {
-                chosen = line;
-                break;
-            }
-        }
-        gs_.remember_dialogue(rec::text(*chosen, "id"));
-        missed_lines_ = 0;
-        return true;
     }
 
     void _serve(const std::string& arrival) {
@@ -232,8 +139,8 @@ private:
             id = "regular";
             customer = &data_.customer(id);
         }
-        const Record& dish = data_.dish(_order_dish(*customer));
-        const bool spoken = _speaks(id);
+        const Record& dish = data_.dish(rec::text(flow_.make_order(id, *customer), "dish_id"));
+        const bool spoken = !rec::is_empty(flow_.pick_dialogue(id));
         const bool right = spoken && player_.randf() < kind_.right_reply;
         const std::string quality = _cook(dish);
         const Record result = gs_.compute_payment(dish, *customer, spoken, right, quality,
@@ -338,7 +245,7 @@ private:
     GameState& gs_;
     const PlayerKind& kind_;
     Rng player_;
-    int missed_lines_ = 0;
+    DayFlow flow_{gs_};
 };
 
 template <typename T>
