@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The game in the browser: builds SDL2 and its companions from Debian's sources with
+# Debian's emscripten into a cache outside the source tree (once), then the game with
+# the "web" preset, and serves it on localhost.
+#   scripts/web.sh          build everything missing, then serve on http://localhost:8080
+#   scripts/web.sh build    build only
+#   scripts/web.sh deps     the dependency cache only
+# ZHUOYU_WEB_CACHE moves the cache (default ~/.cache/zhuoyu-web), ZHUOYU_WEB_PORT the port.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cache="${ZHUOYU_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zhuoyu-web}"
+prefix="$cache/prefix"
+port="${ZHUOYU_WEB_PORT:-8080}"
+jobs="$(nproc)"
+what="${1:-serve}"
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# emscripten and the source-package tools; the native build (assets) comes from setup.sh.
+install_tools() {
+  local missing=()
+  for p in emscripten dpkg-dev unicode-data python3; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ "${#missing[@]}" -eq 0 ] && return 0
+  echo "web: installing ${missing[*]}"
+  as_root apt-get update
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# apt-get source needs a deb-src entry; add one for the archive the deb entries use.
+ensure_deb_src() {
+  if grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then return 0; fi
+  local from=/etc/apt/sources.list.d/debian.sources
+  if [ ! -f "$from" ]; then
+    echo "web: no deb-src entry and no $from to derive one from; add one by hand" >&2
+    exit 1
+  fi
+  echo "web: adding a deb-src entry beside $from"
+  sed 's/^Types: deb$/Types: deb-src/' "$from" | as_root tee /etc/apt/sources.list.d/zhuoyu-web-src.sources >/dev/null
+  as_root apt-get update
+}
+
+# Debian's emscripten keeps its system library cache read-only.
+emscripten_env() {
+  local system_cache
+  system_cache="$(dirname "$(readlink -f "$(command -v emcc)")")/cache"
+  [ -d "$system_cache" ] || system_cache=/usr/share/emscripten/cache
+  if [ ! -d "$cache/em-cache" ]; then
+    mkdir -p "$cache"
+    cp -r "$system_cache" "$cache/em-cache"
+    chmod -R u+w "$cache/em-cache"
+  fi
+  export EM_CACHE="$cache/em-cache"
+}
+
+# Unpacks Debian's source package $1 into $cache/src/$1 (once).
+fetch_source() {
+  local pkg="$1"
+  local dir="$cache/src/$pkg"
+  [ -d "$dir" ] && return 0
+  mkdir -p "$cache/src/download"
+  (cd "$cache/src/download" && apt-get source --download-only "$pkg" >/dev/null)
+  local dsc
+  dsc="$(ls -1 "$cache/src/download/${pkg}"_*.dsc | tail -n 1)"
+  dpkg-source --no-check -x "$dsc" "$dir.tmp" >/dev/null
+  mv "$dir.tmp" "$dir"
+}
+
+# emcmake cmake, build and install of the source in folder $2, known as $1.
+cmake_dep_from() {
+  local name="$1" src="$2"
+  shift 2
+  local build="$cache/build/$name"
+  [ -f "$build/.installed" ] && return 0
+  echo "web: building $name"
+  rm -rf "$build"
+  mkdir -p "$build"
+  emcmake cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DBUILD_SHARED_LIBS=OFF "$@" >"$build/configure.log" 2>&1 || { tail -n 30 "$build/configure.log"; exit 1; }
+  emmake make -C "$build" -j"$jobs" install >"$build/build.log" 2>&1 || { tail -n 30 "$build/build.log"; exit 1; }
+  touch "$build/.installed"
+}
+
+# emcmake cmake for source $1 (a subfolder $2 may hold the CMakeLists.txt) with options.
+cmake_dep() {
+  local pkg="$1" sub="$2"
+  shift 2
+  cmake_dep_from "$pkg" "$cache/src/$pkg/$sub" "$@"
+}
+
+build_deps() {
+  install_tools
+  ensure_deb_src
+  emscripten_env
+  for p in libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer; do fetch_source "$p"; done
+  cmake_dep libsdl2 . -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  cmake_dep freetype . -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  cmake_dep libsdl2-ttf . -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+  cmake_dep libsdl2-image . -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF \
+    -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF \
+    -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
+    -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF \
+    -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_PNG=ON
+  cmake_dep_from unibreak "$here/web/unibreak"
+  cmake_dep libsdl2-mixer . -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+    -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
+    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
+  # nlohmann::json is header-only: its Debian headers serve the browser build too.
+  mkdir -p "$prefix/include"
+  rm -rf "$prefix/include/nlohmann"
+  cp -r /usr/include/nlohmann "$prefix/include/nlohmann"
+  echo "web: dependency prefix (sha256):"
+  (cd "$prefix" && sha256sum lib/*.a)
+}
+
+case "$what" in
+  deps) build_deps ;;
+  *) echo "usage: scripts/web.sh [deps|build|serve]" >&2; exit 2 ;;
+esac
