@@ -21,7 +21,7 @@ as_root() {
 # emscripten and the source-package tools; the native build (assets) comes from setup.sh.
 install_tools() {
   local missing=()
-  for p in emscripten dpkg-dev unicode-data python3; do
+  for p in emscripten dpkg-dev unicode-data vorbis-tools python3; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ "${#missing[@]}" -eq 0 ] && return 0
@@ -54,6 +54,8 @@ emscripten_env() {
     chmod -R u+w "$cache/em-cache"
   fi
   export EM_CACHE="$cache/em-cache"
+  # its JavaScript optimiser needs Debian's node-acorn, which another Node.js may not look for
+  [ -d /usr/share/nodejs ] && export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 }
 
 # Unpacks Debian's source package $1 into $cache/src/$1 (once).
@@ -118,7 +120,61 @@ build_deps() {
   (cd "$prefix" && sha256sum lib/*.a)
 }
 
+# The desktop build makes the sounds, pictures and the font; the web build packs them.
+native_assets() {
+  "$here/scripts/setup.sh" >/dev/null
+  cmake --preset default >/dev/null
+  local targets=(sounds sprites)
+  if grep -q '^game_font:' "$here/build/Makefile" 2>/dev/null; then targets+=(game_font); fi
+  cmake --build --preset default -j"$jobs" --target "${targets[@]}" >/dev/null
+}
+
+# The game folder of the data file: data/ and assets/ as the game looks them up, the
+# sounds as Ogg Vorbis under their own names (SDL_mixer tells the format by its content).
+stage_game() {
+  local stage="$here/build-web/game" assets="$here/assets"
+  [ -d "$here/build/assets/audio" ] && assets="$here/build/assets"
+  rm -rf "$stage.tmp"
+  mkdir -p "$stage.tmp/assets/audio" "$stage.tmp/assets/fonts"
+  cp -rL "$here/data" "$stage.tmp/data"
+  [ -d "$assets/sprites" ] && cp -r "$assets/sprites" "$stage.tmp/assets/sprites"
+  cp "$assets/fonts/game_font.ttf" "$stage.tmp/assets/fonts/game_font.ttf"
+  local wav
+  for wav in "$assets"/audio/*.wav; do
+    oggenc -Q -q 3 -o "$stage.tmp/assets/audio/$(basename "$wav").ogg" "$wav"
+    mv "$stage.tmp/assets/audio/$(basename "$wav").ogg" "$stage.tmp/assets/audio/$(basename "$wav")"
+  done
+  touch "$stage.tmp/.staged"
+  rm -rf "$stage"
+  mv "$stage.tmp" "$stage"
+}
+
+build_game() {
+  build_deps
+  native_assets
+  stage_game
+  emscripten_env
+  (cd "$here" && ZHUOYU_WEB_PREFIX="$prefix" emcmake cmake --preset web \
+      -DZHUOYU_WEB_GAME_DIR="$here/build-web/game" >/dev/null)
+  (cd "$here" && cmake --build --preset web -j"$jobs" >/dev/null)
+  local out="$here/build-web" total=0 f size
+  echo "web: download"
+  for f in index.html web.css web.js zhuoyu.js zhuoyu.wasm zhuoyu.data; do
+    size=$(stat -c %s "$out/$f")
+    total=$((total + size))
+    printf '  %-12s %9d bytes\n' "$f" "$size"
+  done
+  awk -v t="$total" 'BEGIN { printf "  %-12s %9d bytes (%.1f MB)\n", "total", t, t / 1048576 }'
+}
+
+serve() {
+  echo "web: the game is at http://localhost:$port/ (Ctrl+C stops)"
+  cd "$here/build-web" && exec python3 -m http.server --bind 127.0.0.1 "$port"
+}
+
 case "$what" in
   deps) build_deps ;;
+  build) build_game ;;
+  serve) build_game; serve ;;
   *) echo "usage: scripts/web.sh [deps|build|serve]" >&2; exit 2 ;;
 esac

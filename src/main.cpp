@@ -68,6 +68,9 @@ int main(int argc, char** argv) {
     const auto dir = game_dir();
 
     Boot boot(dir, user_data_dir(), open_audio_backend(std::cerr), std::cout, std::cerr);
+    boot.saves.files_changed = [&saves = boot.saves] {
+        persist_user_files([&saves] { saves.report_write_failure(); });
+    };
 
     Window window("灼语食堂");
     if (!window.ok()) {

@@ -1,7 +1,11 @@
 #include "engine/font.h"
 
 #include <SDL_ttf.h>
+
+// A browser has no system fonts: there the game font is the only one.
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <set>
@@ -29,16 +33,19 @@ std::string family_of(TTF_Font* font) {
     return name ? name : "";
 }
 
+#ifndef __EMSCRIPTEN__
 // Both characters of the game's name: a font without them would draw boxes.
 bool covers_chinese(FcPattern* font) {
     FcCharSet* chars = nullptr;
     if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch) return false;
     return FcCharSetHasChar(chars, 0x707C) && FcCharSetHasChar(chars, 0x8BED);
 }
+#endif
 
 // Below a space SDL_ttf handles the control characters itself; no font is asked for them.
 constexpr char32_t FIRST_DRAWN = 0x20;
 
+#ifndef __EMSCRIPTEN__
 struct FreeCharSet {
     void operator()(FcCharSet* c) const { FcCharSetDestroy(c); }
 };
@@ -84,6 +91,7 @@ struct SystemFallbacks {
         if (all) FcPatternDestroy(all);
     }
 };
+#endif
 
 }  // namespace
 
@@ -146,6 +154,9 @@ std::shared_ptr<Font> Font::_open_face(const std::filesystem::path& file, long f
 }
 
 std::shared_ptr<Font> Font::system_default() {
+#ifdef __EMSCRIPTEN__
+    return nullptr;
+#else
     static bool searched = false;
     static std::shared_ptr<Font> found;
     if (searched) return found;
@@ -182,6 +193,7 @@ std::shared_ptr<Font> Font::system_default() {
     FcPatternDestroy(wanted);
     if (!found) SDL_Log("no system font covers Chinese");
     return found;
+#endif
 }
 
 TTF_Font* Font::_instance(int px, int outline_px) {
@@ -324,6 +336,10 @@ std::vector<Font::Run> Font::split_runs(std::string_view utf8) {
 }
 
 Font* Font::_system_provider(char32_t cp) {
+#ifdef __EMSCRIPTEN__
+    (void)cp;
+    return nullptr;
+#else
     SystemFallbacks& system = SystemFallbacks::get();
     for (const auto& font : system.chain) {
         if (font->has_glyph(cp)) return font.get();
@@ -374,6 +390,7 @@ Font* Font::_system_provider(char32_t cp) {
     if (wanted) FcPatternDestroy(wanted);
     if (!found) FcCharSetDelChar(system.offered.get(), cp);
     return found;
+#endif
 }
 
 const std::string& Font::family() const { return family_; }

@@ -10,6 +10,10 @@
 #include <SDL_platform.h>
 #include <SDL_stdinc.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -113,6 +117,41 @@ void set_user_args(int argc, char** argv) {
 }
 
 const std::vector<std::string>& user_args() { return g_user_args; }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+std::function<void()> g_persist_failed;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zhuoyu_persist_failed() {
+    if (g_persist_failed) g_persist_failed();
+}
+
+// The page mounted the browser's storage over SDL's preference folder; a copy asked
+// for while one runs follows it, so the last write always lands.
+void persist_user_files(std::function<void()> failed) {
+    g_persist_failed = std::move(failed);
+    EM_ASM({
+        var sync = Module.zhuoyuSync || (Module.zhuoyuSync = {busy : false, again : false, done : 0});
+        function run() {
+            sync.busy = true;
+            FS.syncfs(false, function(err) {
+                sync.busy = false;
+                sync.done++;
+                if (err) _zhuoyu_persist_failed();
+                if (sync.again) {
+                    sync.again = false;
+                    run();
+                }
+            });
+        }
+        if (sync.busy) sync.again = true;
+        else run();
+    });
+}
+#else
+void persist_user_files(std::function<void()>) {}
+#endif
 
 bool is_mobile() {
 #if defined(__ANDROID__) || defined(__IPHONEOS__)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ bool make_dirs(const std::filesystem::path& dir);
 // first lone "--" is only a separator and is dropped.
 void set_user_args(int argc, char** argv);
 const std::vector<std::string>& user_args();
+
+// Copies the per-user data directory to lasting storage where files do not last by
+// themselves (the browser's, in the background); failed() is called when that copy
+// fails. Nothing to do on the desktop.
+void persist_user_files(std::function<void()> failed);
 
 // Android or iOS.
 bool is_mobile();

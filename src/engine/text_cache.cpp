@@ -3,7 +3,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -127,7 +126,7 @@ std::size_t TextCache::KeyHash::operator()(const TextRequest& r) const {
     mix(static_cast<std::size_t>(r.wrap_width));
     mix(static_cast<std::size_t>(r.align));
     mix(static_cast<std::size_t>(r.outline));
-    mix(std::bit_cast<std::uint32_t>(r.scale));
+    mix(std::hash<float>{}(r.scale));
     return h;
 }
 

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/platform.h"
 #include "engine/scene_tree.h"
 #include "engine/text_init.h"
@@ -124,6 +128,31 @@ void Window::frame(SceneTree& tree, double dt) {
     if (tree.drew()) SDL_RenderPresent(renderer_);
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop and calls back once per display frame; main() never
+// returns, so the services it made stay alive.
+int Window::run(SceneTree& tree) {
+    struct Loop {
+        Window* window;
+        SceneTree* tree;
+        Uint64 last;
+    };
+    static Loop loop;
+    loop = {this, &tree, SDL_GetPerformanceCounter()};
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto* l = static_cast<Loop*>(arg);
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double dt = std::min(0.25, static_cast<double>(now - l->last) /
+                                                 static_cast<double>(SDL_GetPerformanceFrequency()));
+            l->last = now;
+            l->window->frame(*l->tree, dt);
+            if (quit_requested()) emscripten_cancel_main_loop();
+        },
+        &loop, 0, 1);
+    return quit_status();
+}
+#else
 int Window::run(SceneTree& tree) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -160,3 +189,4 @@ int Window::run(SceneTree& tree) {
     }
     return quit_status();
 }
+#endif

@@ -50,7 +50,7 @@ private:
     std::unique_ptr<Canvas> canvas_;
     std::string error_;
     bool vsync_ = false;
-    int fast_frames_ = 0;  // presents in a row that came without waiting for the display
+    [[maybe_unused]] int fast_frames_ = 0;  // presents in a row that came without waiting for the display (not in a browser)
     SceneTree* tree_ = nullptr;   // the tree of the current frame, for the event watch
     SDL_threadID game_thread_ = 0;
     bool announced_ = false;      // the watch told the tree already; the queued copy is skipped

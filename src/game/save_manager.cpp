@@ -279,11 +279,16 @@ bool SaveManager::save_dict(const Record& doc) {
         text.reset();
     }
     if (!text || !write_file_safely(save_path, *text)) {
-        last_error = "无法写入存档：" + save_path_text();
-        *err_ << last_error << "\n";
+        report_write_failure();
         return false;
     }
+    if (files_changed) files_changed();
     return true;
+}
+
+void SaveManager::report_write_failure() {
+    last_error = "无法写入存档：" + save_path_text();
+    *err_ << last_error << "\n";
 }
 
 Record SaveManager::load_dict() {
@@ -330,6 +335,7 @@ void SaveManager::delete_save() {
     if (!is_file(save_path)) return;
     std::error_code ec;
     fs::remove(save_path, ec);
+    if (files_changed) files_changed();
 }
 
 void SaveManager::_copy_from_old_dir() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -32,6 +33,13 @@ public:
     // The stored object, or an empty object when there is none or it is unreadable.
     Record load_dict();
     void delete_save();
+
+    // Called after the save file was written or deleted; the browser build copies the
+    // folder to lasting storage there. Empty unless set.
+    std::function<void()> files_changed;
+    // A write that failed after the fact (lasting storage refused it): told like a save
+    // that could not be written.
+    void report_write_failure();
 
     const std::filesystem::path& user_dir() const { return user_dir_; }
     std::string save_path_text() const;  // UTF-8, for messages and the debug panel
