@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libunibreak-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
+  unicode-data
   fonts-dejavu-core
   desktop-file-utils appstream
 )
