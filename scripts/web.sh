@@ -5,6 +5,7 @@
 #   scripts/web.sh          build everything missing, then serve on http://localhost:8080
 #   scripts/web.sh build    build only
 #   scripts/web.sh deps     the dependency cache only
+#   scripts/web.sh test     build, then play it in headless Chromium (tests/web)
 # ZHUOYU_WEB_CACHE moves the cache (default ~/.cache/zhuoyu-web), ZHUOYU_WEB_PORT the port.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -139,6 +140,7 @@ stage_game() {
   cp -rL "$here/data" "$stage.tmp/data"
   [ -d "$assets/sprites" ] && cp -r "$assets/sprites" "$stage.tmp/assets/sprites"
   cp "$assets/fonts/game_font.ttf" "$stage.tmp/assets/fonts/game_font.ttf"
+  [ -f "$assets/fonts/OFL.txt" ] && cp "$assets/fonts/OFL.txt" "$stage.tmp/assets/fonts/OFL.txt"
   local wav
   for wav in "$assets"/audio/*.wav; do
     oggenc -Q -q 3 -o "$stage.tmp/assets/audio/$(basename "$wav").ogg" "$wav"
@@ -157,6 +159,7 @@ build_game() {
   (cd "$here" && ZHUOYU_WEB_PREFIX="$prefix" emcmake cmake --preset web \
       -DZHUOYU_WEB_GAME_DIR="$here/build-web/game" >/dev/null)
   (cd "$here" && cmake --build --preset web -j"$jobs" >/dev/null)
+  test_driver
   local out="$here/build-web" total=0 f size
   echo "web: download"
   for f in index.html web.css web.js zhuoyu.js zhuoyu.wasm zhuoyu.data; do
@@ -165,6 +168,20 @@ build_game() {
     printf '  %-12s %9d bytes\n' "$f" "$size"
   done
   awk -v t="$total" 'BEGIN { printf "  %-12s %9d bytes (%.1f MB)\n", "total", t, t / 1048576 }'
+}
+
+# Debian's Chromium and the npm driver for the browser test.
+test_tools() {
+  dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed" || {
+    as_root apt-get update
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends chromium
+  }
+}
+
+# playwright-core drives Chromium in tests/web; ./scripts/test.sh skips that test without it.
+test_driver() {
+  command -v npm >/dev/null 2>&1 || { echo "web: no npm, the browser test will be skipped"; return 0; }
+  (cd "$here/tests/web" && npm ci --no-audit --no-fund --silent)
 }
 
 serve() {
@@ -176,5 +193,6 @@ case "$what" in
   deps) build_deps ;;
   build) build_game ;;
   serve) build_game; serve ;;
-  *) echo "usage: scripts/web.sh [deps|build|serve]" >&2; exit 2 ;;
+  test) test_tools; build_game; node "$here/tests/web/browser_test.mjs" "$here/build-web" ;;
+  *) echo "usage: scripts/web.sh [serve|build|deps|test]" >&2; exit 2 ;;
 esac

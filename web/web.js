@@ -29,18 +29,18 @@
     }
   };
 
+  var GESTURES = ['pointerdown', 'touchend', 'keydown'];
   function unlockAudio() {
     var sdl = window.Module.SDL2;
     var ctx = sdl && sdl.audioContext;
     if (!ctx) return;  // the game has not opened its sound yet; the next gesture tries again
-    if (ctx.state === 'suspended') ctx.resume();
-    if (ctx.state === 'running' || ctx.state === 'suspended') {
-      ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
-        window.removeEventListener(type, unlockAudio, true);
-      });
-    }
+    if (ctx.state === 'running') return stopListening();
+    ctx.resume().then(function () {
+      if (ctx.state === 'running') stopListening();
+    });
   }
-  ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
-    window.addEventListener(type, unlockAudio, true);
-  });
+  function stopListening() {
+    GESTURES.forEach(function (type) { window.removeEventListener(type, unlockAudio, true); });
+  }
+  GESTURES.forEach(function (type) { window.addEventListener(type, unlockAudio, true); });
 })();
