@@ -22,7 +22,7 @@ as_root() {
 # emscripten and the source-package tools; the native build (assets) comes from setup.sh.
 install_tools() {
   local missing=()
-  for p in emscripten dpkg-dev unicode-data vorbis-tools python3; do
+  for p in emscripten dpkg-dev unicode-data vorbis-tools python3 python3-fonttools; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ "${#missing[@]}" -eq 0 ] && return 0
@@ -130,6 +130,40 @@ native_assets() {
   cmake --build --preset default -j"$jobs" --target "${targets[@]}" >/dev/null
 }
 
+# The font for the page: the desktop build's when it is already cut small, otherwise its
+# "Noto Sans CJK SC" face cut to the characters the game can show (every data file and
+# source literal, and ASCII), with Debian's fonttools; cut once per font and text.
+web_font() {
+  local from="$1" to="$2"
+  if [ "$(stat -c %s "$from")" -le $((3 << 20)) ]; then cp "$from" "$to"; return 0; fi
+  local chars="$cache/font/chars.txt"
+  mkdir -p "$cache/font"
+  { cat "$here"/data/*.json; find "$here/src" -name '*.cpp' -o -name '*.h' | sort | xargs cat
+    printf '%s' ' !"#$%&'"'"'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_`abcdefghijklmnopqrstuvwxyz{|}~'
+  } >"$chars"
+  local key
+  key="$(cat "$from" "$chars" | sha256sum | cut -c1-16)"
+  if [ ! -f "$cache/font/$key.otf" ]; then
+    local face
+    face="$(/usr/bin/python3 - "$from" <<'PY'
+import sys
+from fontTools.ttLib import TTCollection, TTFont
+path = sys.argv[1]
+try:
+    fonts = TTCollection(path).fonts
+except Exception:
+    fonts = [TTFont(path)]
+names = [f["name"].getDebugName(1) for f in fonts]
+print(names.index("Noto Sans CJK SC") if "Noto Sans CJK SC" in names else 0)
+PY
+)"
+    /usr/bin/python3 -m fontTools.subset "$from" --font-number="$face" --text-file="$chars" \
+      --layout-features='*' --output-file="$cache/font/$key.otf.tmp"
+    mv "$cache/font/$key.otf.tmp" "$cache/font/$key.otf"
+  fi
+  cp "$cache/font/$key.otf" "$to"
+}
+
 # The game folder of the data file: data/ and assets/ as the game looks them up, the
 # sounds as Ogg Vorbis under their own names (SDL_mixer tells the format by its content).
 stage_game() {
@@ -139,7 +173,7 @@ stage_game() {
   mkdir -p "$stage.tmp/assets/audio" "$stage.tmp/assets/fonts"
   cp -rL "$here/data" "$stage.tmp/data"
   [ -d "$assets/sprites" ] && cp -r "$assets/sprites" "$stage.tmp/assets/sprites"
-  cp "$assets/fonts/game_font.ttf" "$stage.tmp/assets/fonts/game_font.ttf"
+  web_font "$assets/fonts/game_font.ttf" "$stage.tmp/assets/fonts/game_font.ttf"
   [ -f "$assets/fonts/OFL.txt" ] && cp "$assets/fonts/OFL.txt" "$stage.tmp/assets/fonts/OFL.txt"
   local wav
   for wav in "$assets"/audio/*.wav; do

@@ -88,12 +88,29 @@ try {
   }, [SAVE, syncs], { timeout: 20000 }).then(() => true, () => false);
   check(synced, 'opening the day writes the save and copies it to IndexedDB');
 
+  // A taller window: the 16:9 screen sits between bars, as in the desktop window.
+  await page.setViewportSize({ width: 900, height: 700 });
+  await page.waitForTimeout(800);
+  await shot(page, 'tall');
+  check(await differ(page, 'tall', null, [0, 0, 900, 90]) < 0.01 && await differ(page, 'tall', null, [0, 110, 900, 590]) > 0.3,
+    'a taller window letterboxes the screen');
+  await page.setViewportSize({ width: 1280, height: 720 });
+  await page.keyboard.press('F11');
+  await page.waitForTimeout(500);
+  check(await page.evaluate(() => !!document.fullscreenElement), 'F11 goes fullscreen');
+  await page.keyboard.press('F11');
+  await page.waitForTimeout(500);
+
   await page.reload();
   await started();
   check(await page.evaluate(s => FS.analyzePath(s).exists, SAVE), 'after a reload the save is back from IndexedDB');
   await shot(page, 'title2');
   const enabled = distance(await colour(page, 'title2', ...CONTINUE_BG), await colour(page, 'title2', ...NEW_GAME_BG));
   check(enabled <= 12, `继续游戏 is enabled after the reload (its button differs from 新游戏 by ${enabled})`);
+  await page.mouse.click(CONTINUE_BG[0] + 150, CONTINUE_BG[1]);
+  await page.waitForTimeout(1500);
+  await shot(page, 'continued');
+  check(await differ(page, 'continued', 'title2') > 0.2, '继续游戏 leaves the title for the saved game');
 
   check(errors.length === 0, `no errors on the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
   console.log(`time to the title: ${Math.round(to_title)} ms after navigation`);
