@@ -35,12 +35,16 @@ install_tools() {
 ensure_deb_src() {
   if grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then return 0; fi
   local from=/etc/apt/sources.list.d/debian.sources
-  if [ ! -f "$from" ]; then
-    echo "web: no deb-src entry and no $from to derive one from; add one by hand" >&2
+  if [ -f "$from" ]; then
+    echo "web: adding a deb-src entry beside $from"
+    sed 's/^Types: deb$/Types: deb-src/' "$from" | as_root tee /etc/apt/sources.list.d/zhuoyu-web-src.sources >/dev/null
+  elif grep -qs '^deb ' /etc/apt/sources.list; then
+    echo "web: adding deb-src lines for /etc/apt/sources.list"
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | as_root tee /etc/apt/sources.list.d/zhuoyu-web-src.list >/dev/null
+  else
+    echo "web: no deb entry to derive a deb-src entry from; add one by hand" >&2
     exit 1
   fi
-  echo "web: adding a deb-src entry beside $from"
-  sed 's/^Types: deb$/Types: deb-src/' "$from" | as_root tee /etc/apt/sources.list.d/zhuoyu-web-src.sources >/dev/null
   as_root apt-get update
 }
 
@@ -76,8 +80,10 @@ fetch_source() {
 cmake_dep_from() {
   local name="$1" src="$2"
   shift 2
-  local build="$cache/build/$name"
-  [ -f "$build/.installed" ] && return 0
+  local build="$cache/build/$name" stamp
+  # a source of this repository is built again whenever it changed
+  stamp="$(find "$src" -maxdepth 1 -type f -print0 | sort -z | xargs -0 cat | sha256sum)"
+  [ -f "$build/.installed" ] && [ "$(cat "$build/.installed")" = "$stamp" ] && return 0
   echo "web: building $name"
   rm -rf "$build"
   mkdir -p "$build"
@@ -85,7 +91,7 @@ cmake_dep_from() {
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$build/configure.log" 2>&1 || { tail -n 30 "$build/configure.log"; exit 1; }
   emmake make -C "$build" -j"$jobs" install >"$build/build.log" 2>&1 || { tail -n 30 "$build/build.log"; exit 1; }
-  touch "$build/.installed"
+  echo "$stamp" >"$build/.installed"
 }
 
 # emcmake cmake for source $1 (a subfolder $2 may hold the CMakeLists.txt) with options.
@@ -117,6 +123,8 @@ build_deps() {
   mkdir -p "$prefix/include"
   rm -rf "$prefix/include/nlohmann"
   cp -r /usr/include/nlohmann "$prefix/include/nlohmann"
+  echo "web: Debian sources (sha256 of their .dsc):"
+  (cd "$cache/src/download" && sha256sum ./*.dsc)
   echo "web: dependency prefix (sha256):"
   (cd "$prefix" && sha256sum lib/*.a)
 }

@@ -5,7 +5,7 @@
 //   node tests/web/browser_test.mjs <web build folder>
 import { existsSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { serve, CHROMIUM_ARGS, first_frame, shot, differ, colour, distance } from './page.mjs';
+import { serve, CHROMIUM_ARGS, first_frame, shot, differ, colour, distance, settle } from './page.mjs';
 
 const SKIP = 77;
 const root = resolve(process.argv[2] || 'build-web');
@@ -52,13 +52,12 @@ try {
     const t = await first_frame(page);
     check(lines.some(l => l.startsWith('DATA_OK')), 'the start-up report says DATA_OK');
     await page.mouse.move(2, 2);
-    await page.waitForTimeout(1200);  // the title's pictures and texts settle
     return t;
   };
 
   await page.goto(server.url);
   const to_title = await started();
-  await shot(page, 'title');
+  check(await settle(page, 'title'), 'the title holds still');
   check(await differ(page, 'title', null) > 0.3, 'the title is drawn (the canvas is not blank)');
   const disabled = distance(await colour(page, 'title', ...CONTINUE_BG), await colour(page, 'title', ...NEW_GAME_BG));
   check(disabled > 12, `继续游戏 is disabled on a first visit (its button differs from 新游戏 by ${disabled})`);
@@ -67,18 +66,16 @@ try {
   // a browser does for people, so the click has to start it.
   await page.evaluate(() => Module.SDL2.audioContext.suspend());
   await page.mouse.click(...NEW_GAME);
-  await page.waitForTimeout(1200);
+  await settle(page, 'story1', 'title');
   check(await page.evaluate(() => Module.SDL2.audioContext.state) === 'running', 'the first click starts the sound');
-  await shot(page, 'story1');
   check(await differ(page, 'story1', 'title') > 0.2, '新游戏 opens the story (the picture changed)');
   check(await differ(page, 'story1', null) > 0.3, 'the story is drawn');
   await page.keyboard.press('Space');
-  await page.waitForTimeout(1000);
-  await shot(page, 'story2');
+  await settle(page, 'story2', 'story1');
   check(await differ(page, 'story2', 'story1', STORY_TEXT) > 0.005, 'Space steps to the next story line');
 
   await page.mouse.click(...SKIP_STORY);
-  await page.waitForTimeout(1500);
+  check(await settle(page, 'card', 'story2'), 'the day opens with its card');
   const syncs = await page.evaluate(() => (Module.zhuoyuSync ? Module.zhuoyuSync.done : 0));
   await page.mouse.click(...OPEN_SHOP);
   // The opened day is saved, then copied to IndexedDB in the background.
@@ -90,26 +87,28 @@ try {
 
   // A taller window: the 16:9 screen sits between bars, as in the desktop window.
   await page.setViewportSize({ width: 900, height: 700 });
-  await page.waitForTimeout(800);
-  await shot(page, 'tall');
+  await settle(page, 'tall', 'card');
   check(await differ(page, 'tall', null, [0, 0, 900, 90]) < 0.01 && await differ(page, 'tall', null, [0, 110, 900, 590]) > 0.3,
     'a taller window letterboxes the screen');
   await page.setViewportSize({ width: 1280, height: 720 });
-  await page.keyboard.press('F11');
+  // Held as a person holds a key: the page may ask for fullscreen only while handling
+  // an input event, so the game's request waits for the key's release.
+  const press = async key => { await page.keyboard.down(key); await page.waitForTimeout(300); await page.keyboard.up(key); };
   await page.waitForTimeout(500);
-  check(await page.evaluate(() => !!document.fullscreenElement), 'F11 goes fullscreen');
-  await page.keyboard.press('F11');
-  await page.waitForTimeout(500);
+  await press('F11');
+  const full = await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 5000 }).then(() => true, () => false);
+  check(full, 'F11 goes fullscreen');
+  await press('F11');
+  await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 }).catch(() => {});
 
   await page.reload();
   await started();
   check(await page.evaluate(s => FS.analyzePath(s).exists, SAVE), 'after a reload the save is back from IndexedDB');
-  await shot(page, 'title2');
+  await settle(page, 'title2');
   const enabled = distance(await colour(page, 'title2', ...CONTINUE_BG), await colour(page, 'title2', ...NEW_GAME_BG));
   check(enabled <= 12, `继续游戏 is enabled after the reload (its button differs from 新游戏 by ${enabled})`);
   await page.mouse.click(CONTINUE_BG[0] + 150, CONTINUE_BG[1]);
-  await page.waitForTimeout(1500);
-  await shot(page, 'continued');
+  await settle(page, 'continued', 'title2');
   check(await differ(page, 'continued', 'title2') > 0.2, '继续游戏 leaves the title for the saved game');
 
   check(errors.length === 0, `no errors on the console${errors.length ? ': ' + errors.join(' | ') : ''}`);

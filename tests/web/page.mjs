@@ -81,3 +81,23 @@ export function colour(page, name, x, y, r = 3) {
 export function distance(c1, c2) {
   return Math.abs(c1[0] - c2[0]) + Math.abs(c1[1] - c2[1]) + Math.abs(c1[2] - c2[2]);
 }
+
+// Takes shots as `name` until the screen has changed from shot `from` (when given) and
+// then holds still between two shots; false when that does not happen in time. A
+// loaded machine draws slowly, so the test waits for what it looks for, not a fixed time.
+export async function settle(page, name, from = null, timeout = 20000) {
+  const end = Date.now() + timeout;
+  let changed = !from, previous = null;
+  while (Date.now() < end) {
+    await page.waitForTimeout(250);
+    await shot(page, name);
+    if (!changed) {
+      changed = await differ(page, name, from) > 0.02;
+      if (!changed) continue;
+    }
+    if (previous && await differ(page, name, previous) < 0.01) return true;
+    previous = `${name}.previous`;
+    await page.evaluate(([a, b]) => { window.__shots[b] = window.__shots[a]; }, [name, previous]);
+  }
+  return false;
+}
