@@ -178,33 +178,66 @@ TEST(GameStateProgression, UnlockListGathersLevelsInOrderOfFirstAppearance) {
     }
 }
 
+// The fixture's top level brings 24 customers a day. Endless mode starts from that crowd
+// and grows by one every third endless day closed, whatever the day number.
 TEST(GameStateProgression, TodayTargetClampsBothModes) {
     Rules r("rules_basic");
     const struct {
         bool endless;
-        rec::Whole day, level, delta, expected;
+        rec::Whole day, endless_days, level, delta, expected;
     } cases[] = {
-        {false, 1, 1, 0, 6},
-        {false, 1, 2, 1, 9},
-        {false, 1, 1, -10, 3},
-        {false, 1, 4, -2, 3},   // 5 per day, 2 fewer
-        {false, 1, 5, 5, 26},   // 24 per day, 5 more
-        {false, 1, 5, rec::WHOLE_MAX, 26},
-        {false, 1, 1, rec::WHOLE_MIN, 3},
-        {true, 20, 1, -2, 14},
-        {true, 2, 1, 0, 10},
-        {true, 1, 1, -20, 6},
-        {true, 90, 1, 0, 30},
-        {true, rec::WHOLE_MAX, 1, rec::WHOLE_MAX, 30},
+        {false, 1, 0, 1, 0, 6},
+        {false, 1, 0, 2, 1, 9},
+        {false, 1, 0, 1, -10, 3},
+        {false, 1, 0, 4, -2, 3},   // 5 per day, 2 fewer
+        {false, 1, 0, 5, 5, 26},   // 24 per day, 5 more
+        {false, 1, 0, 5, rec::WHOLE_MAX, 26},
+        {false, 1, 0, 1, rec::WHOLE_MIN, 3},
+        {false, 40, 9, 2, 0, 8},   // a story game ignores the endless count
+        {true, 52, 0, 5, 0, 24},   // the first endless day: the top level's crowd
+        {true, 52, 0, 1, 0, 24},   // even if the level were lower
+        {true, 53, 2, 5, 0, 24},
+        {true, 54, 3, 5, 0, 25},
+        {true, 60, 5, 5, -2, 23},
+        {true, 2, 0, 5, -20, 6},
+        {true, 99, 20, 5, 0, 30},
+        {true, rec::WHOLE_MAX, rec::WHOLE_MAX, 5, rec::WHOLE_MAX, 30},
     };
     for (const auto& c : cases) {
         r.state.endless = c.endless;
         r.state.day = c.day;
+        r.state.endless_days = c.endless_days;
         r.state.level = c.level;
         r.state.day_effects.customer_delta = c.delta;
-        EXPECT_EQ(r.state.today_target(), c.expected)
-            << (c.endless ? "endless" : "normal") << " day " << c.day << " level " << c.level << " delta " << c.delta;
+        EXPECT_EQ(r.state.today_target(), c.expected) << (c.endless ? "endless" : "normal") << " day " << c.day
+                                                      << " endless days " << c.endless_days << " level " << c.level
+                                                      << " delta " << c.delta;
     }
+    Rules bare("rules_no_data");
+    bare.state.endless = true;
+    bare.state.endless_days = 7;
+    EXPECT_EQ(bare.state.today_target(), 8);  // the built-in level's 6, plus 2
+}
+
+// Closing a day counts it only in endless mode; a new game forgets the count.
+TEST(GameStateProgression, ClosedEndlessDaysAreCounted) {
+    Rules r("rules_basic");
+    GameState& gs = r.state;
+    gs.level = 5;
+    gs.day = 30;
+    gs.settle_day_fixed();
+    EXPECT_EQ(gs.endless_days, 0);
+    gs.endless = true;
+    std::vector<rec::Whole> crowds;
+    for (int i = 0; i < 4; ++i) {
+        crowds.push_back(gs.today_target());
+        gs.settle_day_fixed();
+        gs.day += 1;
+    }
+    EXPECT_EQ(crowds, (std::vector<rec::Whole>{24, 24, 24, 25}));
+    EXPECT_EQ(gs.endless_days, 4);
+    gs.new_game();
+    EXPECT_EQ(gs.endless_days, 0);
 }
 
 TEST(GameStateProgression, RecentDialoguesKeepTheLastEighteen) {

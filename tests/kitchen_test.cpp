@@ -957,6 +957,44 @@ TEST_F(KitchenTest, CutButtonCountsAndOpensTheStove) {
     EXPECT_TRUE(heat.disabled()) << "nothing chosen again";
 }
 
+// With a prep cook on the day's staff the cut steps are done when the order opens and
+// again after a dish is thrown away; a dish without cuts is unchanged.
+TEST_F(KitchenTest, PrepCookHasTheCutsReadyAtEveryStart) {
+    kit.fx.state.day_effects.precut = true;
+    const struct {
+        const char* dish;
+        const char* cut_text;
+        const char* status;
+    } cases[] = {
+        {"tomato_egg", "切菜 2/2", "① 点食材篮选料\n② 帮厨已经切好了\n③ 再点【下锅】"},
+        {"potato_pork", "切菜 3/3", "① 点食材篮选料\n② 帮厨已经切好了\n③ 再点【下锅】"},
+        {"pancake", "切菜", "① 点食材篮选料\n② 需要切的先点【切菜】\n③ 再点【下锅】"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dish);
+        k.start_order(Kitchen::order(c.dish));
+        EXPECT_EQ(k.cut_count, k.cut_needed);
+        EXPECT_EQ(kit.action("cut_button").text(), c.cut_text);
+        EXPECT_EQ(kit.status(), c.status);
+        for (auto& id : kit.required(c.dish)) k._on_ingredient_pressed(id);
+        EXPECT_TRUE(kit.action("cut_button").disabled());
+        EXPECT_FALSE(kit.action("heat_button").disabled()) << "straight to the stove";
+        k._on_heat_pressed();
+        ASSERT_EQ(k.step, Step::HEAT);
+        k._on_discard_pressed();
+        EXPECT_EQ(k.cut_count, k.cut_needed) << "cut again for the second try";
+        for (auto& id : kit.required(c.dish)) k._on_ingredient_pressed(id);
+        k._on_heat_pressed();
+        k.heat_progress = (k.heat_zone.first + k.heat_zone.second) / 2;
+        k._on_stop_pressed();
+        k._on_plate_pressed();
+        k._on_serve_pressed();
+        ASSERT_FALSE(kit.served.empty());
+        EXPECT_EQ(kit.served.back()["quality"], "perfect");
+        EXPECT_EQ(kit.served.back()["cut_done"], true);
+    }
+}
+
 TEST_F(KitchenTest, ActionBarFollowsTheStep) {
     const char* names[] = {"cut_button", "heat_button", "stop_button", "plate_button", "serve_button",
                            "discard_button"};

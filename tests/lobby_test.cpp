@@ -444,6 +444,23 @@ TEST(LobbyCooking, CookingHidesTheBubbleAndStartsAFullClock) {
     EXPECT_EQ(bar.fill_color, UiKit::C_GREEN);
 }
 
+// The day's patience factor (a singer at the door, an event) stretches or shortens the
+// clock; the bar still runs from full to empty over it.
+TEST(LobbyPatience, TodaysFactorSetsTheClock) {
+    const struct {
+        double factor, patience, max;
+    } cases[] = {{1.3, 45, 58.5}, {0.5, 30, 15}, {1.0, 45, 45}};
+    for (const auto& c : cases) {
+        Room r;
+        r.fx.state.day_effects.patience_mult = c.factor;
+        r.lobby->show_customer(customer("", c.patience), order(), rec::none());
+        r.lobby->begin_cooking();
+        EXPECT_DOUBLE_EQ(r.lobby->patience_max, c.max) << c.factor;
+        r.wait(c.patience);
+        EXPECT_NEAR(r.lobby->patience_ratio(), std::max(1.0 - c.patience / c.max, 0.0), 1e-6) << c.factor;
+    }
+}
+
 TEST(LobbyPatience, BarGoesGreenOrangeRedAndStaysEmpty) {
     struct Mark {
         double at;   // seconds of cooking

@@ -37,6 +37,7 @@ void play_to_level_four(GameState& gs) {
     gs.hired_staff = {"xiaochen"};
     gs.equipment = {{"stove", 2}, {"fridge", 2}};
     gs.endless = true;
+    gs.endless_days = 7;
     gs.records = {{"best_day_revenue", 1500}, {"best_combo", 6}, {"best_days", 12}, {"chapters", 3}};
 }
 
@@ -57,6 +58,7 @@ void expect_level_four_game(const GameState& gs) {
     EXPECT_EQ(gs.hired_staff, Strings{"xiaochen"});
     EXPECT_EQ(gs.equipment, (Levels{{"stove", 2}, {"fridge", 2}}));
     EXPECT_TRUE(gs.endless);
+    EXPECT_EQ(gs.endless_days, 7);
     EXPECT_EQ(gs.records, (Levels{{"best_day_revenue", 1500}, {"best_combo", 6}, {"best_days", 12}, {"chapters", 3}}));
 }
 
@@ -69,8 +71,8 @@ TEST(SaveDocument, HoldsEveryKeyAndRoundTripsThroughText) {
 
     std::vector<std::string> keys;
     for (const auto& item : doc.items()) keys.push_back(item.key());
-    EXPECT_EQ(keys, (Strings{"assist", "best_combo", "coins", "day", "demo_finished", "endless", "equipment",
-                             "hired_staff", "level", "music_on", "pending_story", "records", "rep", "served_total",
+    EXPECT_EQ(keys, (Strings{"assist", "best_combo", "coins", "day", "demo_finished", "endless", "endless_days",
+                             "equipment", "hired_staff", "level", "music_on", "pending_story", "records", "rep", "served_total",
                              "sfx_on", "story_seen", "unlocked", "version"}));  // map order, not file order
     EXPECT_EQ(doc["version"], 2);
     EXPECT_EQ(doc["story_seen"], (Record{{"ch1", true}, {"ch2", true}, {"taunt_lv2", true}}));
@@ -168,6 +170,7 @@ TEST(ApplySaveDict, WholeNumbersAreDefaultedAndClamped) {
     const Field coins = [](const GameState& gs) { return gs.coins; };
     const Field rep = [](const GameState& gs) { return gs.rep; };
     const Field best_combo = [](const GameState& gs) { return gs.best_combo; };
+    const Field endless_days = [](const GameState& gs) { return gs.endless_days; };
     const struct {
         const char* key;
         Record value;
@@ -194,11 +197,16 @@ TEST(ApplySaveDict, WholeNumbersAreDefaultedAndClamped) {
         {"rep", -7.8, rep, -7},
         {"best_combo", 4.6, best_combo, 4},
         {"best_combo", nullptr, best_combo, 0},
+        {"endless_days", 12.9, endless_days, 12},
+        {"endless_days", -3, endless_days, 0},
+        {"endless_days", "3", endless_days, 0},
+        {"coins", 1, endless_days, 0},  // older documents: the next day is the first endless one
     };
     for (const auto& c : cases) {
         Rules r;
         r.state.coins = 5;
         r.state.rep = 5;
+        r.state.endless_days = 9;
         ASSERT_TRUE(r.state.apply_save_dict(Record{{"version", 2}, {c.key, c.value}}));
         EXPECT_EQ(c.field(r.state), c.expected) << c.key << " = " << c.value.dump();
     }
@@ -301,7 +309,8 @@ TEST(ApplySaveDict, ResetsTheDayAndKeepsWhatIsNotSaved) {
 TEST(ApplySaveDict, HugeSavedCoinsNeverWrapAround) {
     Rules r;
     GameState& gs = r.state;
-    ASSERT_TRUE(gs.apply_save_dict(Record{{"version", 2}, {"coins", 1e300}, {"rep", -1e300}, {"day", 1e300}}));
+    ASSERT_TRUE(gs.apply_save_dict(Record{{"version", 2}, {"coins", 1e300}, {"rep", -1e300}, {"day", 1e300},
+                                         {"endless_days", 1e300}}));
     gs.apply_payment(Record{{"price", 1e300}, {"tip", 1e300}, {"total", 1e300}, {"rep_gain", -3}});
     EXPECT_EQ(gs.coins, rec::WHOLE_MAX);
     EXPECT_EQ(gs.rep, rec::WHOLE_MIN);
@@ -311,6 +320,7 @@ TEST(ApplySaveDict, HugeSavedCoinsNeverWrapAround) {
     EXPECT_EQ(gs.records["best_day_revenue"], rec::WHOLE_MAX);
     gs.settle_day_fixed();
     EXPECT_GT(gs.coins, 0);
+    EXPECT_EQ(gs.endless_days, rec::WHOLE_MAX);
 }
 
 }  // namespace

@@ -244,10 +244,11 @@ TEST(DayEvents, EmptyPoolGivesNoEvent) {
 }
 
 auto effects_of(const DayEffects& e) {
-    return std::make_tuple(e.customer_delta, e.tips_mult, e.cost_mult, e.rep_delta, e.rent_delta);
+    return std::make_tuple(e.customer_delta, e.tips_mult, e.cost_mult, e.rep_delta, e.rent_delta, e.patience_mult,
+                           e.precut);
 }
 
-TEST(DayEvents, SetDayEventReadsTheFiveEffects) {
+TEST(DayEvents, SetDayEventReadsEveryEffect) {
     const DayEffects neutral{};
     const struct {
         const char* name;
@@ -258,6 +259,9 @@ TEST(DayEvents, SetDayEventReadsTheFiveEffects) {
         {"all five", Record{{"id", "x"}, {"effects", {{"customer_delta", 1}, {"tips_mult", 1.2}, {"cost_mult", 0.9},
                                                        {"rep_delta", -2}, {"rent_delta", 3}, {"mood", 5}}}},
          Record(), DayEffects{1, 1.2, 0.9, -2, 3}},
+        {"patience and cut steps", Record{{"effects", {{"patience_mult", 0.75}, {"precut", true}}}}, Record(),
+         DayEffects{0, 1.0, 1.0, 0, 0, 0.75, true}},
+        {"precut must be a flag", Record{{"effects", {{"precut", 1}}}}, Record(), neutral},
         {"fractional whole numbers truncate", Record{{"effects", {{"customer_delta", -2.7}, {"rent_delta", 4.9}}}},
          Record(), DayEffects{-2, 1.0, 1.0, 0, 4}},
         {"wrong-typed effects are neutral",
@@ -285,6 +289,109 @@ TEST(DayEvents, FewerCustomersFromTheDayEventWithinTheClamps) {
     EXPECT_EQ(r.state.today_target(), 4);
     r.state.level = 4;  // 5 a day, and never fewer than 3
     EXPECT_EQ(r.state.today_target(), 3);
+}
+
+// ---- what each role does ----
+
+// Older records carry only a role; its defaults are the role's work. An `effects` object
+// replaces them key by key, a mistyped key keeps the default.
+TEST(StaffEffects, EachPersonBringsTheRoleDefaultsOrTheirOwnEffects) {
+    const DayEffects neutral{};
+    const struct {
+        const char* id;
+        DayEffects expected;
+    } cases[] = {
+        {"xiaochen", neutral},                                 // the waiter carries dishes instead
+        {"ajie", DayEffects{0, 1.0, 1.0, 0, 0, 1.0, true}},    // prep cuts
+        {"zhoujie", DayEffects{0, 1.5, 1.0, 0, 0, 1.0, false}},  // cashier: tips
+        {"abu", DayEffects{2, 1.0, 1.0, 0, 0, 1.3, false}},    // singer: crowd and patience
+        {"star", DayEffects{3, 1.0, 1.0, 0, 0, 1.5, false}},
+        {"teller", DayEffects{0, 1.5, 1.0, 1, 0, 1.0, false}},
+        {"lazy_prep", neutral},
+        {"uncle", DayEffects{0, 1.1, 0.9, 0, -5, 1.0, true}},
+        {"odd", DayEffects{0, 1.0, 1.0, 0, 0, 1.0, true}},     // effects that are no object
+    };
+    Rules r("rules_staff_roles");
+    for (const auto& c : cases) {
+        EXPECT_EQ(effects_of(r.state.staff_effects(r.data.staff(c.id))), effects_of(c.expected)) << c.id;
+    }
+    EXPECT_EQ(effects_of(r.state.staff_effects(rec::none())), effects_of(neutral));
+}
+
+// The hired people's effects join the day event's in the same modifiers, so the customer
+// count, the tip, the cost and the rent take them without knowing who brought them.
+TEST(StaffEffects, HiredStaffJoinTheDayEventInTheRules) {
+    Rules r("rules_staff_roles");
+    GameState& gs = r.state;
+    gs.hired_staff = {"zhoujie", "star"};
+    gs.set_day_event(Record{{"effects", {{"customer_delta", -2}, {"tips_mult", 0.5}, {"patience_mult", 0.5}}}});
+    EXPECT_EQ(effects_of(gs.day_effects), effects_of(DayEffects{1, 0.75, 1.0, 0, 0, 0.75, false}));
+    EXPECT_EQ(gs.today_target(), 7);  // the built-in level's 6, +3 −2
+
+    // price 100, cooked "ok", no line: 100 × 0.1 × 0.75 × 0.8 = 6 (4 without the cashier)
+    const Record dish{{"price", 100}, {"cost", 10}};
+    EXPECT_EQ(gs.compute_payment(dish, Record::object(), false, false, "ok", {})["tip"], 6);
+    EXPECT_DOUBLE_EQ(gs.customer_patience(Record{{"patience", 40.0}}), 30.0);
+    EXPECT_DOUBLE_EQ(gs.customer_patience(Record::object()), 33.75);  // 45 s by default
+
+    gs.hired_staff = {"uncle"};
+    gs.set_day_event(Record{{"effects", {{"cost_mult", 2.0}, {"rent_delta", 3}}}});
+    EXPECT_EQ(gs.compute_payment(dish, Record::object(), false, false, "ok", {})["cost"], 18);
+    gs.coins = 100;
+    EXPECT_EQ(gs.settle_day_fixed()["rent"], 3);  // 5 of the built-in level, +3 −5
+}
+
+TEST(StaffEffects, PrepHasTheCutsOfEveryDishDone) {
+    const Record three_cuts{{"cut_clicks", 3}};
+    const Record no_cuts = Record::object();
+    const Record broken{{"cut_clicks", -2}};
+    Rules r("rules_staff_roles");
+    GameState& gs = r.state;
+    EXPECT_EQ(gs.prepared_cuts(three_cuts), 0);
+    gs.hired_staff = {"ajie"};
+    gs.set_day_event(Record::object());
+    EXPECT_EQ(gs.prepared_cuts(three_cuts), 3);
+    EXPECT_EQ(gs.prepared_cuts(no_cuts), 0);
+    EXPECT_EQ(gs.prepared_cuts(broken), 0);
+    gs.hired_staff = {"lazy_prep"};
+    gs.set_day_event(Record::object());
+    EXPECT_EQ(gs.prepared_cuts(three_cuts), 0);
+}
+
+// A hire in the middle of a day works from the next order; the day's customers are
+// already drawn, so the singer's extra guests come with the next day.
+TEST(StaffEffects, AHireWorksAtOnceButTheExtraGuestsComeTomorrow) {
+    Rules r("rules_staff_roles");
+    GameState& gs = r.state;
+    gs.coins = 1000;
+    gs.set_day_event(Record{{"effects", {{"customer_delta", 1}, {"tips_mult", 2.0}}}});
+    ASSERT_EQ(gs.today_target(), 7);
+    ASSERT_EQ(gs.hire_staff("abu")["ok"], true);
+    ASSERT_EQ(gs.hire_staff("zhoujie")["ok"], true);
+    EXPECT_EQ(gs.today_target(), 7);
+    EXPECT_DOUBLE_EQ(gs.day_effects.tips_mult, 3.0);
+    EXPECT_DOUBLE_EQ(gs.customer_patience(Record{{"patience", 10.0}}), 13.0);
+
+    gs.set_day_event(Record::object());
+    EXPECT_EQ(gs.today_target(), 8);
+    EXPECT_DOUBLE_EQ(gs.day_effects.tips_mult, 1.5);
+
+    // a refused hire changes no effect
+    gs.coins = 0;
+    gs.level = 1;
+    const auto before = effects_of(gs.day_effects);
+    EXPECT_EQ(gs.hire_staff("ajie")["ok"], false);
+    EXPECT_EQ(effects_of(gs.day_effects), before);
+}
+
+// Loading a game and starting a new one both reset the day; the staff who stay work on.
+TEST(StaffEffects, LoadedStaffWorkAndANewGameHasNone) {
+    Rules r("rules_staff_roles");
+    GameState& gs = r.state;
+    ASSERT_TRUE(gs.apply_save_dict(Record{{"version", 2}, {"hired_staff", {"ajie", "zhoujie", "ghost"}}}));
+    EXPECT_EQ(effects_of(gs.day_effects), effects_of(DayEffects{0, 1.5, 1.0, 0, 0, 1.0, true}));
+    gs.new_game();
+    EXPECT_EQ(effects_of(gs.day_effects), effects_of(DayEffects{}));
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ void GameState::new_game() {
     hired_staff.clear();
     equipment = {{"stove", 1}};
     endless = false;
+    endless_days = 0;
     records = {{"best_day_revenue", 0}, {"best_combo", 0}, {"best_days", 0}};
     _reset_day_event();
     reset_day_stats();
@@ -89,7 +90,11 @@ void GameState::reset_day_stats() {
 
 rec::Whole GameState::today_target() const {
     const rec::Whole delta = day_effects.customer_delta;
-    if (endless) return rec::clamp(_add(_add(10, day / 3), delta), 6, 30);
+    if (endless) {
+        // the crowd of the last story level, one more every third endless day
+        const rec::Whole top = rec::whole(level_cfg(MAX_LEVEL), "customers_per_day", 6);
+        return rec::clamp(_add(_add(top, endless_days / 3), delta), 6, 30);
+    }
     return rec::clamp(_add(rec::whole(level_config(), "customers_per_day", 6), delta), 3, 26);
 }
 

@@ -15,13 +15,21 @@
 
 class DataManager;
 
-// The day's modifiers, taken from the day's rival event; neutral by default.
+// The day's modifiers: the day's rival event and the hired staff each bring a set, read
+// from an `effects` object; neutral by default.
 struct DayEffects {
     rec::Whole customer_delta = 0;
     double tips_mult = 1.0;
     double cost_mult = 1.0;
     rec::Whole rep_delta = 0;
     rec::Whole rent_delta = 0;
+    double patience_mult = 1.0;  // on every customer's patience
+    bool precut = false;         // the cut steps are done when an order opens
+
+    // The keys of an `effects` object over `base`: absent or mistyped keys keep its values.
+    static DayEffects read(const Record& effects, const DayEffects& base);
+    // Two sets at once: deltas add, factors multiply, precut holds if either has it.
+    void combine(const DayEffects& other);
 };
 
 class GameState final {
@@ -61,6 +69,7 @@ public:
     std::vector<std::string> hired_staff;       // in hiring order
     std::map<std::string, rec::Whole> equipment{{"stove", 1}};
     std::map<std::string, rec::Whole> records{{"best_day_revenue", 0}, {"best_combo", 0}, {"best_days", 0}};
+    rec::Whole endless_days = 0;  // endless days closed so far; endless crowds grow with it
     Record day_event = Record::object();  // empty object when the day has none
     DayEffects day_effects;
     Rng rng;
@@ -87,7 +96,7 @@ public:
                            bool dialogue_correct, std::string_view quality,
                            const std::vector<std::string>& extra_ingredients);
     void apply_payment(const Record& result);
-    Record settle_day_fixed();  // DayFixedCosts
+    Record settle_day_fixed();  // DayFixedCosts; also counts a closed endless day
     void update_records();
 
     // ---- staff and equipment ----
@@ -101,9 +110,16 @@ public:
     double heat_time_mult() const;
     double zone_bonus() const;
     Record buy_equipment(std::string_view id);  // BuyResult
+    // What one person brings to every day: the record's `effects` over its role's defaults.
+    DayEffects staff_effects(const Record& person) const;
+    // Seconds this customer waits today (the customer's patience times the day's factor).
+    double customer_patience(const Record& customer) const;
+    // Cut presses already done when an order of this dish opens.
+    rec::Whole prepared_cuts(const Record& dish) const;
 
     // ---- the rival's day events ----
     Record pick_day_event();  // a copy of the drawn RivalEvent, or an empty object
+    // Today's event; `day_effects` become its effects combined with the hired staff's.
     void set_day_event(const Record& event);
 
     // ---- the player's switches and the debug panel's gifts ----
@@ -135,6 +151,8 @@ private:
     static bool _contains(const std::vector<std::string>& ids, std::string_view id);
 
     void _reset_day_event();
+    // `day_effects` afresh from `day_event` and the hired staff.
+    void _derive_day_effects();
     const Record& _equipment_level_entry(std::string_view id, rec::Whole lv) const;
 
     const DataManager& data_;

@@ -38,18 +38,39 @@ Record GameState::pick_day_event() {
     return *pool[rng.pick_weighted(weights)];
 }
 
-void GameState::set_day_event(const Record& event) {
-    day_event = event.is_object() ? event : Record::object();
-    day_effects = DayEffects{};
-    const Record& effects = rec::object(day_event, "effects");
-    day_effects.customer_delta = rec::whole(effects, "customer_delta", 0);
-    day_effects.tips_mult = rec::real(effects, "tips_mult", 1.0);
-    day_effects.cost_mult = rec::real(effects, "cost_mult", 1.0);
-    day_effects.rep_delta = rec::whole(effects, "rep_delta", 0);
-    day_effects.rent_delta = rec::whole(effects, "rent_delta", 0);
+DayEffects DayEffects::read(const Record& effects, const DayEffects& base) {
+    DayEffects out;
+    out.customer_delta = rec::whole(effects, "customer_delta", base.customer_delta);
+    out.tips_mult = rec::real(effects, "tips_mult", base.tips_mult);
+    out.cost_mult = rec::real(effects, "cost_mult", base.cost_mult);
+    out.rep_delta = rec::whole(effects, "rep_delta", base.rep_delta);
+    out.rent_delta = rec::whole(effects, "rent_delta", base.rent_delta);
+    out.patience_mult = rec::real(effects, "patience_mult", base.patience_mult);
+    out.precut = rec::flag(effects, "precut", base.precut);
+    return out;
 }
 
-void GameState::_reset_day_event() {
-    day_event = Record::object();
-    day_effects = DayEffects{};
+void DayEffects::combine(const DayEffects& other) {
+    customer_delta = rec::clamp(customer_delta + other.customer_delta, rec::WHOLE_MIN, rec::WHOLE_MAX);
+    tips_mult *= other.tips_mult;
+    cost_mult *= other.cost_mult;
+    rep_delta = rec::clamp(rep_delta + other.rep_delta, rec::WHOLE_MIN, rec::WHOLE_MAX);
+    rent_delta = rec::clamp(rent_delta + other.rent_delta, rec::WHOLE_MIN, rec::WHOLE_MAX);
+    patience_mult *= other.patience_mult;
+    precut = precut || other.precut;
 }
+
+void GameState::set_day_event(const Record& event) {
+    day_event = event.is_object() ? event : Record::object();
+    _derive_day_effects();
+}
+
+void GameState::_derive_day_effects() {
+    day_effects = DayEffects::read(rec::object(day_event, "effects"), DayEffects{});
+    for (const auto& id : hired_staff) {
+        const Record& person = data_.staff(id);
+        if (!rec::is_empty(person)) day_effects.combine(staff_effects(person));
+    }
+}
+
+void GameState::_reset_day_event() { set_day_event(Record::object()); }

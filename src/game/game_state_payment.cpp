@@ -89,6 +89,7 @@ Record GameState::settle_day_fixed() {
     const rec::Whole salary = salary_total();
     rep = _add(rep, day_effects.rep_delta);
     coins = std::max<rec::Whole>(_sub(_sub(_sub(coins, day_cost), rent), salary), 0);
+    if (endless) endless_days = _add(endless_days, 1);
     return Record{
         {"rent", rent},
         {"salary", salary},

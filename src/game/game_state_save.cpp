@@ -29,6 +29,7 @@ Record GameState::to_save_dict() const {
         {"hired_staff", hired_staff},
         {"equipment", std::move(equipment_doc)},
         {"endless", endless},
+        {"endless_days", endless_days},
         {"records", std::move(records_doc)},
     };
 }
@@ -51,6 +52,8 @@ bool GameState::apply_save_dict(const Record& doc) {
     pending_story = rec::text(doc, "pending_story", "");
     best_combo = rec::whole(doc, "best_combo", 0);
     endless = rec::flag(doc, "endless", false);
+    // a game saved before the count was kept plays its next day as the first endless one
+    endless_days = std::max<rec::Whole>(rec::whole(doc, "endless_days", 0), 0);
     combo = 0;
     perfect_streak = 0;
 

@@ -7,6 +7,21 @@ namespace {
 
 Record refusal(const char* reason) { return Record{{"ok", false}, {"reason", reason}}; }
 
+// What each role does when its record names no `effects`, so older staff data keeps its
+// meaning. The waiter's work is carrying dishes, which the dining room does itself.
+DayEffects role_defaults(std::string_view role) {
+    DayEffects fx;
+    if (role == "prep") {
+        fx.precut = true;
+    } else if (role == "cashier") {
+        fx.tips_mult = 1.5;
+    } else if (role == "singer") {
+        fx.customer_delta = 2;
+        fx.patience_mult = 1.3;
+    }
+    return fx;
+}
+
 }  // namespace
 
 bool GameState::has_staff(std::string_view id) const {
@@ -43,7 +58,24 @@ Record GameState::hire_staff(std::string_view id) {
 
     coins = _sub(coins, cost);
     hired_staff.emplace_back(id);
+    // the new person works from the next order on; today's arrivals are already drawn,
+    // so extra customers wait for tomorrow
+    const rec::Whole drawn = day_effects.customer_delta;
+    _derive_day_effects();
+    day_effects.customer_delta = drawn;
     return Record{{"ok", true}, {"name", rec::text(person, "name", id)}, {"cost", cost}};
+}
+
+DayEffects GameState::staff_effects(const Record& person) const {
+    return DayEffects::read(rec::object(person, "effects"), role_defaults(rec::text(person, "role", "")));
+}
+
+double GameState::customer_patience(const Record& customer) const {
+    return rec::real(customer, "patience", 45.0) * std::max(day_effects.patience_mult, 0.0);
+}
+
+rec::Whole GameState::prepared_cuts(const Record& dish) const {
+    return day_effects.precut ? std::max<rec::Whole>(rec::whole(dish, "cut_clicks", 0), 0) : 0;
 }
 
 rec::Whole GameState::equipment_level(std::string_view id) const {

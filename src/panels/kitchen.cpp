@@ -33,7 +33,7 @@ void KitchenPanel::start_order(const Record& new_order) {
 
     selected.clear();
     cut_needed = rec::whole(dish, "cut_clicks", 0);
-    cut_count = 0;
+    cut_count = services_.state.prepared_cuts(dish);
 
     heat_time = rec::real(dish, "heat_time", 2.0) * services_.state.heat_time_mult();
     heat_progress = 0.0;
@@ -60,7 +60,8 @@ void KitchenPanel::start_order(const Record& new_order) {
     _fill_order_card();
     refresh_ingredient_pool();
     _update_action_bar();
-    _set_status("① 点食材篮选料\n② 需要切的先点【切菜】\n③ 再点【下锅】");
+    _set_status(cut_count > 0 ? "① 点食材篮选料\n② 帮厨已经切好了\n③ 再点【下锅】"
+                              : "① 点食材篮选料\n② 需要切的先点【切菜】\n③ 再点【下锅】");
 }
 
 void KitchenPanel::abort_order() { _reset(); }
@@ -156,7 +157,7 @@ void KitchenPanel::_on_discard_pressed() {
     if (step == Step::IDLE || !_has_dish()) return;
     services_.audio.stop_loop("sizzle");
     selected.clear();
-    cut_count = 0;
+    cut_count = services_.state.prepared_cuts(dish);
     heat_progress = 0.0;
     heat_quality.clear();
     last_quality_text.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/data_manager.h"
+#include "game/game_state.h"
 #include "ui/ui_kit.h"
 
 namespace {
@@ -128,7 +129,7 @@ void LobbyPanel::begin_cooking() {
     bubble_->kill_tweens();
     bubble_->hide();
     name_->show();
-    patience_max = rec::real(current_customer, "patience", 45.0);
+    patience_max = services_.state.customer_patience(current_customer);
     patience_left = patience_max;
     patience_running = true;
     patience_bar_->set_ratio(1.0f);
