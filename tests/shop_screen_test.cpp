@@ -36,19 +36,23 @@ using test_support::ServicesFixture;
 using test_support::sounding;
 using test_support::TempDir;
 
-// A small catalogue: four staff (one cheap, one without any fields but its id), a
-// three-level stove, three dishes (one bare); with the shipped sounds. Each file can
-// be left out.
+// Four staff: a waiter, a prep cook, a cheap cashier with her own title and tip factor,
+// and one without any fields but the id.
+constexpr const char* STAFF = R"([
+    {"id": "xiaochen", "name": "小陈", "role": "waiter", "salary": 60, "hire_cost": 800, "unlock_level": 2,
+     "desc": "手脚麻利的服务员"},
+    {"id": "ajie", "name": "阿杰", "role": "prep", "salary": 120, "hire_cost": 2400, "unlock_level": 4,
+     "desc": "帮厨学徒"},
+    {"id": "zhoujie", "name": "周姐", "role": "cashier", "role_name": "收银员", "effects": {"tips_mult": 1.25},
+     "salary": 200, "hire_cost": 100, "unlock_level": 1, "desc": "收银"},
+    {"id": "nameless"}])";
+
+// A small catalogue: the staff above (or others), a three-level stove, three dishes (one
+// bare); with the shipped sounds. Each file can be left out.
 struct ShopGame {
     TempDir dir;
-    explicit ShopGame(bool staff = true, bool equipment = true) {
-        if (staff)
-            test_support::write_text(dir.path / "data/staff.json", R"([
-                {"id": "xiaochen", "name": "小陈", "salary": 60, "hire_cost": 800, "unlock_level": 2,
-                 "desc": "手脚麻利的服务员"},
-                {"id": "ajie", "name": "阿杰", "salary": 120, "hire_cost": 2400, "unlock_level": 4, "desc": "帮厨学徒"},
-                {"id": "zhoujie", "name": "周姐", "salary": 200, "hire_cost": 100, "unlock_level": 1, "desc": "收银"},
-                {"id": "nameless"}])");
+    explicit ShopGame(bool staff = true, bool equipment = true, const char* staff_json = STAFF) {
+        if (staff) test_support::write_text(dir.path / "data/staff.json", staff_json);
         if (equipment)
             test_support::write_text(dir.path / "data/equipment.json", R"([
                 {"id": "oven", "levels": [{"level": 1, "desc": "不是灶台"}]},
@@ -68,6 +72,7 @@ struct Row {
     std::string title, desc, note, button;
     Color title_colour;
     bool enabled;
+    std::string effect = "";  // staff rows only
 };
 
 struct Rig {
@@ -77,7 +82,8 @@ struct Rig {
     ShopScreen* shop = nullptr;
     int closed = 0;
 
-    explicit Rig(bool staff = true, bool equipment = true) : game(staff, equipment), f(game.dir.path) {
+    explicit Rig(bool staff = true, bool equipment = true, const char* staff_json = STAFF)
+        : game(staff, equipment, staff_json), f(game.dir.path) {
         f.state.new_game();
         f.state.unlocked = {"egg_rice"};
     }
@@ -95,8 +101,9 @@ struct Rig {
             if (n->is_queued_for_deletion() || n->name() != "row") continue;
             Button& b = named<Button>(*n, "button");
             Label& title = named<Label>(*n, "title");
+            const Label* effect = test_support::find_named<Label>(*n, "effect");
             out.push_back({title.text(), named<Label>(*n, "desc").text(), named<Label>(*n, "note").text(), b.text(),
-                           title.color(), !b.disabled()});
+                           title.color(), !b.disabled(), effect ? effect->text() : ""});
         }
         return out;
     }
@@ -132,6 +139,7 @@ void expect_rows(const std::vector<Row>& got, const std::vector<Row>& want) {
         EXPECT_EQ(got[i].button, want[i].button);
         EXPECT_TRUE(near(got[i].title_colour, want[i].title_colour));
         EXPECT_EQ(got[i].enabled, want[i].enabled);
+        EXPECT_EQ(got[i].effect, want[i].effect);
     }
 }
 
@@ -156,25 +164,25 @@ TEST(ShopScreen, StaffRowsFollowLevelCoinsAndHires) {
     };
     const std::vector<Case> cases = {
         {"a new shop with nothing to spend", 1, 0, {},
-         {{"小陈（服务员）", "手脚麻利的服务员", "800 金币 · 日薪 60", "需 Lv.2", T, false},
-          {"阿杰（服务员）", "帮厨学徒", "2400 金币 · 日薪 120", "需 Lv.4", T, false},
-          {"周姐（服务员）", "收银", "100 金币 · 日薪 200", "雇佣", T, false},
-          {"nameless（服务员）", "", "0 金币 · 日薪 0", "雇佣", T, true}}},
+         {{"小陈（服务员）", "手脚麻利的服务员", "800 金币 · 日薪 60", "需 Lv.2", T, false, "效果：菜一装盘就自动端给顾客"},
+          {"阿杰（帮厨）", "帮厨学徒", "2400 金币 · 日薪 120", "需 Lv.4", T, false, "效果：开单时要切的菜已经切好"},
+          {"周姐（收银员）", "收银", "100 金币 · 日薪 200", "雇佣", T, false, "效果：小费 ×1.25"},
+          {"nameless（员工）", "", "0 金币 · 日薪 0", "雇佣", T, true}}},
         {"one coin short", 2, 799, {},
-         {{"小陈（服务员）", "手脚麻利的服务员", "800 金币 · 日薪 60", "雇佣", T, false},
-          {"阿杰（服务员）", "帮厨学徒", "2400 金币 · 日薪 120", "需 Lv.4", T, false},
-          {"周姐（服务员）", "收银", "100 金币 · 日薪 200", "雇佣", T, true},
-          {"nameless（服务员）", "", "0 金币 · 日薪 0", "雇佣", T, true}}},
+         {{"小陈（服务员）", "手脚麻利的服务员", "800 金币 · 日薪 60", "雇佣", T, false, "效果：菜一装盘就自动端给顾客"},
+          {"阿杰（帮厨）", "帮厨学徒", "2400 金币 · 日薪 120", "需 Lv.4", T, false, "效果：开单时要切的菜已经切好"},
+          {"周姐（收银员）", "收银", "100 金币 · 日薪 200", "雇佣", T, true, "效果：小费 ×1.25"},
+          {"nameless（员工）", "", "0 金币 · 日薪 0", "雇佣", T, true}}},
         {"exactly enough", 2, 800, {},
-         {{"小陈（服务员）", "手脚麻利的服务员", "800 金币 · 日薪 60", "雇佣", T, true},
-          {"阿杰（服务员）", "帮厨学徒", "2400 金币 · 日薪 120", "需 Lv.4", T, false},
-          {"周姐（服务员）", "收银", "100 金币 · 日薪 200", "雇佣", T, true},
-          {"nameless（服务员）", "", "0 金币 · 日薪 0", "雇佣", T, true}}},
+         {{"小陈（服务员）", "手脚麻利的服务员", "800 金币 · 日薪 60", "雇佣", T, true, "效果：菜一装盘就自动端给顾客"},
+          {"阿杰（帮厨）", "帮厨学徒", "2400 金币 · 日薪 120", "需 Lv.4", T, false, "效果：开单时要切的菜已经切好"},
+          {"周姐（收银员）", "收银", "100 金币 · 日薪 200", "雇佣", T, true, "效果：小费 ×1.25"},
+          {"nameless（员工）", "", "0 金币 · 日薪 0", "雇佣", T, true}}},
         {"rich but below the level, and someone hired", 3, 99999, {"zhoujie"},
-         {{"小陈（服务员）", "手脚麻利的服务员", "800 金币 · 日薪 60", "雇佣", T, true},
-          {"阿杰（服务员）", "帮厨学徒", "2400 金币 · 日薪 120", "需 Lv.4", T, false},
-          {"周姐（服务员）", "收银", "100 金币 · 日薪 200", "已雇佣", G, false},
-          {"nameless（服务员）", "", "0 金币 · 日薪 0", "雇佣", T, true}}},
+         {{"小陈（服务员）", "手脚麻利的服务员", "800 金币 · 日薪 60", "雇佣", T, true, "效果：菜一装盘就自动端给顾客"},
+          {"阿杰（帮厨）", "帮厨学徒", "2400 金币 · 日薪 120", "需 Lv.4", T, false, "效果：开单时要切的菜已经切好"},
+          {"周姐（收银员）", "收银", "100 金币 · 日薪 200", "已雇佣", G, false, "效果：小费 ×1.25"},
+          {"nameless（员工）", "", "0 金币 · 日薪 0", "雇佣", T, true}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,6 +193,38 @@ TEST(ShopScreen, StaffRowsFollowLevelCoinsAndHires) {
         rig.open();
         EXPECT_EQ(rig.shop->coins_label->text(), "金币 " + std::to_string(c.coins));
         expect_rows(rig.rows(), c.rows);
+    }
+}
+
+// The title names each person's job and the line under the description says what the
+// hire changes, from the staff data: a record's own title and effects, else its role's.
+TEST(ShopScreen, StaffRowsNameTheJobAndItsEffect) {
+    const char* staff = R"([
+        {"id": "a", "name": "小陈", "role": "waiter"},
+        {"id": "b", "name": "阿杰", "role": "prep"},
+        {"id": "c", "name": "周姐", "role": "cashier"},
+        {"id": "d", "name": "阿布", "role": "singer"},
+        {"id": "e", "name": "大刘", "role": "singer", "role_name": "鼓手", "effects": {"customer_delta": 1}},
+        {"id": "f", "name": "老马", "role": "cook", "effects": {"cost_mult": 0.8, "rep_delta": -1, "rent_delta": 20}},
+        {"id": "g", "name": "小白", "role": "cashier", "effects": {"tips_mult": 1.0}},
+        {"id": "h", "name": "怪人", "role": "singer", "effects": {"customer_delta": -2, "patience_mult": 1.0}}])";
+    const std::vector<std::pair<std::string, std::string>> want = {
+        {"小陈（服务员）", "效果：菜一装盘就自动端给顾客"},
+        {"阿杰（帮厨）", "效果：开单时要切的菜已经切好"},
+        {"周姐（收银）", "效果：小费 ×1.5"},
+        {"阿布（驻唱）", "效果：每天多来 2 位客人，顾客耐心 ×1.3"},
+        {"大刘（鼓手）", "效果：每天多来 1 位客人，顾客耐心 ×1.3"},
+        {"老马（员工）", "效果：食材成本 ×0.8，每天声望 -1，每天房租 +20"},
+        {"小白（收银）", ""},
+        {"怪人（驻唱）", "效果：每天少来 2 位客人"},
+    };
+    Rig rig(true, true, staff);
+    rig.open();
+    const std::vector<Row> rows = rig.rows();
+    ASSERT_EQ(rows.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(rows[i].title, want[i].first);
+        EXPECT_EQ(rows[i].effect, want[i].second) << want[i].first;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "engine/box.h"
 #include "engine/button.h"
@@ -38,6 +39,44 @@ const Record& level_entry(const Record& stove, rec::Whole lv) {
     for (const Record& e : rec::list(stove, "levels"))
         if (e.is_object() && rec::whole(e, "level", 0) == lv) return e;
     return rec::none();
+}
+
+// A factor as the player reads it: 1.5 → "1.5", 1.25 → "1.25", 2 → "2".
+std::string factor_text(double f) {
+    std::string s = text_format("%.2f", {f});
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+// The job title of a person: the record's own, else the one of its role.
+std::string role_title(const Record& person) {
+    const std::string role = rec::text(person, "role", "");
+    const char* fallback = role == "waiter"    ? "服务员"
+                           : role == "prep"    ? "帮厨"
+                           : role == "cashier" ? "收银"
+                           : role == "singer"  ? "驻唱"
+                                               : "员工";
+    return rec::text(person, "role_name", fallback);
+}
+
+// One line of what hiring the person changes, from the same effects the rules use.
+std::string effect_line(const GameState& state, const Record& person) {
+    const DayEffects fx = state.staff_effects(person);
+    std::vector<std::string> parts;
+    if (rec::text(person, "role", "") == "waiter") parts.emplace_back("菜一装盘就自动端给顾客");
+    if (fx.precut) parts.emplace_back("开单时要切的菜已经切好");
+    if (fx.customer_delta > 0) parts.push_back(text_format("每天多来 %d 位客人", {fx.customer_delta}));
+    if (fx.customer_delta < 0) parts.push_back(text_format("每天少来 %d 位客人", {-fx.customer_delta}));
+    if (fx.patience_mult != 1.0) parts.push_back("顾客耐心 ×" + factor_text(fx.patience_mult));
+    if (fx.tips_mult != 1.0) parts.push_back("小费 ×" + factor_text(fx.tips_mult));
+    if (fx.cost_mult != 1.0) parts.push_back("食材成本 ×" + factor_text(fx.cost_mult));
+    if (fx.rep_delta != 0) parts.push_back(text_format("每天声望 %+d", {fx.rep_delta}));
+    if (fx.rent_delta != 0) parts.push_back(text_format("每天房租 %+d", {fx.rent_delta}));
+    if (parts.empty()) return "";
+    std::string line = "效果：";
+    for (std::size_t i = 0; i < parts.size(); ++i) line += (i ? "，" : "") + parts[i];
+    return line;
 }
 
 }  // namespace
@@ -149,6 +188,9 @@ void ShopScreen::_row(RowSpec spec) {
     title.set_name("title");
     auto& desc = left.add_child(UiKit::rich(std::move(spec.desc), 16, UiKit::C_TEXT_DIM));
     desc.set_name("desc");
+    if (!spec.effect.empty()) {
+        left.add_child(UiKit::label(std::move(spec.effect), 16, UiKit::C_GOLD_LIGHT)).set_name("effect");
+    }
 
     auto& right = line.add_child<VBox>();
     right.set_custom_minimum_size({220, 0});
@@ -181,9 +223,10 @@ void ShopScreen::_staff_rows() {
         const bool hired = state.has_staff(id);
         const bool reached = state.level >= unlock;
         RowSpec spec;
-        spec.title = rec::text(person, "name", id) + "（服务员）";
+        spec.title = rec::text(person, "name", id) + "（" + role_title(person) + "）";
         spec.title_color = hired ? UiKit::C_GREEN : UiKit::C_TEXT;
         spec.desc = rec::text(person, "desc", "");
+        spec.effect = effect_line(state, person);
         spec.note = text_format("%d 金币 · 日薪 %d", {cost, rec::whole(person, "salary", 0)});
         spec.button_text = hired ? "已雇佣" : reached ? "雇佣" : text_format("需 Lv.%d", {unlock});
         spec.enabled = !hired && reached && state.coins >= cost;

@@ -43,6 +43,7 @@ private:
         std::string title;
         Color title_color;
         std::string desc;
+        std::string effect;  // a line under the description, left out when ""
         std::string note;
         std::string button_text;
         bool enabled = false;
