@@ -1,10 +1,13 @@
 // Balance simulator. Plays many seeded games for three kinds of player through the real
-// GameState rules over the shipped data/, and prints medians: the day each level is
-// reached, coins along the way, days at zero coins, when the waiter is hired and when the
-// stove levels are bought.
+// GameState rules over the shipped data/, on past the last level into endless days, and
+// prints medians: the day each level is reached and which of its three needs was met
+// last, coins along the way, days at zero coins, what the rival's cost events take from
+// a day, when staff are hired and the stove levels bought, the endless crowd; then the
+// same games under each plan of hiring.
 //
 // The day loop follows the game's draw of customers, dishes and lines closely; the player
-// is a handful of probabilities. Usage: balance_sim [--seeds N] [--days N] [--game-dir DIR]
+// is a handful of probabilities.
+// Usage: balance_sim [--seeds N] [--days N] [--endless N] [--plans 0|1] [--game-dir DIR]
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -14,13 +17,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/data_manager.h"
-#include "game/day_flow.h"
 #include "game/game_state.h"
 #include "game/records.h"
 #include "game/rng.h"
@@ -31,7 +35,7 @@ constexpr int MAX_LEVEL = static_cast<int>(GameState::MAX_LEVEL);
 constexpr int STOVE_TOP = 5;
 constexpr int NEVER = INT_MAX;
 constexpr std::array<int, 4> COIN_DAYS = {5, 10, 20, 40};
-constexpr std::string_view WAITER_ID = "xiaochen";
+constexpr std::array<int, 3> ENDLESS_MARKS = {1, 10, 30};  // endless days whose crowd is shown
 
 // The perfect rates of a kind hold for this window width; a narrower green window makes
 // perfect dishes rarer and the stove's widening makes them commoner again.
@@ -40,6 +44,7 @@ constexpr double REFERENCE_WINDOW = 0.22;
 // hands this is a per-customer chance, scaled by how patient the type is.
 constexpr double REFERENCE_PATIENCE = 45.0;
 constexpr double WAITER_TIMEOUT_FACTOR = 0.5;  // the waiter saves the walk to the table
+constexpr double CUT_TIMEOUT_STEP = 0.1;       // each cut press left to the player adds a tenth
 // Hiring waits until the fee leaves this many days of rent and wages in the till.
 constexpr rec::Whole HIRE_RESERVE_DAYS = 3;
 
@@ -56,15 +61,44 @@ constexpr std::array<PlayerKind, 3> KINDS = {{
     {"careless", 0.35, 0.20, 0.20},
 }};
 
+// Who the player hires, by role, in this order, as soon as each is unlocked and paid for.
+struct Plan {
+    std::string_view name;
+    std::vector<std::string_view> roles;
+};
+
+const std::vector<Plan>& plans() {
+    static const std::vector<Plan> all = {
+        {"no staff", {}},
+        {"waiter", {"waiter"}},
+        {"waiter, prep", {"waiter", "prep"}},
+        {"waiter, cashier", {"waiter", "cashier"}},
+        {"waiter, singer", {"waiter", "singer"}},
+    };
+    return all;
+}
+constexpr std::size_t MAIN_PLAN = 3;  // the plan of the main table
+
+// The three needs of a level-up, in the order of the table.
+enum Need { COINS, REP, SERVED, NEEDS };
+constexpr std::array<const char*, NEEDS> NEED_NAMES = {"coins", "rep", "served"};
+constexpr std::array<const char*, NEEDS> NEED_KEYS = {"cost_next", "rep_next", "served_next"};
+
 struct GameLog {
     std::array<int, MAX_LEVEL + 1> level_day{};  // first day played at each level
+    std::array<int, MAX_LEVEL + 1> bound{};      // the need met last at each level, or -1
     std::array<rec::Whole, COIN_DAYS.size()> coins_at{};
     std::array<int, STOVE_TOP + 1> stove_day{};
-    int hire_day = NEVER;
-    int zero_days = 0;          // settlements that left no coins at all
+    std::map<std::string, int> hire_day;  // by role
+    int zero_days = 0;          // story days whose settlement left no coins at all
     int longest_zero_run = 0;   // most such settlements in a row
     int held_by_coins = 0;      // days on which enough customers were served but coins were short
     int held_by_rep = 0;        // … or reputation was short
+    // what each cost event took, as a share of what the day would have netted without it
+    std::vector<std::pair<std::string, double>> cost_event_share;
+    std::array<rec::Whole, ENDLESS_MARKS.size()> endless_crowd{};  // customers on those endless days
+    std::vector<rec::Whole> endless_net;                            // each endless day's net
+    int endless_zero_days = 0;
 };
 
 // One game of one kind of player. The game's own generator (`GameState::rng`) makes
@@ -72,46 +106,66 @@ struct GameLog {
 // changing a player's habits does not shift the customers of the day.
 class Simulation final {
 public:
-    Simulation(const DataManager& data, GameState& state, const PlayerKind& kind, std::uint64_t seed)
-        : data_(data), gs_(state), kind_(kind), player_(seed ^ 0x9E3779B97F4A7C15ULL) {
+    Simulation(const DataManager& data, GameState& state, const PlayerKind& kind, const Plan& plan,
+               std::uint64_t seed)
+        : data_(data), gs_(state), kind_(kind), plan_(plan), player_(seed ^ 0x9E3779B97F4A7C15ULL) {
         gs_.rng.seed(seed);
     }
     Simulation(const Simulation&) = delete;
     Simulation& operator=(const Simulation&) = delete;
 
-    GameLog play(int max_days) {
+    GameLog play(int max_days, int endless_days) {
         GameLog log;
         log.level_day.fill(NEVER);
+        log.bound.fill(-1);
         log.coins_at.fill(-1);
+        log.endless_crowd.fill(-1);
         log.stove_day.fill(NEVER);
         log.level_day[1] = 1;
         log.stove_day[1] = 1;
 
         gs_.new_game();
         _pay_chapter(GameState::chapter_for_level(1));
+        _start_level();
         int zero_run = 0;
+        int endless_played = 0;
         for (int day = 1; day <= max_days; ++day) {
             gs_.day = day;
-            _play_day();
-            if (gs_.coins == 0) {
+            const bool endless = gs_.endless;
+            const rec::Whole crowd = _play_day(log);
+            if (endless) {
+                ++endless_played;
+                log.endless_net.push_back(last_net_);
+                if (gs_.coins == 0) ++log.endless_zero_days;
+                for (std::size_t i = 0; i < ENDLESS_MARKS.size(); ++i) {
+                    if (ENDLESS_MARKS[i] == endless_played) log.endless_crowd[i] = crowd;
+                }
+            } else if (gs_.coins == 0) {
                 ++log.zero_days;
                 log.longest_zero_run = std::max(log.longest_zero_run, ++zero_run);
             } else {
                 zero_run = 0;
             }
             _note_holdups(log);
+            _note_needs(day);
             _level_up(log, day);
             _shop(log, day);
             for (std::size_t i = 0; i < COIN_DAYS.size(); ++i) {
                 if (COIN_DAYS[i] == day) log.coins_at[i] = gs_.coins;
             }
-            if (gs_.level >= MAX_LEVEL && day >= COIN_DAYS.back()) break;
+            if (gs_.level >= MAX_LEVEL && day >= COIN_DAYS.back() && endless_played >= endless_days) break;
         }
         return log;
     }
 
 private:
-    void _play_day() {
+    struct PoolEntry {
+        std::string id;
+        rec::Whole weight;
+    };
+
+    // One day from its event to its settlement; answers the day's customer count.
+    rec::Whole _play_day(GameLog& log) {
         gs_.reset_day_stats();
         gs_.combo = 0;
         gs_.perfect_streak = 0;
@@ -121,15 +175,114 @@ private:
         } else {
             gs_.set_day_event(gs_.pick_day_event());
         }
-        // the day's arrivals, orders and lines come from the game's own rules
-        flow_.begin_day();
-        const std::vector<std::string> sequence = flow_.day_sequence;
+        const rec::Whole crowd = gs_.today_target();
+        const std::vector<std::string> sequence = _build_day_sequence();
+        missed_lines_ = 0;
         for (const std::string& arrival : sequence) {
             if (gs_.served_today >= gs_.today_target()) break;
             _serve(arrival);
         }
-        gs_.settle_day_fixed();
+        const Record fixed = gs_.settle_day_fixed();
         gs_.update_records();
+        last_net_ = gs_.day_revenue + gs_.day_tips - gs_.day_cost - rec::whole(fixed, "rent") -
+                    rec::whole(fixed, "salary");
+        // an event's own dearer ingredients, without the staff's share of the factor
+        const double event_cost = rec::real(rec::object(gs_.day_event, "effects"), "cost_mult", 1.0);
+        if (event_cost > 1.0 && gs_.day_effects.cost_mult > 0.0) {
+            const double extra = static_cast<double>(gs_.day_cost) * (1.0 - 1.0 / event_cost);
+            const double without = static_cast<double>(last_net_) + extra;
+            if (without > 0) log.cost_event_share.emplace_back(rec::text(gs_.day_event, "id"), extra / without);
+        }
+        return crowd;
+    }
+
+    std::vector<std::string> _build_day_sequence() {
+        std::vector<PoolEntry> pool;
+        for (const Record& c : data_.customer_list) {
+            const std::string id = rec::text(c, "id");
+            if (id.empty() || id == "linxiaoman" || rec::whole(c, "min_level", 1) > gs_.level) continue;
+            pool.push_back({id, rec::whole(c, "spawn_weight", 1)});
+        }
+        if (pool.empty()) pool.push_back({"regular", 1});
+
+        std::vector<std::string> sequence;
+        const rec::Whole n = gs_.today_target();
+        for (rec::Whole i = 0; i < n; ++i) {
+            std::string id = _weighted_pick(pool);
+            if (gs_.served_total == 0 && gs_.day == 1 && i == 0) id = "regular";
+            sequence.push_back(id);
+        }
+        if (gs_.level < 4 || gs_.endless) {
+            if (gs_.day == 1 || gs_.rng.randf() < 0.6) sequence.back() = "linxiaoman";
+        }
+        return sequence;
+    }
+
+    std::string _weighted_pick(const std::vector<PoolEntry>& pool) {
+        rec::Whole total = 0;
+        for (const PoolEntry& e : pool) total += e.weight;
+        if (total <= 0) return pool.front().id;
+        const rec::Whole roll = gs_.rng.randi_range(1, total);
+        rec::Whole running = 0;
+        for (const PoolEntry& e : pool) {
+            running += e.weight;
+            if (roll <= running) return e.id;
+        }
+        return pool.back().id;
+    }
+
+    std::string _order_dish(const Record& customer) {
+        const std::string fixed = rec::text(customer, "fixed_dish");
+        if (!fixed.empty() && data_.has_dish(fixed)) return fixed;
+        std::vector<std::string> pool;
+        for (const std::string& id : rec::text_list(rec::list(customer, "dish_pool"))) {
+            if (std::find(gs_.unlocked.begin(), gs_.unlocked.end(), id) != gs_.unlocked.end()) pool.push_back(id);
+        }
+        if (pool.empty()) pool = gs_.unlocked;
+        if (pool.empty()) pool.push_back("egg_rice");
+        const auto pick = gs_.rng.randi_range(0, static_cast<std::int64_t>(pool.size()) - 1);
+        return pool[static_cast<std::size_t>(pick)];
+    }
+
+    // Whether the customer speaks: the game's own choice of a line, recent lines and
+    // their cooldown groups included, since a type without lines stays silent.
+    bool _speaks(std::string_view id) {
+        const bool must = id == "linxiaoman" || id == "blogger" || id == "mystery";
+        const bool forced = gs_.served_total == 0 || must || missed_lines_ >= 2;
+        if (!forced && gs_.rng.randf() >= 0.75) {
+            ++missed_lines_;
+            return false;
+        }
+        std::set<std::string> recent_groups;
+        for (const std::string& used : gs_.recent_dialogues) {
+            const std::string group = rec::text(data_.dialogue(used), "cooldown_group");
+            if (!group.empty()) recent_groups.insert(group);
+        }
+        const auto all = data_.dialogue_candidates(id, gs_.recent_dialogues);
+        std::vector<const Record*> lines;
+        for (const Record* line : all) {
+            if (!recent_groups.count(rec::text(*line, "cooldown_group"))) lines.push_back(line);
+        }
+        if (lines.empty()) lines = all;
+        if (lines.empty()) {
+            ++missed_lines_;
+            return false;
+        }
+        rec::Whole total = 0;
+        for (const Record* line : lines) total += std::max<rec::Whole>(rec::whole(*line, "weight", 10), 1);
+        const rec::Whole roll = gs_.rng.randi_range(1, total);
+        const Record* chosen = lines.back();
+        rec::Whole running = 0;
+        for (const Record* line : lines) {
+            running += std::max<rec::Whole>(rec::whole(*line, "weight", 10), 1);
+            if (roll <= running) {
+                chosen = line;
+                break;
+            }
+        }
+        gs_.remember_dialogue(rec::text(*chosen, "id"));
+        missed_lines_ = 0;
+        return true;
     }
 
     void _serve(const std::string& arrival) {
@@ -139,13 +292,13 @@ private:
             id = "regular";
             customer = &data_.customer(id);
         }
-        const Record& dish = data_.dish(rec::text(flow_.make_order(id, *customer), "dish_id"));
-        const bool spoken = !rec::is_empty(flow_.pick_dialogue(id));
+        const Record& dish = data_.dish(_order_dish(*customer));
+        const bool spoken = _speaks(id);
         const bool right = spoken && player_.randf() < kind_.right_reply;
         const std::string quality = _cook(dish);
         const Record result = gs_.compute_payment(dish, *customer, spoken, right, quality,
                                                   _ingredients(dish, *customer));
-        if (player_.randf() < _timeout_chance(*customer)) {
+        if (player_.randf() < _timeout_chance(*customer, dish)) {
             Record late = result;
             late["tip"] = 0;
             late["total"] = rec::whole(result, "price");
@@ -183,9 +336,12 @@ private:
         return chosen;
     }
 
-    double _timeout_chance(const Record& customer) const {
-        const double patience = std::max(rec::real(customer, "patience", 45.0), 1.0);
+    // The cut presses take time too, unless the prep cook has done them.
+    double _timeout_chance(const Record& customer, const Record& dish) const {
+        const double patience = std::max(gs_.customer_patience(customer), 1.0);
+        const auto cuts_left = rec::whole(dish, "cut_clicks", 0) - gs_.prepared_cuts(dish);
         double chance = kind_.distracted * REFERENCE_PATIENCE / patience;
+        chance *= 1.0 + CUT_TIMEOUT_STEP * static_cast<double>(std::max<rec::Whole>(cuts_left, 0));
         if (gs_.has_role("waiter")) chance *= WAITER_TIMEOUT_FACTOR;
         return std::min(chance, 0.9);
     }
@@ -211,15 +367,26 @@ private:
         if (gs_.rep < rec::whole(cfg, "rep_next", 999999)) ++log.held_by_rep;
     }
 
+    // The first person of the plan not hired yet, by role; null when the plan is done.
+    const Record* _next_hire() const {
+        for (std::string_view role : plan_.roles) {
+            const auto it = std::find_if(data_.staff_list.begin(), data_.staff_list.end(), [&](const Record& p) {
+                return rec::text(p, "role") == role;
+            });
+            if (it == data_.staff_list.end()) continue;
+            if (!gs_.has_staff(rec::text(*it, "id"))) return &*it;
+        }
+        return nullptr;
+    }
+
     void _shop(GameLog& log, int day) {
-        const Record& waiter = data_.staff(WAITER_ID);
-        if (!gs_.has_staff(WAITER_ID) && !rec::is_empty(waiter)) {
+        if (const Record* person = _next_hire()) {
             const rec::Whole daily = rec::whole(gs_.level_config(), "rent", 5) + gs_.salary_total() +
-                                     rec::whole(waiter, "salary");
-            const rec::Whole need = rec::whole(waiter, "hire_cost") + HIRE_RESERVE_DAYS * daily;
-            if (gs_.level >= rec::whole(waiter, "unlock_level", 1) && gs_.coins >= need &&
-                rec::flag(gs_.hire_staff(WAITER_ID), "ok")) {
-                log.hire_day = day;
+                                     rec::whole(*person, "salary");
+            const rec::Whole need = rec::whole(*person, "hire_cost") + HIRE_RESERVE_DAYS * daily;
+            if (gs_.level >= rec::whole(*person, "unlock_level", 1) && gs_.coins >= need &&
+                rec::flag(gs_.hire_staff(rec::text(*person, "id")), "ok")) {
+                log.hire_day[rec::text(*person, "role")] = day;
             }
         }
         // a stove level is bought only when the next level-up stays paid for
@@ -232,24 +399,67 @@ private:
         }
     }
 
+    // The value the player has of each need.
+    std::array<rec::Whole, NEEDS> _have() const { return {gs_.coins, gs_.rep, gs_.served_total}; }
+
+    void _start_level() {
+        met_.fill(false);
+        met_day_.fill(0);
+    }
+
+    // Remembers the last day each need of this level turned from short to met (coins go
+    // down again when spent).
+    void _note_needs(int day) {
+        if (gs_.level >= MAX_LEVEL) return;
+        const auto have = _have();
+        for (int k = 0; k < NEEDS; ++k) {
+            const bool met = have[k] >= rec::whole(gs_.level_config(), NEED_KEYS[k], 999999);
+            if (met && !met_[k]) met_day_[k] = day;
+            met_[k] = met;
+        }
+    }
+
+    // The need met last; of needs met on the same day the one with the least to spare.
+    int _binding_need() const {
+        const auto have = _have();
+        auto spare = [&](int k) {
+            const double need = std::max<double>(static_cast<double>(rec::whole(gs_.level_config(), NEED_KEYS[k], 1)), 1.0);
+            return (static_cast<double>(have[k]) - need) / need;
+        };
+        int best = COINS;
+        for (int k = COINS + 1; k < NEEDS; ++k) {
+            if (met_day_[k] > met_day_[best] || (met_day_[k] == met_day_[best] && spare(k) < spare(best))) best = k;
+        }
+        return best;
+    }
+
     void _level_up(GameLog& log, int day) {
         if (!gs_.can_upgrade()) return;
+        const int bound = _binding_need();
+        const rec::Whole from = gs_.level;
         const Record result = gs_.do_upgrade();
         if (!rec::flag(result, "ok")) return;
         const auto lv = gs_.level;
         if (lv >= 1 && lv <= MAX_LEVEL) log.level_day[static_cast<std::size_t>(lv)] = day + 1;
+        if (from >= 1 && from < MAX_LEVEL) log.bound[static_cast<std::size_t>(from)] = bound;
         _pay_chapter(GameState::chapter_for_level(lv));
+        _start_level();
     }
 
     const DataManager& data_;
     GameState& gs_;
     const PlayerKind& kind_;
+    const Plan& plan_;
     Rng player_;
-    DayFlow flow_{gs_};
+    int missed_lines_ = 0;
+    rec::Whole last_net_ = 0;
+    std::array<bool, NEEDS> met_{};
+    std::array<int, NEEDS> met_day_{};
 };
 
 template <typename T>
 T median(std::vector<T> values) {
+    if (values.empty()) return T{};
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
@@ -259,9 +469,13 @@ std::string day_cell(std::vector<int> days) {
     return m == NEVER ? "-" : std::to_string(m);
 }
 
+std::string percent(double share) { return std::to_string(static_cast<int>(std::lround(share * 100))); }
+
 struct Options {
     int seeds = 200;
     int days = 150;
+    int endless = 30;
+    bool plans = true;
     std::filesystem::path game_dir;
 };
 
@@ -277,6 +491,10 @@ bool parse(int argc, char** argv, Options& opt) {
             opt.seeds = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--days") {
             opt.days = std::max(COIN_DAYS.back(), std::atoi(argv[++i]));
+        } else if (arg == "--endless") {
+            opt.endless = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--plans") {
+            opt.plans = std::atoi(argv[++i]) != 0;
         } else if (arg == "--game-dir") {
             opt.game_dir = argv[++i];
         } else {
@@ -286,42 +504,39 @@ bool parse(int argc, char** argv, Options& opt) {
     return true;
 }
 
-void print_row(std::string_view label, const std::array<std::string, KINDS.size()>& cells) {
-    std::printf("%-34.*s", static_cast<int>(label.size()), label.data());
-    for (const std::string& c : cells) std::printf("%10s", c.c_str());
+using Cells = std::array<std::string, KINDS.size()>;
+using Logs = std::array<std::vector<GameLog>, KINDS.size()>;
+
+void print_row(std::string_view label, const Cells& cells) {
+    std::printf("%-40.*s", static_cast<int>(label.size()), label.data());
+    for (const std::string& c : cells) std::printf("%13s", c.c_str());
     std::printf("\n");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options opt;
-    if (!parse(argc, argv, opt)) {
-        std::fprintf(stderr, "usage: balance_sim [--seeds N] [--days N] [--game-dir DIR]\n");
-        return 2;
-    }
-    std::ostringstream report;
-    std::ostringstream errors;
-    const DataManager data(opt.game_dir, report, errors);
-    if (!data.load_errors.empty()) std::fprintf(stderr, "%s", errors.str().c_str());
-    GameState state(data);
-
-    std::array<std::vector<GameLog>, KINDS.size()> logs;
+Logs play_all(const DataManager& data, GameState& state, const Plan& plan, const Options& opt) {
+    Logs logs;
     for (std::size_t k = 0; k < KINDS.size(); ++k) {
         for (int seed = 1; seed <= opt.seeds; ++seed) {
-            Simulation sim(data, state, KINDS[k], static_cast<std::uint64_t>(seed));
-            logs[k].push_back(sim.play(opt.days));
+            Simulation sim(data, state, KINDS[k], plan, static_cast<std::uint64_t>(seed));
+            logs[k].push_back(sim.play(opt.days, opt.endless));
         }
     }
+    return logs;
+}
 
+int lv10_day(const std::vector<GameLog>& games) {
+    std::vector<int> days;
+    for (const GameLog& g : games) days.push_back(g.level_day[MAX_LEVEL]);
+    return median(days);
+}
+
+void print_main_table(const Logs& logs, const DataManager& data, const Plan& plan) {
     auto column = [&](auto cell) {
-        std::array<std::string, KINDS.size()> cells;
+        Cells cells;
         for (std::size_t k = 0; k < KINDS.size(); ++k) cells[k] = cell(logs[k]);
         return cells;
     };
-
-    std::printf("%d games per kind, at most %d days; medians, \"-\" = not reached\n\n", opt.seeds, opt.days);
-    std::array<std::string, KINDS.size()> names;
+    Cells names;
     for (std::size_t k = 0; k < KINDS.size(); ++k) names[k] = std::string(KINDS[k].name);
     print_row("", names);
     for (int lv = 2; lv <= MAX_LEVEL; ++lv) {
@@ -331,11 +546,36 @@ int main(int argc, char** argv) {
                       return day_cell(days);
                   }));
     }
+    print_row("Lv.10 sooner than the next kind (%)", column([&](const std::vector<GameLog>& games) {
+                  const std::size_t k = static_cast<std::size_t>(&games - &logs[0]);
+                  if (k + 1 >= KINDS.size()) return std::string("");
+                  const int mine = lv10_day(games), theirs = lv10_day(logs[k + 1]);
+                  if (mine == NEVER || theirs == NEVER) return std::string("-");
+                  return percent(1.0 - static_cast<double>(mine) / theirs);
+              }));
     print_row("games reaching Lv.10 (%)", column([](const std::vector<GameLog>& games) {
                   const auto n = std::count_if(games.begin(), games.end(),
                                                [](const GameLog& g) { return g.level_day[MAX_LEVEL] != NEVER; });
                   return std::to_string(100 * n / static_cast<long>(games.size()));
               }));
+    std::printf("need met last (most games, share of games):\n");
+    for (int lv = 1; lv < MAX_LEVEL; ++lv) {
+        print_row("  Lv." + std::to_string(lv) + " to Lv." + std::to_string(lv + 1),
+                  column([lv](const std::vector<GameLog>& games) {
+                      std::array<int, NEEDS> count{};
+                      int total = 0;
+                      for (const GameLog& g : games) {
+                          const int b = g.bound[static_cast<std::size_t>(lv)];
+                          if (b < 0) continue;
+                          ++count[static_cast<std::size_t>(b)];
+                          ++total;
+                      }
+                      if (total == 0) return std::string("-");
+                      const auto top = std::max_element(count.begin(), count.end()) - count.begin();
+                      return std::string(NEED_NAMES[static_cast<std::size_t>(top)]) + " " +
+                             percent(static_cast<double>(count[static_cast<std::size_t>(top)]) / total);
+                  }));
+    }
     for (std::size_t i = 0; i < COIN_DAYS.size(); ++i) {
         print_row("coins after day " + std::to_string(COIN_DAYS[i]), column([i](const std::vector<GameLog>& games) {
                       std::vector<rec::Whole> coins;
@@ -343,7 +583,7 @@ int main(int argc, char** argv) {
                       return std::to_string(median(coins));
                   }));
     }
-    print_row("games with a day ending at 0 coins (%)", column([](const std::vector<GameLog>& games) {
+    print_row("games with a story day ending at 0 (%)", column([](const std::vector<GameLog>& games) {
                   const auto n = std::count_if(games.begin(), games.end(),
                                                [](const GameLog& g) { return g.zero_days > 0; });
                   return std::to_string(100 * n / static_cast<long>(games.size()));
@@ -363,11 +603,29 @@ int main(int argc, char** argv) {
                   for (const GameLog& g : games) days.push_back(g.held_by_rep);
                   return std::to_string(median(days));
               }));
-    print_row("day the waiter is hired", column([](const std::vector<GameLog>& games) {
-                  std::vector<int> days;
-                  for (const GameLog& g : games) days.push_back(g.hire_day);
-                  return day_cell(days);
-              }));
+    std::printf("cost events, share of the day's net they take (median %%):\n");
+    for (const Record& event : data.rival_events) {
+        if (rec::real(rec::object(event, "effects"), "cost_mult", 1.0) <= 1.0) continue;
+        const std::string id = rec::text(event, "id");
+        print_row("  " + id, column([&id](const std::vector<GameLog>& games) {
+                      std::vector<double> shares;
+                      for (const GameLog& g : games)
+                          for (const auto& [event_id, share] : g.cost_event_share)
+                              if (event_id == id) shares.push_back(share);
+                      return shares.empty() ? std::string("-") : percent(median(shares));
+                  }));
+    }
+    for (std::string_view role : plan.roles) {
+        const std::string r(role);
+        print_row("day the " + r + " is hired", column([&r](const std::vector<GameLog>& games) {
+                      std::vector<int> days;
+                      for (const GameLog& g : games) {
+                          const auto it = g.hire_day.find(r);
+                          days.push_back(it == g.hire_day.end() ? NEVER : it->second);
+                      }
+                      return day_cell(days);
+                  }));
+    }
     for (int lv = 2; lv <= STOVE_TOP; ++lv) {
         print_row("day stove Lv." + std::to_string(lv) + " is bought",
                   column([lv](const std::vector<GameLog>& games) {
@@ -375,6 +633,63 @@ int main(int argc, char** argv) {
                       for (const GameLog& g : games) days.push_back(g.stove_day[static_cast<std::size_t>(lv)]);
                       return day_cell(days);
                   }));
+    }
+    for (std::size_t i = 0; i < ENDLESS_MARKS.size(); ++i) {
+        print_row("customers on endless day " + std::to_string(ENDLESS_MARKS[i]),
+                  column([i](const std::vector<GameLog>& games) {
+                      std::vector<rec::Whole> crowd;
+                      for (const GameLog& g : games)
+                          if (g.endless_crowd[i] >= 0) crowd.push_back(g.endless_crowd[i]);
+                      return crowd.empty() ? std::string("-") : std::to_string(median(crowd));
+                  }));
+    }
+    print_row("net of an endless day", column([](const std::vector<GameLog>& games) {
+                  std::vector<rec::Whole> nets;
+                  for (const GameLog& g : games) nets.insert(nets.end(), g.endless_net.begin(), g.endless_net.end());
+                  return nets.empty() ? std::string("-") : std::to_string(median(nets));
+              }));
+    print_row("endless days ending at 0 coins", column([](const std::vector<GameLog>& games) {
+                  int n = 0;
+                  for (const GameLog& g : games) n += g.endless_zero_days;
+                  return std::to_string(n);
+              }));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!parse(argc, argv, opt)) {
+        std::fprintf(stderr, "usage: balance_sim [--seeds N] [--days N] [--endless N] [--plans 0|1] [--game-dir DIR]\n");
+        return 2;
+    }
+    std::ostringstream report;
+    std::ostringstream errors;
+    const DataManager data(opt.game_dir, report, errors);
+    if (!data.load_errors.empty()) std::fprintf(stderr, "%s", errors.str().c_str());
+    GameState state(data);
+
+    const Plan& main_plan = plans()[MAIN_PLAN];
+    std::printf("%d games per kind, at most %d days, %d endless days; hiring: %.*s; medians, \"-\" = not reached\n\n",
+                opt.seeds, opt.days, opt.endless, static_cast<int>(main_plan.name.size()), main_plan.name.data());
+    print_main_table(play_all(data, state, main_plan, opt), data, main_plan);
+    if (!opt.plans) return 0;
+
+    std::printf("\nby plan of hiring: day Lv.10 is reached / net of an endless day\n");
+    Cells names;
+    for (std::size_t k = 0; k < KINDS.size(); ++k) names[k] = std::string(KINDS[k].name);
+    print_row("", names);
+    for (const Plan& plan : plans()) {
+        const Logs logs = play_all(data, state, plan, opt);
+        Cells cells;
+        for (std::size_t k = 0; k < KINDS.size(); ++k) {
+            std::vector<rec::Whole> nets;
+            for (const GameLog& g : logs[k]) nets.insert(nets.end(), g.endless_net.begin(), g.endless_net.end());
+            const int day = lv10_day(logs[k]);
+            cells[k] = (day == NEVER ? std::string("-") : std::to_string(day)) + " / " +
+                       (nets.empty() ? std::string("-") : std::to_string(median(nets)));
+        }
+        print_row(plan.name, cells);
     }
     return 0;
 }
