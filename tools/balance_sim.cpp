@@ -5,8 +5,8 @@
 // a day, when staff are hired and the stove levels bought, the endless crowd; then the
 // same games under each plan of hiring.
 //
-// The day loop follows the game's draw of customers, dishes and lines closely; the player
-// is a handful of probabilities.
+// The day itself is the game's own DayFlow: arrivals, orders, lines, payment and
+// settlement; the player is a handful of probabilities.
 // Usage: balance_sim [--seeds N] [--days N] [--endless N] [--plans 0|1] [--game-dir DIR]
 #include <algorithm>
 #include <array>
@@ -18,13 +18,13 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/data_manager.h"
+#include "game/day_flow.h"
 #include "game/game_state.h"
 #include "game/records.h"
 #include "game/rng.h"
@@ -102,7 +102,7 @@ struct GameLog {
 };
 
 // One game of one kind of player. The game's own generator (`GameState::rng`) makes
-// every draw the real day loop makes; the player's choices come from a second one, so
+// every draw the real day makes; the player's choices come from a second one, so
 // changing a player's habits does not shift the customers of the day.
 class Simulation final {
 public:
@@ -159,11 +159,6 @@ public:
     }
 
 private:
-    struct PoolEntry {
-        std::string id;
-        rec::Whole weight;
-    };
-
     // One day from its event to its settlement; answers the day's customer count.
     rec::Whole _play_day(GameLog& log) {
         gs_.reset_day_stats();
@@ -176,16 +171,9 @@ private:
             gs_.set_day_event(gs_.pick_day_event());
         }
         const rec::Whole crowd = gs_.today_target();
-        const std::vector<std::string> sequence = _build_day_sequence();
-        missed_lines_ = 0;
-        for (const std::string& arrival : sequence) {
-            if (gs_.served_today >= gs_.today_target()) break;
-            _serve(arrival);
-        }
-        const Record fixed = gs_.settle_day_fixed();
-        gs_.update_records();
-        last_net_ = gs_.day_revenue + gs_.day_tips - gs_.day_cost - rec::whole(fixed, "rent") -
-                    rec::whole(fixed, "salary");
+        flow_.begin_day();
+        while (!flow_.day_done()) _serve();
+        last_net_ = rec::whole(flow_.close_day(), "net");
         // an event's own dearer ingredients, without the staff's share of the factor
         const double event_cost = rec::real(rec::object(gs_.day_event, "effects"), "cost_mult", 1.0);
         if (event_cost > 1.0 && gs_.day_effects.cost_mult > 0.0) {
@@ -196,117 +184,17 @@ private:
         return crowd;
     }
 
-    std::vector<std::string> _build_day_sequence() {
-        std::vector<PoolEntry> pool;
-        for (const Record& c : data_.customer_list) {
-            const std::string id = rec::text(c, "id");
-            if (id.empty() || id == "linxiaoman" || rec::whole(c, "min_level", 1) > gs_.level) continue;
-            pool.push_back({id, rec::whole(c, "spawn_weight", 1)});
-        }
-        if (pool.empty()) pool.push_back({"regular", 1});
-
-        std::vector<std::string> sequence;
-        const rec::Whole n = gs_.today_target();
-        for (rec::Whole i = 0; i < n; ++i) {
-            std::string id = _weighted_pick(pool);
-            if (gs_.served_total == 0 && gs_.day == 1 && i == 0) id = "regular";
-            sequence.push_back(id);
-        }
-        if (gs_.level < 4 || gs_.endless) {
-            if (gs_.day == 1 || gs_.rng.randf() < 0.6) sequence.back() = "linxiaoman";
-        }
-        return sequence;
-    }
-
-    std::string _weighted_pick(const std::vector<PoolEntry>& pool) {
-        rec::Whole total = 0;
-        for (const PoolEntry& e : pool) total += e.weight;
-        if (total <= 0) return pool.front().id;
-        const rec::Whole roll = gs_.rng.randi_range(1, total);
-        rec::Whole running = 0;
-        for (const PoolEntry& e : pool) {
-            running += e.weight;
-            if (roll <= running) return e.id;
-        }
-        return pool.back().id;
-    }
-
-    std::string _order_dish(const Record& customer) {
-        const std::string fixed = rec::text(customer, "fixed_dish");
-        if (!fixed.empty() && data_.has_dish(fixed)) return fixed;
-        std::vector<std::string> pool;
-        for (const std::string& id : rec::text_list(rec::list(customer, "dish_pool"))) {
-            if (std::find(gs_.unlocked.begin(), gs_.unlocked.end(), id) != gs_.unlocked.end()) pool.push_back(id);
-        }
-        if (pool.empty()) pool = gs_.unlocked;
-        if (pool.empty()) pool.push_back("egg_rice");
-        const auto pick = gs_.rng.randi_range(0, static_cast<std::int64_t>(pool.size()) - 1);
-        return pool[static_cast<std::size_t>(pick)];
-    }
-
-    // Whether the customer speaks: the game's own choice of a line, recent lines and
-    // their cooldown groups included, since a type without lines stays silent.
-    bool _speaks(std::string_view id) {
-        const bool must = id == "linxiaoman" || id == "blogger" || id == "mystery";
-        const bool forced = gs_.served_total == 0 || must || missed_lines_ >= 2;
-        if (!forced && gs_.rng.randf() >= 0.75) {
-            ++missed_lines_;
-            return false;
-        }
-        std::set<std::string> recent_groups;
-        for (const std::string& used : gs_.recent_dialogues) {
-            const std::string group = rec::text(data_.dialogue(used), "cooldown_group");
-            if (!group.empty()) recent_groups.insert(group);
-        }
-        const auto all = data_.dialogue_candidates(id, gs_.recent_dialogues);
-        std::vector<const Record*> lines;
-        for (const Record* line : all) {
-            if (!recent_groups.count(rec::text(*line, "cooldown_group"))) lines.push_back(line);
-        }
-        if (lines.empty()) lines = all;
-        if (lines.empty()) {
-            ++missed_lines_;
-            return false;
-        }
-        rec::Whole total = 0;
-        for (const Record* line : lines) total += std::max<rec::Whole>(rec::whole(*line, "weight", 10), 1);
-        const rec::Whole roll = gs_.rng.randi_range(1, total);
-        const Record* chosen = lines.back();
-        rec::Whole running = 0;
-        for (const Record* line : lines) {
-            running += std::max<rec::Whole>(rec::whole(*line, "weight", 10), 1);
-            if (roll <= running) {
-                chosen = line;
-                break;
-            }
-        }
-        gs_.remember_dialogue(rec::text(*chosen, "id"));
-        missed_lines_ = 0;
-        return true;
-    }
-
-    void _serve(const std::string& arrival) {
-        std::string id = arrival;
-        const Record* customer = &data_.customer(id);
-        if (rec::is_empty(*customer)) {
-            id = "regular";
-            customer = &data_.customer(id);
-        }
-        const Record& dish = data_.dish(_order_dish(*customer));
-        const bool spoken = _speaks(id);
-        const bool right = spoken && player_.randf() < kind_.right_reply;
-        const std::string quality = _cook(dish);
-        const Record result = gs_.compute_payment(dish, *customer, spoken, right, quality,
-                                                  _ingredients(dish, *customer));
-        if (player_.randf() < _timeout_chance(*customer, dish)) {
-            Record late = result;
-            late["tip"] = 0;
-            late["total"] = rec::whole(result, "price");
-            late["note_penalty"] = "等太久了，小费没了";
-            gs_.apply_payment(late);
-        } else {
-            gs_.apply_payment(result);
-        }
+    // The player at the counter: a reply, a dish, maybe too slow for the tip.
+    void _serve() {
+        flow_.next_customer();
+        flow_.dialogue_correct = flow_.dialogue_triggered && player_.randf() < kind_.right_reply;
+        const Record& customer = flow_.current_customer;
+        const Record& dish = data_.dish(rec::text(flow_.current_order, "dish_id"));
+        Record added = Record::array();
+        for (const std::string& id : _ingredients(dish, customer)) added.push_back(id);
+        const Record result{{"quality", _cook(dish)}, {"added", std::move(added)}};
+        const bool late = player_.randf() < _timeout_chance(customer, dish);
+        flow_.serve(result, late ? 0.0 : 1.0);
     }
 
     std::string _cook(const Record& dish) {
@@ -451,7 +339,7 @@ private:
     const PlayerKind& kind_;
     const Plan& plan_;
     Rng player_;
-    int missed_lines_ = 0;
+    DayFlow flow_{gs_};
     rec::Whole last_net_ = 0;
     std::array<bool, NEEDS> met_{};
     std::array<int, NEEDS> met_day_{};
