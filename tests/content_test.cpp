@@ -160,7 +160,9 @@ TEST_F(ContentTest, HeatZonesAndTimesAreUsable) {
         const double b = rec::value_real(zone[1], -1.0);
         EXPECT_TRUE(0.0 <= a && a < b && b <= 1.0) << id << " [" << a << ", " << b << "]";
         EXPECT_GT(rec::real(d, "heat_time", 0.0), 0.0) << id;
-        EXPECT_LT(rec::real(d, "cost", 0.0), rec::real(d, "price", 0.0)) << id;
+        // the cost is booked on the coin scale, the price tenfold
+        EXPECT_LT(rec::real(d, "cost", 0.0), rec::real(d, "price", 0.0) * 10) << id;
+        EXPECT_GT(rec::real(d, "cost", 0.0), rec::real(d, "price", 0.0)) << id << ": a cost on the price scale";
     }
 }
 

@@ -87,6 +87,7 @@ constexpr std::array<const char*, NEEDS> NEED_KEYS = {"cost_next", "rep_next", "
 struct GameLog {
     std::array<int, MAX_LEVEL + 1> level_day{};  // first day played at each level
     std::array<int, MAX_LEVEL + 1> bound{};      // the need met last at each level, or -1
+    std::array<std::vector<rec::Whole>, MAX_LEVEL + 1> story_net;  // each story day's net, by level
     std::array<rec::Whole, COIN_DAYS.size()> coins_at{};
     std::array<int, STOVE_TOP + 1> stove_day{};
     std::map<std::string, int> hire_day;  // by role
@@ -140,10 +141,13 @@ public:
                 for (std::size_t i = 0; i < ENDLESS_MARKS.size(); ++i) {
                     if (ENDLESS_MARKS[i] == endless_played) log.endless_crowd[i] = crowd;
                 }
-            } else if (gs_.coins == 0) {
+            } else if (gs_.level >= 1 && gs_.level <= MAX_LEVEL) {
+                log.story_net[static_cast<std::size_t>(gs_.level)].push_back(last_net_);
+            }
+            if (!endless && gs_.coins == 0) {
                 ++log.zero_days;
                 log.longest_zero_run = std::max(log.longest_zero_run, ++zero_run);
-            } else {
+            } else if (!endless) {
                 zero_run = 0;
             }
             _note_holdups(log);
@@ -462,6 +466,16 @@ void print_main_table(const Logs& logs, const DataManager& data, const Plan& pla
                       const auto top = std::max_element(count.begin(), count.end()) - count.begin();
                       return std::string(NEED_NAMES[static_cast<std::size_t>(top)]) + " " +
                              percent(static_cast<double>(count[static_cast<std::size_t>(top)]) / total);
+                  }));
+    }
+    for (int lv = 1; lv <= MAX_LEVEL; ++lv) {
+        print_row("net of a story day at Lv." + std::to_string(lv), column([lv](const std::vector<GameLog>& games) {
+                      std::vector<rec::Whole> nets;
+                      for (const GameLog& g : games) {
+                          const auto& at = g.story_net[static_cast<std::size_t>(lv)];
+                          nets.insert(nets.end(), at.begin(), at.end());
+                      }
+                      return nets.empty() ? std::string("-") : std::to_string(median(nets));
                   }));
     }
     for (std::size_t i = 0; i < COIN_DAYS.size(); ++i) {
