@@ -11,8 +11,8 @@ deb="$(ls "$here"/build-package/zhuoyu_*.deb 2>/dev/null | head -n 1)"
 [ "$(id -u)" -eq 0 ] || { echo "check: needs root (debootstrap, chroot)" >&2; exit 1; }
 
 if [ ! -x "$root/usr/bin/apt-get" ]; then
-  command -v debootstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y debootstrap
-  debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian
+  command -v debootstrap >/dev/null || { apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y debootstrap; }
+  debootstrap --variant=minbase bookworm "$root"
 fi
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$deb" "$root/tmp/"
