@@ -468,7 +468,8 @@ void print_main_table(const Logs& logs, const DataManager& data, const Plan& pla
                              percent(static_cast<double>(count[static_cast<std::size_t>(top)]) / total);
                   }));
     }
-    for (int lv = 1; lv <= MAX_LEVEL; ++lv) {
+    // the last level's chapter opens endless mode at once, so its days are endless ones
+    for (int lv = 1; lv < MAX_LEVEL; ++lv) {
         print_row("net of a story day at Lv." + std::to_string(lv), column([lv](const std::vector<GameLog>& games) {
                       std::vector<rec::Whole> nets;
                       for (const GameLog& g : games) {
