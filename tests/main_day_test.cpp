@@ -40,7 +40,7 @@ struct DayRig {
     }
     // A running day with its sequence set by hand, before the first arrival.
     void play(std::vector<std::string> sequence) {
-        m._enter_mode(Mode::PLAY);
+        m.stage_mode(Mode::PLAY);
         MainScreenProbe(m).flow().day_sequence = std::move(sequence);
         MainScreenProbe(m).flow().customer_index = 0;
         MainScreenProbe(m).flow().current_customer = Record::object();
@@ -66,7 +66,7 @@ TEST(MainDayArrival, ACustomerComesOnlyWhileADayRunsOrIsSuspended) {
     for (const Row& row : rows) {
         DayRig d;
         d.play({"office", "regular"});
-        d.m._enter_mode(row.mode);
+        d.m.stage_mode(row.mode);
         MainScreenProbe(d.m).set_beneath(row.prev);
         d.m._spawn_next_customer();
         EXPECT_EQ(!rec::is_empty(d.m.day_flow().current_customer), row.arrives) << static_cast<int>(row.mode);
@@ -134,7 +134,7 @@ TEST(MainDayArrival, NoOneLeftClosesTheDayOrDefersItBehindAnOverlay) {
         DayRig d;
         d.play(row.sequence);
         MainScreenProbe(d.m).flow().customer_index = row.index;
-        d.m._enter_mode(row.mode);
+        d.m.stage_mode(row.mode);
         MainScreenProbe(d.m).set_beneath(Mode::PLAY);
         d.m._spawn_next_customer();
         EXPECT_EQ(d.m.mode(), row.after) << static_cast<int>(row.mode);
@@ -169,7 +169,7 @@ TEST(MainDayReply, OnlyDuringPlayAndAWrongOneKeepsTheOrder) {
         d.m._spawn_next_customer();
         ASSERT_TRUE(d.m.day_flow().dialogue_triggered);
         const std::string before = d.r.hint();
-        d.m._enter_mode(row.mode);
+        d.m.stage_mode(row.mode);
         d.m._on_reply_selected(0, row.correct);
         if (!row.hint) {
             EXPECT_FALSE(d.m.day_flow().dialogue_correct);
@@ -200,7 +200,7 @@ TEST(MainDayCooking, TheKitchenGetsTheOrderAndTheHintNamesTheWaiter) {
         EXPECT_EQ(d.r.hint(), std::string("做菜：点食材 →（需要切的先切）→ 下锅 → 绿区出锅 → 装盘 → 上菜。做坏了可以【倒掉】重做。") +
                                   (waiter ? "（服务员会自动上菜）" : ""));
         // a second request, or one outside play, starts nothing again
-        d.m._enter_mode(Mode::PAUSE);
+        d.m.stage_mode(Mode::PAUSE);
         d.m.kitchen()._on_ingredient_pressed("flour");
         d.m._on_cooking_requested();
         EXPECT_EQ(d.m.kitchen().selected, std::vector<std::string>{"flour"});

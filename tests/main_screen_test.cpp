@@ -101,7 +101,7 @@ TEST(MainScreenMusic, EachModeHasItsTrack) {
     for (const Row& row : rows) {
         MainScreenProbe(m).set_beneath(row.prev);
         EXPECT_EQ(MainScreen::_bgm_for_mode(row.mode, row.prev), row.track) << static_cast<int>(row.mode);
-        m._enter_mode(row.mode);
+        m.stage_mode(row.mode);
         m._apply_bgm();
         EXPECT_EQ(r.fx.audio.current_bgm, row.track) << static_cast<int>(row.mode);
     }
@@ -260,7 +260,7 @@ TEST(MainScreenStory, TauntScenesShowTheRivalsFaceAndPlayTension) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.level);
         m._clear_overlay();
-        m._enter_mode(Mode::UPGRADE);
+        m.stage_mode(Mode::UPGRADE);
         r.fx.audio.play_bgm("day");
         m._play_story(m._taunt_scene(row.level), {});
         r.frame();
@@ -287,7 +287,7 @@ TEST(MainScreenStory, AScenePlaysToItsEndAndThenTheContinuation) {
     Rig r;
     MainScreen& m = r.m();
     int done = 0;
-    m._enter_mode(Mode::UPGRADE);
+    m.stage_mode(Mode::UPGRADE);
     m._play_story(r.fx.data.story_entry("ch2"), [&done] { ++done; });
     EXPECT_EQ(done, 0);
     r.skip_stories();
@@ -297,7 +297,7 @@ TEST(MainScreenStory, AScenePlaysToItsEndAndThenTheContinuation) {
     // nothing to play: the continuation runs at once and the mode stays
     const Record empty_lines = {{"id", "ch2"}, {"lines", Record::array()}};
     for (const Record& entry : {Record::object(), empty_lines}) {
-        m._enter_mode(Mode::UPGRADE);
+        m.stage_mode(Mode::UPGRADE);
         m._play_story(entry, [&done] { ++done; });
         EXPECT_EQ(m.mode(), Mode::UPGRADE);
         EXPECT_EQ(r.overlay_count(), 0u);
@@ -403,7 +403,7 @@ TEST(MainScreenKeys, EscapeIsConsumedWhateverTheModeAndOtherKeysPass) {
     Rig r;
     MainScreen& m = r.m();
     for (Mode mode : {Mode::TITLE, Mode::STORY, Mode::EVENT, Mode::UPGRADE, Mode::SHOP}) {
-        m._enter_mode(mode);
+        m.stage_mode(mode);
         EXPECT_TRUE(m.unhandled_key({Key::Escape, key_mod::NONE, false})) << static_cast<int>(mode);
         EXPECT_TRUE(m.unhandled_key({Key::Escape, key_mod::NONE, true})) << static_cast<int>(mode);
         EXPECT_EQ(m.mode(), mode);

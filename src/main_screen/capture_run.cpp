@@ -110,15 +110,11 @@ std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
     // every required ingredient once, then every cut the dish needs
     auto prepare_dish = [this] {
         const Record& dish = services_.data.dish(rec::text(main_.day_flow().current_order, "dish_id", ""));
-        for (const std::string& id : rec::text_list(rec::list(dish, "required"))) main_.kitchen()._on_ingredient_pressed(id);
-        for (rec::Whole i = 0; i < rec::whole(dish, "cut_clicks", 0); ++i) main_.kitchen()._on_cut_pressed();
+        for (const std::string& id : rec::text_list(rec::list(dish, "required"))) main_.kitchen().press_ingredient(id);
+        for (rec::Whole i = 0; i < rec::whole(dish, "cut_clicks", 0); ++i) main_.kitchen().press_cut();
     };
     auto story = [this](const std::string& id) {
-        return [this, id] {
-            main_._clear_overlay();
-            main_._enter_mode(Mode::UPGRADE);
-            main_._play_story(services_.data.story_entry(id), [] {});
-        };
+        return [this, id] { main_.stage_story(services_.data.story_entry(id)); };
     };
 
     add("01_title", [this] { main_._show_title(); });
@@ -130,7 +126,7 @@ std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
     });
     add("03_day1_taunt", [this, &st, &data] {
         main_._clear_overlay();
-        main_._enter_mode(Mode::EVENT);
+        main_.stage_mode(Mode::EVENT);
         st.day = 1;
         st.set_day_event(Record::object());
         main_._show_day_card(DayFlow::taunt_card(data.rival_taunt(1)));
@@ -153,31 +149,31 @@ std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
         const Record& options = rec::list(main_.day_flow().current_dialogue, "options");
         for (std::size_t i = 0; i < options.size(); ++i)
             if (rec::flag(options[i], "correct", false)) right = static_cast<int>(i);
-        main_.lobby()._on_option_pressed(right);
+        main_.lobby().press_reply(right);
     });
-    add("06_kitchen_select", [this] { main_.lobby()._on_action_pressed(); });
+    add("06_kitchen_select", [this] { main_.lobby().press_action(); });
     add("07_failed_dish", [this, prepare_dish] {
         prepare_dish();
-        main_.kitchen()._on_heat_pressed();
-        main_.kitchen().heat_progress = 1.12;
-        main_.kitchen()._on_stop_pressed();
+        main_.kitchen().press_heat();
+        main_.kitchen().run_heat_to(1.12);
+        main_.kitchen().press_stop();
     });
-    add("08_discard_redo", [this] { main_.kitchen()._on_discard_pressed(); });
+    add("08_discard_redo", [this] { main_.kitchen().press_discard(); });
     add("09_heating_ZONE",
         [this, prepare_dish] {
             prepare_dish();
-            main_.kitchen()._on_heat_pressed();
-            main_.kitchen().heat_progress = (main_.kitchen().heat_zone.first + main_.kitchen().heat_zone.second) * 0.5;
-            main_.kitchen().process(0.0);
-            main_.kitchen().paused = true;
+            main_.kitchen().press_heat();
+            const auto [low, high] = main_.kitchen().heat_zone;
+            main_.kitchen().run_heat_to((low + high) * 0.5);
+            main_.kitchen().set_paused(true);
         },
-        [this] { main_.kitchen().paused = false; });
+        [this] { main_.kitchen().set_paused(false); });
     add("10_ready_to_serve", [this] {
-        main_.kitchen()._on_stop_pressed();
-        main_.kitchen()._on_plate_pressed();
+        main_.kitchen().press_stop();
+        main_.kitchen().press_plate();
     });
     {
-        Step* pay = add("11_payment", [this] { main_.kitchen()._on_serve_pressed(); });
+        Step* pay = add("11_payment", [this] { main_.kitchen().press_serve(); });
         pay->pre_wait = 0.15;
         pay->wait = 0;
         pay->post_wait = 2.6;  // the customer leaves and the next one comes in
@@ -194,7 +190,7 @@ std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
     });
     add("13_lobby_staff", [this, &st] {
         main_._clear_overlay();
-        main_._enter_mode(Mode::SETTLE);
+        main_.stage_mode(Mode::SETTLE);
         st.hired_staff = {"xiaochen"};
         main_.lobby().refresh_staff();
         main_.hud().refresh();
@@ -213,11 +209,11 @@ std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
         main_._open_shop();
     });
     add("15_shop_equip", [this] {
-        if (auto* shop = main_.overlay_screen<ShopScreen>()) shop->_switch_tab("equip");
+        if (auto* shop = main_.overlay_screen<ShopScreen>()) shop->show_tab("equip");
     });
     add(
         "16_shop_dishes", [this] {
-            if (auto* shop = main_.overlay_screen<ShopScreen>()) shop->_switch_tab("dishes");
+            if (auto* shop = main_.overlay_screen<ShopScreen>()) shop->show_tab("dishes");
         },
         [this] { main_._close_shop(); });
     add("17_pause", [this] { main_._open_pause(); });
@@ -229,9 +225,7 @@ std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
         main_._on_upgrade();
     });
     add("20_taunt_lv2", [this] {
-        main_._clear_overlay();
-        main_._enter_mode(Mode::UPGRADE);
-        main_._play_story(main_._taunt_scene(2), [] {});
+        main_.stage_story(main_._taunt_scene(2));
     });
     const std::pair<const char*, const char*> chapters[] = {
         {"21_story_ch2", "ch2"}, {"22_story_ch3", "ch3"}, {"23_story_ch5", "ch5"},
@@ -242,7 +236,7 @@ std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
     for (const auto& [shot, level] : stages) {
         add(shot, [this, &st, level = level] {
             main_._clear_overlay();
-            main_._enter_mode(Mode::PLAY);
+            main_.stage_mode(Mode::PLAY);
             st.level = level;
             main_.hud().refresh();
             main_.lobby().apply_stage_background();
@@ -261,7 +255,7 @@ std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
     for (const auto& [shot, id] : more_chapters) add(shot, story(id));
     add("34_kitchen_mobile_full", [this, &st] {
         main_._clear_overlay();
-        main_._enter_mode(Mode::PLAY);
+        main_.stage_mode(Mode::PLAY);
         st.level = 10;
         std::vector<std::string> all;
         for (rec::Whole lv = 1; lv <= GameState::MAX_LEVEL; ++lv) {

@@ -61,8 +61,14 @@ public:
         return overlays_.find<T>();
     }
     // Puts the screen in a mode without that mode's own entrance (the screenshot run
-    // stages screens out of their order).
-    void _enter_mode(Mode mode) { mode_ = mode; }
+    // and the suites stage screens out of their order).
+    void stage_mode(Mode mode) { mode_ = mode; }
+    // Clears what is open and plays a story scene on its own, with nothing after it.
+    void stage_story(const Record& entry) {
+        _clear_overlay();
+        stage_mode(Mode::UPGRADE);
+        _play_story(entry, [] {});
+    }
 
     // ---- modes, title, story and dialogs (main_screen.cpp) ----
     static std::string _bgm_for_mode(Mode m, Mode beneath);

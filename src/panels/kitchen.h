@@ -96,6 +96,24 @@ public:
 
     void process(double dt) override;
 
+    // ---- what a player's presses and waits do, for callers outside the panel ----
+    void press_ingredient(const std::string& ing_id) { _on_ingredient_pressed(ing_id); }
+    void press_cut() { _on_cut_pressed(); }
+    void press_heat() { _on_heat_pressed(); }
+    void press_stop() { _on_stop_pressed(); }
+    void press_plate() { _on_plate_pressed(); }
+    void press_serve() { _on_serve_pressed(); }
+    void press_discard() { _on_discard_pressed(); }
+    // The stove left on until the bar stands at `progress`, without waiting for it in
+    // real time (the screenshot run wants the same picture every run).
+    void run_heat_to(double progress) {
+        if (step != Step::HEAT) return;
+        heat_progress = progress;
+        process(0.0);
+    }
+    // Holds the heat bar where it stands, or lets it run on.
+    void set_paused(bool on) { paused = on; }
+
 private:
     void _build();
     void _reset();

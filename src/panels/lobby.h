@@ -74,6 +74,10 @@ public:
 
     void process(double dt) override;
 
+    // ---- what a player's presses do, for callers outside the panel ----
+    void press_reply(int index) { _on_option_pressed(index); }
+    void press_action() { _on_action_pressed(); }
+
     Record current_customer = Record::object();
     Record current_order = Record::object();
     Record current_dialogue = Record::object();   // empty when the customer only orders

@@ -37,6 +37,9 @@ public:
 
     void enter_tree() override;
 
+    // What pressing the tab's button does.
+    void show_tab(const std::string& key) { _switch_tab(key); }
+
 private:
     // What one row shows; the button is disabled unless `enabled`.
     struct RowSpec {
