@@ -413,6 +413,44 @@ TEST_F(KitchenTest, HeatingTimeOfZeroCountsAsATenthOfASecond) {
     EXPECT_NEAR(k.heat_progress, 0.5, 1e-9);
 }
 
+// Running the stove on to a point obeys the same stops as waiting there frame by frame.
+TEST_F(KitchenTest, StoveRunOnToAPointStopsAndJudgesAsWaitingWould) {
+    struct Case {
+        const char* what;
+        bool assist;
+        double to;         // where the bar is run to, or the window's middle when negative
+        Step step;         // the step after
+        const char* quality;
+    } cases[] = {
+        {"short of the automatic stop", false, 1.12, Step::HEAT, ""},
+        {"past the automatic stop", false, KitchenPanel::AUTO_STOP + 0.01, Step::PLATE, "burnt"},
+        {"assist at the window's middle", true, -1, Step::PLATE, "perfect"},
+        {"inside the window without assist", false, -1, Step::HEAT, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit.fx.state.assist = c.assist;
+        kit.cook_to(Step::HEAT);
+        const double to = c.to < 0 ? (k.heat_zone.first + k.heat_zone.second) / 2 : c.to;
+        k.run_heat_to(to);
+        EXPECT_EQ(k.step, c.step);
+        EXPECT_EQ(k.heat_quality, c.quality);
+        EXPECT_DOUBLE_EQ(k.heat_progress, to);
+        EXPECT_FLOAT_EQ(kit.w<Bar>("heat_bar").ratio, std::min(1.0f, static_cast<float>(to)));
+    }
+    kit.fx.state.assist = false;
+    // 1.12 is burnt once stopped by hand
+    kit.cook_to(Step::HEAT);
+    k.run_heat_to(1.12);
+    k.press_stop();
+    EXPECT_EQ(k.heat_quality, "burnt");
+    // away from the stove it moves nothing
+    kit.cook_to(Step::SELECT);
+    k.run_heat_to(0.6);
+    EXPECT_EQ(k.step, Step::SELECT);
+    EXPECT_EQ(k.heat_progress, 0.0);
+}
+
 // ---------------------------------------------------------------- the whole order by clicks
 
 TEST_F(KitchenTest, PlayerCooksPlatesAndServesThroughTheButtons) {
