@@ -1,7 +1,11 @@
 #include "engine/audio_backend.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -44,6 +48,89 @@ TEST(SilentBackend, LoadsWavFilesWithTheirRealLength) {
         EXPECT_NEAR(backend->length(s), c.seconds, 1e-3) << c.file;
         EXPECT_EQ(backend->sample_rate(s), c.rate) << c.file;
     }
+}
+
+// A WAV file as some writers leave them: chunks before the data, odd-sized chunks
+// padded, a data size never filled in.
+struct WavBytes {
+    std::string bytes;
+    void u32(Uint32 v) { for (int i = 0; i < 4; ++i) bytes += static_cast<char>(v >> (8 * i) & 0xFF); }
+    void u16(Uint16 v) { for (int i = 0; i < 2; ++i) bytes += static_cast<char>(v >> (8 * i) & 0xFF); }
+    void tag(const char* t) { bytes.append(t, 4); }
+    void fmt(Uint16 format, Uint16 channels, Uint32 rate, Uint16 bits) {
+        tag("fmt ");
+        u32(16);
+        u16(format);
+        u16(channels);
+        u32(rate);
+        u32(rate * channels * bits / 8);
+        u16(static_cast<Uint16>(channels * bits / 8));
+        u16(bits);
+    }
+    void data(std::size_t sample_bytes, bool size_filled = true) {
+        tag("data");
+        u32(size_filled ? static_cast<Uint32>(sample_bytes) : 0xFFFFFFFFu);
+        bytes.append(sample_bytes, '\0');
+    }
+    void write(const std::filesystem::path& file) const {
+        std::string riff = "RIFF";
+        for (int i = 0; i < 4; ++i) riff += static_cast<char>((bytes.size() + 4) >> (8 * i) & 0xFF);
+        std::ofstream(file, std::ios::binary) << riff << "WAVE" << bytes;
+    }
+};
+
+TEST(WavHeader, TheLengthComesFromTheHeaderAsTheDecoderWouldFindIt) {
+    const auto dir = std::filesystem::temp_directory_path() / ("zhuoyu_wav_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* what;
+        std::function<void(WavBytes&)> build;
+        std::int64_t frames;
+        int rate;
+    };
+    const Case cases[] = {
+        {"a list chunk of odd size before the data",
+         [](WavBytes& w) {
+             w.fmt(1, 1, 22050, 16);
+             w.tag("LIST");
+             w.u32(3);
+             w.bytes += "abc";
+             w.bytes += '\0';
+             w.data(2000);
+         },
+         1000, 22050},
+        {"the data size left unfilled", [](WavBytes& w) { w.fmt(1, 2, 8000, 16); w.data(4 * 300, false); }, 300, 8000},
+        {"float samples", [](WavBytes& w) { w.fmt(3, 1, 48000, 32); w.data(4 * 480); }, 480, 48000},
+    };
+    auto backend = make_silent_audio_backend();
+    for (const Case& c : cases) {
+        WavBytes w;
+        c.build(w);
+        const auto file = dir / "case.wav";
+        w.write(file);
+        WavInfo info;
+        ASSERT_TRUE(read_wav_info(file, info)) << c.what;
+        EXPECT_EQ(info.frames, c.frames) << c.what;
+        EXPECT_EQ(info.rate, c.rate) << c.what;
+        SoundId s = backend->load_wav(file);
+        EXPECT_NEAR(backend->length(s), static_cast<double>(c.frames) / c.rate, 1e-9) << c.what;
+    }
+    // the shipped fixtures: the header agrees with SDL's decoder
+    for (const char* name : {"short.wav", "long.wav", "stereo.wav"}) {
+        SDL_AudioSpec spec{};
+        Uint8* data = nullptr;
+        Uint32 bytes = 0;
+        ASSERT_NE(SDL_LoadWAV((WAVS / name).string().c_str(), &spec, &data, &bytes), nullptr) << name;
+        SDL_FreeWAV(data);
+        WavInfo info;
+        ASSERT_TRUE(read_wav_info(WAVS / name, info)) << name;
+        EXPECT_EQ(info.frames, bytes / (SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels)) << name;
+        EXPECT_EQ(info.rate, spec.freq) << name;
+    }
+    WavInfo none;
+    EXPECT_FALSE(read_wav_info(WAVS / "not_a_sound.wav", none));
+    EXPECT_FALSE(read_wav_info(WAVS / "missing.wav", none));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SilentBackend, RefusesWhatIsNotASound) {
@@ -206,6 +293,49 @@ TEST(MixerBackend, PlaysOnReservedChannelsOfTheDummyDevice) {
     EXPECT_TRUE(backend->is_playing(voices[3]));  // loops never end
     backend->stop(voices[3]);
     EXPECT_FALSE(backend->is_playing(voices[3]));
+}
+
+TEST(MixerBackend, DecodesASoundWhenItFirstPlaysAndStreamsTheMusic) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    std::ostringstream err;
+    auto backend = open_audio_backend(err);
+    if (!device_open()) GTEST_SKIP() << "no dummy audio device: " << err.str();
+
+    SoundId once = backend->load_wav(WAVS / "short.wav");
+    SoundId later = backend->load_wav(WAVS / "long.wav");
+    SoundId music = backend->load_music(WAVS / "long.wav");
+    ASSERT_NE(once, NO_SOUND);
+    ASSERT_NE(music, NO_SOUND);
+    EXPECT_EQ(backend->sample_bytes(), 0u) << "nothing decoded before it plays";
+    EXPECT_NEAR(backend->length(once), 0.25, 1e-3);
+    EXPECT_NEAR(backend->length(music), 2.0, 1e-3);
+
+    VoiceId effect = backend->make_voice();
+    VoiceId bgm = backend->make_voice();
+    backend->play(effect, once);
+    EXPECT_TRUE(backend->is_playing(effect));
+    const std::size_t decoded = backend->sample_bytes();
+    EXPECT_GT(decoded, 0u);
+
+    backend->set_loop_end(music, static_cast<std::int64_t>(backend->length(music) * backend->sample_rate(music)));
+    backend->set_volume_db(bgm, -8.0);
+    backend->play(bgm, music);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(backend->is_playing(bgm));
+    EXPECT_EQ(Mix_VolumeMusic(-1), mixer_volume(-8.0));
+    backend->set_volume_db(bgm, -20.0);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 13) << "the music voice's volume is the music stream's";
+    EXPECT_EQ(backend->sample_bytes(), decoded) << "music is not decoded";
+
+    // an effect on the music voice ends the music
+    backend->play(bgm, later);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_TRUE(backend->is_playing(bgm));
+    EXPECT_GT(backend->sample_bytes(), decoded);
+    backend->play(bgm, music);
+    backend->stop(bgm);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_FALSE(backend->is_playing(bgm));
 }
 
 }  // namespace

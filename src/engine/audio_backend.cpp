@@ -23,6 +23,51 @@ std::string utf8_path(const std::filesystem::path& file) {
     return std::string(reinterpret_cast<const char*>(u8.c_str()), u8.size());
 }
 
+Uint32 le32(const Uint8* p) { return Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16 | Uint32(p[3]) << 24; }
+Uint16 le16(const Uint8* p) { return static_cast<Uint16>(p[0] | p[1] << 8); }
+
+}  // namespace
+
+bool read_wav_info(const std::filesystem::path& file, WavInfo& info) {
+    SDL_RWops* rw = SDL_RWFromFile(utf8_path(file).c_str(), "rb");
+    if (!rw) return false;
+    const Sint64 size = SDL_RWsize(rw);
+    Uint8 head[12];
+    bool ok = false;
+    int block = 0;
+    if (size >= 12 && SDL_RWread(rw, head, 1, 12) == 12 && std::memcmp(head, "RIFF", 4) == 0 &&
+        std::memcmp(head + 8, "WAVE", 4) == 0) {
+        Sint64 at = 12;
+        Uint8 chunk[8];
+        // chunks in any order; "fmt " must come before "data" to be used
+        while (at + 8 <= size && SDL_RWseek(rw, at, RW_SEEK_SET) == at && SDL_RWread(rw, chunk, 1, 8) == 8) {
+            const Uint32 length = le32(chunk + 4);
+            if (std::memcmp(chunk, "fmt ", 4) == 0 && length >= 16) {
+                Uint8 fmt[16];
+                if (SDL_RWread(rw, fmt, 1, 16) != 16) break;
+                const Uint16 tag = le16(fmt);
+                // plain PCM, float and their extensible form; packed formats are decoded to learn their length
+                if (tag != 1 && tag != 3 && tag != 0xFFFE) break;
+                info.channels = le16(fmt + 2);
+                info.rate = static_cast<int>(le32(fmt + 4));
+                block = le16(fmt + 12);
+            } else if (std::memcmp(chunk, "data", 4) == 0) {
+                if (block <= 0 || info.rate <= 0) break;
+                // a writer that never came back to fill the size in: the data runs to the end
+                const Sint64 bytes = std::min<Sint64>(length, size - at - 8);
+                info.frames = bytes / block;
+                ok = true;
+                break;
+            }
+            at += 8 + length + (length & 1);
+        }
+    }
+    SDL_RWclose(rw);
+    return ok;
+}
+
+namespace {
+
 struct SoundState {
     std::int64_t frames = 0;
     int rate = 0;
@@ -51,6 +96,7 @@ public:
     }
 
     SoundId load_wav(const std::filesystem::path& file) override {
+        if (WavInfo info; read_wav_info(file, info)) return add_sound(info.frames, info.rate);
         SDL_RWops* rw = SDL_RWFromFile(utf8_path(file).c_str(), "rb");
         if (!rw) return NO_SOUND;
         SDL_AudioSpec spec{};
@@ -159,30 +205,61 @@ private:
     std::vector<VoiceState> voices_;
 };
 
-// SDL_mixer chunks on reserved channels; channel n is voice n.
+// SDL_mixer chunks on reserved channels; channel n is voice n. A chunk is decoded when
+// it first plays; music streams through the mixer's one music stream on whichever
+// voice last took a music sound.
 class MixerAudioBackend final : public AudioBackend {
 public:
     MixerAudioBackend(int rate, int frame_bytes) : rate_(rate), frame_bytes_(frame_bytes) {}
 
     ~MixerAudioBackend() override {
         Mix_HaltChannel(-1);
-        for (const Chunk& c : chunks_) Mix_FreeChunk(c.chunk);
+        Mix_HaltMusic();
+        for (const Sound& c : sounds_) {
+            if (c.chunk) Mix_FreeChunk(c.chunk);
+            if (c.music) Mix_FreeMusic(c.music);
+        }
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     SoundId load_wav(const std::filesystem::path& file) override {
+        if (WavInfo info; read_wav_info(file, info)) {
+            sounds_.push_back({nullptr, 0, utf8_path(file), nullptr});
+            return model_.add_sound(_device_frames(info), rate_);
+        }
+        // not a plain WAV: decoded now, to learn what it is and how long
         SDL_RWops* rw = SDL_RWFromFile(utf8_path(file).c_str(), "rb");
         if (!rw) return NO_SOUND;
         Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
         if (!chunk) return NO_SOUND;
-        chunks_.push_back({chunk, chunk->alen});
+        sounds_.push_back({chunk, chunk->alen, {}, nullptr});
+        decoded_bytes_ += chunk->alen;
         return model_.add_sound(chunk->alen / frame_bytes_, rate_);
     }
 
+    SoundId load_music(const std::filesystem::path& file) override {
+        WavInfo info;
+        if (!read_wav_info(file, info)) return load_wav(file);
+        Mix_Music* music = Mix_LoadMUS(utf8_path(file).c_str());
+        if (!music) return load_wav(file);
+        sounds_.push_back({nullptr, 0, {}, music});
+        return model_.add_sound(_device_frames(info), rate_);
+    }
+
     SoundId copy_sound(SoundId id) override {
-        const Chunk* src = chunk(id);
+        const Sound* src = sound(id);
         if (!src) return NO_SOUND;
+        if (src->music || !src->chunk) {
+            // not decoded yet (or streamed): the copy decodes its own samples
+            Sound copy = *src;
+            if (copy.music) {
+                copy.music = Mix_LoadMUS(src->file.c_str());
+                if (!copy.music) return NO_SOUND;
+            }
+            sounds_.push_back(copy);
+            return model_.copy_sound(id);
+        }
         auto* samples = static_cast<Uint8*>(SDL_malloc(src->bytes > 0 ? src->bytes : 1));
         if (!samples) return NO_SOUND;
         std::memcpy(samples, src->chunk->abuf, src->bytes);
@@ -193,16 +270,16 @@ public:
         }
         copy->allocated = 1;  // Mix_FreeChunk frees the samples with it
         copy->alen = src->chunk->alen;
-        chunks_.push_back({copy, src->bytes});
+        const Uint32 bytes = src->bytes;
+        sounds_.push_back({copy, bytes, {}, nullptr});
+        decoded_bytes_ += bytes;
         return model_.copy_sound(id);
     }
 
     void set_loop_end(SoundId id, std::int64_t end_frame) override {
-        const Chunk* c = chunk(id);
-        if (!c) return;
+        if (!sound(id)) return;
         model_.set_loop_end(id, end_frame);
-        // The mixer loops whole chunks: the loop ends where the chunk's playable part does.
-        c->chunk->alen = static_cast<Uint32>(model_.sound(id)->loop_end * frame_bytes_);
+        _apply_loop_end(id);
     }
 
     double length(SoundId id) const override { return model_.length(id); }
@@ -225,50 +302,102 @@ public:
     void play(VoiceId voice, SoundId id) override {
         if (voice < 0 || voice >= model_.voice_count()) return;
         model_.play(voice, id);
-        if (!model_.is_playing(voice)) {
+        Sound* s = model_.is_playing(voice) ? sound(id) : nullptr;
+        if (s && s->music) {
+            Mix_HaltChannel(voice);
+            music_voice_ = voice;
+            Mix_VolumeMusic(mixer_volume(model_.volume_db(voice)));
+            if (Mix_PlayMusic(s->music, model_.sound(id)->looping ? -1 : 0) != 0) model_.stop(voice);
+            return;
+        }
+        if (voice == music_voice_) {
+            Mix_HaltMusic();
+            music_voice_ = -1;
+        }
+        Mix_Chunk* chunk = s ? _decoded(id) : nullptr;
+        if (!chunk) {
+            model_.stop(voice);
             Mix_HaltChannel(voice);
             return;
         }
-        Mix_PlayChannel(voice, chunks_[id].chunk, model_.sound(id)->looping ? -1 : 0);
+        Mix_PlayChannel(voice, chunk, model_.sound(id)->looping ? -1 : 0);
     }
 
     void stop(VoiceId voice) override {
         if (voice < 0 || voice >= model_.voice_count()) return;
         model_.stop(voice);
-        Mix_HaltChannel(voice);
+        if (voice == music_voice_) Mix_HaltMusic();
+        else Mix_HaltChannel(voice);
     }
 
     void set_volume_db(VoiceId voice, double db) override {
         if (voice < 0 || voice >= model_.voice_count()) return;
         model_.set_volume_db(voice, db);
-        Mix_Volume(voice, mixer_volume(db));
+        if (voice == music_voice_) Mix_VolumeMusic(mixer_volume(db));
+        else Mix_Volume(voice, mixer_volume(db));
     }
 
     double volume_db(VoiceId voice) const override { return model_.volume_db(voice); }
 
     bool is_playing(VoiceId voice) const override {
-        return voice >= 0 && voice < model_.voice_count() && Mix_Playing(voice) != 0;
+        if (voice < 0 || voice >= model_.voice_count()) return false;
+        return voice == music_voice_ ? Mix_PlayingMusic() != 0 : Mix_Playing(voice) != 0;
     }
 
     SoundId voice_sound(VoiceId voice) const override { return model_.voice_sound(voice); }
 
     void advance(double dt) override { model_.advance(dt); }
 
+    std::size_t sample_bytes() const override { return decoded_bytes_; }
+
 private:
-    struct Chunk {
+    struct Sound {
         Mix_Chunk* chunk;
-        Uint32 bytes;  // the whole sound, whatever its loop end
+        Uint32 bytes;        // the whole sound, whatever its loop end
+        std::string file;    // where an undecoded chunk comes from
+        Mix_Music* music;    // a streamed sound
+        bool failed = false;
     };
 
-    const Chunk* chunk(SoundId id) const {
-        return id >= 0 && id < static_cast<SoundId>(chunks_.size()) ? &chunks_[id] : nullptr;
+    Sound* sound(SoundId id) { return id >= 0 && id < static_cast<SoundId>(sounds_.size()) ? &sounds_[id] : nullptr; }
+
+    std::int64_t _device_frames(const WavInfo& info) const {
+        return static_cast<std::int64_t>(std::llround(static_cast<double>(info.frames) * rate_ / info.rate));
+    }
+
+    // The chunk, decoded on its first use; nullptr when its file can no longer be read.
+    Mix_Chunk* _decoded(SoundId id) {
+        Sound* s = sound(id);
+        if (!s || s->music) return nullptr;
+        if (!s->chunk && !s->failed) {
+            SDL_RWops* rw = SDL_RWFromFile(s->file.c_str(), "rb");
+            s->chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+            s->failed = !s->chunk;
+            if (s->chunk) {
+                s->bytes = s->chunk->alen;
+                decoded_bytes_ += s->bytes;
+                _apply_loop_end(id);
+            }
+        }
+        return s->chunk;
+    }
+
+    // The mixer loops whole chunks: the loop ends where the chunk's playable part does.
+    void _apply_loop_end(SoundId id) {
+        Sound* s = sound(id);
+        const SoundState* state = model_.sound(id);
+        if (!s || !s->chunk || !state || !state->looping) return;
+        const std::int64_t end = std::min<std::int64_t>(state->loop_end * frame_bytes_, s->bytes);
+        s->chunk->alen = static_cast<Uint32>(end - end % frame_bytes_);
     }
 
     int rate_;
     int frame_bytes_;
     int allocated_ = MIX_CHANNELS;
+    VoiceId music_voice_ = -1;
+    std::size_t decoded_bytes_ = 0;
     SilentAudioBackend model_;
-    std::vector<Chunk> chunks_;
+    std::vector<Sound> sounds_;
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Voices that play loaded sounds, over SDL_mixer or without any device.
 //
-// Sounds and voices are small handles. A voice is a reserved mixer channel, so
+// Sounds and voices are small handles. A sound's length comes from its file's header;
+// its samples are decoded when it first plays, and music is streamed from its file
+// (one music voice at a time, as the mixer has one music stream). A voice is a reserved mixer channel, so
 // nothing played elsewhere on "any free channel" can steal a loop or the music.
 // A sound plays once, or loops from its first frame to its loop end when a loop
 // end was set. Volumes are in decibels (0 dB = the sound's own level).
@@ -11,6 +13,7 @@
 // game clock (the mixer's own fades follow the wall clock).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -23,6 +26,15 @@ inline constexpr SoundId NO_SOUND = -1;
 // Mixer channel volume for a level in dB: round(128 * 10^(dB/20)), clamped to 0..128.
 int mixer_volume(double db);
 
+// What a WAV file's header says: frames of its data and their rate. Empty when the
+// file is not a RIFF WAVE of plain or float samples with a data chunk.
+struct WavInfo {
+    std::int64_t frames = 0;
+    int rate = 0;
+    int channels = 0;
+};
+bool read_wav_info(const std::filesystem::path& file, WavInfo& info);
+
 class AudioBackend {
 public:
     AudioBackend() = default;
@@ -32,6 +44,8 @@ public:
 
     // NO_SOUND when the file is missing or is not a sound we can decode.
     virtual SoundId load_wav(const std::filesystem::path& file) = 0;
+    // A long sound played from its file as it goes, never held whole in memory.
+    virtual SoundId load_music(const std::filesystem::path& file) { return load_wav(file); }
     // A private copy of the samples, so its loop settings are its own.
     virtual SoundId copy_sound(SoundId sound) = 0;
     // Loops the sound forward from frame 0 to end_frame (clamped to its length).
@@ -54,6 +68,8 @@ public:
 
     // Game-clock time passes: one-shot sounds of the silent backend run out.
     virtual void advance(double dt) = 0;
+    // Bytes of decoded samples held.
+    virtual std::size_t sample_bytes() const { return 0; }
 };
 
 std::unique_ptr<AudioBackend> make_silent_audio_backend();

@@ -36,12 +36,12 @@ AudioManager::AudioManager(const GameState& state, const std::filesystem::path& 
                            std::unique_ptr<AudioBackend> backend, std::ostream& out)
     : state_(state), backend_(backend ? std::move(backend) : make_silent_audio_backend()) {
     for (std::string_view name : SFX_NAMES)
-        _load(streams, name, game_dir / audio_file("sfx_", name), false, false);
+        _load(streams, name, game_dir / audio_file("sfx_", name), false, false, false);
     for (std::string_view name : BGM_NAMES)
-        _load(bgm_streams, name, game_dir / audio_file("bgm_", name), true, false);
+        _load(bgm_streams, name, game_dir / audio_file("bgm_", name), true, false, true);
     for (std::string_view name : LOOP_NAMES) {
         std::string_view head = name == "sizzle" ? "sfx_" : "ambient_";
-        _load(loop_streams, name, game_dir / audio_file(head, name), true, true);
+        _load(loop_streams, name, game_dir / audio_file(head, name), true, true, false);
     }
 
     for (int i = 0; i < PLAYER_COUNT; ++i) _players.push_back(backend_->make_voice());
@@ -67,10 +67,10 @@ AudioManager::AudioManager(const GameState& state, const std::filesystem::path& 
 }
 
 void AudioManager::_load(SoundMap& into, std::string_view name, const std::filesystem::path& file,
-                         bool loop, bool private_copy) {
+                         bool loop, bool private_copy, bool streamed) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return;
-    SoundId sound = backend_->load_wav(file);
+    SoundId sound = streamed ? backend_->load_music(file) : backend_->load_wav(file);
     if (sound == NO_SOUND) return;
     if (private_copy) sound = backend_->copy_sound(sound);
     if (sound == NO_SOUND) return;

@@ -1,8 +1,9 @@
 // The sound service: one-shot effects on a pool of eight voices, named loops on
 // a voice each, and one music track at a time that fades in and out.
 //
-// Every sound is loaded once when the service is made; afterwards the game asks
-// for sounds by name only. Missing files are not errors: what is missing stays
+// Every sound is found once when the service is made (effects and loops are decoded
+// when they first play, music streams from its file); afterwards the game asks for
+// sounds by name only. Missing files are not errors: what is missing stays
 // silent. Fades are linear in decibels and run on the game clock, so the frame
 // loop must call advance(dt) every frame.
 #pragma once
@@ -73,7 +74,7 @@ private:
     };
 
     void _load(SoundMap& into, std::string_view name, const std::filesystem::path& file, bool loop,
-               bool private_copy);
+               bool private_copy, bool streamed);
     void _start_fade(double to_db, double duration, bool stop_at_end);
     void _step_fade(double dt);
 
