@@ -12,14 +12,50 @@ if(NOT PROJECT_BINARY_DIR STREQUAL PROJECT_SOURCE_DIR)
   file(CREATE_LINK "${PROJECT_SOURCE_DIR}/data" "${ZHUOYU_BUILD_GAME_DIR}/data" SYMBOLIC)
 endif()
 
-# The game font: a Debian CJK font (fonts-noto-cjk) copied in with its licence. The
-# Noto collection keeps its .ttc contents; the loader picks "Noto Sans CJK SC" by name.
+# The game font: a Debian CJK font (fonts-noto-cjk) cut at build time to the characters
+# the game can show (scripts/cut_font.py, Debian's python3-fonttools), with its licence.
+# The cut keeps the "Noto Sans CJK SC" face only; cuts are cached by font and
+# characters in ZHUOYU_FONT_CACHE, which other build folders may share. Without
+# fontTools the whole collection is copied.
 find_file(ZHUOYU_FONT_SOURCE NAMES NotoSansCJK-Regular.ttc
   PATHS /usr/share/fonts/opentype/noto NO_DEFAULT_PATH
   DOC "The CJK font the build places at assets/fonts/game_font.ttf")
 set(ZHUOYU_FONT_LICENSE "${PROJECT_SOURCE_DIR}/packaging/OFL.txt" CACHE FILEPATH "The licence shipped beside the font")
 set(ZHUOYU_FONT_FILE "${ZHUOYU_ASSET_DIR}/fonts/game_font.ttf")
-if(ZHUOYU_FONT_SOURCE)
+if(DEFINED ENV{XDG_CACHE_HOME})
+  set(_font_cache "$ENV{XDG_CACHE_HOME}/zhuoyu/font_cut")
+elseif(DEFINED ENV{HOME})
+  set(_font_cache "$ENV{HOME}/.cache/zhuoyu/font_cut")
+else()
+  set(_font_cache "${PROJECT_BINARY_DIR}/font_cut_cache")
+endif()
+set(ZHUOYU_FONT_CACHE "${_font_cache}" CACHE PATH "Where cuts of the game font are kept between builds")
+find_program(ZHUOYU_FONT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(ZHUOYU_FONT_PYTHON python3)
+set(ZHUOYU_FONT_CUT OFF)
+if(ZHUOYU_FONT_PYTHON)
+  execute_process(COMMAND ${ZHUOYU_FONT_PYTHON} -c "import fontTools.subset"
+    RESULT_VARIABLE _no_fonttools OUTPUT_QUIET ERROR_QUIET)
+  if(_no_fonttools EQUAL 0)
+    set(ZHUOYU_FONT_CUT ON)
+  endif()
+endif()
+if(ZHUOYU_FONT_SOURCE AND ZHUOYU_FONT_CUT)
+  file(GLOB _font_texts CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/*.json")
+  file(GLOB_RECURSE _font_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/*.cpp" "${PROJECT_SOURCE_DIR}/src/*.h")
+  add_custom_command(
+    OUTPUT ${ZHUOYU_FONT_FILE} ${ZHUOYU_ASSET_DIR}/fonts/OFL.txt
+    COMMAND ${ZHUOYU_FONT_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/cut_font.py
+            --font ${ZHUOYU_FONT_SOURCE} --out ${ZHUOYU_FONT_FILE}
+            --data ${PROJECT_SOURCE_DIR}/data --src ${PROJECT_SOURCE_DIR}/src --cache ${ZHUOYU_FONT_CACHE}
+    COMMAND ${CMAKE_COMMAND} -E copy ${ZHUOYU_FONT_LICENSE} ${ZHUOYU_ASSET_DIR}/fonts/OFL.txt
+    DEPENDS ${ZHUOYU_FONT_SOURCE} ${ZHUOYU_FONT_LICENSE} ${PROJECT_SOURCE_DIR}/scripts/cut_font.py
+            ${_font_texts} ${_font_sources}
+    COMMENT "Cutting the game font to the characters the game shows"
+    VERBATIM)
+  add_custom_target(game_font ALL DEPENDS ${ZHUOYU_FONT_FILE})
+elseif(ZHUOYU_FONT_SOURCE)
+  message(WARNING "No fontTools (Debian: python3-fonttools): the whole font collection is shipped")
   add_custom_command(
     OUTPUT ${ZHUOYU_FONT_FILE} ${ZHUOYU_ASSET_DIR}/fonts/OFL.txt
     COMMAND ${CMAKE_COMMAND} -E copy ${ZHUOYU_FONT_SOURCE} ${ZHUOYU_FONT_FILE}

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build needs from Debian (the build copies the game font from fonts-noto-cjk).
+# Installs what the build needs from Debian (the build cuts the game font from fonts-noto-cjk
+# with python3-fonttools).
 # Safe to run again: packages already present are skipped by apt-get.
 set -euo pipefail
 
@@ -8,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libunibreak-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk
+  fonts-noto-cjk python3-fonttools
   unicode-data
   fonts-dejavu-core
   desktop-file-utils appstream

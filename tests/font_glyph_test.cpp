@@ -2,7 +2,9 @@
 // Chinese face or in one of its fallback fonts; a missing one turns into an empty
 // box on screen. The texts come from two places: the strings of the data files and
 // the Chinese literals that are written into the code. The font is asked through
-// the same Font the game draws with, so the test and the game agree.
+// the same Font the game draws with, so the test and the game agree. The game font is
+// cut at build time to the characters the game shows: a character the whole font has
+// must have survived the cut (a system font drawing it instead would hide a bad cut).
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
@@ -248,9 +250,14 @@ protected:
     static void SetUpTestSuite() {
         const fs::path path = fs::path(ZHUOYU_BUILD_GAME_DIR) / FONT_PATH;
         if (fs::exists(path)) font_ = Font::open(path, FONT_FAMILY);
+        // the system's copy of the same family, uncut, when there is one
+        if (auto full = Font::system_default(); full && full->family() == FONT_FAMILY) full_ = full;
     }
 
-    static void TearDownTestSuite() { font_.reset(); }
+    static void TearDownTestSuite() {
+        font_.reset();
+        full_.reset();
+    }
 
     void SetUp() override {
         if (!fs::exists(fs::path(ZHUOYU_BUILD_GAME_DIR) / FONT_PATH)) GTEST_SKIP() << FONT_PATH << " is not installed";
@@ -269,7 +276,9 @@ protected:
         const Decoded d = decode_utf8(text);
         if (!d.valid) ill_formed.insert(file);
         for (char32_t cp : d.points) {
-            if (needs_glyph(cp) && !font_->provides(cp)) missing[file].insert(cp);
+            if (!needs_glyph(cp)) continue;
+            const bool cut_away = !font_->has_glyph(cp) && full_ && full_->has_glyph(cp);
+            if (cut_away || !font_->provides(cp)) missing[file].insert(cp);
         }
     }
 
@@ -286,6 +295,7 @@ protected:
     }
 
     static inline std::shared_ptr<Font> font_;
+    static inline std::shared_ptr<Font> full_;
 };
 
 // ---- the helpers themselves: a fault here would let missing glyphs slip by ----
@@ -356,6 +366,20 @@ TEST_F(FontGlyphTest, FallbacksFillInOnlyWhatSomeFontHas) {
     check_text("feedback", "✔ 接住了！小费加成 \xEF\xBF\xBF✘\xEF\xB7\x90", missing, ill_formed);
     EXPECT_EQ(missing, (std::map<std::string, std::set<char32_t>>{{"feedback", {0xFFFF, 0xFDD0}}}));
     EXPECT_TRUE(ill_formed.empty());
+}
+
+// A character outside what the game shows is cut away; the check must see that even
+// though the system's fonts would still draw it.
+TEST_F(FontGlyphTest, ACharacterCutAwayIsReportedThoughASystemFontHasIt) {
+    if (!full_) GTEST_SKIP() << "no uncut " << FONT_FAMILY << " on this system";
+    const char32_t rare = U'\u9F98';   // 龘, in the whole font, in no text of the game
+    ASSERT_TRUE(full_->has_glyph(rare));
+    EXPECT_FALSE(has_glyph(rare)) << "the shipped font is not cut";
+    EXPECT_TRUE(font_->provides(rare)) << "a system font still draws it";
+    std::map<std::string, std::set<char32_t>> missing;
+    std::set<std::string> ill_formed;
+    check_text("rare", "灼语\u9F98", missing, ill_formed);
+    EXPECT_EQ(missing, (std::map<std::string, std::set<char32_t>>{{"rare", {rare}}}));
 }
 
 TEST_F(FontGlyphTest, EveryDataTextHasGlyphs) {

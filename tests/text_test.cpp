@@ -69,9 +69,16 @@ std::shared_ptr<Font> FontFixture::font_;
 
 using FontTest = FontFixture;
 
+// The shipped font is the one face cut from the collection; the collection itself
+// (the font the build cuts from) shows the choice among faces.
 TEST_F(FontTest, CollectionFaceIsChosenByFamilyName) {
     EXPECT_EQ(font_->family(), "Noto Sans CJK SC");
-    EXPECT_EQ(font_->face_index(), 2);
+    const fs::path collection = ZHUOYU_FONT_COLLECTION;
+    if (collection.empty() || !fs::exists(collection)) GTEST_SKIP() << "no font collection to cut from";
+    auto sc = Font::open(collection);
+    ASSERT_NE(sc, nullptr);
+    EXPECT_EQ(sc->family(), "Noto Sans CJK SC");
+    EXPECT_EQ(sc->face_index(), 2);
 
     struct Case { const char* wanted; const char* family; int face; };
     const Case cases[] = {
@@ -80,7 +87,7 @@ TEST_F(FontTest, CollectionFaceIsChosenByFamilyName) {
         {"No Such Family", "Noto Sans CJK JP", 0},   // unknown: the first face
     };
     for (const Case& c : cases) {
-        auto font = Font::open(GAME_FONT, c.wanted);
+        auto font = Font::open(collection, c.wanted);
         ASSERT_NE(font, nullptr) << c.wanted;
         EXPECT_EQ(font->family(), c.family) << c.wanted;
         EXPECT_EQ(font->face_index(), c.face) << c.wanted;

@@ -63,22 +63,39 @@ void report() {
     std::fflush(stdout);
 }
 
+// With ZHUOYU_BENCH_PHASES set, the child tells on stderr when each step of its start ended.
+void phase(const char* what) {
+    static const bool on = std::getenv("ZHUOYU_BENCH_PHASES") != nullptr;
+    static const auto t0 = std::chrono::steady_clock::now();
+    if (on)
+        std::fprintf(stderr, "%-12s %7.1f ms  cpu %7.1f ms\n", what,
+                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
+                     cpu_seconds() * 1000);
+}
+
 int child_game() {
     const fs::path dir = game_files();
     fs::path user = fs::temp_directory_path() / ("zhuoyu_bench_startup_" + std::to_string(getpid()));
     fs::create_directories(user);
     {
         std::ostringstream out, err;
-        Boot boot(dir, user, open_audio_backend(err), out, err);
+        phase("start");
+        auto backend = open_audio_backend(err);
+        phase("sound device");
+        Boot boot(dir, user, std::move(backend), out, err);
+        phase("services");
         Window window("灼语食堂");
         if (!window.ok()) {
             std::fprintf(stderr, "no window: %s\n", window.error().c_str());
             return 1;
         }
+        phase("window");
         SceneTree tree;
         tree.clear_color = UiKit::C_BG;
         tree.root().add_child<MainScreen>(boot.services);
+        phase("main screen");
         window.frame(tree, 1.0 / 60);
+        phase("first frame");
         report();
     }
     std::error_code ec;
