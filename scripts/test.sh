@@ -8,3 +8,5 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j"$(nproc)"
 ./scripts/fuzz.sh
 ctest --preset default -j"$(nproc)"
+# The frame benchmark walks every real screen once; only whether it gets through counts.
+./build/tools/bench_frame --smoke >/dev/null

@@ -8,8 +8,8 @@
 // rasterised in frames whose texts stood still.
 //
 //   build/tools/bench_frame [--rounds N] [--smoke]
-// --smoke walks every screen once with few frames (for the test script: it checks the
-// walk still works, the figures mean nothing). The game files come from
+// --smoke walks every screen once with as few frames as it takes (for the test script:
+// it checks the walk still works; its figures mean nothing). The game files come from
 // $ZHUOYU_GAME_DIR, else from the build's game folder.
 #include <SDL.h>
 
@@ -174,7 +174,7 @@ public:
         // the shop, every tab
         if (!press("店铺")) return fail("shop button");
         frames(30 * scale_);
-        for (int round = 0; round < scale_; ++round)
+        for (int round = 0; round < std::max(1, scale_); ++round)
             for (const char* tab : {"equip", "dishes", "staff"}) {
                 ShopScreen* shop = _shop();
                 if (!shop || !shop->tab_buttons.count(tab)) return fail("shop tab");
@@ -324,7 +324,7 @@ int main(int argc, char** argv) {
         tree.set_canvas(&screen.canvas());
         MainScreen& ms = tree.root().add_child<MainScreen>(boot.services);
         tree.advance(1.0 / 60);
-        Walk walk(screen, tree, ms, boot.state, boot.audio, smoke ? 1 : 2);
+        Walk walk(screen, tree, ms, boot.state, boot.audio, smoke ? 0 : 2);
         walk.run();
         if (walk.stuck) status = 1;
         for (auto& [label, v] : walk.times) all[label].insert(all[label].end(), v.begin(), v.end());
