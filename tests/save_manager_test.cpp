@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <csignal>
 
@@ -245,6 +246,105 @@ TEST(SaveManagerLoad, AnUnreadableSaveIsLogged) {
     EXPECT_EQ(s.manager.load_dict(), Record::object());
     EXPECT_EQ(s.manager.last_error, "无法读取存档：" + s.manager.save_path.string());
     EXPECT_EQ(s.err.str(), s.manager.last_error + "\n");
+}
+
+// ---- damaged saves never push the last good copy out of the backup ----
+
+TEST(SaveManagerSave, TextThatIsNoSaveDocumentIsSetAsideNotBackedUp) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"cut off", "{\n\t\"coins\": 12,\n\t\"day\": "},
+        {"garbage", "\x01\x02 not json"},
+        {"array root", "[1, 2]"},
+        {"empty object", "{}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        Saves s(tmp.path);
+        const fs::path save = s.manager.save_path;
+        const std::string good = dumped(Record{{"version", 2}, {"day", 7}, {"level", 4}, {"coins", 3210}});
+        write_file(save, c.text);
+        write_file(bak(save), good);
+
+        EXPECT_EQ(s.manager.load_dict(), Record::object());
+        EXPECT_EQ(s.manager.load_backup(), Record::parse(good));
+        s.err.str("");
+        ASSERT_TRUE(s.manager.save_dict(DOC_A));
+        EXPECT_EQ(read_file(save), dumped(DOC_A));
+        EXPECT_EQ(read_file(bak(save)), good);
+
+        std::vector<std::string> broken;
+        for (const std::string& name : entries(tmp.path))
+            if (name.starts_with("zhuoyu_save.json.broken-")) broken.push_back(name);
+        ASSERT_EQ(broken.size(), 1u);
+        EXPECT_EQ(read_file(tmp.path / broken[0]), c.text);
+        EXPECT_NE(s.err.str().find(broken[0]), std::string::npos) << s.err.str();
+
+        // the next save finds a good save in place and backs it up as always
+        ASSERT_TRUE(s.manager.save_dict(DOC_B));
+        EXPECT_EQ(read_file(bak(save)), dumped(DOC_A));
+    }
+}
+
+TEST(SaveManagerLoad, TheBackupLoadsWithTheSameChecksAsTheSave) {
+    TempDir tmp;
+    Saves s(tmp.path);
+    EXPECT_EQ(s.manager.load_backup(), Record::object());
+    EXPECT_EQ(s.manager.last_error, "");
+    write_file(bak(s.manager.save_path), "{\n\t\"coins\": ");
+    EXPECT_EQ(s.manager.load_backup(), Record::object());
+    EXPECT_TRUE(s.manager.last_error.starts_with("存档解析失败：行2 ")) << s.manager.last_error;
+    s.manager.save_path = tmp.path / "capture_tmp_save.json";
+    write_file(bak(s.manager.save_path), dumped(DOC_B));
+    EXPECT_EQ(s.manager.load_backup(), DOC_B);
+    EXPECT_EQ(s.manager.last_error, "");
+}
+
+// ---- what killed writes leave behind, and saves kept elsewhere through a link ----
+
+TEST(SaveManagerStart, RemovesTheTemporaryFilesOfKilledWrites) {
+    TempDir tmp;
+    const fs::path elsewhere = tmp.path / "elsewhere";
+    const fs::path user = tmp.path / "user";
+    write_file(elsewhere / "real.json", dumped(DOC_A));
+    fs::create_directories(user);
+    fs::create_symlink(elsewhere / "real.json", user / "zhuoyu_save.json");
+    const char* stale[] = {"user/.zhuoyu_save.json.tmp-a1B2c3", "user/.zhuoyu_save.json.bak.tmp-x9Y8z7",
+                           "elsewhere/.real.json.tmp-q1w2e3"};
+    const char* kept[] = {"user/.zhuoyu_save.json.tmpfile", "user/.other.json.tmp-a1B2c3", "user/notes.txt",
+                          "elsewhere/.unrelated.tmp-a1B2c3", "user/zhuoyu_save.json.bak"};
+    for (const char* name : stale) write_file(tmp.path / name, "{\"half\": ");
+    for (const char* name : kept) write_file(tmp.path / name, "mine");
+
+    Saves s(user);
+    for (const char* name : stale) EXPECT_FALSE(fs::exists(tmp.path / name)) << name;
+    for (const char* name : kept) EXPECT_EQ(read_file(tmp.path / name), "mine") << name;
+    EXPECT_EQ(s.manager.load_dict(), DOC_A);
+}
+
+TEST(SaveManagerSave, ASaveThatIsALinkIsWrittenThroughIt) {
+    for (bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "dangling link" : "link to a save");
+        TempDir tmp;
+        const fs::path real = tmp.path / "cloud" / "my_save.json";
+        fs::create_directories(real.parent_path());
+        if (!dangling) write_file(real, dumped(DOC_A));
+        fs::create_directories(tmp.path / "user");
+        const fs::path link = tmp.path / "user" / "zhuoyu_save.json";
+        fs::create_symlink(fs::path("..") / "cloud" / "my_save.json", link);  // relative, as people make them
+        Saves s(tmp.path / "user");
+
+        ASSERT_TRUE(s.manager.save_dict(DOC_B));
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(read_file(real), dumped(DOC_B));
+        EXPECT_EQ(s.manager.load_dict(), DOC_B);
+        if (dangling) EXPECT_FALSE(fs::exists(bak(link)));
+        else EXPECT_EQ(read_file(bak(link)), dumped(DOC_A));
+        EXPECT_EQ(entries(real.parent_path()), (std::set<std::string>{"my_save.json"}));
+    }
 }
 
 // ---- crash safety: a write that fails leaves everything as it was ----

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -63,9 +64,25 @@ std::optional<std::string> read_text(const fs::path& p) {
     return text;
 }
 
+// The file a write to p really changes: symbolic links followed (a dangling one too), so
+// a save kept elsewhere through a link goes on being updated there.
+fs::path resolve_links(fs::path p) {
+    std::error_code ec;
+    for (int hop = 0; hop < 40 && fs::is_symlink(p, ec); ++hop) {
+        fs::path next = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    return p;
+}
+
+// "." + name + ".tmp-": how every temporary file of a write to name begins.
+std::string temporary_prefix(const fs::path& target) { return "." + target.filename().string() + ".tmp-"; }
+
 #ifdef _WIN32
 
-bool write_file_safely(const fs::path& target, std::string_view text) {
+bool write_file_safely(const fs::path& link, std::string_view text) {
+    const fs::path target = resolve_links(link);
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
     static unsigned long counter = 0;
@@ -116,10 +133,11 @@ void sync_dir(const fs::path& dir) {
 
 // A crash at any moment leaves either the old file or the new one, never half of it:
 // the text goes to a fresh file beside the target, reaches the disk, then replaces it.
-bool write_file_safely(const fs::path& target, std::string_view text) {
+bool write_file_safely(const fs::path& link, std::string_view text) {
+    const fs::path target = resolve_links(link);
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
-    std::string tmp = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::string tmp = (dir / (temporary_prefix(target) + "XXXXXX")).string();
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) return false;
     struct stat old_stat {};
@@ -242,6 +260,61 @@ std::size_t too_deep_line(std::string_view text) {
     return 0;
 }
 
+struct Parsed {
+    Record root;
+    std::string error;            // "" when the root is an object
+    bool not_an_object = false;   // parsed, but the root is no object
+};
+
+Parsed parse_document(std::string_view text) {
+    Parsed result;
+    DocumentBuilder builder;
+    std::size_t line = too_deep_line(text);
+    if (line > 0) {
+        builder.failed = true;
+        builder.error_message = "nesting deeper than " + std::to_string(MAX_DEPTH) + " levels";
+    } else {
+        try {
+            Record::sax_parse(text, &builder);
+        } catch (const std::exception& ex) {
+            builder.failed = true;
+            builder.error_message = ex.what();
+        }
+        line = line_of(text, builder.error_position);
+    }
+    if (builder.failed) {
+        char head[64];
+        std::snprintf(head, sizeof head, "存档解析失败：行%zu ", line);
+        result.error = head + builder.error_message;
+    } else if (!builder.root.is_object()) {
+        result.error = "存档格式不对";
+        result.not_an_object = true;
+    } else {
+        result.root = std::move(builder.root);
+    }
+    return result;
+}
+
+// Text worth keeping as the backup: an object that a game can be restored from.
+bool is_save_document(std::string_view text) {
+    Parsed parsed = parse_document(text);
+    return parsed.error.empty() && !parsed.root.empty();
+}
+
+// "20261230-085412", local time, for the names of files set aside.
+std::string time_stamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
 }  // namespace
 
 SaveManager::SaveManager(fs::path user_dir) : SaveManager(std::move(user_dir), std::cout, std::cerr) {}
@@ -252,6 +325,7 @@ SaveManager::SaveManager(fs::path user_dir, std::ostream& out, std::ostream& err
       user_dir_(DEFAULT_PATH.parent_path()),
       out_(&out),
       err_(&err) {
+    _remove_stale_temporaries();
     _copy_from_old_dir();
 }
 
@@ -270,7 +344,10 @@ bool SaveManager::save_dict(const Record& doc) {
     if (is_file(save_path)) {
         std::optional<std::string> old = read_text(save_path);
         // a backup that cannot be written is no reason to refuse the save itself
-        if (old && !old->empty()) write_file_safely(backup_path(save_path), *old);
+        if (old && !old->empty()) {
+            if (is_save_document(*old)) write_file_safely(backup_path(save_path), *old);
+            else _set_aside_broken(*old);
+        }
     }
     std::optional<std::string> text;
     try {
@@ -291,43 +368,66 @@ void SaveManager::report_write_failure() {
     *err_ << last_error << "\n";
 }
 
-Record SaveManager::load_dict() {
+Record SaveManager::load_dict() { return _load(save_path); }
+
+Record SaveManager::load_backup() { return _load(backup_path(save_path)); }
+
+Record SaveManager::_load(const fs::path& path) {
     last_error.clear();
-    if (!is_file(save_path)) return Record::object();
-    std::optional<std::string> text = read_text(save_path);
+    if (!is_file(path)) return Record::object();
+    std::optional<std::string> text = read_text(path);
     if (!text) {
-        last_error = "无法读取存档：" + save_path_text();
+        last_error = "无法读取存档：" + utf8_text(path);
         *err_ << last_error << "\n";
         return Record::object();
     }
     if (text->empty()) return Record::object();
+    Parsed parsed = parse_document(*text);
+    if (!parsed.error.empty()) {
+        last_error = parsed.error;
+        if (!parsed.not_an_object) *err_ << last_error << "\n";
+        return Record::object();
+    }
+    return std::move(parsed.root);
+}
 
-    DocumentBuilder builder;
-    std::size_t line = too_deep_line(*text);
-    if (line > 0) {
-        builder.failed = true;
-        builder.error_message = "nesting deeper than " + std::to_string(MAX_DEPTH) + " levels";
+// Damaged text would push the last good copy out of the backup; it is kept for a look
+// instead, beside the save.
+void SaveManager::_set_aside_broken(const std::string& text) {
+    fs::path aside = save_path;
+    aside += BROKEN_INFIX + time_stamp();
+    std::error_code ec;
+    for (int n = 2; fs::symlink_status(aside, ec).type() != fs::file_type::not_found && n < 100; ++n) {
+        aside = save_path;
+        aside += BROKEN_INFIX + time_stamp() + "-" + std::to_string(n);
+    }
+    if (write_file_safely(aside, text)) {
+        *err_ << "存档无法解析，已另存为：" << utf8_text(aside) << "\n";
     } else {
-        try {
-            Record::sax_parse(*text, &builder);
-        } catch (const std::exception& ex) {
-            builder.failed = true;
-            builder.error_message = ex.what();
+        *err_ << "存档无法解析，也无法另存：" << utf8_text(aside) << "\n";
+    }
+}
+
+// Temporary files are only ever open inside save_dict; at start-up any that remain
+// belong to a write that was killed.
+void SaveManager::_remove_stale_temporaries() {
+    std::vector<fs::path> targets{DEFAULT_PATH, backup_path(DEFAULT_PATH)};
+    for (std::size_t i = 0, n = targets.size(); i < n; ++i) {
+        fs::path real = resolve_links(targets[i]);
+        if (real != targets[i]) targets.push_back(real);
+    }
+    std::error_code ec;
+    for (const fs::path& target : targets) {
+        const std::string prefix = temporary_prefix(target);
+        std::vector<fs::path> stale;
+        for (auto it = fs::directory_iterator(target.parent_path(), ec); !ec && it != fs::directory_iterator();
+             it.increment(ec)) {
+            if (it->path().filename().string().starts_with(prefix) && it->is_regular_file(ec) && !it->is_symlink(ec))
+                stale.push_back(it->path());
         }
-        line = line_of(*text, builder.error_position);
+        for (const fs::path& p : stale) fs::remove(p, ec);
+        ec.clear();
     }
-    if (builder.failed) {
-        char head[64];
-        std::snprintf(head, sizeof head, "存档解析失败：行%zu ", line);
-        last_error = head + builder.error_message;
-        *err_ << last_error << "\n";
-        return Record::object();
-    }
-    if (!builder.root.is_object()) {
-        last_error = "存档格式不对";
-        return Record::object();
-    }
-    return std::move(builder.root);
 }
 
 void SaveManager::delete_save() {

@@ -1,6 +1,7 @@
 // The save file: whether it exists, writing a document (backing up the old text
-// first), reading it back, deleting it, and the one-time copy from the older
-// "灼语食堂 Demo" directory when the service is created.
+// first), reading it or its backup back, deleting it, and, when the service is
+// created, the one-time copy from the older "灼语食堂 Demo" directory and the removal
+// of temporary files that killed writes left behind.
 #pragma once
 
 #include <filesystem>
@@ -22,6 +23,7 @@ public:
     static constexpr const char* SAVE_FILE_NAME = "zhuoyu_save.json";
     static constexpr const char* BACKUP_SUFFIX = ".bak";
     static constexpr const char* OLD_DIR_NAME = "灼语食堂 Demo";
+    static constexpr const char* BROKEN_INFIX = ".broken-";
 
     const std::filesystem::path DEFAULT_PATH;  // user_dir / SAVE_FILE_NAME
     std::filesystem::path save_path;           // the file in use; starts as DEFAULT_PATH
@@ -29,9 +31,13 @@ public:
 
     bool has_save() const;
     // Writes doc crash-safely; false (old save untouched) when it cannot be written.
+    // Old text that is no save document never replaces the backup: it is moved aside
+    // under a ".broken-<time>" name and the move is logged.
     bool save_dict(const Record& doc);
     // The stored object, or an empty object when there is none or it is unreadable.
     Record load_dict();
+    // The same for the backup beside the save in use.
+    Record load_backup();
     void delete_save();
 
     // Called after the save file was written or deleted; the browser build copies the
@@ -47,6 +53,9 @@ public:
 
 private:
     void _copy_from_old_dir();
+    void _remove_stale_temporaries();
+    Record _load(const std::filesystem::path& path);
+    void _set_aside_broken(const std::string& text);
 
     std::filesystem::path user_dir_;
     std::ostream* out_;
