@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,11 +89,14 @@ TEST(DataManagerLoad, NoDataFilesStillAnswersEveryLookup) {
         EXPECT_TRUE(rec::list(level, "unlock_dishes").empty()) << lv;
         EXPECT_FALSE(rec::has(level, "title")) << lv;
     }
-    EXPECT_EQ(dm.dish_name("egg_rice"), "egg_rice");
-    EXPECT_EQ(dm.ingredient_name("egg"), "egg");
-    EXPECT_FALSE(dm.has_dish("egg_rice"));
-    EXPECT_TRUE(rec::is_empty(dm.dish("egg_rice")));
-    EXPECT_TRUE(rec::is_empty(dm.customer("regular")));
+    // the one dish a game can always cook, with what goes into it
+    EXPECT_EQ(dm.dish_name("egg_rice"), "蛋炒饭");
+    EXPECT_EQ(dm.ingredient_name("egg"), "鸡蛋");
+    EXPECT_TRUE(dm.has_dish("egg_rice"));
+    EXPECT_EQ(dm.dish_name("doujiang"), "doujiang");
+    EXPECT_EQ(dm.ingredient_name("soybean"), "soybean");
+    EXPECT_EQ(rec::text(dm.customer("regular"), "name"), "街坊食客");   // every day can bring someone
+    EXPECT_TRUE(rec::is_empty(dm.customer("blogger")));
     EXPECT_TRUE(rec::is_empty(dm.staff("waiter")));
     EXPECT_TRUE(rec::is_empty(dm.equipment("stove")));
     EXPECT_TRUE(rec::is_empty(dm.story_entry("ch1")));
@@ -100,6 +104,53 @@ TEST(DataManagerLoad, NoDataFilesStillAnswersEveryLookup) {
     EXPECT_TRUE(dm.dialogue_candidates("regular", {}).empty());
     EXPECT_TRUE(dm.rival_candidates(10).empty());
     EXPECT_TRUE(dm.art_map.is_object());
+}
+
+TEST(DataManagerLoad, ADishTableWithoutAUsableDishFallsBackToEggRice) {
+    const struct {
+        const char* name;
+        std::optional<std::string> dishes;  // nullopt: no file
+        bool builtin;
+    } cases[] = {
+        {"missing", std::nullopt, true},
+        {"empty file", "", true},
+        {"unparsable", "[{\"id\": \"egg_rice\",", true},
+        {"object root", "{\"id\": \"tea\"}", true},
+        {"empty list", "[]", true},
+        {"ids of the wrong type", "[{\"id\": 5, \"name\": \"茶\"}, {\"id\": null}, {\"id\": [\"tea\"]}, 7]", true},
+        {"empty id", "[{\"id\": \"\", \"name\": \"茶\"}]", true},
+        {"one usable dish", "[{\"id\": \"tea\", \"name\": \"茶\", \"required\": [\"leaf\"]}]", false},
+    };
+    const std::string ingredients = "[{\"id\": \"egg\", \"name\": \"土鸡蛋\"}]";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, std::string> files = {{"data/ingredients.json", ingredients}};
+        if (c.dishes) files["data/dishes.json"] = *c.dishes;
+        auto l = load_texts(files);
+        const DataManager& dm = *l->data;
+        EXPECT_EQ(dm.uses_builtin_dish(), c.builtin);
+        EXPECT_EQ(dm.has_dish("egg_rice"), c.builtin);
+        if (!c.builtin) {
+            EXPECT_TRUE(rec::is_empty(dm.dish("egg_rice")));
+            EXPECT_EQ(dm.ingredient_name("rice"), "rice");
+            continue;
+        }
+        const Record& dish = dm.dish("egg_rice");
+        EXPECT_EQ(rec::text(dish, "name"), "蛋炒饭");
+        EXPECT_EQ(rec::text_list(rec::list(dish, "required")), (std::vector<std::string>{"rice", "egg"}));
+        EXPECT_GT(rec::whole(dish, "price"), 0);
+        for (const char* id : {"rice", "egg", "scallion", "soy_sauce"})
+            EXPECT_FALSE(rec::is_empty(dm.ingredient(id))) << id;
+        EXPECT_EQ(dm.ingredient_name("egg"), "土鸡蛋");  // the table's own record comes first
+        EXPECT_EQ(dm.ingredient_name("rice"), "米饭");
+        EXPECT_TRUE(rec::is_empty(dm.dish("tea")));
+    }
+    // an ingredient table without one usable ingredient gets them too
+    auto l = load_texts({{"data/dishes.json", "[{\"id\": \"tea\", \"required\": [\"leaf\"]}]"},
+                         {"data/ingredients.json", "[{\"id\": 3}, {\"name\": \"叶\"}]"}});
+    EXPECT_FALSE(l->data->uses_builtin_dish());
+    EXPECT_EQ(l->data->ingredient_name("rice"), "米饭");
+    EXPECT_EQ(l->data->ingredient_list.size(), 6u);
 }
 
 TEST(DataManagerLoad, OneArgumentConstructorReportsToTheStandardStreams) {
@@ -218,7 +269,8 @@ TEST(DataManagerLoad, WrongTypesReadAsDefaultsWithoutErrors) {
     EXPECT_EQ(l->out.str(),
               "DATA_OK ingredients=0 dishes=1 customers=1 dialogues=1 levels=0 story=1\n"
               "DATA_V2 staff=1 rival=1 equipment=1 taunts=2\n");
-    EXPECT_TRUE(dm.ingredient_list.empty());
+    // nothing of the ingredients object was taken; the built-in ingredients stand in
+    EXPECT_EQ(dm.ingredient_list, DataManager::builtin_ingredients());
     EXPECT_EQ(rec::text(dm.level_cfg(3), "name"), "社区早餐档");
     EXPECT_TRUE(dm.art_map.is_object() && dm.art_map.empty());
     EXPECT_EQ(dm.title_bg_path(), "");
@@ -284,7 +336,7 @@ TEST(DataManagerLoad, BrokenFilesOnDiskReportPathLineAndMessage) {
     EXPECT_EQ(l->out.str(), "DATA_ERRORS=10\nDATA_V2 staff=0 rival=0 equipment=0 taunts=0\n");
     // the customers file starts with a byte order mark and loads
     EXPECT_EQ(rec::text(l->data->customer("regular"), "name"), "街坊");
-    EXPECT_TRUE(l->data->ingredient_list.empty());
+    EXPECT_EQ(l->data->ingredient_list, DataManager::builtin_ingredients());
 }
 
 TEST(DataManagerLoad, ParseErrorLineIsWhereTheParserStopped) {

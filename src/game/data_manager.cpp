@@ -51,6 +51,11 @@ const Record& first_with_id(const std::vector<Record>& list, std::string_view id
     return rec::none();
 }
 
+bool has_text_id(const Record& r) {
+    const Record* id = rec::find(r, "id");
+    return id && id->is_string() && !id->get_ref<const std::string&>().empty();
+}
+
 const Record& indexed(const std::vector<Record>& list, const Index& index, std::string_view id) {
     auto it = index.find(std::string(id));
     return it == index.end() ? rec::none() : list[it->second];
@@ -73,6 +78,7 @@ DataManager::DataManager(std::filesystem::path game_dir, FileReader read_file, s
     }
     _load_all();
     _report(out, err);
+    _add_builtins();
 }
 
 const std::vector<std::string_view>& DataManager::data_files() {
@@ -145,6 +151,20 @@ void DataManager::_load_all() {
     }
 
     if (Record root; _read_json(files[10], root) && root.is_object()) art_map = std::move(root);
+
+}
+
+// Without one dish, or without one ingredient, the basket is empty and the first order
+// can never be cooked. Added after the report, which tells what the files held.
+void DataManager::_add_builtins() {
+    builtin_dish_ = std::none_of(dish_list.begin(), dish_list.end(), has_text_id);
+    if (!builtin_dish_ && std::any_of(ingredient_list.begin(), ingredient_list.end(), has_text_id)) return;
+    for (const Record& ing : builtin_ingredients()) {
+        const std::string id = rec::text(ing, "id");
+        if (ingredients.count(id)) continue;
+        ingredients[id] = ingredient_list.size();
+        ingredient_list.push_back(ing);
+    }
 }
 
 void DataManager::_report(std::ostream& out, std::ostream& err) const {
@@ -164,8 +184,16 @@ void DataManager::_report(std::ostream& out, std::ostream& err) const {
 
 // ---- lookups ----
 
-const Record& DataManager::dish(std::string_view id) const { return indexed(dish_list, dishes, id); }
-const Record& DataManager::customer(std::string_view id) const { return indexed(customer_list, customers, id); }
+const Record& DataManager::dish(std::string_view id) const {
+    const Record& found = indexed(dish_list, dishes, id);
+    if (builtin_dish_ && rec::is_empty(found) && id == rec::text(builtin_dish(), "id")) return builtin_dish();
+    return found;
+}
+const Record& DataManager::customer(std::string_view id) const {
+    const Record& found = indexed(customer_list, customers, id);
+    if (rec::is_empty(found) && id == rec::text(builtin_regular(), "id")) return builtin_regular();
+    return found;
+}
 const Record& DataManager::ingredient(std::string_view id) const {
     return indexed(ingredient_list, ingredients, id);
 }
@@ -179,7 +207,39 @@ const Record& DataManager::story_entry(std::string_view id) const {
 const Record& DataManager::staff(std::string_view id) const { return first_with_id(staff_list, id); }
 const Record& DataManager::equipment(std::string_view id) const { return first_with_id(equipment_list, id); }
 
-bool DataManager::has_dish(std::string_view id) const { return dishes.count(std::string(id)) > 0; }
+bool DataManager::has_dish(std::string_view id) const {
+    return dishes.count(std::string(id)) > 0 || (builtin_dish_ && id == rec::text(builtin_dish(), "id"));
+}
+
+const Record& DataManager::builtin_dish() {
+    static const Record dish = {
+        {"id", "egg_rice"},      {"name", "蛋炒饭"},    {"price", 8},
+        {"cost", 3},             {"method", "炒"},      {"required", {"rice", "egg"}},
+        {"optional", {"scallion", "soy_sauce"}},        {"cut_clicks", 1},
+        {"heat_time", 3.0},      {"heat_zone", {0.44, 0.76}},
+        {"unlock_level", 1},     {"desc", "隔夜饭配现打的蛋，粒粒分明——灼语食堂就是从这一锅开始的。"},
+    };
+    return dish;
+}
+
+const Record& DataManager::builtin_regular() {
+    static const Record regular = {
+        {"id", "regular"},      {"name", "街坊食客"}, {"character", "auntie"}, {"min_level", 1},
+        {"spawn_weight", 10},   {"fixed_dish", ""},   {"dish_pool", Record::array()},
+        {"special", ""},        {"note", ""},         {"tip_bonus", 1.0},      {"patience", 45},
+    };
+    return regular;
+}
+
+const std::vector<Record>& DataManager::builtin_ingredients() {
+    static const std::vector<Record> list = {
+        {{"id", "rice"}, {"name", "米饭"}, {"category", "主食"}, {"color", "#F4EFE2"}},
+        {{"id", "egg"}, {"name", "鸡蛋"}, {"category", "荤菜"}, {"color", "#F5D35A"}},
+        {{"id", "scallion"}, {"name", "葱"}, {"category", "素菜"}, {"color", "#6BBF47"}},
+        {{"id", "soy_sauce"}, {"name", "酱油"}, {"category", "调味"}, {"color", "#4A2916"}},
+    };
+    return list;
+}
 
 const Record& DataManager::default_level() {
     static const Record level = {

@@ -86,6 +86,16 @@ public:
     const std::filesystem::path& game_dir() const { return game_dir_; }
 
     static const Record& default_level();
+    // The dish a game can always cook, with its ingredients: the catalogue answers the
+    // dish when the dish table holds no dish with an id (its file missing, empty or
+    // damaged), and adds the ingredients that the table lacks then, or when the
+    // ingredient table holds none with an id.
+    static const Record& builtin_dish();
+    static const std::vector<Record>& builtin_ingredients();
+    // The customer every day can fall back on: customer("regular") answers it when the
+    // customer table has no such record.
+    static const Record& builtin_regular();
+    bool uses_builtin_dish() const { return builtin_dish_; }
 
     // The eleven data files, in load order.
     static const std::vector<std::string_view>& data_files();
@@ -93,6 +103,7 @@ public:
 private:
     void _load_all();
     void _report(std::ostream& out, std::ostream& err) const;
+    void _add_builtins();
     bool _read_json(std::string_view rel_path, Record& out);
     std::string _art_entry(const Record& value) const;  // "" unless a present asset path
     std::string _existing(std::string path) const;       // path when an asset is there, else ""
@@ -102,4 +113,5 @@ private:
 
     std::filesystem::path game_dir_;
     FileReader read_file_;
+    bool builtin_dish_ = false;
 };
