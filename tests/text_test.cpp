@@ -4,6 +4,8 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -12,8 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/button.h"
 #include "engine/font.h"
+#include "engine/label.h"
 #include "engine/line_break.h"
+#include "engine/text_block.h"
 #include "engine/text_cache.h"
 
 namespace {
@@ -290,7 +295,7 @@ TEST_F(WrapTest, ChinesePunctuationStaysWithItsNeighbour) {
         // "，" may not open a line: the character before it moves down with it.
         {"一二三四，五六七八。", 80, {"一二三", "四，五六", "七八。"}},
         // "（" may not end one.
-        {"一二三（四五）六", 80, {"一二三", "（四五）", "六"}},
+        {"一二三（四五）六", 80, {"一二三", "（四", "五）六"}},
         {"他说「你好」。", 60, {"他说", "「你", "好」。"}},
         {"好吃！！真的？", 60, {"好", "吃！！", "真的？"}},
         {"甲、乙；丙：丁", 40, {"甲、", "乙；", "丙：", "丁"}},
@@ -403,6 +408,120 @@ TEST_F(WrapTest, WordWiderThanTheLineBreaksAnywhere) {
     EXPECT_EQ(wrap_text(*font_, 20, "灼语食", 5), (Lines{"灼", "语", "食"}));
 }
 
+// A last line of one character takes the word before it when the two fit.
+TEST_F(WrapTest, NoLoneCharacterOnTheLastLine) {
+    struct Case { const char* text; int width; Lines lines; };
+    const Case cases[] = {
+        {"一二三四五六七", 60, {"一二三", "四五", "六七"}},
+        {"一二三四五六七八九", 80, {"一二三四", "五六七", "八九"}},
+        {"一二三四五", 40, {"一二", "三四", "五"}},   // the line above would be left with one
+        // already two on the last line
+        {"一二三四五六七", 80, {"一二三四", "五六七"}},
+        {"老板来一碗饭！", 120, {"老板来一碗", "饭！"}},
+        // nothing to hand down: the line above is one character, or the pair is too wide
+        {"灼语食", 5, {"灼", "语", "食"}},
+        {"甲、乙；丙：丁", 40, {"甲、", "乙；", "丙：", "丁"}},
+        {"一二三四五六七", 140, {"一二三四五六七"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> widths;
+        const Lines lines = wrap_text(*font_, 20, c.text, c.width, widths);
+        EXPECT_EQ(lines, c.lines) << c.text << " at " << c.width;
+        for (std::size_t i = 0; i < lines.size() && i < widths.size(); ++i)
+            EXPECT_EQ(widths[i], font_->measure(20, lines[i])) << lines[i];
+    }
+    // Latin: the last word joins its neighbour on the last line
+    const int width = font_->measure(20, "ab cd");
+    ASSERT_LT(width, font_->measure(20, "ab cd e"));
+    ASSERT_LE(font_->measure(20, "cd e"), width);
+    EXPECT_EQ(wrap_text(*font_, 20, "ab cd e", width), (Lines{"ab", "cd e"}));
+}
+
+// A list of names glued by word joiners breaks only after "、", and the joiners
+// themselves are never part of a line.
+TEST_F(WrapTest, NamesKeptTogetherBreakOnlyBetweenNames) {
+    const Lines names = {"番茄炒蛋", "青椒肉丝", "红烧狮子头", "酸辣土豆丝", "蛋"};
+    std::string glued = "解锁新菜：";
+    std::string plain = glued;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        glued += (i ? "、" : "") + keep_together(names[i]);
+        plain += (i ? "、" : "") + names[i];
+    }
+    EXPECT_NE(glued, plain);
+    for (int width : {130, 150, 210, 260, 330}) {   // each name with its "、" fits
+        const Lines lines = wrap_text(*font_, 20, glued, width);
+        ASSERT_GT(lines.size(), 1u) << width;
+        EXPECT_EQ(joined(lines), plain) << width;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            const bool at_a_seam = line.ends_with("、") || line.ends_with("：");
+            EXPECT_TRUE(at_a_seam) << width << ": " << line;
+        }
+    }
+    EXPECT_EQ(wrap_text(*font_, 20, keep_together("灼语"), 0), (Lines{"灼语"}));
+    EXPECT_EQ(wrap_text(*font_, 20, "\xE2\x81\xA0", 100), (Lines{""}));
+}
+
+// The cost of breaking grows with the text, not with its square: eight times the
+// text may take about eight times as long, never sixty-four.
+TEST_F(WrapTest, BreakingALongTextIsLinear) {
+    const std::string sentence = "老板，今天的红烧肉（加辣）还有吗？我朋友说「灼语食堂」的菜最好吃。";
+    auto text_of = [&](int n) {
+        std::string t;
+        for (int i = 0; i < n; ++i) t += sentence;
+        return t;
+    };
+    // the thread's own processor time: the machine's other work does not count
+    auto cpu_seconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    auto median_seconds = [&](const std::string& text) {
+        std::vector<double> runs;
+        for (int k = 0; k < 5; ++k) {
+            const double start = cpu_seconds();
+            const Lines lines = wrap_text(*font_, 20, text, 400);
+            runs.push_back(cpu_seconds() - start);
+            EXPECT_GT(lines.size(), 1u);
+        }
+        std::sort(runs.begin(), runs.end());
+        return runs[runs.size() / 2];
+    };
+    const std::string small = text_of(60), large = text_of(480);   // ~2,000 and ~16,000 characters
+    median_seconds(small);   // the glyph metrics are cached before anything counts
+    const double ratio = median_seconds(large) / median_seconds(small);
+    EXPECT_LT(ratio, 24.0) << "eight times the text took " << ratio << " times as long";
+}
+
+// Labels and buttons lay out at most TextBlock::MAX_CHARACTERS characters: a huge text
+// from a damaged data file is cut with "…" instead of stalling every frame.
+TEST(TextCap, LabelsAndButtonsCutHugeTextsWithAnEllipsis) {
+    const std::size_t most = TextBlock::MAX_CHARACTERS;
+    auto repeat = [](std::string_view piece, std::size_t n) {
+        std::string t;
+        for (std::size_t i = 0; i < n; ++i) t += piece;
+        return t;
+    };
+    struct Case { const char* name; std::string text; std::string shown; };
+    const Case cases[] = {
+        {"short", "灼语食堂", "灼语食堂"},
+        {"exactly at the cap", repeat("灼", most), repeat("灼", most)},
+        {"one more", repeat("灼", most + 1), repeat("灼", most) + "…"},
+        {"ten megabytes", std::string(10'000'000, 'x'), std::string(most, 'x') + "…"},
+        {"ill-formed bytes", std::string(most + 5, '\xff'), std::string(most, '\xff') + "…"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Label label(c.text);
+        EXPECT_EQ(label.text(), c.shown);
+        label.set_text(c.text);
+        EXPECT_EQ(label.text(), c.shown);
+        Button button(c.text);
+        EXPECT_EQ(button.text(), c.shown);
+    }
+}
+
 // The widths handed out with the lines are those of the lines as returned.
 TEST_F(WrapTest, WidthsBelongToTheReturnedLines) {
     const char* texts[] = {"老板，来一碗番茄炒蛋饭！\n再加一个蛋。", "   Supercalifragilisticexpialidocious  b  ",
@@ -432,7 +551,7 @@ TEST_F(WrapTest, NewlinesAlwaysBreak) {
         {"a\r\nb", 0, {"a", "b"}},
         {"a\n", 0, {"a", ""}},
         {"\n", 100, {"", ""}},
-        {"一二三四\n五", 60, {"一二三", "四", "五"}},
+        {"一二三四\n五", 60, {"一二", "三四", "五"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(wrap_text(*font_, 20, c.text, c.width), c.lines) << "[" << c.text << "] at " << c.width;

@@ -10,6 +10,7 @@
 
 #include "engine/button.h"
 #include "engine/label.h"
+#include "engine/line_break.h"
 #include "game/game_state.h"
 #include "screens/upgrade_screen.h"
 #include "support/headless.h"
@@ -68,9 +69,11 @@ TEST(UpgradeScreen, ShowsTheLevelsTheTitleAndTheDishesUnlocked) {
         {"three dishes, in unlock order",
          {{"old_level", 3}, {"new_level", 4}, {"title", "饭点排队 · 人气家常馆"},
           {"unlocked_names", {"鱼香肉丝", "红烧茄子", "韭菜盒子"}}},
-         "Lv.3 → Lv.4", "饭点排队 · 人气家常馆", std::string(FIRST_SENTENCE) + "\n解锁新菜：鱼香肉丝、红烧茄子、韭菜盒子"},
+         "Lv.3 → Lv.4", "饭点排队 · 人气家常馆",
+         std::string(FIRST_SENTENCE) + "\n解锁新菜：" + keep_together("鱼香肉丝") + "、" + keep_together("红烧茄子") + "、" +
+             keep_together("韭菜盒子")},
         {"one dish", {{"old_level", 9}, {"new_level", 10}, {"title", "灼语食堂 · 城市名店"}, {"unlocked_names", {"北京烤鸭"}}},
-         "Lv.9 → Lv.10", "灼语食堂 · 城市名店", std::string(FIRST_SENTENCE) + "\n解锁新菜：北京烤鸭"},
+         "Lv.9 → Lv.10", "灼语食堂 · 城市名店", std::string(FIRST_SENTENCE) + "\n解锁新菜：" + keep_together("北京烤鸭")},
         {"no dishes", {{"old_level", 5}, {"new_level", 6}, {"title", "老街名馆"}, {"unlocked_names", Record::array()}},
          "Lv.5 → Lv.6", "老街名馆", FIRST_SENTENCE},
         {"names that are not a list", {{"old_level", 5}, {"new_level", 6}, {"unlocked_names", "红烧肉"}}, "Lv.5 → Lv.6", "",
@@ -86,6 +89,24 @@ TEST(UpgradeScreen, ShowsTheLevelsTheTitleAndTheDishesUnlocked) {
         EXPECT_EQ(rig.text("level_title"), c.title);
         EXPECT_EQ(rig.text("description"), c.description);
         EXPECT_EQ(named<Button>(*rig.screen, "continue").text(), "继续经营 ▶");
+    }
+}
+
+// A long list wraps between names only, never inside one.
+TEST(UpgradeScreen, TheDishListBreaksOnlyBetweenNames) {
+    Rig rig;
+    const std::vector<std::string> names = {"鱼香肉丝", "红烧茄子", "韭菜盒子", "糖醋里脊", "宫保鸡丁",
+                                            "酸辣土豆丝", "番茄炒蛋", "地三鲜", "水煮牛肉", "麻婆豆腐"};
+    rig.open({{"old_level", 3}, {"new_level", 4}, {"unlocked_names", names}});
+    Label& description = named<Label>(*rig.screen, "description");
+    ASSERT_GT(description.size().x, 0);
+    const std::vector<std::string> lines =
+        wrap_text(*test_support::game_font(), description.font_size(), description.text(),
+                  static_cast<int>(description.size().x));
+    ASSERT_GE(lines.size(), 3u);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        EXPECT_TRUE(line.ends_with("、") || line.ends_with("：") || line.ends_with("。")) << line;
     }
 }
 
@@ -112,7 +133,8 @@ TEST(UpgradeScreen, AGameStatesLevelUpReadsAsItsScreen) {
     EXPECT_EQ(rig.text("levels"), "Lv.1 → Lv.2");
     EXPECT_EQ(rig.text("level_title"), rec::text(s.level_config(), "title"));
     std::string names;
-    for (const std::string& n : rec::text_list(rec::list(info, "unlocked_names"))) names += (names.empty() ? "" : "、") + n;
+    for (const std::string& n : rec::text_list(rec::list(info, "unlocked_names")))
+        names += (names.empty() ? "" : "、") + keep_together(n);
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(rig.text("description"), std::string(FIRST_SENTENCE) + "\n解锁新菜：" + names);
 }

@@ -9,7 +9,7 @@ ButtonLook button_look(bool disabled, bool held, bool inside, bool hovered) {
 }
 
 Button::Button(std::string text) {
-    block_.text = std::move(text);
+    block_.text = TextBlock::capped(std::move(text));
     block_.h_align = TextAlign::Center;
     block_.v_align = VAlign::Center;
 }

@@ -3,7 +3,7 @@
 #include "engine/canvas.h"
 
 Label::Label(std::string text) {
-    block_.text = std::move(text);
+    block_.text = TextBlock::capped(std::move(text));
     set_mouse_filter(MouseFilter::Ignore);
 }
 

@@ -12,7 +12,7 @@ public:
     explicit Label(std::string text = {});
 
     const std::string& text() const { return block_.text; }
-    void set_text(std::string t) { block_.text = std::move(t); }
+    void set_text(std::string t) { block_.text = TextBlock::capped(std::move(t)); }
     int font_size() const { return block_.font_size; }
     void set_font_size(int px) { block_.font_size = px; }
     void set_font(std::shared_ptr<Font> f) { block_.font = std::move(f); }

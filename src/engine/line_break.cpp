@@ -57,6 +57,27 @@ std::string well_formed(std::string_view s) {
 
 bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+constexpr std::string_view WORD_JOINER = "\xE2\x81\xA0";   // U+2060
+
+// A word joiner has done its work once the breaks are known; fonts may have no glyph
+// for it, so it never reaches measuring or drawing.
+void drop_word_joiners(std::string& text, std::vector<char>& brks) {
+    if (text.find(WORD_JOINER) == std::string::npos) return;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.compare(i, WORD_JOINER.size(), WORD_JOINER) == 0) {
+            i += WORD_JOINER.size();
+            continue;
+        }
+        text[out] = text[i];
+        brks[out] = brks[i];
+        ++out;
+        ++i;
+    }
+    text.resize(out);
+    brks.resize(out);
+}
+
 std::size_t next_char(const std::string& s, std::size_t i) {
     ++i;
     while (i < s.size() && is_continuation(s[i])) ++i;
@@ -109,16 +130,22 @@ public:
         : font_(font), px_(px), text_(text), brks_(brks), max_width_(max_width) {}
 
     void wrap(std::size_t begin, std::size_t end, std::vector<std::string>& lines, std::vector<int>& widths) {
+        std::size_t prev_begin = begin;   // where the line before the current one began
+        const std::size_t first_line = lines.size();
         while (true) {
             const std::size_t stop = strip_spaces(text_, begin, end);
-            if (_fits(begin, stop)) {
+            // a rest longer than any line can hold is not measured whole: that made
+            // long texts quadratic
+            if (_within_reach(begin, stop) && _fits(begin, stop)) {
                 lines.emplace_back(text_, begin, stop - begin);
                 widths.push_back(last_width_);
+                if (lines.size() - first_line >= 2) _no_lone_last_character(prev_begin, begin, end, lines, widths);
                 return;
             }
             const std::size_t cut = _cut(begin, end);
             lines.emplace_back(text_, begin, strip_spaces(text_, begin, cut) - begin);
             widths.push_back(last_width_);
+            prev_begin = begin;
             begin = cut;
             // Spaces at a break belong to neither line.
             while (begin < end && text_[begin] == ' ') ++begin;
@@ -127,6 +154,40 @@ public:
     }
 
 private:
+    // How many characters a line can hold at most: even the narrowest glyph is wider
+    // than an eighth of the size.
+    std::size_t _most_characters() const {
+        return static_cast<std::size_t>(max_width_ / std::max(1, px_ / 8)) + 8;
+    }
+
+    bool _within_reach(std::size_t begin, std::size_t end) const {
+        std::size_t pos = begin;
+        for (std::size_t n = 0; n < _most_characters() && pos < end; ++n) pos = next_char(text_, pos);
+        return pos >= end;
+    }
+
+    // A last line of one character looks like a mistake: when the line above can give
+    // it the word before it, keeping more than one character itself, and the two still
+    // fit, the break moves back one place.
+    void _no_lone_last_character(std::size_t prev_begin, std::size_t last_begin, std::size_t end,
+                                 std::vector<std::string>& lines, std::vector<int>& widths) {
+        const std::size_t stop = strip_spaces(text_, last_begin, end);
+        if (stop <= last_begin || next_char(text_, last_begin) != stop) return;
+        std::size_t pos = prev_char(text_, last_begin);
+        while (pos > prev_begin && !_may_break_before(pos)) pos = prev_char(text_, pos);
+        const std::size_t prev_stop = strip_spaces(text_, prev_begin, pos);
+        // the line above must not turn into the lone character itself
+        if (pos <= prev_begin || prev_stop <= prev_begin || next_char(text_, prev_begin) >= prev_stop) return;
+        if (!_fits(pos, stop)) return;
+        const int last_width = last_width_;
+        _fits(prev_begin, prev_stop);
+        const std::size_t n = lines.size();
+        lines[n - 2].assign(text_, prev_begin, prev_stop - prev_begin);
+        widths[n - 2] = last_width_;
+        lines[n - 1].assign(text_, pos, stop - pos);
+        widths[n - 1] = last_width;
+    }
+
     bool _fits(std::size_t begin, std::size_t end) {
         last_width_ = font_.measure(px_, std::string_view(text_).substr(begin, end - begin));
         return last_width_ <= max_width_;
@@ -150,7 +211,7 @@ private:
         for (std::size_t pos = hint; pos > begin; pos = prev_char(text_, pos)) {
             if (_may_break_before(pos) && _line_fits(begin, pos)) return pos;
         }
-        for (std::size_t pos = std::min(hint, _word_end(begin, end)); pos > begin; pos = prev_char(text_, pos)) {
+        for (std::size_t pos = _word_end(begin, hint); pos > begin; pos = prev_char(text_, pos)) {
             if (_line_fits(begin, pos)) return pos;
         }
         const std::size_t one = next_char(text_, begin);
@@ -161,9 +222,7 @@ private:
     // An estimate of how far the line reaches, from SDL_ttf's own fitting; spaces
     // after it are free because they are dropped at the break.
     std::size_t _hint(std::size_t begin, std::size_t end) {
-        // Even the narrowest glyph is wider than an eighth of the size, which bounds
-        // how much text the estimate needs to look at.
-        const std::size_t most = static_cast<std::size_t>(max_width_ / std::max(1, px_ / 8)) + 8;
+        const std::size_t most = _most_characters();
         std::size_t slice_end = begin;
         for (std::size_t n = 0; n < most && slice_end < end; ++n) slice_end = next_char(text_, slice_end);
         const int count = font_.fit(px_, std::string_view(text_).substr(begin, slice_end - begin), max_width_);
@@ -173,8 +232,8 @@ private:
         return pos;
     }
 
-    // The first break opportunity after begin: a word wider than the line is cut inside
-    // itself, not inside the words after it.
+    // The first break opportunity after begin, looking no further than end: a word wider
+    // than the line is cut inside itself, not inside the words after it.
     std::size_t _word_end(std::size_t begin, std::size_t end) const {
         while (begin < end && text_[begin] == ' ') ++begin;   // spaces in front belong to the word
         for (std::size_t pos = next_char(text_, begin); pos < end; pos = next_char(text_, pos)) {
@@ -208,16 +267,18 @@ std::vector<std::string> wrap_text(Font& font, int px, std::string_view utf8, in
 std::vector<std::string> wrap_text(Font& font, int px, std::string_view utf8, int max_width,
                                    std::vector<int>& widths) {
     text_init();
-    const std::string text = well_formed(utf8);
+    std::string text = well_formed(utf8);
     std::vector<std::string> lines;
     widths.clear();
+    std::vector<char> brks(text.size(), LINEBREAK_NOBREAK);
+    if (!text.empty())
+        set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), "zh", brks.data());
+    drop_word_joiners(text, brks);
     if (text.empty()) {
         lines.emplace_back();
         widths.push_back(0);
         return lines;
     }
-    std::vector<char> brks(text.size(), LINEBREAK_NOBREAK);
-    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), "zh", brks.data());
 
     ParagraphWrapper wrapper(font, px, text, brks, max_width);
     std::size_t begin = 0;
@@ -239,4 +300,16 @@ std::vector<std::string> wrap_text(Font& font, int px, std::string_view utf8, in
         widths.push_back(0);
     }
     return lines;
+}
+
+std::string keep_together(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size() * 2);
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t start = i;
+        next_code_point(utf8, &i);
+        if (start > 0) out += WORD_JOINER;
+        out.append(utf8, start, i - start);
+    }
+    return out;
 }

@@ -9,6 +9,16 @@
 #include "engine/line_break.h"
 #include "engine/scene_tree.h"
 
+std::string TextBlock::capped(std::string t) {
+    if (t.size() <= MAX_CHARACTERS) return t;   // a character takes at least one byte
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < MAX_CHARACTERS && i < t.size(); ++n) next_code_point(t, &i);
+    if (i >= t.size()) return t;
+    t.resize(i);
+    t += "…";
+    return t;
+}
+
 Font* TextBlock::resolve_font(const Control& owner, int* px) const {
     Theme t;
     if (!font || font_size <= 0) t = owner.effective_theme();

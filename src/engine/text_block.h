@@ -2,6 +2,7 @@
 // outline; measured for layout and drawn through the canvas's text cache.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,11 @@ public:
     void draw(Canvas& canvas, const Control& owner, Rect2 r, Color c) const;
 
     Font* resolve_font(const Control& owner, int* px) const;
+
+    // No screen shows more than this many characters in one block; a longer text (a
+    // damaged data file) is cut there with "…", so laying it out stays cheap.
+    static constexpr std::size_t MAX_CHARACTERS = 1000;
+    static std::string capped(std::string t);
 
 private:
     struct Measured {

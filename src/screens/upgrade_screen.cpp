@@ -6,6 +6,7 @@
 
 #include "engine/button.h"
 #include "engine/label.h"
+#include "engine/line_break.h"
 #include "engine/panel.h"
 #include "ui/audio_manager.h"
 #include "ui/text_format.h"
@@ -58,7 +59,8 @@ void UpgradeScreen::_build() {
     const std::vector<std::string> names = rec::text_list(rec::list(info, "unlocked_names"));
     if (!names.empty()) {
         desc += "\n解锁新菜：";
-        for (std::size_t i = 0; i < names.size(); ++i) desc += (i ? "、" : "") + names[i];
+        // a name is never split over two lines; the list breaks after a "、"
+        for (std::size_t i = 0; i < names.size(); ++i) desc += (i ? "、" : "") + keep_together(names[i]);
     }
     auto& description = centred(panel, std::move(desc), 22, UiKit::C_TEXT, 212, 130);
     description.set_name("description");
