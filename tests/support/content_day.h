@@ -100,9 +100,9 @@ inline Outcome play_first_day(const fs::path& game_dir, const fs::path& user_dir
     opt.shop_every = 0;
     opt.pause_every = 0;
     autoplay::Player player(tree, screen.canvas(), main, state, audio, opt);
-    result.settled = player.play_to_settlement() && main.mode == MainScreen::Mode::SETTLE;
+    result.settled = player.play_to_settlement() && main.mode() == MainScreen::Mode::SETTLE;
     result.customers = player.tally().customers;
-    if (!result.settled) result.where = "mode " + std::to_string(static_cast<int>(main.mode));
+    if (!result.settled) result.where = "mode " + std::to_string(static_cast<int>(main.mode()));
     result.errors = err.str();
     return result;
 }
