@@ -342,6 +342,7 @@ TEST(MainOverlays, SwitchesChangedDuringADayAreKeptWhenLeavingIt) {
     EXPECT_TRUE(rec::flag(MainScreenProbe(m).day_start_save(), "assist"));
     EXPECT_FALSE(rec::flag(MainScreenProbe(m).day_start_save(), "sfx_on", true));
     r.press("存档并返回标题");
+    r.press("返回标题");   // the question of a running day
     EXPECT_EQ(m.mode(), Mode::TITLE);
     Record doc = r.save_doc();
     EXPECT_TRUE(rec::flag(doc, "assist"));

@@ -169,7 +169,7 @@ TEST(MainScreenTitle, NewGameOverASaveAsksFirst) {
     EXPECT_EQ(rec::whole(r.save_doc(), "coins"), 0);
 }
 
-TEST(MainScreenTitle, ABrokenSaveOffersOnlyANewGame) {
+TEST(MainScreenTitle, ABrokenSaveWithoutABackupOffersANewGameOrTheTitle) {
     const char* texts[] = {"", "{ not json", "[1, 2]", "{}"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
@@ -181,7 +181,8 @@ TEST(MainScreenTitle, ABrokenSaveOffersOnlyANewGame) {
         EXPECT_EQ(r.dialog_text("info_dialog", "title"), "读档失败");
         EXPECT_EQ(r.dialog_text("info_dialog", "text"), "存档损坏或不存在，先开一局新游戏吧。");
         EXPECT_NE(r.dialog("info_dialog")->find_child("yes"), nullptr);
-        EXPECT_EQ(r.dialog("info_dialog")->find_child("no"), nullptr);
+        EXPECT_NE(r.dialog("info_dialog")->find_child("no"), nullptr);         // back to the title
+        EXPECT_EQ(r.dialog("info_dialog")->find_child("restore"), nullptr);    // no backup to offer
         EXPECT_EQ(m.mode(), Mode::TITLE);
 
         // the dialog's own button starts over, without the overwrite question

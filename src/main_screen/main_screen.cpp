@@ -18,6 +18,7 @@
 #include "screens/title_screen.h"
 #include "ui/audio_manager.h"
 #include "ui/services.h"
+#include "ui/text_format.h"
 #include "ui/ui_kit.h"
 
 namespace {
@@ -175,8 +176,10 @@ void MainScreen::_show_title() {
     day_settled_ = false;
     _pending_end_day = false;
     day_start_save_ = Record::object();
+    _resumed_event = Record::object();
     _catchup_queue.clear();
     _catchup_running = false;
+    ++_day_serial;
 
     _clear_overlay();
     lobby_.reset_lobby();
@@ -218,6 +221,7 @@ void MainScreen::_do_new_game() {
     day_settled_ = false;
     _pending_end_day = false;
 
+    _resumed_event = Record::object();
     st.new_game();
     st.pending_story = "ch1";
     services_.audio.apply_settings();
@@ -233,13 +237,46 @@ void MainScreen::_do_new_game() {
 }
 
 void MainScreen::_on_continue() {
-    GameState& st = services_.state;
-    if (!st.apply_save_dict(services_.saves.load_dict())) {
-        _show_dialog(DialogScreen::NOTICE, "info_dialog", "读档失败", "存档损坏或不存在，先开一局新游戏吧。")
-            .add_button("新游戏", [this] { _do_new_game(); }, "yes");
+    const Record doc = services_.saves.load_dict();
+    if (services_.state.apply_save_dict(doc)) {
+        _continue_with(doc);
         return;
     }
+    // the last good copy may still be in the backup; a new game must not push it out
+    const Record backup = services_.saves.load_backup();
+    DialogScreen* ask = nullptr;
+    if (!backup.empty()) {
+        const std::string text =
+            text_format("存档损坏了，读不出来。\n还有一份备份：第 %d 天，Lv.%d，%d 金币。\n要从备份恢复吗？",
+                        {std::max<rec::Whole>(1, rec::whole(backup, "day", 1)),
+                         rec::clamp(rec::whole(backup, "level", 1), 1, GameState::MAX_LEVEL),
+                         rec::whole(backup, "coins", 0)});
+        ask = &_show_dialog(DialogScreen::NOTICE, "info_dialog", "读档失败", text);
+        ask->add_button("从备份恢复", [this] { _on_restore_backup(); }, "restore");
+    } else {
+        ask = &_show_dialog(DialogScreen::NOTICE, "info_dialog", "读档失败", "存档损坏或不存在，先开一局新游戏吧。");
+    }
+    ask->add_button("新游戏", [this] { _do_new_game(); }, "yes");
+    ask->add_button("返回标题", {}, "no");
+}
+
+void MainScreen::_on_restore_backup() {
+    const Record backup = services_.saves.load_backup();
+    if (!services_.state.apply_save_dict(backup)) {
+        _on_continue();
+        return;
+    }
+    // the damaged save is set aside by this write; the backup stays as it was
+    if (!_no_save) _write_save(backup);
+    _continue_with(backup);
+}
+
+void MainScreen::_continue_with(const Record& doc) {
+    GameState& st = services_.state;
     services_.audio.apply_settings();
+    // a day left after its card was drawn shows that card again
+    _resumed_event = Record::object();
+    if (const Record* ev = rec::find(doc, DAY_EVENT_KEY); ev && ev->is_object()) _resumed_event = *ev;
 
     _clear_overlay();
     hud_.show();

@@ -79,6 +79,8 @@ public:
     void _on_new_game();
     void _do_new_game();
     void _on_continue();
+    // Loads the backup after a failed continue, makes it the save and goes on with it.
+    void _on_restore_backup();
     void _on_quit();
     void _play_story(const Record& entry, Then on_done);
     // A dialog over everything, named for the tests ("confirm_dialog", "info_dialog").
@@ -100,6 +102,8 @@ public:
     void _on_next_day();
     void _refresh_settlement();
     void _on_back_to_title();
+    // The pause's "存档并返回标题": in a running day it first says what is not kept.
+    void _on_pause_back_to_title();
     void _save_quit_safe();
 
     // ---- level-up, chapters and the ending (main_screen_story.cpp) ----
@@ -142,6 +146,12 @@ private:
     void _show_settlement(const Record& report);
     void _save_game();
     void _save_boundary();
+    // One save point's write: a failure is remembered for _tell_save_failure.
+    bool _write_save(const Record& doc);
+    // After the day opening, the day closing and the return to the title: a dialog
+    // naming the save folder and the reason when the save point failed.
+    void _tell_save_failure();
+    void _continue_with(const Record& doc);
 
     void _play_pending_chapter();
     void _play_next_catchup();
@@ -177,4 +187,11 @@ private:
     std::vector<std::string> _catchup_queue;
     bool _catchup_running = false;
     bool _signals_connected = false;
+    // Bumped when a day closes or starts: waits of an earlier day see it and do nothing.
+    std::uint64_t _day_serial = 0;
+    // The card a continued day drew before it was left; shown again instead of a new roll.
+    Record _resumed_event = Record::object();
+    // Why the last save point failed, "" once one succeeds again.
+    std::string _save_failure;
+    static constexpr const char* DAY_EVENT_KEY = "day_event";
 };

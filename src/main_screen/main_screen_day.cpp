@@ -16,6 +16,10 @@
 
 void MainScreen::_start_day() {
     GameState& st = services_.state;
+    // a new day begins here, also when chapters are owed first: leaving during them must
+    // not write the opening of the day before
+    day_start_save_ = Record::object();
+    ++_day_serial;
     if (!_catchup_running) {
         std::vector<std::string> missing = st.missing_chapters();
         if (!missing.empty()) {
@@ -53,7 +57,8 @@ void MainScreen::_start_day() {
             card = DayFlow::taunt_card(taunt);
         }
     } else {
-        Record ev = st.pick_day_event();
+        Record ev = rec::is_empty(_resumed_event) ? st.pick_day_event() : _resumed_event;
+        _resumed_event = Record::object();
         st.set_day_event(ev);
         if (!rec::is_empty(ev)) {
             mode_ = Mode::EVENT;
@@ -96,8 +101,14 @@ void MainScreen::_begin_day() {
                                  {prefix, st.day, day_flow_.day_sequence.size(), std::min<rec::Whole>(st.level + 1, 10)}));
 
     day_start_save_ = st.to_save_dict();
-    _save_game();
-    _wait(0.5, [this] { _spawn_next_customer(); });
+    // the drawn card belongs to the opening, so a continued day cannot roll it again
+    if (!rec::is_empty(st.day_event)) day_start_save_[DAY_EVENT_KEY] = st.day_event;
+    if (!_no_save) _write_save(day_start_save_);
+    _tell_save_failure();
+    const std::uint64_t serial = _day_serial;
+    _wait(0.5, [this, serial] {
+        if (serial == _day_serial) _spawn_next_customer();
+    });
 }
 
 void MainScreen::_spawn_next_customer() {

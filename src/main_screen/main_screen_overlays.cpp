@@ -49,6 +49,10 @@ void MainScreen::_close_overlay() {
         else _resume_tick();
         return;
     }
+    if (mode_ == Mode::SETTLE && (kind == OverlayStack::Kind::SHOP || kind == OverlayStack::Kind::DEBUG)) {
+        // what was bought or changed at the settlement is kept now, not at the next day
+        _save_boundary();
+    }
     // the report went away or its numbers may have changed: show it afresh rather than a bare room
     if (mode_ == Mode::SETTLE && rules.back_to_report) _refresh_settlement();
 }
@@ -88,7 +92,7 @@ void MainScreen::_open_pause() {
     auto pause = std::make_unique<PauseScreen>(services_);
     auto guard = life();
     pause->resume_requested.connect(guard, [this] { _close_pause(); });
-    pause->back_to_title_requested.connect(guard, [this] { _on_back_to_title(); });
+    pause->back_to_title_requested.connect(guard, [this] { _on_pause_back_to_title(); });
     pause->reset_and_title_requested.connect(guard, [this] { _on_reset_and_title(); });
     pause->settings_changed.connect(guard, [this] { _on_settings_changed(); });
     _open_overlay(OverlayStack::Kind::PAUSE, std::move(pause));
@@ -126,6 +130,7 @@ void MainScreen::_on_settings_changed() {
 void MainScreen::_on_reset_and_title() {
     services_.saves.delete_save();
     day_start_save_ = Record::object();
+    _resumed_event = Record::object();
     day_settled_ = false;
     _pending_end_day = false;
     services_.state.pending_story = "";

@@ -27,9 +27,14 @@ void MainScreen::_on_dish_served(const Record& result) {
     _set_bottom_hint(text_format("顾客满意：+%d 金币（小费 %d）%s",
                                  {rec::whole(payment, "total", 0), rec::whole(payment, "tip", 0), extra}));
 
-    _wait(1.2, [this] {
+    // the departure belongs to its day: once the day is closed it brings no one
+    const std::uint64_t serial = _day_serial;
+    _wait(1.2, [this, serial] {
+        if (serial != _day_serial) return;
         lobby_.leave_customer();
-        _wait(0.55, [this] { _spawn_next_customer(); });
+        _wait(0.55, [this, serial] {
+            if (serial == _day_serial) _spawn_next_customer();
+        });
     });
 }
 
@@ -39,6 +44,7 @@ void MainScreen::_end_day() {
 
     mode_ = Mode::SETTLE;
     day_settled_ = true;
+    ++_day_serial;
     _apply_bgm();
     audio.stop_ambience();
     audio.stop_loop("sizzle");
@@ -53,6 +59,7 @@ void MainScreen::_end_day() {
     _clear_overlay();
     _set_bottom_hint("打烊了。今天的账本在这里，看看离升级还差多少。");
     _show_settlement(day_flow_.last_report);
+    _tell_save_failure();
 }
 
 void MainScreen::_show_settlement(const Record& report) {
@@ -86,13 +93,46 @@ void MainScreen::_refresh_settlement() {
 void MainScreen::_on_back_to_title() {
     _save_quit_safe();
     _show_title();
+    _tell_save_failure();
+}
+
+void MainScreen::_on_pause_back_to_title() {
+    const bool day_running = !day_settled_ && !rec::is_empty(day_start_save_);
+    if (!day_running) {
+        _on_back_to_title();
+        return;
+    }
+    // a save never holds a day in progress; say so before the customers are gone
+    auto& ask = _show_dialog(DialogScreen::CONFIRM, "confirm_dialog", "",
+                             "现在返回标题，今天已接待的顾客不会保存：\n下次继续时，从今天开门重新开始。");
+    ask.add_button("返回标题", [this] { _on_back_to_title(); }, "yes");
+    ask.add_button("继续营业", {}, "no");
 }
 
 // ---------------------------------------------------------------- save points
 
+bool MainScreen::_write_save(const Record& doc) {
+    if (services_.saves.save_dict(doc)) {
+        _save_failure.clear();
+        return true;
+    }
+    _save_failure = services_.saves.last_error;
+    return false;
+}
+
+void MainScreen::_tell_save_failure() {
+    if (_save_failure.empty()) return;
+    const std::u8string dir = services_.saves.save_path.parent_path().u8string();
+    const std::string text =
+        text_format("进度没能存进存档：游戏还在，但现在退出会丢掉它。\n原因：%s\n存档目录：%s\n下一个存档点会再试一次。",
+                    {_save_failure, std::string(dir.begin(), dir.end())});
+    _save_failure.clear();
+    _show_dialog(DialogScreen::NOTICE, "save_failed_dialog", "存档失败", text).add_button("知道了", {}, "yes");
+}
+
 void MainScreen::_save_game() {
     if (_no_save) return;
-    services_.saves.save_dict(services_.state.to_save_dict());
+    _write_save(services_.state.to_save_dict());
 }
 
 void MainScreen::_save_boundary() {
@@ -100,7 +140,7 @@ void MainScreen::_save_boundary() {
     if (day_settled_ || mode_ == Mode::SETTLE || mode_ == Mode::UPGRADE || mode_ == Mode::SHOP) {
         Record doc = services_.state.to_save_dict();
         doc["day"] = services_.state.day + 1;
-        services_.saves.save_dict(doc);
+        _write_save(doc);
         return;
     }
     _save_game();
@@ -112,7 +152,12 @@ void MainScreen::_save_quit_safe() {
         _save_boundary();
     } else if (!rec::is_empty(day_start_save_)) {
         // a save never holds a day in progress: leaving mid-day keeps the opening
-        services_.saves.save_dict(day_start_save_);
+        _write_save(day_start_save_);
+    } else if (mode_ == Mode::EVENT && !rec::is_empty(services_.state.day_event)) {
+        // left at the day's card: the same card comes back, it cannot be rolled again
+        Record doc = services_.state.to_save_dict();
+        doc[DAY_EVENT_KEY] = services_.state.day_event;
+        _write_save(doc);
     } else {
         _save_game();
     }
