@@ -202,6 +202,7 @@ TEST(MainSavesBoundary, WhatIsBoughtAtTheSettlementIsSavedWhenTheOverlayCloses) 
 TEST(MainSavesBoundary, ADepartureOfTheClosedDayBringsNoOneAfterIt) {
     Rig r;
     r.new_game_to_play();
+    r.st().fast_mode = false;   // the departure takes its real time
     r.reply_and_order();
     r.cook_and_plate();
     r.m().kitchen()._on_serve_pressed();   // the 1.2 s + 0.55 s departure starts
