@@ -7,6 +7,7 @@ cd "$here"
 cmake --preset default >/dev/null
 cmake --build --preset default -j"$(nproc)"
 ./scripts/fuzz.sh
+./scripts/sanitize_days.sh
 ctest --preset default -j"$(nproc)"
 # The frame benchmark walks every real screen once; only whether it gets through counts.
 ./build/tools/bench_frame --smoke >/dev/null
