@@ -14,7 +14,8 @@ namespace {
 constexpr std::size_t MAX_TEXTURES = 256;
 constexpr std::size_t MAX_GEOMETRY = 512;
 constexpr std::size_t MAX_BAKED = 512;
-constexpr std::size_t MAX_BAKED_BYTES = 64u << 20;
+// per kind (frames, tinted texts, gradients): a few screens of them, not a whole game's
+constexpr std::size_t MAX_BAKED_BYTES = 12u << 20;
 constexpr int MAX_BAKED_SIDE = 4096;
 // A start of the frame is kept as a picture only when drawing it costs more than
 // blitting it back: at least this many screens of pixels.

@@ -37,7 +37,8 @@ struct TextImage {
 // cache is cleared when it goes).
 class TextCache final {
 public:
-    static constexpr std::size_t DEFAULT_MAX_BYTES = 64u << 20;
+    // A busy screen holds about 3 MB of text; a long game must not keep every line it showed.
+    static constexpr std::size_t DEFAULT_MAX_BYTES = 12u << 20;
 
     explicit TextCache(SDL_Renderer* renderer, std::size_t max_entries = 1024,
                        std::size_t max_bytes = DEFAULT_MAX_BYTES);
