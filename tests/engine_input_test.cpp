@@ -118,18 +118,21 @@ TEST(ButtonInteraction, EveryRowOfTheTable) {
         std::vector<Step> steps;
         ButtonLook look;   // after the steps
         int pressed;
+        int pressed_down;  // raised at the press itself, whatever follows
+        int refused = 0;   // a press on it while disabled
     };
     const Row rows[] = {
-        {"hover", false, {Enter}, ButtonLook::Hover, 0},
-        {"hover ends", false, {Enter, Leave}, ButtonLook::Normal, 0},
-        {"press", false, {Enter, Press}, ButtonLook::Pressed, 0},
-        {"drag out", false, {Enter, Press, DragOut}, ButtonLook::Normal, 0},
-        {"drag back in", false, {Enter, Press, DragOut, DragIn}, ButtonLook::Pressed, 0},
-        {"release inside", false, {Enter, Press, Release}, ButtonLook::Hover, 1},
-        {"release outside", false, {Enter, Press, DragOut, Release}, ButtonLook::Normal, 0},
-        {"out and back, release inside", false, {Enter, Press, DragOut, DragIn, Release}, ButtonLook::Hover, 1},
-        {"cancelled by a scroll", false, {Enter, Press, Cancel}, ButtonLook::Normal, 0},
-        {"disabled", true, {Enter, Press, Release}, ButtonLook::Disabled, 0},
+        {"hover", false, {Enter}, ButtonLook::Hover, 0, 0},
+        {"hover ends", false, {Enter, Leave}, ButtonLook::Normal, 0, 0},
+        {"press", false, {Enter, Press}, ButtonLook::Pressed, 0, 1},
+        {"drag out", false, {Enter, Press, DragOut}, ButtonLook::Normal, 0, 1},
+        {"drag back in", false, {Enter, Press, DragOut, DragIn}, ButtonLook::Pressed, 0, 1},
+        {"release inside", false, {Enter, Press, Release}, ButtonLook::Hover, 1, 1},
+        {"release outside", false, {Enter, Press, DragOut, Release}, ButtonLook::Normal, 0, 1},
+        {"out and back, release inside", false, {Enter, Press, DragOut, DragIn, Release}, ButtonLook::Hover, 1, 1},
+        {"cancelled by a scroll", false, {Enter, Press, Cancel}, ButtonLook::Normal, 0, 1},
+        {"disabled", true, {Enter, Press, Release}, ButtonLook::Disabled, 0, 0, 1},
+        {"disabled, hovered only", true, {Enter, Leave}, ButtonLook::Disabled, 0, 0, 0},
     };
     for (const Row& row : rows) {
         // Inside a scroll area, so a vertical drag can take the press over; every
@@ -141,8 +144,13 @@ TEST(ButtonInteraction, EveryRowOfTheTable) {
         b.set_custom_minimum_size({120, 50});
         col.add_child<Control>().set_custom_minimum_size({0, 400});
         b.set_disabled(row.disabled);
-        int pressed = 0;
+        int pressed = 0, pressed_down = 0, refused = 0;
         b.pressed.connect([&] { ++pressed; });
+        b.press_refused.connect([&] { ++refused; });
+        b.pressed_down.connect([&] {
+            EXPECT_EQ(pressed, 0) << row.name << ": down comes before the release";
+            ++pressed_down;
+        });
         tree.advance(0);
         Vec2 at{600, 120};
         for (Step s : row.steps) {
@@ -158,6 +166,8 @@ TEST(ButtonInteraction, EveryRowOfTheTable) {
         }
         EXPECT_EQ(b.look(), row.look) << row.name;
         EXPECT_EQ(pressed, row.pressed) << row.name;
+        EXPECT_EQ(pressed_down, row.pressed_down) << row.name;
+        EXPECT_EQ(refused, row.refused) << row.name;
         bool cancelled = std::find(row.steps.begin(), row.steps.end(), Cancel) != row.steps.end();
         EXPECT_EQ(area.dragging(), cancelled) << row.name;
     }

@@ -3,6 +3,7 @@
 
 #include "engine/box.h"
 #include "engine/center_box.h"
+#include "engine/color_rect.h"
 #include "engine/grid.h"
 #include "engine/label.h"
 #include "engine/margin_box.h"
@@ -200,6 +201,39 @@ TEST(ScrollLayout, ContentIsAsWideAsTheAreaAndAtLeastAsTall) {
     EXPECT_EQ(sb.scroll(), 294);
     tree.layout();
     EXPECT_EQ(content.position(), Vec2(0, -294));
+}
+
+// A list that scrolls shows it: a thin thumb at the right edge, over the rows, as long
+// as the share of the content in view and as far down as the view; none when all of
+// it fits.
+TEST(ScrollLayout, ThumbShowsThatAndWhereTheContentScrolls) {
+    test_support::Headless h(Vec2{200, 100});
+    auto& sb = h.tree.root().add_child<ScrollBox>();
+    sb.set_size({200, 100});
+    auto& rows = sb.add_child<ColorRect>(Color{0, 0, 1, 1});
+    rows.set_custom_minimum_size({0, 400});
+    h.frame();
+    const Rect2 top = sb.thumb_rect();
+    EXPECT_EQ(top, Rect2(200 - ScrollBox::THUMB_INSET - ScrollBox::THUMB_WIDTH, 0, ScrollBox::THUMB_WIDTH, 25));
+    const int x = static_cast<int>(top.pos.x + 1);
+    const Color thumb = test_support::over(Color{0, 0, 1, 1}, sb.thumb_color);
+    EXPECT_TRUE(test_support::near(h.pixel(x, 10), thumb)) << "drawn over the rows";
+    EXPECT_TRUE(test_support::near(h.pixel(x, 60), Color{0, 0, 1, 1}));
+
+    sb.set_scroll(sb.max_scroll());
+    h.frame();
+    EXPECT_EQ(sb.thumb_rect().pos.y, 75) << "at the bottom with the view";
+    EXPECT_TRUE(test_support::near(h.pixel(x, 90), thumb));
+    EXPECT_TRUE(test_support::near(h.pixel(x, 10), Color{0, 0, 1, 1}));
+
+    rows.set_custom_minimum_size({0, 5000});
+    h.frame();
+    EXPECT_EQ(sb.thumb_rect().size.y, ScrollBox::THUMB_MIN) << "never thinner than a finger's mark";
+
+    rows.set_custom_minimum_size({0, 100});
+    h.frame();
+    EXPECT_EQ(sb.thumb_rect().size, Vec2(0, 0)) << "nothing to scroll, no thumb";
+    EXPECT_TRUE(test_support::near(h.pixel(x, 10), Color{0, 0, 1, 1}));
 }
 
 }  // namespace

@@ -80,6 +80,23 @@ TEST_F(HelpTest, TheFiveSectionsFitTheirBlock) {
     EXPECT_LE(help->rules_label->text_size().y, 510) << "the rules do not run out of their block";
 }
 
+// Levelling up is the settlement's button, not the shop; the shop hires staff of every
+// role, not one waiter.
+TEST_F(HelpTest, UpgradeAndStaffSectionsSendThePlayerTheRightWay) {
+    const std::string& text = help->rules_label->text();
+    auto section = [&](const char* heading, const char* next) {
+        std::size_t a = text.find(heading), b = text.find(next);
+        EXPECT_TRUE(a != std::string::npos && b != std::string::npos && a < b) << heading;
+        return a == std::string::npos || b == std::string::npos ? std::string() : text.substr(a, b - a);
+    };
+    const std::string upgrade = section("【③ 升级】", "【④");
+    EXPECT_NE(upgrade.find("【升级店铺 ▶】"), std::string::npos) << upgrade;
+    EXPECT_EQ(upgrade.find("通过【店铺】"), std::string::npos) << upgrade;
+    const std::string staff = section("【④ 店铺/员工】", "【⑤");
+    for (const char* role : {"服务员", "帮厨", "收银", "驻唱"}) EXPECT_NE(staff.find(role), std::string::npos) << role;
+    EXPECT_EQ(staff.find("小陈"), std::string::npos) << "one of the staff stands for them all";
+}
+
 TEST(HelpSameness, ThePageLooksTheSameAtEveryLevelAndInEndlessMode) {
     auto render = [](auto&& prepare) {
         ServicesFixture s(ZHUOYU_BUILD_GAME_DIR);

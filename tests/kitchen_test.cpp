@@ -582,6 +582,189 @@ TEST_F(KitchenTest, HeatRefusedOnlyChangesTheStatus) {
     }
 }
 
+// "出锅" counts where the bar stood when the press went down: holding it, however long,
+// and letting go anywhere change nothing. With the 2 s bar, 0.2 s of holding is a tenth
+// of the bar, enough to carry a press inside the window past its upper edge.
+TEST_F(KitchenTest, StopIsJudgedWhereTheBarStoodWhenThePressWentDown) {
+    enum class Let { Over, Away };
+    struct Case {
+        const char* what;
+        int edge;          // -1 lower, +1 upper
+        double offset;     // from that edge
+        double hold;       // seconds between press and release
+        bool touch;
+        Let let;
+        const char* quality;
+    } cases[] = {
+        {"inside the upper edge, held past it", +1, -0.01, 0.2, false, Let::Over, "perfect"},
+        {"exactly the upper edge, held", +1, 0, 0.2, false, Let::Over, "perfect"},
+        {"just past the upper edge, a quick click", +1, 0.002, 0, false, Let::Over, "burnt"},
+        {"just below the lower edge, held into the window", -1, -0.002, 0.2, false, Let::Over, "ok"},
+        {"exactly the lower edge by touch, held", -1, 0, 0.3, true, Let::Over, "perfect"},
+        {"inside, let go off the button", +1, -0.01, 0.2, false, Let::Away, "perfect"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit.cook_to(Step::HEAT);
+        kit.frame();
+        const double at = (c.edge < 0 ? k.heat_zone.first : k.heat_zone.second) + c.offset;
+        k.heat_progress = at;
+        const Vec2 p = test_support::centre(kit.action("stop_button"));
+        const Vec2 away = test_support::centre(kit.w("title"));
+        if (c.touch) kit.h.tree.touch_press(p);
+        else kit.h.tree.press(p);
+        EXPECT_EQ(k.step, Step::PLATE) << "judged at the press";
+        EXPECT_EQ(k.heat_quality, c.quality);
+        EXPECT_FALSE(kit.sizzle().has_value());
+
+        kit.run(c.hold);
+        const Vec2 up = c.let == Let::Over ? p : away;
+        if (c.touch) kit.h.tree.touch_release(up);
+        else kit.h.tree.release(up);
+        kit.frame();
+        EXPECT_EQ(k.heat_quality, c.quality) << "the release changes nothing";
+        EXPECT_EQ(k.heat_progress, at);
+        EXPECT_FLOAT_EQ(kit.w<Bar>("heat_bar").ratio, static_cast<float>(at)) << "the bar shows where it was stopped";
+        EXPECT_EQ(k.step, Step::PLATE);
+        EXPECT_EQ(kit.plated, 0);
+    }
+}
+
+// The line shown at the stop is the dish's whole judgement: a perfect heat with a
+// forgotten or extra ingredient promises no surcharge, and the notes say why in red.
+TEST_F(KitchenTest, StopShowsTheWholeJudgementWithItsNotes) {
+    const char* perfect_line = "火候完美！售价 +20%";
+    const char* spoilt_line = "火候正好，可惜菜没做对，不加价";
+    struct Case {
+        const char* what;
+        Ids chosen;
+        double progress;   // 0: the window's middle
+        const char* line;
+        bool green;
+        const char* notes;
+        const char* quality;
+        const char* second_sound;
+    } cases[] = {
+        {"the recipe", {"rice", "egg"}, 0, perfect_line, true, "", "perfect", "success"},
+        {"with an optional one", {"rice", "egg", "scallion"}, 0, perfect_line, true, "", "perfect", "success"},
+        {"egg forgotten", {"rice"}, 0, spoilt_line, false, "少了：鸡蛋", "ok", "click"},
+        {"beef added", {"rice", "egg", "beef"}, 0, spoilt_line, false, "多了：牛肉", "ok", "click"},
+        {"both faults", {"beef", "rice"}, 0, spoilt_line, false, "少了：鸡蛋\u3000多了：牛肉", "ok", "click"},
+        {"egg forgotten and burnt", {"rice"}, 0.95, "火候过了，有点焦……（可以倒掉重做）", false, "少了：鸡蛋", "burnt", "click"},
+        {"raw but complete", {"rice", "egg"}, 0.1, "有点生，凑合吃吧（可以倒掉重做）", false, "", "ok", "click"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        k.start_order(Kitchen::order("egg_rice"));
+        for (auto& id : c.chosen) k._on_ingredient_pressed(id);
+        k._on_cut_pressed();
+        k._on_heat_pressed();
+        ASSERT_EQ(k.step, Step::HEAT);
+        kit.sounds();
+        k.heat_progress = c.progress > 0 ? c.progress : (k.heat_zone.first + k.heat_zone.second) / 2;
+        k._on_stop_pressed();
+
+        auto& line = kit.w<Label>("quality_line");
+        EXPECT_EQ(line.text(), c.line);
+        EXPECT_EQ(k.last_quality_text, c.line);
+        EXPECT_EQ(line.color(), c.green ? UiKit::C_GREEN : UiKit::C_TEXT_DIM);
+        auto& notes = kit.w<Label>("notes_line");
+        EXPECT_EQ(notes.visible(), *c.notes != '\0');
+        if (*c.notes) {
+            EXPECT_EQ(notes.text(), c.notes);
+            EXPECT_EQ(notes.color(), UiKit::C_RED);
+        }
+        EXPECT_EQ(kit.sounds(), (Sounds{{"wok", 0.0}, {c.second_sound, 0.0}}));
+
+        k._on_plate_pressed();
+        k._on_serve_pressed();
+        ASSERT_FALSE(kit.served.empty());
+        EXPECT_EQ(rec::text(kit.served.back(), "quality"), c.quality) << "the line told the truth";
+        k.abort_order();
+        EXPECT_FALSE(notes.visible());
+    }
+}
+
+// A press that cannot act says why in the status line and changes nothing else; the
+// guard texts of "下锅" are what its disabled button answers.
+TEST_F(KitchenTest, ARefusedPressSaysWhy) {
+    struct Case {
+        const char* what;
+        Step step;
+        const char* dish;
+        Ids chosen;           // in SELECT, before the press
+        const char* button;   // an action, or an ingredient id for the basket
+        const char* status;
+    } cases[] = {
+        {"cut, no order", Step::IDLE, "egg_rice", {}, "cut_button", "还没有订单，等客人点单～"},
+        {"discard, no order", Step::IDLE, "egg_rice", {}, "discard_button", "锅里是空的，没什么可倒～"},
+        {"heat, nothing chosen", Step::SELECT, "tomato_egg", {}, "heat_button", "先点几样食材再下锅～"},
+        {"heat, cuts outstanding", Step::SELECT, "tomato_egg", {"tomato"}, "heat_button", "先点【切菜】把它切好～"},
+        {"cut, nothing chosen", Step::SELECT, "tomato_egg", {}, "cut_button", "先点几样食材再切～"},
+        {"cut, a dish without cuts", Step::SELECT, "noodle_soup", {"noodles"}, "cut_button", "这道菜不用切～"},
+        {"stop before heating", Step::SELECT, "egg_rice", {}, "stop_button", "还没下锅呢～"},
+        {"plate before heating", Step::SELECT, "egg_rice", {}, "plate_button", "先下锅做好，再装盘～"},
+        {"plate while heating", Step::HEAT, "egg_rice", {}, "plate_button", "还在火上，先点【出锅】～"},
+        {"heat while heating", Step::HEAT, "egg_rice", {}, "heat_button", "已经在火上了，盯住火候条～"},
+        {"serve before plating", Step::PLATE, "egg_rice", {}, "serve_button", "先点【装盘】再上菜～"},
+        {"stop once plated", Step::READY, "egg_rice", {}, "stop_button", "已经出锅了～"},
+        {"plate once plated", Step::READY, "egg_rice", {}, "plate_button", "已经装好盘了，点【上菜】～"},
+        {"basket, no order", Step::IDLE, "egg_rice", {}, "rice", "还没有订单，等客人点单～"},
+        {"basket while heating", Step::HEAT, "egg_rice", {}, "soy_sauce", "正在火上，换不了食材～"},
+        {"basket once cooked", Step::PLATE, "egg_rice", {}, "rice", "菜已出锅，要换食材先点【倒掉】～"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit.cook_to(c.step, c.dish);
+        for (auto& id : c.chosen) k._on_ingredient_pressed(id);
+        kit.frame();
+        kit.sounds();
+        const auto before = std::make_tuple(k.step, k.selected, k.cut_count, k.heat_progress, k.heat_quality);
+        const bool action = std::string(c.button).find("_button") != std::string::npos;
+        Button& b = action ? kit.action(c.button) : kit.ingredient(c.button);
+        ASSERT_TRUE(b.disabled());
+        kit.click(b);
+        EXPECT_EQ(kit.status(), c.status);
+        EXPECT_EQ(std::make_tuple(k.step, k.selected, k.cut_count, k.heat_progress, k.heat_quality), before);
+        EXPECT_TRUE(kit.sounds().empty());
+    }
+    // an empty wok has nothing to throw away: the press says so and keeps the cuts' state
+    kit.cook_to(Step::SELECT);
+    kit.sounds();
+    kit.click(kit.action("discard_button"));
+    EXPECT_EQ(kit.status(), "锅里是空的，没什么可倒～");
+    EXPECT_TRUE(kit.sounds().empty());
+    EXPECT_EQ(k.step, Step::SELECT);
+}
+
+// Shut, the basket looks shut: names and pictures fade, and what is in the wok keeps
+// a faded gold edge so the player still sees what went in.
+TEST_F(KitchenTest, ShutBasketLooksShut) {
+    kit.cook_to(Step::HEAT);
+    kit.frame();
+    const Color dim_text = UiKit::BUTTON_TEXT[static_cast<int>(ButtonLook::Disabled)];
+    struct Part {
+        const char* id;
+        bool chosen;
+    };
+    for (Part p : {Part{"egg", true}, Part{"tomato", false}, Part{"rice", true}}) {
+        SCOPED_TRACE(p.id);
+        Button& b = kit.ingredient(p.id);
+        EXPECT_EQ(b.look(), ButtonLook::Disabled);
+        EXPECT_EQ(b.style(ButtonLook::Disabled).border, p.chosen ? Color::hex("#8A7040") : Color::hex("#4A3A2A"));
+        EXPECT_EQ(dynamic_cast<Label*>(b.find_child("name", false))->color(), dim_text);
+        for (const char* part : {"icon", "block"}) {
+            if (auto* c = dynamic_cast<Control*>(b.find_child(part, false))) {
+                EXPECT_FLOAT_EQ(c->opacity(), 0.45f) << part;
+            }
+        }
+    }
+    k._on_discard_pressed();
+    Button& egg = kit.ingredient("egg");
+    EXPECT_EQ(dynamic_cast<Label*>(egg.find_child("name", false))->color(), UiKit::C_TEXT);
+    EXPECT_FLOAT_EQ(dynamic_cast<Control*>(egg.find_child("block", false))->opacity(), 1.0f);
+}
+
 // ---------------------------------------------------------------- discarding and resetting
 
 TEST_F(KitchenTest, DiscardFromAnyCookingStepStartsTheDishOver) {
@@ -595,7 +778,16 @@ TEST_F(KitchenTest, DiscardFromAnyCookingStepStartsTheDishOver) {
         const auto zone = k.heat_zone;
         const double heat_time = k.heat_time;
 
-        k._on_discard_pressed();
+        if (from == Step::READY) {
+            // a finished dish asks first, and a double click does not answer for the player
+            kit.click(kit.action("discard_button"));
+            EXPECT_EQ(k.step, Step::READY);
+            EXPECT_EQ(kit.status(), "再点一次【倒掉】，这盘菜就扔了");
+            EXPECT_TRUE(kit.sounds().empty());
+            kit.h.tree.click(test_support::centre(kit.action("discard_button")), 2);
+            EXPECT_EQ(k.step, Step::READY) << "the second click of a double click";
+        }
+        kit.click(kit.action("discard_button"));
         EXPECT_EQ(k.step, Step::SELECT);
         EXPECT_TRUE(k.selected.empty());
         EXPECT_EQ(k.cut_count, 0);
@@ -605,6 +797,7 @@ TEST_F(KitchenTest, DiscardFromAnyCookingStepStartsTheDishOver) {
         EXPECT_FALSE(kit.w("heat_bar").visible());
         EXPECT_FALSE(kit.w("heat_hint").visible());
         EXPECT_FALSE(kit.w("quality_line").visible());
+        EXPECT_FALSE(kit.w("notes_line").visible());
         EXPECT_EQ(kit.status(), "倒掉了，重做一份。\n① 点食材篮选料");
         EXPECT_FALSE(kit.sizzle().has_value());
         EXPECT_EQ(kit.sounds(), (Sounds{{"error", 0.0}}));
@@ -712,10 +905,10 @@ TEST_F(KitchenTest, TabsComeWithTheSixteenthIngredient) {
         const char* hint;
         std::size_t buttons;
     } cases[] = {
-        {"15 from the unlocked dishes", nullptr, false, {10, 332}, {492, 206}, "食材篮（随等级解锁；手机上可上下滑）", 14},
-        {"an unlocked dish adds nothing", "egg_rice", false, {10, 332}, {492, 206}, "食材篮（随等级解锁；手机上可上下滑）", 14},
+        {"15 from the unlocked dishes", nullptr, false, {10, 332}, {492, 206}, "食材篮（随等级解锁；滚轮或手指上下滑）", 14},
+        {"an unlocked dish adds nothing", "egg_rice", false, {10, 332}, {492, 206}, "食材篮（随等级解锁；滚轮或手指上下滑）", 14},
         {"a locked dish on order adds the 16th", "spicy_fish", true, {10, 358}, {492, 180},
-         "食材篮（按分类筛选；手机上可上下滑）", 15},
+         "食材篮（按分类筛选；滚轮或手指上下滑）", 15},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -851,11 +1044,12 @@ TEST_F(KitchenTest, IngredientButtonsShowChoiceStepAndPicture) {
     Button& egg = kit.ingredient("egg");
     Button& tomato = kit.ingredient("tomato");
     for (const Look& l : {Look{ButtonLook::Hover, "#6E4E39", UiKit::C_GOLD},
-                          Look{ButtonLook::Pressed, "#4A3323", UiKit::C_GOLD_LIGHT},
-                          Look{ButtonLook::Disabled, "#2F241C", Color::hex("#4A3A2A")}}) {
+                          Look{ButtonLook::Pressed, "#4A3323", UiKit::C_GOLD_LIGHT}}) {
         EXPECT_EQ(egg.style(l.look).bg, Color::hex(l.bg));
         EXPECT_EQ(egg.style(l.look).border, l.border);
     }
+    EXPECT_EQ(tomato.style(ButtonLook::Disabled).bg, Color::hex("#2F241C"));
+    EXPECT_EQ(tomato.style(ButtonLook::Disabled).border, Color::hex("#4A3A2A"));
     EXPECT_EQ(egg.style(ButtonLook::Normal).bg, Color::hex("#5C4030"));
     EXPECT_EQ(tomato.style(ButtonLook::Normal).bg, Color::hex("#3B2A1E"));
     EXPECT_EQ(tomato.style(ButtonLook::Normal).border, Color::hex("#5A4530"));
@@ -1042,21 +1236,36 @@ TEST_F(KitchenTest, ActionBarFollowsTheStep) {
         std::array<bool, 6> enabled;
         std::array<float, 6> opacity;
     } cases[] = {
-        {"egg_rice", Step::IDLE, {0, 0, 0, 0, 0, 0}, {0.35f, 1, 0.45f, 0.45f, 0.45f, 0.35f}},
+        {"egg_rice", Step::IDLE, {0, 0, 0, 0, 0, 0}, {0.35f, 0.45f, 0.45f, 0.45f, 0.45f, 0.35f}},
         {"egg_rice", Step::SELECT, {0, 0, 0, 0, 0, 1}, {1, 1, 0.45f, 0.45f, 0.45f, 1}},
-        {"egg_rice", Step::HEAT, {0, 0, 1, 0, 0, 1}, {1, 1, 1, 0.45f, 0.45f, 1}},
-        {"egg_rice", Step::PLATE, {0, 0, 0, 1, 0, 1}, {1, 1, 0.45f, 1, 0.45f, 1}},
-        {"egg_rice", Step::READY, {0, 0, 0, 0, 1, 1}, {1, 1, 0.45f, 0.45f, 1, 1}},
+        {"egg_rice", Step::HEAT, {0, 0, 1, 0, 0, 1}, {1, 0.45f, 1, 0.45f, 0.45f, 1}},
+        {"egg_rice", Step::PLATE, {0, 0, 0, 1, 0, 1}, {1, 0.45f, 0.45f, 1, 0.45f, 1}},
+        {"egg_rice", Step::READY, {0, 0, 0, 0, 1, 1}, {1, 0.45f, 0.45f, 0.45f, 1, 1}},
+        {"tomato_egg", Step::SELECT, {0, 0, 0, 0, 0, 1}, {1, 1, 0.45f, 0.45f, 0.45f, 1}},
         {"noodle_soup", Step::SELECT, {0, 0, 0, 0, 0, 1}, {0.35f, 1, 0.45f, 0.45f, 0.45f, 1}},
-        {"noodle_soup", Step::HEAT, {0, 0, 1, 0, 0, 1}, {0.35f, 1, 1, 0.45f, 0.45f, 1}},
-        {"noodle_soup", Step::READY, {0, 0, 0, 0, 1, 1}, {0.35f, 1, 0.45f, 0.45f, 1, 1}},
+        {"noodle_soup", Step::HEAT, {0, 0, 1, 0, 0, 1}, {0.35f, 0.45f, 1, 0.45f, 0.45f, 1}},
+        {"noodle_soup", Step::READY, {0, 0, 0, 0, 1, 1}, {0.35f, 0.45f, 0.45f, 0.45f, 1, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.dish) + " step " + std::to_string(static_cast<int>(c.step)));
         kit.cook_to(c.step, c.dish);
+        kit.frame();
+        float x = 10;
         for (int i = 0; i < 6; ++i) {
-            EXPECT_EQ(!kit.action(names[i]).disabled(), c.enabled[i]) << names[i];
-            EXPECT_FLOAT_EQ(kit.action(names[i]).opacity(), c.opacity[i]) << names[i];
+            const Button& b = kit.action(names[i]);
+            EXPECT_EQ(!b.disabled(), c.enabled[i]) << names[i];
+            EXPECT_FLOAT_EQ(b.opacity(), c.opacity[i]) << names[i];
+            // one width whatever the text ("切菜 0/2" included), so the row never shifts
+            EXPECT_EQ(b.size(), KitchenPanel::ACTION_SIZE) << names[i] << " " << b.text();
+            EXPECT_FLOAT_EQ(b.to_global({0, 0}).x, x) << names[i];
+            // and the text fits that width rather than being cut
+            auto& unclipped = k.add_child<Button>(b.text());
+            unclipped.set_font_size(b.font_size());
+            unclipped.set_style(ButtonLook::Normal, b.style(ButtonLook::Normal));
+            EXPECT_LE(unclipped.content_minimum_size().x, KitchenPanel::ACTION_SIZE.x) << b.text();
+            unclipped.queue_free();
+
+            x += KitchenPanel::ACTION_SIZE.x + 4;
         }
     }
     // a dish without cuts never opens the cut button, whatever is chosen
@@ -1105,7 +1314,7 @@ TEST(KitchenShots, IdleSelectHeatingAndReady) {
     const int y = 252 + 10;
     const int in_zone = 154 + static_cast<int>(340 * (k.heat_zone.first + 0.02));
     const int past = 154 + static_cast<int>(340 * ((k.heat_zone.second + 1) / 2));
-    EXPECT_TRUE(near(kit.h.screen.pixel(in_zone, y), test_support::over(UiKit::C_ORANGE, bar.zone_color), 3.0f / 255));
+    EXPECT_TRUE(near(kit.h.screen.pixel(in_zone, y), test_support::over(bar.hot_fill_color, bar.zone_color), 3.0f / 255));
     EXPECT_TRUE(near(kit.h.screen.pixel(past, y), UiKit::C_BG));
     k.paused = false;
 
@@ -1113,6 +1322,66 @@ TEST(KitchenShots, IdleSelectHeatingAndReady) {
     k._on_plate_pressed();
     snap("kitchen_ready");
     EXPECT_EQ(k.step, Step::READY);
+}
+
+// The heat bar at every stove level of the shipped data, on the narrowest window that
+// level 10 cooks: pictures for people, and the marks, the green and the hot fill
+// checked in them, while heating and after the stop.
+TEST(KitchenShots, HeatBarAtEveryStoveLevel) {
+    Kitchen kit(shipped_game_dir());
+    KitchenPanel& k = *kit.k;
+    kit.fx.state.level = 10;
+    kit.fx.state.unlocked = kit.fx.state._unlocked_for_level(10);
+    std::string narrowest;
+    double width = 2;
+    for (const std::string& id : kit.fx.state.unlocked) {
+        const Record& zone = rec::list(kit.fx.data.dish(id), "heat_zone");
+        if (zone.size() < 2) continue;
+        double w = rec::value_real(zone[1], 0) - rec::value_real(zone[0], 0);
+        if (w < width) width = w, narrowest = id;
+    }
+    ASSERT_FALSE(narrowest.empty());
+    const fs::path shots = test_support::shots_dir();
+    const rec::Whole levels = static_cast<rec::Whole>(rec::list(kit.fx.data.equipment("stove"), "levels").size());
+    ASSERT_GE(levels, 2);
+    const int y = 252 + 10;
+    for (rec::Whole lv = 1; lv <= levels; ++lv) {
+        SCOPED_TRACE("stove " + std::to_string(lv));
+        kit.fx.state.equipment["stove"] = lv;
+        k.start_order(Kitchen::order(narrowest));
+        for (auto& id : kit.required(narrowest)) k._on_ingredient_pressed(id);
+        while (k.cut_count < k.cut_needed) k._on_cut_pressed();
+        k._on_heat_pressed();
+        ASSERT_EQ(k.step, Step::HEAT);
+        const double lo = k.heat_zone.first, hi = k.heat_zone.second, mid = (lo + hi) / 2;
+        // the middle pixel of each 2 px mark, however the edges round
+        const int x0 = 154 + static_cast<int>(340 * lo + 1), x1 = 154 + static_cast<int>(340 * hi - 1);
+        const Bar& bar = kit.w<Bar>("heat_bar");
+        auto check = [&](const char* when, bool hot) {
+            SCOPED_TRACE(when);
+            for (int x : {x0, x1}) EXPECT_TRUE(near(kit.h.pixel(x, y), Bar::MARK_COLOR, 3.0f / 255)) << "mark at " << x;
+            const Color fill = kit.h.pixel(154 + 10, y);
+            EXPECT_TRUE(near(fill, hot ? bar.hot_fill_color : bar.fill_color, 3.0f / 255));
+        };
+        k.heat_progress = lo * 0.5;
+        k.process(0);
+        kit.frame(0);
+        check("cold", false);
+        // the window's empty part is plainly green
+        Color g = kit.h.pixel((x0 + x1) / 2, y);
+        EXPECT_GT(g.g, g.r + 0.2f);
+        EXPECT_GT(g.g, g.b + 0.2f);
+        k.heat_progress = mid;
+        k.process(0);
+        kit.frame(0);
+        check("inside", true);
+        EXPECT_EQ(kit.h.screen.save_png(shots / ("kitchen_bar_stove_" + std::to_string(lv) + ".png")), 0);
+        k._on_stop_pressed();
+        kit.frame(0);
+        check("stopped inside", true);
+        EXPECT_EQ(k.heat_quality, "perfect");
+        k.abort_order();
+    }
 }
 
 }  // namespace

@@ -230,7 +230,12 @@ TEST(MainDayPlated, TheWaiterServesOnlyIfPlayAndTheDishAreStillThere) {
     const Row rows[] = {
         {"nothing", [](Rig&) {}, true},
         {"the pause opened", [](Rig& r) { r.m()._open_pause(); }, false},
-        {"the dish thrown away", [](Rig& r) { r.m().kitchen()._on_discard_pressed(); }, false},
+        {"the dish thrown away",   // a plated dish goes on the second press
+         [](Rig& r) {
+             r.m().kitchen()._on_discard_pressed();
+             r.m().kitchen()._on_discard_pressed();
+         },
+         false},
         {"served by hand", [](Rig& r) { r.m().kitchen()._on_serve_pressed(); }, false},
     };
     for (const Row& row : rows) {

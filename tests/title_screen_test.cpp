@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/label.h"
 #include "screens/title_screen.h"
 #include "support/headless.h"
 #include "support/nodes.h"
@@ -176,6 +177,15 @@ TEST_F(TitleTest, TheColumnIsCentredAndEverythingStaysOnScreen) {
     EXPECT_GT(tips->to_global({0, 0}).y, last_bottom);
     EXPECT_LT(tips->to_global(tips->size()).y, 720 - 36);
     EXPECT_GT(screen.new_game_btn->to_global({0, 0}).y, 0);
+}
+
+// The tips state the tip rule as help and pause do (a right reply is worth ×1.8), never
+// a doubling.
+TEST_F(TitleTest, TheTipsStateTheTipRuleOfTheGame) {
+    TitleScreen& t = show(false, Record::object());
+    const std::string tips = test_support::find_child_as<Label>(t, "tips").text();
+    EXPECT_NE(tips.find("小费 ×1.8"), std::string::npos) << tips;
+    EXPECT_EQ(tips.find("翻倍"), std::string::npos) << tips;
 }
 
 TEST_F(TitleTest, Shots) {

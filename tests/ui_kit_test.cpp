@@ -183,9 +183,44 @@ TEST_F(KitTest, A340PixelBarHighlightsExactlyPixels153To254ForTheZone) {
     BarShot s(1.0f, {0.45f, 0.75f});
     Color zone = over(UiKit::C_ORANGE, Bar().zone_color);
     for (int x = 3; x < 337; ++x) {
+        bool mark = x == 153 || x == 154 || x == 253 || x == 254;
         bool in = x >= 153 && x < 255;
-        EXPECT_TRUE(near(s.at(x), in ? zone : UiKit::C_ORANGE)) << "x " << x;
+        Color want = mark ? Bar::MARK_COLOR : in ? zone : UiKit::C_ORANGE;
+        EXPECT_TRUE(near(s.at(x), want)) << "x " << x;
     }
+}
+
+// The window reads without telling green from olive: on the empty bar it is plainly
+// green, its edges are bright marks over the fill too, and the fill changes look (a
+// brighter colour with a white end) exactly while its end is inside the window.
+TEST_F(KitTest, HeatWindowReadsOnTheEmptyBarAndUnderTheFill) {
+    struct Case {
+        float ratio;
+        bool hot;
+    };
+    for (Case c : {Case{0.3f, false}, Case{0.45f, true}, Case{0.6f, true}, Case{0.75f, true}, Case{0.9f, false}}) {
+        BarShot s(c.ratio, {0.45f, 0.75f});
+        EXPECT_EQ(s.bar->fill_in_zone(), c.hot) << c.ratio;
+        const Color fill = c.hot ? s.bar->hot_fill_color : UiKit::C_ORANGE;
+        EXPECT_TRUE(near(s.at(20), fill)) << c.ratio << ": the fill left of the window";
+        for (int x : {153, 154, 253, 254}) EXPECT_TRUE(near(s.at(x), Bar::MARK_COLOR)) << c.ratio << " mark at " << x;
+        const int end = static_cast<int>(340 * c.ratio);
+        if (c.hot && end > 160) {
+            EXPECT_TRUE(near(s.at(end - 1), Bar::EDGE_COLOR)) << c.ratio << ": the fill's white end";
+            EXPECT_TRUE(near(s.at(end - 4), over(fill, s.bar->zone_color))) << c.ratio;
+        }
+        if (c.ratio < 0.45f) {
+            // the empty part of the window: green well ahead of red and blue
+            Color g = s.at(200);
+            EXPECT_GT(g.g, g.r + 0.2f) << c.ratio;
+            EXPECT_GT(g.g, g.b + 0.2f) << c.ratio;
+            EXPECT_GT(g.g, 0.4f) << c.ratio;
+        }
+    }
+    // a bar without a window (patience) never turns hot
+    BarShot plain(0.6f, {-1, -1});
+    EXPECT_FALSE(plain.bar->fill_in_zone());
+    EXPECT_TRUE(near(plain.at(150), UiKit::C_ORANGE));
 }
 
 TEST_F(KitTest, RatioIsLimitedToFullAndEmpty) {

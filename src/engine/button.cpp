@@ -43,9 +43,14 @@ bool Button::gui_input(const PointerEvent& ev) {
     bool over = Rect2({0, 0}, size()).contains(ev.position);
     switch (ev.kind) {
     case PointerKind::Press:
-        if (disabled_ || (ignores_double_click_ && ev.clicks > 1)) return true;
+        if (ignores_double_click_ && ev.clicks > 1) return true;
+        if (disabled_) {
+            press_refused.emit();   // may free this button: nothing after it
+            return true;
+        }
         down_ = true;
         inside_ = over;
+        pressed_down.emit();   // may disable or free this button: nothing after it
         return true;
     case PointerKind::Move:
         if (down_) inside_ = over;

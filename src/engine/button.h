@@ -1,6 +1,7 @@
 // A text button with separate frames and text colours for its four looks. It never
 // takes keyboard focus; `pressed` is raised when a press that began on it is released
-// over it.
+// over it, `pressed_down` the moment that press begins (for a press whose time counts,
+// like taking a dish off the heat).
 #pragma once
 
 #include <array>
@@ -29,6 +30,8 @@ enum class ButtonLook { Normal, Hover, Pressed, Disabled };
 // |   when it takes one press per double   |          |                     |           |
 // |   click (a confirmation)               |          |                     |           |
 // | anything                               | yes      | Disabled            | no        |
+// `pressed_down` is raised once by each press that the table lets go Pressed;
+// `press_refused` by a press on it while it is disabled, so its owner can say why.
 ButtonLook button_look(bool disabled, bool held, bool inside, bool hovered);
 
 class Button : public Control {
@@ -58,6 +61,8 @@ public:
     ButtonLook look() const;
 
     Signal<> pressed;
+    Signal<> pressed_down;
+    Signal<> press_refused;
 
     Vec2 content_minimum_size() const override;
     void draw(Canvas& canvas) override;

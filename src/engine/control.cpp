@@ -102,6 +102,7 @@ Vec2 Control::to_global(Vec2 local) const {
 }
 
 void Control::draw(Canvas&) {}
+void Control::draw_over(Canvas&) {}
 
 bool Control::gui_input(const PointerEvent&) { return false; }
 

@@ -114,6 +114,8 @@ public:
     // ---- hooks ----
     // Own coordinates; the canvas has this control's transform and opacity set.
     virtual void draw(Canvas& canvas);
+    // Drawn after the children, inside this control's clip (a scroll thumb over the rows).
+    virtual void draw_over(Canvas& canvas);
     // A pointer event aimed at this control (own coordinates); answer true when handled.
     virtual bool gui_input(const PointerEvent& ev);
     // What the content needs, before the custom minimum.

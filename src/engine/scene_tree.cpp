@@ -262,6 +262,7 @@ void SceneTree::_draw_node(Node& n, Canvas& canvas) {
         return false;
     });
     if (c) {
+        c->draw_over(canvas);
         if (c->clip_children()) canvas.pop_clip();
         canvas.pop_modulate();
         canvas.pop_transform();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/canvas.h"
+
 ScrollBox::ScrollBox() { set_clip_children(true); }
 
 float ScrollBox::_content_height() const {
@@ -16,6 +18,19 @@ float ScrollBox::_content_height() const {
 float ScrollBox::max_scroll() const { return std::max(0.0f, _content_height() - size().y); }
 
 void ScrollBox::set_scroll(float y) { scroll_ = std::clamp(y, 0.0f, max_scroll()); }
+
+Rect2 ScrollBox::thumb_rect() const {
+    const float h = size().y, content = _content_height(), range = max_scroll();
+    if (range <= 0 || h <= 0) return {};
+    const float thumb = std::min(h, std::max(THUMB_MIN, h * h / content));
+    const float y = (h - thumb) * std::clamp(scroll_ / range, 0.0f, 1.0f);
+    return {size().x - THUMB_INSET - THUMB_WIDTH, y, THUMB_WIDTH, thumb};
+}
+
+void ScrollBox::draw_over(Canvas& canvas) {
+    Rect2 r = thumb_rect();
+    if (r.size.x > 0 && r.size.y > 0) canvas.fill_rect(r, thumb_color);
+}
 
 Vec2 ScrollBox::content_minimum_size() const {
     float w = 0;

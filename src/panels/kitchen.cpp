@@ -47,8 +47,10 @@ void KitchenPanel::start_order(const Record& new_order) {
     heat_quality.clear();
     last_quality_text.clear();
     step = Step::SELECT;
+    discard_armed_ = false;
 
     quality_line_->hide();
+    notes_line_->hide();
     heat_bar_->set_zone(static_cast<float>(heat_zone.first), static_cast<float>(heat_zone.second));
     heat_bar_->set_ratio(0);
     heat_bar_->hide();
@@ -76,6 +78,7 @@ void KitchenPanel::_reset() {
     cut_count = 0;
     heat_progress = 0.0;
     method = "炒";
+    discard_armed_ = false;
 
     _clear_order_card();
     patience_label_->hide();
@@ -121,6 +124,7 @@ void KitchenPanel::_on_heat_pressed() {
     step = Step::HEAT;
     heat_progress = 0.0;
     quality_line_->hide();
+    notes_line_->hide();
     heat_bar_->set_ratio(0);
     heat_bar_->show();
     heat_hint_->show();
@@ -138,6 +142,7 @@ void KitchenPanel::_on_stop_pressed() {
 void KitchenPanel::_on_plate_pressed() {
     if (step != Step::PLATE) return;
     step = Step::READY;
+    discard_armed_ = false;
     _set_status("⑥ 点【上菜】端给顾客");
     services_.audio.play("plate", -1.0);
     _update_action_bar();
@@ -155,6 +160,17 @@ void KitchenPanel::_on_serve_pressed() {
 
 void KitchenPanel::_on_discard_pressed() {
     if (step == Step::IDLE || !_has_dish()) return;
+    if (step == Step::SELECT && selected.empty() && cut_count == 0) {
+        _set_status("锅里是空的，没什么可倒～");
+        return;
+    }
+    // a finished dish is worth a second thought
+    if (step == Step::READY && !discard_armed_) {
+        discard_armed_ = true;
+        _set_status("再点一次【倒掉】，这盘菜就扔了");
+        return;
+    }
+    discard_armed_ = false;
     services_.audio.stop_loop("sizzle");
     selected.clear();
     cut_count = services_.state.prepared_cuts(dish);
@@ -186,26 +202,32 @@ void KitchenPanel::_stop_heat() {
     services_.audio.stop_loop("sizzle");
     double r = std::clamp(heat_progress, 0.0, 1.2);
     // both edges of the window count as inside
-    if (r >= heat_zone.first && r <= heat_zone.second) {
-        heat_quality = "perfect";
-        last_quality_text = "火候完美！售价 +20%";
-    } else if (r > heat_zone.second) {
-        heat_quality = "burnt";
-        last_quality_text = "火候过了，有点焦……（可以倒掉重做）";
-    } else {
-        heat_quality = "ok";
-        last_quality_text = "有点生，凑合吃吧（可以倒掉重做）";
-    }
+    if (r >= heat_zone.first && r <= heat_zone.second) heat_quality = "perfect";
+    else if (r > heat_zone.second) heat_quality = "burnt";
+    else heat_quality = "ok";
+
+    // The basket is shut from here on, so the dish can be judged whole now: the heat
+    // line promises no more than the ingredients and cuts leave.
+    Record judged = evaluate_quality(services_.data, selected, dish, heat_quality, cut_count >= cut_needed);
+    const bool perfect = rec::text(judged, "quality") == "perfect";
+    if (perfect) last_quality_text = "火候完美！售价 +20%";
+    else if (heat_quality == "perfect") last_quality_text = "火候正好，可惜菜没做对，不加价";
+    else if (heat_quality == "burnt") last_quality_text = "火候过了，有点焦……（可以倒掉重做）";
+    else last_quality_text = "有点生，凑合吃吧（可以倒掉重做）";
+    std::string notes = kitchen_text::joined(rec::text_list(rec::list(judged, "notes")), "\u3000");
+
     step = Step::PLATE;
     heat_bar_->set_ratio(static_cast<float>(r));
     heat_bar_->show();
     heat_hint_->hide();
     _set_status("⑤ 点【装盘】");
     quality_line_->set_text(last_quality_text);
-    quality_line_->set_color(heat_quality == "perfect" ? UiKit::C_GREEN : UiKit::C_TEXT_DIM);
+    quality_line_->set_color(perfect ? UiKit::C_GREEN : UiKit::C_TEXT_DIM);
     quality_line_->show();
+    notes_line_->set_text(notes);
+    notes_line_->set_visible(!notes.empty());
     services_.audio.play("wok", 0.0);
-    services_.audio.play(heat_quality == "perfect" ? "success" : "click");
+    services_.audio.play(perfect ? "success" : "click");
     _update_action_bar();
     _refresh_ingredient_buttons();
 }
@@ -231,6 +253,7 @@ void KitchenPanel::_hide_heat_display() {
     heat_bar_->hide();
     heat_hint_->hide();
     quality_line_->hide();
+    notes_line_->hide();
 }
 
 bool KitchenPanel::_is_selected(std::string_view id) const {

@@ -42,6 +42,8 @@ public:
     static constexpr std::size_t TABS_ABOVE = 15;
     // Past this the dish is burnt whatever the window, so the stove stops by itself.
     static constexpr double AUTO_STOP = 1.18;
+    // Every action button, whatever its text: six of them and five gaps of 4 fill the row.
+    static constexpr Vec2 ACTION_SIZE{78, 44};
 
     explicit KitchenPanel(Services& services);
     ~KitchenPanel() override;
@@ -88,6 +90,8 @@ public:
     void _on_ingredient_pressed(const std::string& ing_id);
     void _on_cut_pressed();
     void _on_heat_pressed();
+    // Judges the heat as it stands at the call. The button calls it the moment it goes
+    // down (and so may a key), so however long the press is held costs nothing.
     void _on_stop_pressed();
     void _on_plate_pressed();
     void _on_serve_pressed();
@@ -132,6 +136,8 @@ private:
     void _refresh_ingredient_buttons();
 
     void _update_action_bar();
+    void _explain_refusal(const Button* which);
+    void _explain_closed_basket();
 
     bool _is_selected(std::string_view id) const;
     bool _cuts_outstanding() const { return cut_count < cut_needed; }
@@ -144,6 +150,7 @@ private:
     Label* heat_hint_ = nullptr;
     Bar* heat_bar_ = nullptr;
     Label* quality_line_ = nullptr;
+    Label* notes_line_ = nullptr;      // what the ingredients and cuts cost, shown once judged
     Control* station_ = nullptr;
     TextureRect* chef_ = nullptr;
 
@@ -166,4 +173,7 @@ private:
     Button* plate_button_ = nullptr;
     Button* serve_button_ = nullptr;
     Button* discard_button_ = nullptr;
+
+    // A plated dish is thrown away only on a second press of "倒掉".
+    bool discard_armed_ = false;
 };

@@ -50,10 +50,10 @@ void KitchenPanel::refresh_ingredient_pool() {
     tab_row_->set_visible(tabs);
     if (tabs) {
         UiKit::place(*basket_, {10, 358}, {492, 180});
-        basket_hint_->set_text("食材篮（按分类筛选；手机上可上下滑）");
+        basket_hint_->set_text("食材篮（按分类筛选；滚轮或手指上下滑）");
     } else {
         UiKit::place(*basket_, {10, 332}, {492, 206});
-        basket_hint_->set_text("食材篮（随等级解锁；手机上可上下滑）");
+        basket_hint_->set_text("食材篮（随等级解锁；滚轮或手指上下滑）");
         active_category = "全部";
     }
     basket_->set_scroll(0);
@@ -128,6 +128,7 @@ void KitchenPanel::_add_ingredient_button(const Record& ing) {
     UiKit::place(name, {0, 42}, {92, 18});
 
     b.pressed.connect([this, id] { _on_ingredient_pressed(id); });
+    b.press_refused.connect([this] { _explain_closed_basket(); });
     ingredient_buttons[id] = &b;
 }
 
@@ -138,7 +139,13 @@ void KitchenPanel::_refresh_ingredient_buttons() {
         b->set_disabled(!open);
         b->set_style(ButtonLook::Normal, chosen ? ingredient_frame("#5C4030", UiKit::C_GOLD)
                                                 : ingredient_frame("#3B2A1E", Color::hex("#5A4530")));
+        // shut, what is in the wok keeps a faded gold edge and the rest fades out
+        b->set_style(ButtonLook::Disabled, chosen ? ingredient_frame("#3A2C20", Color::hex("#8A7040"))
+                                                  : ingredient_frame("#2F241C", Color::hex("#4A3A2A")));
+        const Color name_color = chosen ? UiKit::C_GOLD_LIGHT : UiKit::C_TEXT;
         if (auto* name = dynamic_cast<Label*>(b->find_child("name", false)))
-            name->set_color(chosen ? UiKit::C_GOLD_LIGHT : UiKit::C_TEXT);
+            name->set_color(open ? name_color : UiKit::BUTTON_TEXT[static_cast<int>(ButtonLook::Disabled)]);
+        for (const char* part : {"icon", "block"})
+            if (auto* c = dynamic_cast<Control*>(b->find_child(part, false))) c->set_opacity(open ? 1.0f : 0.45f);
     }
 }

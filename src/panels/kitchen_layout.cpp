@@ -81,9 +81,13 @@ void KitchenPanel::_build() {
     heat_bar_->set_zone(0.45f, 0.75f);
     quality_line_ = &put(*this, UiKit::rich("", 18, UiKit::C_TEXT_DIM), "quality_line", {154, 276}, {340, 36});
     quality_line_->hide();
+    // above the bar, where the heat hint stood while heating
+    notes_line_ = &put(*this, UiKit::label("", 16, UiKit::C_RED), "notes_line", {154, 230}, {340, 22});
+    notes_line_->set_clip_text(true);
+    notes_line_->hide();
 
     // ---- basket ----
-    basket_hint_ = &put(*this, UiKit::label("食材篮（随等级解锁；手机上可上下滑）", 14, UiKit::C_TEXT_DIM), "basket_hint",
+    basket_hint_ = &put(*this, UiKit::label("食材篮（随等级解锁；滚轮或手指上下滑）", 14, UiKit::C_TEXT_DIM), "basket_hint",
                         {12, 306}, {488, 20});
     auto& tabs = put(*this, std::make_unique<HBox>(), "tab_row", {10, 326}, {492, 26});
     tabs.set_separation(4);
@@ -109,9 +113,18 @@ void KitchenPanel::_build() {
     auto& bar = put(*this, std::make_unique<HBox>(), "action_bar", {10, 552}, {492, 44});
     bar.set_separation(4);
     bar.set_mouse_filter(MouseFilter::Ignore);
-    auto action = [&bar](const char* text, const char* name) {
-        auto& b = bar.add_child(UiKit::button(text, 17, {76, 44}));
+    // one fixed width, so "切菜 0/2" does not push its neighbours along the row
+    auto action = [this, &bar](const char* text, const char* name) {
+        auto& b = bar.add_child(UiKit::button(text, 17, ACTION_SIZE));
         b.set_name(name);
+        b.set_clip_text(true);
+        // narrow side margins, so the widest text ("切菜 6/6") fits the width
+        for (ButtonLook look : {ButtonLook::Normal, ButtonLook::Hover, ButtonLook::Pressed, ButtonLook::Disabled}) {
+            StyleBox st = b.style(look);
+            st.set_margins(4, 8, 4, 8);
+            b.set_style(look, st);
+        }
+        b.press_refused.connect([this, which = &b] { _explain_refusal(which); });
         return &b;
     };
     cut_button_ = action("切菜", "cut_button");
@@ -122,10 +135,13 @@ void KitchenPanel::_build() {
     discard_button_ = action("倒掉", "discard_button");
     cut_button_->pressed.connect([this] { _on_cut_pressed(); });
     heat_button_->pressed.connect([this] { _on_heat_pressed(); });
-    stop_button_->pressed.connect([this] { _on_stop_pressed(); });
+    // the heat is judged where the bar stood when the press began, not at the release
+    stop_button_->pressed_down.connect([this] { _on_stop_pressed(); });
     plate_button_->pressed.connect([this] { _on_plate_pressed(); });
     serve_button_->pressed.connect([this] { _on_serve_pressed(); });
     discard_button_->pressed.connect([this] { _on_discard_pressed(); });
+    // a double click must not throw a plated dish away by itself
+    discard_button_->set_ignores_double_click(true);
 }
 
 // ---------------------------------------------------------------- order card

@@ -37,7 +37,7 @@ void SettlementScreen::enter_tree() {
 
 std::string SettlementScreen::_fmt(rec::Whole value, rec::Whole need) {
     if (need <= 0) return text_format("%d", {value});
-    if (value >= need) return text_format("%d/%d(达标)", {value, need});
+    if (value >= need) return text_format("%d/%d（达标）", {value, need});
     return text_format("%d/%d", {value, need});
 }
 
@@ -170,7 +170,7 @@ void SettlementScreen::_build() {
     upgrade.set_disabled(endless || !rec::flag(report, "can_upgrade", false));
     _button(buttons, "店铺", 20, {110, 52}, "click", shop_pressed).set_name("shop");
     _button(buttons, "继续下一天 ▶", 20, {180, 52}, "click", next_day_pressed).set_name("next_day");
-    _button(buttons, "回标题", 17, {95, 48}, "click", back_to_title_pressed).set_name("back_to_title");
+    _button(buttons, "回标题", 20, {110, 52}, "click", back_to_title_pressed).set_name("back_to_title");
 
     set_opacity(0);
     create_tween().opacity(*this, 1.0f, 0.25);

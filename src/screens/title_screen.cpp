@@ -15,7 +15,7 @@
 namespace {
 
 constexpr const char* TIPS =
-    "① 顾客会用“不灼语文学”的方式点单：从三个回答里挑出最“灼语”的那一句，小费翻倍！\n"
+    "① 顾客会用“不灼语文学”的方式点单：从三个回答里挑出最“灼语”的那一句，小费 ×1.8！\n"
     "② 做菜：选食材 → 切菜 → 下锅 → 在绿区出锅 → 装盘 → 上菜；做砸了可以点【倒掉】重做。\n"
     "③ 打烊后去【店铺】招聘员工、升级灶台；每天开门前，对手“满嘴香”都会甩出一张事件卡。\n"
     "④ 升到 10 级并看完结局后，开启无尽模式，冲击最高纪录。";
@@ -89,6 +89,7 @@ void TitleScreen::_build() {
     col.add_child(UiKit::spacer({0, 26}));
 
     auto& tips = col.add_child(UiKit::rich(TIPS, 17, UiKit::C_TEXT_DIM));
+    tips.set_name("tips");
     tips.set_h_align(TextAlign::Center);
     tips.set_custom_minimum_size({900, 0});
 
