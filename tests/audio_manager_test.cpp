@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "game/data_manager.h"
@@ -512,6 +513,63 @@ TEST(GeneratedSounds, SynthesiserWritesTheSameBytesEveryRun) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const Generated& g : generated_files())
         EXPECT_TRUE(read_file(again / g.file) == read_file(GENERATED / g.file)) << g.file << " differs";
+}
+
+// The effects that the game plays at one moment, summed as the mixer sums its channels
+// (each sample scaled by its channel volume out of 128, added, then clipped), peak at
+// or below -1 dBFS: a payment (the dish served, the till and the coin), a level-up
+// pressed on the settlement, the heat stopped (wok with success or click), a wrong reply.
+TEST(AudioManagerMix, EffectsPlayedTogetherKeepTheirHeadroom) {
+    struct Voice {
+        const char* sfx;
+        double db;   // the level its caller plays it at
+    };
+    struct Group {
+        const char* when;
+        std::vector<Voice> voices;
+    } groups[] = {
+        {"payment", {{"serve", -2.0}, {"cash", 0.0}, {"coin", 0.0}}},
+        {"level-up", {{"success", 0.0}, {"levelup", 0.0}}},
+        {"perfect stop", {{"wok", 0.0}, {"success", 0.0}}},
+        {"other stop", {{"wok", 0.0}, {"click", 0.0}}},
+        {"wrong reply", {{"error", 0.0}, {"customer_angry", 0.0}}},
+    };
+    if (!generated_present()) GTEST_SKIP() << "the build has not synthesised the sounds";
+    auto samples = [&](const char* sfx) {
+        SDL_AudioSpec spec;
+        Uint8* buf = nullptr;
+        Uint32 len = 0;
+        const std::string file = (GENERATED / ("sfx_" + std::string(sfx) + ".wav")).string();
+        std::vector<int> out;
+        if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) {
+            ADD_FAILURE() << file << " does not load";
+            return out;
+        }
+        EXPECT_EQ(spec.format, AUDIO_S16LSB) << sfx;
+        EXPECT_EQ(spec.channels, 1) << sfx;
+        for (Uint32 i = 0; i + 1 < len; i += 2) out.push_back(static_cast<Sint16>(buf[i] | (buf[i + 1] << 8)));
+        SDL_FreeWAV(buf);
+        return out;
+    };
+    const double limit = 32767.0 * std::pow(10.0, -1.0 / 20.0);
+    for (const Group& g : groups) {
+        SCOPED_TRACE(g.when);
+        std::vector<std::pair<std::vector<int>, int>> voices;
+        std::size_t n = 0;
+        for (const Voice& v : g.voices) {
+            voices.emplace_back(samples(v.sfx), mixer_volume(v.db));
+            n = std::max(n, voices.back().first.size());
+        }
+        int peak = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            int sum = 0;
+            for (auto& [s, vol] : voices)
+                if (i < s.size()) sum += s[i] * vol / 128;
+            peak = std::max(peak, std::abs(sum));
+        }
+        EXPECT_GT(peak, 0) << "the group makes a sound";
+        EXPECT_LE(peak, limit) << "peaks at " << 20 * std::log10(peak / 32767.0) << " dBFS";
+    }
 }
 
 }  // namespace

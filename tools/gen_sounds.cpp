@@ -173,6 +173,13 @@ void normalise(Buffer& b, double peak_db) {
     for (double& v : b) v *= g;
 }
 
+// The game plays up to three effects at once (serve, cash and coin on every payment),
+// so each effect sits this much below the peak it was voiced at, and their sum stays
+// under full scale.
+constexpr double EFFECT_HEADROOM_DB = 4.5;
+
+void normalise_effect(Buffer& b, double peak_db) { normalise(b, peak_db - EFFECT_HEADROOM_DB); }
+
 double rms(const Buffer& b) {
     double e = 0.0;
     for (double v : b) e += v * v;
@@ -519,7 +526,7 @@ Buffer sfx_click(Rng& rng) {
     Buffer y = thump(2600.0, 2300.0, 0.003, 0.006, 0.06);
     add_at(y, noise_hit(0.02, 0.0002, 0.002, Biquad::bandpass(4000.0, 2.0), rng), 0.0, 0.4);
     ramp_ends(y, 0.0005, 0.01);
-    normalise(y, -6.0);
+    normalise_effect(y, -6.0);
     return y;
 }
 
@@ -530,7 +537,7 @@ Buffer sfx_coin(Rng&) {
     Buffer y(samples(0.6), 0.0);
     add_at(y, ring(midi_hz(95)), 0.0, 0.8);   // B6
     add_at(y, ring(midi_hz(100)), 0.075, 1.0);  // E7
-    normalise(y, -3.0);
+    normalise_effect(y, -3.0);
     return y;
 }
 
@@ -541,7 +548,7 @@ Buffer sfx_success(Rng& rng) {
     for (int i = 0; i < 4; ++i) add_at(y, pluck(midi_hz(notes[i]), 0.7, st, rng), 0.075 * i, 1.0);
     add_at(y, chime(midi_hz(96), 0.6, 0.4), 0.225, 0.25);
     ramp_ends(y, 0.001, 0.05);
-    normalise(y, -3.0);
+    normalise_effect(y, -3.0);
     return y;
 }
 
@@ -562,7 +569,7 @@ Buffer sfx_error(Rng&) {
     };
     add_at(y, buzz(0.16), 0.0, 1.0);
     add_at(y, buzz(0.2), 0.22, 1.0);
-    normalise(y, -10.0);  // a dense buzz: as loud as the others at a lower peak
+    normalise_effect(y, -8.5);  // a dense buzz: as loud as the others at a lower peak
     return y;
 }
 
@@ -571,7 +578,7 @@ Buffer sfx_knife_chop(Rng& rng) {
     add_at(y, noise_hit(0.06, 0.0003, 0.012, Biquad::bandpass(850.0, 3.0), rng), 0.0, 0.9);
     add_at(y, noise_hit(0.01, 0.0001, 0.0015, Biquad::highpass(5000.0, 0.7), rng), 0.0, 0.25);
     ramp_ends(y, 0.0005, 0.03);
-    normalise(y, -3.0);
+    normalise_effect(y, -3.0);
     return y;
 }
 
@@ -593,7 +600,7 @@ Buffer sfx_wok(Rng& rng) {
     // the ladle against the wok
     add_at(y, bell(310.0, 0.5, {{1.0, 1.0, 0.12}, {2.31, 0.6, 0.08}, {3.9, 0.4, 0.05}, {5.6, 0.2, 0.03}}), 0.0, 0.25);
     ramp_ends(y, 0.001, 0.08);
-    normalise(y, -3.0);
+    normalise_effect(y, -3.0);
     return y;
 }
 
@@ -608,7 +615,7 @@ Buffer sfx_plate(Rng& rng) {
     add_at(y, clink(1.0), 0.0, 1.0);
     add_at(y, clink(1.03), 0.045, 0.45);  // a small bounce
     ramp_ends(y, 0.001, 0.04);
-    normalise(y, -4.0);
+    normalise_effect(y, -4.0);
     return y;
 }
 
@@ -626,7 +633,7 @@ Buffer sfx_serve(Rng& rng) {
     add_at(y, chime(midi_hz(79), 0.5, 0.45), 0.16, 0.6);  // G5
     add_at(y, chime(midi_hz(86), 0.45, 0.45), 0.25, 0.5);  // D6
     ramp_ends(y, 0.002, 0.06);
-    normalise(y, -4.0);
+    normalise_effect(y, -4.0);
     return y;
 }
 
@@ -635,7 +642,7 @@ Buffer sfx_door_bell(Rng&) {
     add_at(y, chime(midi_hz(88), 1.3), 0.0, 1.0);   // E6
     add_at(y, chime(midi_hz(84), 1.3), 0.42, 1.0);  // C6
     ramp_ends(y, 0.001, 0.12);
-    normalise(y, -3.0);
+    normalise_effect(y, -3.0);
     return y;
 }
 
@@ -658,7 +665,7 @@ Buffer sfx_customer_angry(Rng& rng) {
         y[i] = (f1.process(source) + 0.6 * f2.process(source) + 0.25 * f3.process(source)) * env;
     }
     ramp_ends(y, 0.003, 0.03);
-    normalise(y, -4.0);
+    normalise_effect(y, -4.0);
     return y;
 }
 
@@ -674,7 +681,7 @@ Buffer sfx_cash(Rng& rng) {
     add_at(y, ring(midi_hz(96)), 0.1, 0.7);   // C7
     add_at(y, ring(midi_hz(100)), 0.1, 0.55);  // E7
     ramp_ends(y, 0.0005, 0.08);
-    normalise(y, -3.0);
+    normalise_effect(y, -3.0);
     return y;
 }
 
@@ -691,7 +698,7 @@ Buffer sfx_card_flip(Rng& rng) {
     add_at(y, noise_hit(0.04, 0.0003, 0.006, Biquad::lowpass(1800.0, 0.8), rng), 0.13, 1.1);
     add_at(y, thump(1500.0, 1400.0, 0.01, 0.008, 0.04), 0.13, 0.3);
     ramp_ends(y, 0.002, 0.03);
-    normalise(y, -5.0);
+    normalise_effect(y, -5.0);
     return y;
 }
 
@@ -724,7 +731,7 @@ Buffer sfx_levelup(Rng& rng) {
     add_at(y, chime(midi_hz(96), 1.2, 0.8), 0.35, 0.25);
     add_at(y, chime(midi_hz(91), 1.2, 0.8), 0.45, 0.2);
     ramp_ends(y, 0.001, 0.15);
-    normalise(y, -2.0);
+    normalise_effect(y, -2.0);
     return y;
 }
 
@@ -739,7 +746,7 @@ Buffer sfx_closing(Rng& rng) {
     Pluck st{.brightness = 0.75, .decay = 2.2};
     for (int i = 0; i < 4; ++i) add_at(y, pluck(midi_hz(fall[i]), i == 3 ? 1.4 : 0.9, st, rng), 0.3 + 0.25 * i, 0.6);
     ramp_ends(y, 0.001, 0.3);
-    normalise(y, -3.0);
+    normalise_effect(y, -3.0);
     return y;
 }
 
