@@ -544,17 +544,23 @@ TEST(LobbyPayment, FloatsTheAmountsThatApply) {
         std::vector<Floating> shown;
     };
     const Case cases[] = {
+        // the amounts as booked: ten times the payment's, as the coins and the settlement count them
         {"price alone",
          {{"price", 12}, {"tip", 0}, {"perfect", false}, {"combo_hit", false}, {"note_penalty", ""}},
-         {{"+12 金币", {250, 300}, UiKit::C_GOLD, 30}}},
+         {{"+120 金币", {250, 300}, UiKit::C_GOLD, 30}}},
         {"empty record", rec::none(), {{"+0 金币", {250, 300}, UiKit::C_GOLD, 30}}},
         {"everything",
          {{"price", 18}, {"tip", 6}, {"perfect", true}, {"combo_hit", true}, {"note_penalty", "等太久了，小费没了"}},
-         {{"+18 金币", {250, 300}, UiKit::C_GOLD, 30},
-          {"+6 小费", {250, 340}, UiKit::C_GREEN, 26},
+         {{"+180 金币", {250, 300}, UiKit::C_GOLD, 30},
+          {"+60 小费", {250, 340}, UiKit::C_GREEN, 26},
           {"完美出餐！", {210, 382}, UiKit::C_ORANGE, 24},
           {"金句连击 ×1.5", {210, 416}, UiKit::C_ORANGE, 24},
           {"等太久了，小费没了", {210, 450}, UiKit::C_RED, 21}}},
+        {"the kitchen's notes passed on",
+         {{"price", 8}, {"tip", 1}, {"notes", {"少了：鸡蛋", "没切好"}}},
+         {{"+80 金币", {250, 300}, UiKit::C_GOLD, 30},
+          {"+10 小费", {250, 340}, UiKit::C_GREEN, 26},
+          {"少了：鸡蛋\u3000没切好", {210, 484}, UiKit::C_RED, 21}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -948,6 +954,29 @@ TEST(LobbyStaff, WalkShowsItsFramesFacingTheWayItGoes) {
         EXPECT_EQ(done, 1);
         EXPECT_EQ(r.part<TextureRect>("waiter_picture").image(), UiKit::texture(char_art("waitress")));
     }
+}
+
+// Two trips that overlap (a second dish plated while she is still out) both bring her
+// back to her place, and refresh_staff puts her there whatever a walk left behind.
+TEST(LobbyStaff, TheWaiterAlwaysWalksBackToHerPlace) {
+    Room r = waiter_room({});
+    r.fx.state.hired_staff = {"xiaochen"};
+    r.lobby->refresh_staff();
+    auto& waiter = r.part<TextureRect>("waiter_picture");
+    for (double second_after : {0.2, 0.45, 0.6, 0.8}) {
+        SCOPED_TRACE(second_after);
+        int done = 0;
+        r.lobby->waiter_trip([&done] { ++done; });
+        r.h.run(second_after);
+        ASSERT_NE(waiter.position(), LobbyPanel::WAITER_POS) << "she is out when the second dish is plated";
+        r.lobby->waiter_trip([&done] { ++done; });
+        r.h.run(2.0);
+        EXPECT_EQ(done, 2);
+        EXPECT_EQ(waiter.position(), LobbyPanel::WAITER_POS);
+    }
+    waiter.set_position({300, 300});
+    r.lobby->refresh_staff();
+    EXPECT_EQ(waiter.position(), LobbyPanel::WAITER_POS);
 }
 
 TEST(LobbyStaff, TripDiesWithThePanel) {

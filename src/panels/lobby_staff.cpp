@@ -64,6 +64,8 @@ void LobbyPanel::refresh_staff() {
     if (!image) image = _front_picture("auntie");
     waiter_->set_visible(image != nullptr);
     waiter_->set_image(std::move(image));
+    // a trip cut short (the day ended, the shop opened) leaves her wherever she was
+    waiter_->set_position(WAITER_POS);
     waiter_name_->set_text(rec::text(*member, "name", ""));
     waiter_name_->show();
 }
@@ -73,7 +75,9 @@ void LobbyPanel::waiter_trip(std::function<void()> on_done) {
         if (on_done) on_done();
         return;
     }
-    const Vec2 origin = waiter_->position();
+    // Home is her place, not where she stands: a second dish plated while she is still
+    // out must not make the middle of the room her home.
+    const Vec2 origin = WAITER_POS;
     _walk_to(*waiter_, WALKER, origin, WAITER_TARGET, WALK_TIME);
     // The timers belong to the panel: if it goes, the rest of the trip and on_done go too.
     after(TRIP_WAIT, [this, origin, on_done = std::move(on_done)]() mutable {
