@@ -38,6 +38,10 @@ public:
     static constexpr std::size_t DIALOGUE_RECENT_MAX = 18;
     static constexpr rec::Whole MAX_LEVEL = 10;
     static constexpr std::size_t MAX_STAFF = 2;
+    // A payment's coins, revenue and tips are booked ten times over; costs once.
+    static constexpr rec::Whole INCOME_SCALE = 10;
+    // What an amount of a payment adds to the coins, as every text shows it.
+    static rec::Whole booked(rec::Whole payment_amount) { return _mul(payment_amount, INCOME_SCALE); }
 
     // The generator is seeded from std::random_device; tests reseed `rng` themselves.
     explicit GameState(const DataManager& data);

@@ -75,9 +75,9 @@ Record GameState::compute_payment(const Record& dish, const Record& customer, bo
 
 void GameState::apply_payment(const Record& result) {
     // The screen may have edited the record (a lost tip), so every value is read back.
-    coins = _add(coins, _mul(rec::whole(result, "total", 0), 10));
-    day_revenue = _add(day_revenue, _mul(rec::whole(result, "price", 0), 10));
-    day_tips = _add(day_tips, _mul(rec::whole(result, "tip", 0), 10));
+    coins = _add(coins, booked(rec::whole(result, "total", 0)));
+    day_revenue = _add(day_revenue, booked(rec::whole(result, "price", 0)));
+    day_tips = _add(day_tips, booked(rec::whole(result, "tip", 0)));
     day_cost = _add(day_cost, rec::whole(result, "cost", 0));
     rep = _add(rep, rec::whole(result, "rep_gain", 0));
     served_total = _add(served_total, 1);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/data_manager.h"
+#include "game/game_state.h"
 #include "panels/lobby.h"
 #include "ui/audio_manager.h"
 #include "ui/ui_kit.h"
@@ -170,14 +171,22 @@ void LobbyPanel::show_payment(const Record& payment) {
         Color color;
         int size;
     };
-    const rec::Whole tip = rec::whole(payment, "tip", 0);
+    // the amounts as booked, the same figures the status bar and the settlement add up
+    const rec::Whole tip = GameState::booked(rec::whole(payment, "tip", 0));
     const std::string penalty = rec::text(payment, "note_penalty", "");
+    // what the kitchen found wrong with the dish, when the main screen passes it on
+    std::string faults;
+    for (const std::string& note : rec::text_list(rec::list(payment, "notes"))) {
+        if (!faults.empty()) faults += "\u3000";
+        faults += note;
+    }
     const Line lines[] = {
-        {true, plus(rec::whole(payment, "price", 0), "金币"), {0, 0}, UiKit::C_GOLD, 30},
+        {true, plus(GameState::booked(rec::whole(payment, "price", 0)), "金币"), {0, 0}, UiKit::C_GOLD, 30},
         {tip > 0, plus(tip, "小费"), {0, 40}, UiKit::C_GREEN, 26},
         {rec::flag(payment, "perfect", false), "完美出餐！", {-40, 82}, UiKit::C_ORANGE, 24},
         {rec::flag(payment, "combo_hit", false), "金句连击 ×1.5", {-40, 116}, UiKit::C_ORANGE, 24},
         {!penalty.empty(), penalty, {-40, 150}, UiKit::C_RED, 21},
+        {!faults.empty(), faults, {-40, 184}, UiKit::C_RED, 21},
     };
     for (const Line& l : lines)
         if (l.shown) UiKit::float_text(*this, l.text, PAYMENT_ORIGIN + l.offset, l.color, l.size);
