@@ -3,6 +3,8 @@
 // shots of a spoken line with a portrait and of a narrated one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "engine/color_rect.h"
 #include "engine/label.h"
 #include "engine/texture_rect.h"
+#include "game/data_manager.h"
 #include "screens/story_screen.h"
 #include "support/game_folder.h"
 #include "support/headless.h"
@@ -333,6 +336,71 @@ TEST(StoryScreen, FadesInOverAThirdOfASecond) {
     EXPECT_LT(rig.screen->opacity(), 0.7f);
     rig.h.run(0.2);
     EXPECT_FLOAT_EQ(rig.screen->opacity(), 1.0f);
+}
+
+// Relative luminance of a colour as seen (sRGB), for contrast ratios.
+double luminance(Color c) {
+    auto lin = [](float v) { return v <= 0.04045f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// The brightest of the screen's pixels over a widget's rectangle.
+double brightest(Headless& h, const Control& c) {
+    const Vec2 at = c.to_global({0, 0});
+    double most = 0;
+    for (int y = static_cast<int>(at.y); y < static_cast<int>(at.y + c.size().y); y += 2)
+        for (int x = static_cast<int>(at.x); x < static_cast<int>(at.x + c.size().x); x += 2)
+            most = std::max(most, luminance(h.pixel(x, y)));
+    return most;
+}
+
+// In every chapter the text block lies where the shade makes even the brightest pixel
+// of the illustration behind it dark enough for its colours to read at 4.5:1 (the
+// speaker in the dimmer narration colour).
+TEST(StoryScreen, TheTextBlockReadsOverEveryChapter) {
+    ServicesFixture f;
+    int chapters = 0;
+    for (const auto& [id, entry] : f.data.story) {
+        const std::string art = f.data.story_art(id);
+        if (art.empty()) continue;
+        SCOPED_TRACE(id + " " + art);
+        ++chapters;
+        Headless h;
+        auto& s = h.tree.root().add_child(std::make_unique<StoryScreen>(f.services));
+        s.setup(entry, art);
+        h.run(0.4);
+        struct Part {
+            const char* name;
+            Color color;
+        };
+        for (Part p : {Part{"title", UiKit::C_GOLD}, Part{"speaker", UiKit::C_TEXT_DIM}, Part{"text", UiKit::C_TEXT}}) {
+            auto& l = named<Label>(s, p.name);
+            l.set_text("");   // the picture and the shade alone
+        }
+        h.frame();
+        for (Part p : {Part{"title", UiKit::C_GOLD}, Part{"speaker", UiKit::C_TEXT_DIM}, Part{"text", UiKit::C_TEXT}}) {
+            const double behind = brightest(h, named<Label>(s, p.name));
+            EXPECT_GE(contrast(luminance(p.color), behind), 4.5) << p.name;
+        }
+    }
+    EXPECT_GE(chapters, 10) << "every chapter has its picture";
+}
+
+// The caption carries the progress text's black outline, so it reads over a bright sky.
+TEST(StoryScreen, TheCaptionIsOutlined) {
+    StoryRig rig;
+    const std::string white = "assets/sprites/story/white.png";
+    test_support::write_filled_png(rig.game.dir.path / white, {255, 255, 255, 255}, 32, 18);
+    rig.open(entry_of({line("旁白", "……")}), white);
+    rig.h.run(0.4);
+    double darkest = 1;
+    const Label& caption = rig.label("caption");
+    const Vec2 at = caption.to_global({0, 0});
+    for (int y = static_cast<int>(at.y); y < static_cast<int>(at.y + caption.size().y); ++y)
+        for (int x = static_cast<int>(at.x); x < static_cast<int>(at.x + caption.text_size().x); ++x)
+            darkest = std::min(darkest, luminance(rig.h.pixel(x, y)));
+    EXPECT_LT(darkest, 0.03) << "black around the letters";
 }
 
 TEST(StoryScreen, ShotsOfASpokenLineWithAPortraitAndOfANarratedLine) {

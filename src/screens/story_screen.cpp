@@ -24,8 +24,15 @@ constexpr float TEXT_LEFT = 180;
 constexpr float TEXT_WIDTH = 660;
 constexpr std::string_view NARRATOR = "旁白";
 
-// Black rising from transparent at the top to 0.92 at the bottom, so white text stays
-// readable over any illustration. Drawn as thin bands: the canvas has no gradients.
+// The shade under the text: black rising from transparent at its top to 0.92 within
+// SHADE_RAMP and staying there, so the text block below the ramp reads at 4.5:1 or
+// better over the brightest illustration. Drawn as thin bands: the canvas has no gradients.
+constexpr float SHADE_TOP = 330;
+constexpr float SHADE_RAMP = 110;
+constexpr float SHADE_ALPHA = 0.92f;
+// The text block starts where the shade is full, below the faces of the scenes' people.
+constexpr float TITLE_Y = SHADE_TOP + SHADE_RAMP + 8;
+
 class BottomShade final : public Control {
 public:
     BottomShade() { set_mouse_filter(MouseFilter::Ignore); }
@@ -35,7 +42,7 @@ public:
         if (h <= 0) return;
         for (float y = 0; y < h; y += BAND) {
             float band = std::min(BAND, h - y);
-            float alpha = 0.92f * (y + band / 2) / h;
+            float alpha = SHADE_ALPHA * std::min(1.0f, (y + band / 2) / SHADE_RAMP);
             canvas.fill_rect({0, y, size().x, band}, {0, 0, 0, alpha});
         }
     }
@@ -120,18 +127,18 @@ void StoryScreen::_build() {
     advance.pressed.connect(life(), [this] { _advance(); });
 
     auto& lower = add_child<BottomShade>();
-    UiKit::place(lower, {0, 360}, {1280, 360});
+    UiKit::place(lower, {0, SHADE_TOP}, {1280, 720 - SHADE_TOP});
 
     title_ = &add_outlined(*this, "", 30, UiKit::C_GOLD, 6, 0.9f);
     title_->set_name("title");
-    UiKit::place(*title_, {TEXT_LEFT, 412}, {TEXT_WIDTH, 50});
+    UiKit::place(*title_, {TEXT_LEFT, TITLE_Y}, {TEXT_WIDTH, 48});
     speaker_ = &add_outlined(*this, "", 24, UiKit::C_GOLD_LIGHT, 5, 0.9f);
     speaker_->set_name("speaker");
-    UiKit::place(*speaker_, {TEXT_LEFT, 466}, {TEXT_WIDTH, 42});
+    UiKit::place(*speaker_, {TEXT_LEFT, TITLE_Y + 48}, {TEXT_WIDTH, 40});
     text_ = &add_outlined(*this, "", 26, UiKit::C_TEXT, 6, 0.9f);
     text_->set_name("text");
     text_->set_autowrap(true);
-    UiKit::place(*text_, {TEXT_LEFT, 512}, {TEXT_WIDTH, 130});
+    UiKit::place(*text_, {TEXT_LEFT, TITLE_Y + 90}, {TEXT_WIDTH, 130});
 
     progress_ = &add_outlined(*this, "", 16, UiKit::C_TEXT, 4, 0.85f);
     progress_->set_name("progress");
@@ -146,7 +153,8 @@ void StoryScreen::_build() {
     UiKit::place(*skip_, {1280 - 120 - 24, 20}, {120, 40});
     skip_->pressed.connect(life(), [this] { _skip(); });
 
-    auto& caption = add_child(UiKit::label("剧情 · 可跳过", 16, CAPTION));
+    // outlined like the progress, so it reads over a bright sky
+    auto& caption = add_outlined(*this, "剧情 · 可跳过", 16, CAPTION, 4, 0.85f);
     caption.set_name("caption");
     UiKit::place(caption, {24, 26}, {240, 28});
 
