@@ -159,6 +159,27 @@ TEST_F(Sprites, EveryPictureTheGameAsksForLoadsAtItsSizeWithADrawingInIt) {
     }
 }
 
+// The wall behind the customer's name tag in the first dining room is bare plaster: no
+// calendar or notice peeks out around the tag. The tag's rectangle of the 768 x 612
+// room, and down to the customer's head, in the 256 x 204 picture.
+TEST_F(Sprites, TheWallBehindTheCustomersNameTagIsBare) {
+    SDL_Surface* loaded = IMG_Load((game_dir() / "assets/sprites/backgrounds_v3/lobby_A.png").string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    const int plaster[] = {0xE8, 0xD8, 0xB8};
+    for (int y = 184 / 3; y < 240 / 3; ++y)
+        for (int x = 548 / 3; x < 748 / 3; ++x) {
+            Uint8 rgb[3], a;
+            SDL_GetRGBA(static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &rgb[0], &rgb[1],
+                        &rgb[2], &a);
+            for (int c = 0; c < 3; ++c)
+                ASSERT_LE(std::abs(rgb[c] - plaster[c]), 16) << "at " << x << "," << y << " channel " << c;
+        }
+    SDL_FreeSurface(s);
+}
+
 TEST_F(Sprites, ASecondRunDrawsTheSameBytes) {
     test_support::TempDir out;
     std::string command = "\"" + painter().string() + "\" \"" + game_dir().string() + "\" \"" + out.path.string() + "\"";

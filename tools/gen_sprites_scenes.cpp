@@ -495,10 +495,11 @@ Pic lobby(char stage) {
         for (int k = 0; k < 3; ++k) p.shade(p.round_rect(72 + k * 3, 86 - k, 3, 9, 1), rgb(0xD6, 0x95, 0x35), 0.3, 0.2);
         stool(p, 44, 160);
         stool(p, 112, 168, rgb(0x6F, 0xA8, 0xC8));
-        // a calendar and a towel on a hook: a lived-in wall
-        p.shade(p.rect(190, 64, 18, 24), WHITE, 0.05, 0.2);
-        p.fill(p.rect(190, 64, 18, 5), rgb(0xD9, 0x53, 0x4F));
-        for (int k = 0; k < 3; ++k) p.fill(p.rect(193, 72 + k * 5, 12, 1), rgb(0x9A, 0x8A, 0x78));
+        // a calendar and a towel on a hook: a lived-in wall. The calendar hangs left of
+        // the window, clear of the customer's name tag over the right-hand wall.
+        p.shade(p.rect(42, 34, 18, 24), WHITE, 0.05, 0.2);
+        p.fill(p.rect(42, 34, 18, 5), rgb(0xD9, 0x53, 0x4F));
+        for (int k = 0; k < 3; ++k) p.fill(p.rect(45, 42 + k * 5, 12, 1), rgb(0x9A, 0x8A, 0x78));
         p.fill(p.rect(30, 30, 2, 2), WOOD_DARK);
         p.shade(p.rect(26, 32, 10, 18), rgb(0xF2, 0xEE, 0xE6), 0.1, 0.2);
         p.fill(p.rect(26, 42, 10, 2), rgb(0x6F, 0xA8, 0xC8));
