@@ -767,22 +767,22 @@ TEST(LobbyStage, TablesAndWaiterSitInTheirLayers) {
     EXPECT_TRUE(test_support::near(at(600, 300), Color::hex("#2040C0"))) << "the customer";
     EXPECT_TRUE(test_support::near(at(600, 450), Color::hex("#6B4A2F"))) << "the main table over the customer";
     EXPECT_TRUE(test_support::near(at(400, 390), Color::hex("#2E2118"))) << "the bubble";
-    EXPECT_TRUE(test_support::near(at(100, 390), Color::hex("#C02080"))) << "the waiter over the bubble";
+    EXPECT_TRUE(test_support::near(at(80, 520), Color::hex("#C02080"))) << "the waiter";
     EXPECT_TRUE(test_support::near(at(740, 20), Color::hex("#4A3A2A"))) << "the background placeholder";
 
-    // The waiter's name lies inside the bubble, level with the last reply: over an open
-    // bubble it would read as part of a reply ("小陈差不多？…"), so the bubble covers it.
-    auto name_pixels = [&] {
-        int light = 0;
-        for (int y = 334; y < 354; ++y)
-            for (int x = 80; x < 144; ++x)
-                if (Color c = at(static_cast<float>(x), static_cast<float>(y)); c.r > 0.8f && c.g > 0.75f) ++light;
-        return light;
-    };
-    EXPECT_EQ(name_pixels(), 0) << "no name drawn over the open bubble";
-    r.lobby->begin_cooking();
-    r.h.frame();
-    EXPECT_GT(name_pixels(), 0) << "the name shows again once the bubble is gone";
+    // The open bubble covers neither the waiter nor her name, which then could read as
+    // part of a reply ("小陈差不多？…"): they lie below it.
+    const Rect2 bubble(LobbyPanel::BUBBLE_POS, LobbyPanel::BUBBLE_SIZE);
+    for (const char* part : {"waiter_picture", "waiter_name"}) {
+        const Rect2 rect = r.part<Control>(part).rect();
+        EXPECT_GE(rect.pos.y, bubble.pos.y + bubble.size.y) << part;
+    }
+    int light = 0;
+    const Vec2 name = LobbyPanel::WAITER_NAME_POS;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < static_cast<int>(LobbyPanel::WAITER_SIZE.x); ++x)
+            if (Color c = at(name.x + x, name.y + y); c.r > 0.8f && c.g > 0.75f) ++light;
+    EXPECT_GT(light, 0) << "her name shows while the bubble is open";
 }
 
 TEST(LobbyStage, TablePictureOrFramedStandIn) {
@@ -899,8 +899,9 @@ TEST(LobbyStaff, WalkWithoutFramesSlidesAndBobs) {
     const auto standing = waiter.image();
     int done = 0;
     auto samples = sample_trip(r, done);
-    const Vec2 out[] = {{118.5f, 339.5f}, {245, 327}, {371.5f, 310.5f}, {498, 298}};
-    const Vec2 back[] = {{371.5f, 310.5f}, {245, 327}, {118.5f, 339.5f}, {-8, 356}};
+    // a quarter of the way from her place (-4, 430) to (498, 298) each step, 2 px up on the even ones
+    const Vec2 out[] = {{121.5f, 395}, {247, 364}, {372.5f, 329}, {498, 298}};
+    const Vec2 back[] = {{372.5f, 329}, {247, 364}, {121.5f, 395}, {-4, 430}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(samples[i].pos.x, out[i].x, 1e-3) << "out " << i;
         EXPECT_NEAR(samples[i].pos.y, out[i].y, 1e-3) << "out " << i;
@@ -915,7 +916,7 @@ TEST(LobbyStaff, WalkWithoutFramesSlidesAndBobs) {
     r.h.frame(0.02);
     EXPECT_EQ(done, 1) << "about 0.94 s after plating";
     EXPECT_EQ(waiter.image(), UiKit::texture(char_art("waitress")));
-    EXPECT_EQ(r.part<Control>("waiter_name").position(), (Vec2{-8, 334})) << "the name stays";
+    EXPECT_EQ(r.part<Control>("waiter_name").position(), LobbyPanel::WAITER_NAME_POS) << "the name stays";
     r.h.run(1.0);
     EXPECT_EQ(done, 1);
 }

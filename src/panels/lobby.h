@@ -39,8 +39,11 @@ public:
     static constexpr Vec2 CUSTOMER_SIZE{240, 240};
     // Where the payment's floating amounts start, over the (then hidden) bubble.
     static constexpr Vec2 PAYMENT_ORIGIN{250, 300};
-    static constexpr Vec2 WAITER_POS{-8, 356};
-    static constexpr Vec2 WAITER_SIZE{240, 240};
+    // The waiter and her name stand below the bubble, so an open bubble covers neither
+    // and her name never reads as part of a reply; her 60 px picture at three times.
+    static constexpr Vec2 WAITER_POS{-4, 430};
+    static constexpr Vec2 WAITER_SIZE{180, 180};
+    static constexpr Vec2 WAITER_NAME_POS{-4, 410};
     // The waiter stops a little left of and below the customer.
     static constexpr Vec2 WAITER_TARGET{CUSTOMER_POS.x - 30, CUSTOMER_POS.y + 60};
     static constexpr double WALK_TIME = 0.4;

@@ -30,16 +30,8 @@ void LobbyPanel::_build_staff() {
     waiter_name_->set_name("waiter_name");
     waiter_name_->set_h_align(TextAlign::Center);
     waiter_name_->set_clip_text(true);
-    UiKit::place(*waiter_name_, {WAITER_POS.x, 334}, {WAITER_SIZE.x, 20});
+    UiKit::place(*waiter_name_, WAITER_NAME_POS, {WAITER_SIZE.x, 20});
     waiter_name_->hide();
-    // The name sits inside the speech bubble, level with its last reply: drawn over an
-    // open bubble it would read as part of that reply, so the bubble covers it.
-    const auto& kids = children();
-    for (std::size_t i = 0; i < kids.size(); ++i)
-        if (kids[i].get() == bubble_) {
-            move_child(*waiter_name_, i);
-            break;
-        }
 }
 
 std::shared_ptr<const Image> LobbyPanel::_front_picture(std::string_view character) const {
