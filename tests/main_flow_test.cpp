@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "main_screen_rig.h"
 #include "screens/day_event_screen.h"
 #include "screens/settlement_screen.h"
@@ -215,13 +217,53 @@ TEST(MainFlowPayment, WaitingTooLongCostsTheTipOnly) {
         if (row.waited) {
             EXPECT_EQ(tips, 0);
             EXPECT_EQ(paid, r.st().day_revenue);
-            EXPECT_EQ(r.hint(), "顾客满意：+" + std::to_string(paid / 10) + " 金币（小费 0） 完美出餐！");
+            EXPECT_EQ(r.hint(), "顾客满意：+" + std::to_string(paid) + " 金币（小费 0） 完美出餐！");
         } else {
             EXPECT_GT(tips, 0);
         }
         bool notice = false;
         for (Label* l : r.all<Label>(m.lobby())) notice |= l->text() == "等太久了，小费没了";
         EXPECT_EQ(notice, row.notice != nullptr);
+    }
+}
+
+// What the payment shows is what the coins gain: the float's price and tip add up to the
+// coins booked, the hint names the same figures, and a dish missing an ingredient says
+// so in red with the money and on the hint line.
+TEST(MainFlowPayment, ThePaymentShowsTheMoneyBookedAndTheDishsFaults) {
+    for (bool forget : {false, true}) {
+        SCOPED_TRACE(forget ? "an ingredient forgotten" : "the recipe");
+        Rig r;
+        r.new_game_to_play();
+        MainScreen& m = r.m();
+        r.reply_and_order(true);
+        KitchenPanel& k = m.kitchen();
+        std::vector<std::string> req = rec::text_list(rec::list(k.dish, "required"));
+        ASSERT_GE(req.size(), 2u);
+        const std::string left_out = req.back();
+        if (forget) req.pop_back();
+        for (const std::string& id : req) k._on_ingredient_pressed(id);
+        while (k.cut_count < k.cut_needed) k._on_cut_pressed();
+        k._on_heat_pressed();
+        k.heat_progress = (k.heat_zone.first + k.heat_zone.second) / 2;
+        k._on_stop_pressed();
+        k._on_plate_pressed();
+        const rec::Whole coins = r.st().coins;
+        k._on_serve_pressed();
+        const rec::Whole gained = r.st().coins - coins, tips = r.st().day_tips, price = gained - tips;
+        ASSERT_GT(tips, 0);
+        const std::string note = "少了：" + r.fx.data.ingredient_name(left_out);
+        std::vector<std::string> floats;
+        for (Label* l : r.all<Label>(m.lobby()))
+            if (l->z_index() == 50) floats.push_back(l->text());
+        auto has = [&](const std::string& t) { return std::find(floats.begin(), floats.end(), t) != floats.end(); };
+        EXPECT_TRUE(has("+" + std::to_string(price) + " 金币"));
+        EXPECT_TRUE(has("+" + std::to_string(tips) + " 小费"));
+        EXPECT_EQ(has(note), forget);
+        const std::string hint = r.hint();
+        EXPECT_EQ(hint.rfind("顾客满意：+" + std::to_string(gained) + " 金币（小费 " + std::to_string(tips) + "）", 0), 0u)
+            << hint;
+        EXPECT_EQ(hint.find(note) != std::string::npos, forget) << hint;
     }
 }
 

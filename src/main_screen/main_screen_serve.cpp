@@ -18,14 +18,20 @@ void MainScreen::_on_dish_served(const Record& result) {
     // from here on the next arrival may come; nothing else can start one for this slot
     Record payment = day_flow_.serve(result, lobby_.patience_ratio());
     hud_.refresh();
+    // what the kitchen found wrong goes out with the money, in red
+    const Record& notes = rec::list(result, "notes");
+    if (!notes.empty()) payment["notes"] = notes;
     lobby_.show_payment(payment);
     kitchen_.abort_order();
 
     std::string extra;
     if (rec::flag(payment, "perfect", false)) extra += " 完美出餐！";
     if (rec::flag(payment, "combo_hit", false)) extra += " 金句连击×1.5！";
+    for (const std::string& note : rec::text_list(notes)) extra += " " + note;
+    // the amounts as booked, the figures the status bar adds and the settlement counts
     _set_bottom_hint(text_format("顾客满意：+%d 金币（小费 %d）%s",
-                                 {rec::whole(payment, "total", 0), rec::whole(payment, "tip", 0), extra}));
+                                 {GameState::booked(rec::whole(payment, "total", 0)),
+                                  GameState::booked(rec::whole(payment, "tip", 0)), extra}));
 
     // the departure belongs to its day: once the day is closed it brings no one
     const std::uint64_t serial = _day_serial;
