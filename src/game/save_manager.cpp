@@ -449,3 +449,7 @@ void SaveManager::_copy_from_old_dir() {
     if (backup && !backup->empty()) write_file_safely(backup_path(DEFAULT_PATH), *backup);
     *out_ << "[SaveManager] 已从旧目录迁移存档：" << utf8_text(old_save) << "\n";
 }
+
+bool write_text_safely(const fs::path& target, std::string_view text) { return write_file_safely(target, text); }
+
+std::optional<std::string> read_whole_file(const fs::path& file) { return read_text(file); }

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/records.h"
 
@@ -61,3 +63,9 @@ private:
     std::ostream* out_;
     std::ostream* err_;
 };
+
+// The save's own ways with files, for other files of the player's (the settings): a
+// write that a crash or a full disk never leaves half done (temporary file beside the
+// target, synced, renamed over it), and a whole-file read (nothing when unreadable).
+bool write_text_safely(const std::filesystem::path& target, std::string_view text);
+std::optional<std::string> read_whole_file(const std::filesystem::path& file);

@@ -1,0 +1,64 @@
+// The player's own settings, kept in a file of their own in the per-user data
+// directory, apart from the save: a new game or a reset save leaves them alone, and
+// the title reads them before its first frame. Written like the save (temporary file,
+// sync, rename), so a crash during the write keeps the previous settings.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "game/records.h"
+
+class Settings final {
+public:
+    static constexpr const char* FILE_NAME = "zhuoyu_settings.json";
+    static constexpr int VOLUME_MAX = 100;
+    static constexpr int VOLUME_STEP = 10;              // one key or controller step
+    static constexpr int MIN_WINDOW_W = 960;            // every text stays readable
+    static constexpr int MIN_WINDOW_H = 540;
+
+    // Reads the file in user_dir (defaults for what is missing, damaged or out of range;
+    // a damaged file is reported on err).
+    explicit Settings(const std::filesystem::path& user_dir);
+    Settings(const std::filesystem::path& user_dir, std::ostream& err);
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
+
+    int music_volume = VOLUME_MAX;     // percent; 0 is silence and the channel off
+    int sfx_volume = VOLUME_MAX;
+    int ambience_volume = VOLUME_MAX;
+    bool fullscreen = false;
+    bool assist = false;
+    bool key_hints = true;
+    int window_w = 1280, window_h = 720;
+    std::optional<int> window_x, window_y;   // none: let the system place it
+
+    const std::filesystem::path path;
+    std::string last_error;   // "" when the last write went well
+    bool existed() const { return existed_; }
+
+    // Writes every field; false (the old file untouched) when it cannot be written.
+    bool save();
+    // A save from before the settings file carries the switches "music_on", "sfx_on"
+    // and "assist": when there was no settings file yet, the switches it has off (assist:
+    // on) are taken over and written. Later saves only mirror the settings.
+    void import_save_switches(const Record& save_doc);
+
+    // Steps a volume by whole steps, clamped to 0..100.
+    static int stepped(int volume, int steps);
+    // The volume's place on the sound service's decibel scale: 100 % is 0 dB; each
+    // halving of the percentage is -12 dB (amplitude goes with its square, which
+    // sounds even along the slider). Only meaningful above 0 %.
+    static double volume_db(int percent);
+
+    Record to_record() const;
+    void read_record(const Record& r);
+
+private:
+    void _load();
+
+    std::ostream* err_;
+    bool existed_ = false;
+};
