@@ -19,6 +19,16 @@ void Button::set_disabled(bool d) {
     if (d) down_ = false;
 }
 
+void Button::activate() {
+    if (disabled_) {
+        press_refused.emit();   // may free this button: nothing after it
+        return;
+    }
+    std::weak_ptr<void> alive = life();
+    pressed_down.emit();   // may disable or free this button
+    if (!alive.expired() && !disabled_) pressed.emit();
+}
+
 ButtonLook Button::look() const { return button_look(disabled_, down_, inside_, is_hovered()); }
 
 Vec2 Button::content_minimum_size() const {

@@ -1,7 +1,7 @@
-// A text button with separate frames and text colours for its four looks. It never
-// takes keyboard focus; `pressed` is raised when a press that began on it is released
-// over it, `pressed_down` the moment that press begins (for a press whose time counts,
-// like taking a dish off the heat).
+// A text button with separate frames and text colours for its four looks. `pressed` is
+// raised when a press that began on it is released over it, `pressed_down` the moment
+// that press begins (for a press whose time counts, like taking a dish off the heat);
+// the tree's focus ring presses it by activate() (engine/focus.h).
 #pragma once
 
 #include <array>
@@ -63,6 +63,10 @@ public:
     Signal<> pressed;
     Signal<> pressed_down;
     Signal<> press_refused;
+    // A press from the keyboard or a controller (the focus ring's Enter) on key down:
+    // `pressed_down` then `pressed` at once, as a click would; `press_refused` when
+    // disabled. May free the button.
+    void activate();
 
     Vec2 content_minimum_size() const override;
     void draw(Canvas& canvas) override;

@@ -36,7 +36,15 @@ enum class Key {
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Minus, Equals, LeftBracket, RightBracket, Comma, Period, Slash,
     AcBack,   // the phone's back key
+    Pause,    // the Pause key, and a controller's Start
 };
+
+// A game controller's buttons. They reach the widgets as keys, so every screen that
+// answers the keyboard answers the controller: the D-pad (and the left stick) as the
+// arrows, A as Enter, B as Escape ("back"), X as Backspace, Y as Tab, Start as Pause,
+// Back as F1, the shoulders as Page Up / Page Down.
+enum class PadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, Up, Down, Left, Right };
+Key key_for_pad(PadButton b);
 
 // Modifier bits of a key press.
 namespace key_mod {

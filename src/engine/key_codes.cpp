@@ -26,7 +26,7 @@ constexpr Pair NAMED[] = {
     {Key::Kp9, SDLK_KP_9},          {Key::Minus, SDLK_MINUS},         {Key::Equals, SDLK_EQUALS},
     {Key::LeftBracket, SDLK_LEFTBRACKET}, {Key::RightBracket, SDLK_RIGHTBRACKET},
     {Key::Comma, SDLK_COMMA},       {Key::Period, SDLK_PERIOD},       {Key::Slash, SDLK_SLASH},
-    {Key::AcBack, SDLK_AC_BACK},
+    {Key::AcBack, SDLK_AC_BACK},     {Key::Pause, SDLK_PAUSE},
 };
 
 // Digits and letters are runs in both namings.
@@ -66,4 +66,58 @@ std::uint16_t key_mod_to_sdl(unsigned mod) {
     if (mod & key_mod::ALT) out |= KMOD_LALT;
     if (mod & key_mod::GUI) out |= KMOD_LGUI;
     return static_cast<std::uint16_t>(out);
+}
+
+Key key_for_pad(PadButton b) {
+    switch (b) {
+    case PadButton::A: return Key::Return;
+    case PadButton::B: return Key::Escape;
+    case PadButton::X: return Key::Backspace;
+    case PadButton::Y: return Key::Tab;
+    case PadButton::Back: return Key::F1;
+    case PadButton::Start: return Key::Pause;
+    case PadButton::LeftShoulder: return Key::PageUp;
+    case PadButton::RightShoulder: return Key::PageDown;
+    case PadButton::Up: return Key::Up;
+    case PadButton::Down: return Key::Down;
+    case PadButton::Left: return Key::Left;
+    case PadButton::Right: return Key::Right;
+    }
+    return Key::Unknown;
+}
+
+std::optional<PadButton> pad_from_sdl(std::uint8_t button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::Right;
+    default: return std::nullopt;
+    }
+}
+
+std::uint8_t pad_to_sdl(PadButton b) {
+    switch (b) {
+    case PadButton::A: return SDL_CONTROLLER_BUTTON_A;
+    case PadButton::B: return SDL_CONTROLLER_BUTTON_B;
+    case PadButton::X: return SDL_CONTROLLER_BUTTON_X;
+    case PadButton::Y: return SDL_CONTROLLER_BUTTON_Y;
+    case PadButton::Back: return SDL_CONTROLLER_BUTTON_BACK;
+    case PadButton::Start: return SDL_CONTROLLER_BUTTON_START;
+    case PadButton::LeftShoulder: return SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+    case PadButton::RightShoulder: return SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
+    case PadButton::Up: return SDL_CONTROLLER_BUTTON_DPAD_UP;
+    case PadButton::Down: return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    case PadButton::Left: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    case PadButton::Right: return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    }
+    return SDL_CONTROLLER_BUTTON_INVALID;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/input_event.h"
 
@@ -10,3 +11,7 @@ Key key_from_sdl(std::int32_t keycode);
 std::int32_t key_to_sdl(Key key);           // SDLK_UNKNOWN for Key::Unknown
 unsigned key_mod_from_sdl(std::uint16_t mod);
 std::uint16_t key_mod_to_sdl(unsigned mod);
+
+// SDL_GameControllerButton values.
+std::optional<PadButton> pad_from_sdl(std::uint8_t button);
+std::uint8_t pad_to_sdl(PadButton b);

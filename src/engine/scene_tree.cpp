@@ -6,41 +6,14 @@
 #include <SDL.h>
 
 #include "engine/canvas.h"
+#include "engine/draw_order.h"
+#include "engine/focus.h"
 #include "engine/key_codes.h"
 #include "engine/platform.h"
 
 namespace {
 
 constexpr double TIME_EPS = 1e-9;
-
-Control* as_control(Node* n) { return dynamic_cast<Control*>(n); }
-
-// Children in draw order: by z index, then by position among the siblings.
-template <class F>
-void for_each_in_draw_order(Node& n, bool reverse, F&& f) {
-    const auto& kids = n.children();
-    bool any_z = false;
-    for (auto& k : kids)
-        if (auto* c = as_control(k.get()); c && c->z_index() != 0) any_z = true;
-    std::vector<Node*> order;
-    order.reserve(kids.size());
-    for (auto& k : kids) order.push_back(k.get());
-    if (any_z)
-        std::stable_sort(order.begin(), order.end(), [](Node* a, Node* b) {
-            auto* ca = as_control(a);
-            auto* cb = as_control(b);
-            return (ca ? ca->z_index() : 0) < (cb ? cb->z_index() : 0);
-        });
-    if (reverse) std::reverse(order.begin(), order.end());
-    // A handler may free siblings directly, so each child is checked for life first.
-    std::vector<std::weak_ptr<void>> lives;
-    lives.reserve(order.size());
-    for (Node* c : order) lives.push_back(c->life());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (lives[i].expired()) continue;
-        if (f(*order[i])) return;
-    }
-}
 
 // A point of the parent's coordinates in the control's own.
 Vec2 into(const Control& c, Vec2 p) {
@@ -63,6 +36,7 @@ SceneTree::SceneTree(Vec2 screen_size) : screen_(screen_size), root_(std::make_u
 SceneTree::~SceneTree() {
     // Destroyed without exit_tree calls: nothing runs into half-gone services.
     root_.reset();
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
 }
 
 Control* SceneTree::hovered() const {
@@ -244,7 +218,10 @@ void SceneTree::_layout_node(Node& n, Vec2 parent_size) {
     for (auto& k : n.children()) _layout_node(*k, size);
 }
 
-void SceneTree::draw(Canvas& canvas) { _draw_node(*root_, canvas); }
+void SceneTree::draw(Canvas& canvas) {
+    _draw_node(*root_, canvas);
+    focus.draw(canvas);
+}
 
 void SceneTree::_draw_node(Node& n, Canvas& canvas) {
     if (n.is_queued_for_deletion()) return;
@@ -362,6 +339,7 @@ void SceneTree::_pointer(PointerKind kind, Vec2 global, bool touch, float wheel_
         if (clicks > 1 && last_press_.node && !_still_shown(last_press_)) return;
         last_press_ = {nullptr, {}};
         Control* target = hit(global);
+        focus.pointer_pressed(target);
         if (!target) return;
         for (Control* a = target; a; a = a->parent_control())
             if (a->intercepts_drag()) observers_.push_back({a, a->life()});
@@ -460,6 +438,25 @@ void SceneTree::_pointer(PointerKind kind, Vec2 global, bool touch, float wheel_
     }
 }
 
+// Nodes first, the topmost overlay before the screen below; what none of them wants
+// moves or uses the focus ring.
+void SceneTree::_key(const KeyEvent& ev) {
+    layout();   // a handler may have built a screen since the last frame
+    if (!_key_node(*root_, ev)) focus.key(*root_, screen_, ev);
+}
+
+// The stick crosses into an arrow past half way and lets it go under a quarter, so a
+// resting stick near the middle never chatters.
+void SceneTree::_stick(int axis, float value) {
+    int& held = stick_[axis];
+    int now = value > 0.5f ? 1 : value < -0.5f ? -1 : std::fabs(value) < 0.25f ? 0 : held;
+    if (now == held) return;
+    held = now;
+    if (now == 0) return;
+    Key k = axis == 0 ? (now > 0 ? Key::Right : Key::Left) : (now > 0 ? Key::Down : Key::Up);
+    _key({k, key_mod::NONE, false});
+}
+
 bool SceneTree::_key_node(Node& n, const KeyEvent& ev) {
     if (n.is_queued_for_deletion()) return false;
     if (auto* c = as_control(&n); c && !c->visible()) return false;
@@ -508,11 +505,38 @@ void SceneTree::handle_event(const SDL_Event& e) {
         finger_down_ = false;
         _pointer(PointerKind::Release, {e.tfinger.x * screen_.x, e.tfinger.y * screen_.y}, true);
         return;
-    case SDL_KEYDOWN: {
-        KeyEvent k{key_from_sdl(e.key.keysym.sym), key_mod_from_sdl(e.key.keysym.mod), e.key.repeat != 0};
-        _key_node(*root_, k);
+    case SDL_KEYDOWN:
+        _key({key_from_sdl(e.key.keysym.sym), key_mod_from_sdl(e.key.keysym.mod), e.key.repeat != 0});
         return;
-    }
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (auto b = pad_from_sdl(e.cbutton.button)) _key({key_for_pad(*b), key_mod::NONE, false});
+        return;
+    case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) _stick(0, e.caxis.value / 32767.0f);
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) _stick(1, e.caxis.value / 32767.0f);
+        return;
+    case SDL_CONTROLLERDEVICEADDED:
+        // plugged in (or present at start): opened so its events arrive
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+            std::int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+            bool known = std::any_of(pads_.begin(), pads_.end(), [&](const auto& p) { return p.first == id; });
+            if (known) SDL_GameControllerClose(pad);   // the open above only added a reference
+            else pads_.emplace_back(id, pad);
+        }
+        return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        for (auto it = pads_.begin(); it != pads_.end(); ++it)
+            if (it->first == e.cdevice.which) {
+                SDL_GameControllerClose(it->second);
+                pads_.erase(it);
+                break;
+            }
+        return;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+            e.window.event == SDL_WINDOWEVENT_HIDDEN)
+            focus_lost.emit();
+        return;
     case SDL_QUIT:
         if (close_requested.empty()) request_quit(0);
         else close_requested.emit();
@@ -601,5 +625,32 @@ void SceneTree::key(Key key, bool repeat, unsigned mod) {
     e.key.keysym.sym = k;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
     e.key.keysym.mod = key_mod_to_sdl(mod);
+    handle_event(e);
+}
+
+void SceneTree::pad(PadButton button) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.which = 0;
+    e.cbutton.button = pad_to_sdl(button);
+    e.cbutton.state = SDL_PRESSED;
+    handle_event(e);
+}
+
+void SceneTree::pad_stick(float x, float y) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    e.caxis.value = static_cast<Sint16>(std::clamp(x, -1.0f, 1.0f) * 32767);
+    handle_event(e);
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    e.caxis.value = static_cast<Sint16>(std::clamp(y, -1.0f, 1.0f) * 32767);
+    handle_event(e);
+}
+
+void SceneTree::lose_focus() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     handle_event(e);
 }

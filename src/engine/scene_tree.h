@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "engine/control.h"
+#include "engine/focus.h"
 #include "engine/geometry.h"
 #include "engine/signal.h"
 
 class Canvas;
 union SDL_Event;
+struct _SDL_GameController;
 
 class SceneTree final {
 public:
@@ -60,6 +62,16 @@ public:
     void touch_move(Vec2 p);
     void touch_release(Vec2 p);
     void key(Key key, bool repeat = false, unsigned mod = key_mod::NONE);
+    // A controller's button pressed, and its left stick moved (-1..1 each way), as SDL
+    // delivers them; both arrive as keys.
+    void pad(PadButton button);
+    void pad_stick(float x, float y);
+    // The window lost the focus (or was minimised), as SDL delivers it.
+    void lose_focus();
+
+    // Keys no node consumed move and use it (engine/focus.h); a press moves it too.
+    FocusRing focus;
+    int pads_open() const { return static_cast<int>(pads_.size()); }
 
     // The topmost control at a logical point that does not ignore the pointer.
     Control* hit(Vec2 global) const;
@@ -71,6 +83,8 @@ public:
     Signal<> close_requested;
     // The app is about to go to the background (phones): the last safe moment to save.
     Signal<> entering_background;
+    // The window lost the keyboard focus, was minimised or hidden: a running game pauses.
+    Signal<> focus_lost;
     // Raised at the end of advance, once the frame is drawn (a picture of it may be taken).
     Signal<> frame_drawn;
 
@@ -95,6 +109,8 @@ private:
     void _draw_node(Node& n, Canvas& canvas);
     Control* _hit_node(Node& n, Vec2 global) const;
     bool _key_node(Node& n, const KeyEvent& ev);
+    void _key(const KeyEvent& ev);
+    void _stick(int axis, float value);
 
     void _pointer(PointerKind kind, Vec2 global, bool touch, float wheel = 0, int clicks = 1);
     bool _still_shown(const Watched& w) const;
@@ -124,4 +140,6 @@ private:
     std::int64_t finger_ = 0;   // SDL_FingerID
     bool finger_down_ = false;
     Vec2 last_pointer_;
+    std::vector<std::pair<std::int32_t, _SDL_GameController*>> pads_;   // open, by instance id
+    int stick_[2] = {0, 0};   // the left stick's arrow held on x and y: -1, 0 or 1
 };

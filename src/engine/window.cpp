@@ -51,6 +51,8 @@ Window::Window(const std::string& title, Vec2 logical, int width, int height) {
     SDL_RenderSetLogicalSize(renderer_, static_cast<int>(logical.x), static_cast<int>(logical.y));
     canvas_ = std::make_unique<Canvas>(renderer_, logical);
     game_thread_ = SDL_ThreadID();
+    // controllers are optional: without the subsystem the game is played as before
+    pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     SDL_AddEventWatch(&Window::_watch, this);
 }
 
@@ -59,6 +61,7 @@ Window::~Window() {
     canvas_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    if (pads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -73,6 +76,37 @@ bool Window::set_icon(const std::filesystem::path& png) {
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
     return true;
+}
+
+void Window::set_fullscreen(bool on) {
+    if (on != fullscreen()) toggle_fullscreen();
+}
+
+void Window::set_minimum_size(int w, int h) {
+    if (window_) SDL_SetWindowMinimumSize(window_, w, h);
+}
+
+Window::Placement Window::placement() const {
+    Placement p;
+    if (!window_) return p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.w, &p.h);
+    return p;
+}
+
+void Window::place(const Placement& p) {
+    if (!window_) return;
+    if (p.w > 0 && p.h > 0) SDL_SetWindowSize(window_, p.w, p.h);
+    // a position on a display that is gone would hide the window: only where one shows it
+    SDL_Rect want{p.x, p.y, std::max(p.w, 1), std::max(p.h, 1)};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect d;
+        if (SDL_GetDisplayBounds(i, &d) == 0 && SDL_HasIntersection(&want, &d)) {
+            SDL_SetWindowPosition(window_, p.x, p.y);
+            break;
+        }
+    }
+    if (canvas_) canvas_->update_output_scale();
 }
 
 void Window::toggle_fullscreen() {

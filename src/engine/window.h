@@ -35,7 +35,17 @@ public:
     bool set_icon(const std::filesystem::path& png);
 
     void toggle_fullscreen();
+    void set_fullscreen(bool on);
     bool fullscreen() const;
+    // The smallest size the player may drag the window to (window units).
+    void set_minimum_size(int w, int h);
+    // Where the window stands and how big it is when not fullscreen (window units), to
+    // be remembered between launches; place() puts it back, kept on a display.
+    struct Placement {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    Placement placement() const;
+    void place(const Placement& p);
     // The current frame as PNG; 0 when written.
     int save_png(const std::filesystem::path& file) { return canvas_ ? canvas_->save_png(file) : -1; }
 
@@ -54,4 +64,5 @@ private:
     SceneTree* tree_ = nullptr;   // the tree of the current frame, for the event watch
     SDL_threadID game_thread_ = 0;
     bool announced_ = false;      // the watch told the tree already; the queued copy is skipped
+    bool pads_ = false;           // the game-controller subsystem is up
 };
