@@ -376,8 +376,10 @@ TEST(MainScreenKeys, EscapeAndF2InEveryMode) {
         r.m()._toggle_debug();
     };
     const Row rows[] = {
-        {"title", title, Key::Escape, Mode::TITLE},     {"card", card, Key::Escape, Mode::EVENT},
-        {"upgrade", upgrade, Key::Escape, Mode::UPGRADE}, {"shop", shop, Key::Escape, Mode::SHOP},
+        // Escape takes the one safe way on: the card opens the day, the level-up goes on
+        // to its chapter, the shop closes
+        {"title", title, Key::Escape, Mode::TITLE},     {"card", card, Key::Escape, Mode::PLAY},
+        {"upgrade", upgrade, Key::Escape, Mode::STORY}, {"shop", shop, Key::Escape, Mode::PLAY},
         {"play", play, Key::Escape, Mode::PAUSE},       {"settle", settle, Key::Escape, Mode::PAUSE},
         {"pause", pause, Key::Escape, Mode::PLAY},      {"debug", debug, Key::Escape, Mode::PLAY},
         {"title F2", title, Key::F2, Mode::TITLE},      {"pause F2", pause, Key::F2, Mode::PAUSE},

@@ -67,6 +67,10 @@ public:
     // `pressed_down` then `pressed` at once, as a click would; `press_refused` when
     // disabled. May free the button.
     void activate();
+    // The screen's one safe way back (close, continue, cancel): Escape, a controller's
+    // B and the phone's back key press it when nothing else takes them (FocusRing::back).
+    void set_back_choice(bool on) { back_choice_ = on; }
+    bool back_choice() const { return back_choice_; }
 
     Vec2 content_minimum_size() const override;
     void draw(Canvas& canvas) override;
@@ -82,4 +86,5 @@ private:
     bool flat_ = false;
     bool clip_ = false;
     bool ignores_double_click_ = false;
+    bool back_choice_ = false;
 };

@@ -125,6 +125,15 @@ bool FocusRing::key(Control& root, Vec2 screen, const KeyEvent& ev) {
     return true;
 }
 
+bool FocusRing::back(Control& root, Vec2 screen) {
+    for (Button* b : candidates(root, screen))
+        if (b->back_choice()) {
+            b->activate();   // may free the screen: nothing after it
+            return true;
+        }
+    return false;
+}
+
 void FocusRing::pointer_pressed(Control* target) {
     for (Control* c = target; c; c = c->parent_control())
         if (auto* b = dynamic_cast<Button*>(c)) {

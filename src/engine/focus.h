@@ -27,6 +27,8 @@ public:
 
     // Answers true when the key moved or used the focus.
     bool key(Control& root, Vec2 screen, const KeyEvent& ev);
+    // Presses the reachable button marked as the way back, if there is one.
+    static bool back(Control& root, Vec2 screen);
     // The pointer pressed target (or nothing): the focus follows to its button.
     void pointer_pressed(Control* target);
     void draw(Canvas& canvas) const;

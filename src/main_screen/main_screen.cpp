@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/button.h"
 #include "engine/color_rect.h"
 #include "engine/label.h"
 #include "engine/platform.h"
@@ -126,7 +127,11 @@ void MainScreen::enter_tree() {
     _signals_connected = true;
     tree()->close_requested.connect(life(), [this] { _on_window_close(); });
     // A phone may kill the app in the background without another word.
-    tree()->entering_background.connect(life(), [this] { _save_quit_safe(); });
+    tree()->entering_background.connect(life(), [this] {
+        _on_focus_lost();
+        _save_quit_safe();
+    });
+    tree()->focus_lost.connect(life(), [this] { _on_focus_lost(); });
 }
 
 void MainScreen::_on_window_close() {
@@ -208,7 +213,7 @@ void MainScreen::_on_new_game() {
         auto& ask = _show_dialog(DialogScreen::CONFIRM, "confirm_dialog", "",
                                  "已有存档：新游戏会覆盖当前进度。\n确定要重新开始吗？");
         ask.add_button("确定", [this] { _do_new_game(); }, "yes");
-        ask.add_button("取消", {}, "no");
+        ask.add_button("取消", {}, "no").set_back_choice(true);   // Escape keeps the old save
         return;
     }
     _do_new_game();

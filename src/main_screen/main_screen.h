@@ -105,6 +105,7 @@ public:
     // The pause's "存档并返回标题": in a running day it first says what is not kept.
     void _on_pause_back_to_title();
     void _save_quit_safe();
+    void _on_focus_lost();
 
     // ---- level-up, chapters and the ending (main_screen_story.cpp) ----
     void _on_upgrade();

@@ -1,6 +1,7 @@
 // The overlays opened over a running day or the settlement (shop, pause, help, debug),
 // holding and resuming the day around them on one path, the pause's settings and save
 // reset, and the keys.
+#include "engine/scene_tree.h"
 #include "game/game_state.h"
 #include "game/save_manager.h"
 #include "main_screen/main_screen.h"
@@ -167,7 +168,9 @@ void MainScreen::_on_debug_skip_day() {
 // ---------------------------------------------------------------- keys
 
 bool MainScreen::unhandled_key(const KeyEvent& ev) {
-    if (ev.key == Key::Escape) {
+    // the phone's back key and a controller's B arrive as Escape's twins
+    const bool back = ev.key == Key::Escape || ev.key == Key::AcBack;
+    if (back || ev.key == Key::Pause) {
         if (ev.repeat) return true;
         switch (mode_) {
         case Mode::PAUSE:
@@ -177,7 +180,11 @@ bool MainScreen::unhandled_key(const KeyEvent& ev) {
             break;
         case Mode::PLAY:
         case Mode::SETTLE: _open_pause(); break;
-        default: break;
+        default:
+            // the shop, the day's card, the level-up and the dialogs: their one safe
+            // button, if they have one
+            if (back && tree()) FocusRing::back(*this, tree()->screen_size());
+            break;
         }
         return true;
     }
@@ -186,4 +193,10 @@ bool MainScreen::unhandled_key(const KeyEvent& ev) {
         return true;
     }
     return false;
+}
+
+// Losing the window during a running day stops the heat and the patience behind the
+// pause; coming back leaves it open for the player to close.
+void MainScreen::_on_focus_lost() {
+    if (mode == Mode::PLAY) _open_pause();
 }

@@ -117,6 +117,7 @@ void DayEventScreen::_build() {
     UiKit::place(cheer, {30, 348}, {540, 26});
 
     auto& start = panel.add_child(UiKit::button("开门营业 ▶", 24, {220, 56}));
+    start.set_back_choice(true);   // the card only informs: going on is the safe choice
     start.set_name("start");
     UiKit::place(start, {(PANEL_SIZE.x - 220) / 2, PANEL_SIZE.y - 56 - 20}, {220, 56});
     start.pressed.connect(life(), [this] { _on_start_pressed(); });

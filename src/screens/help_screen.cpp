@@ -47,6 +47,7 @@ void HelpScreen::_build() {
     UiKit::place(frame.add_child(UiKit::label("玩法说明", 32, UiKit::C_GOLD)), {40, 24}, {400, 48});
 
     close_btn = &frame.add_child(UiKit::button("知道了 ▶", 20, {160, 44}));
+    close_btn->set_back_choice(true);
     // thinner top and bottom margins keep a 20 px CJK line inside the 44 px button
     for (ButtonLook look : {ButtonLook::Normal, ButtonLook::Hover, ButtonLook::Pressed, ButtonLook::Disabled}) {
         StyleBox s = close_btn->style(look);

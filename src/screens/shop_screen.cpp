@@ -104,6 +104,7 @@ void ShopScreen::_build_frame() {
     UiKit::place(title, {40, 20}, {600, 48});
 
     auto& close = panel.add_child(UiKit::button("关闭 ▶", 20, {120, 44}));
+    close.set_back_choice(true);
     close.set_name("close");
     UiKit::place(close, {PANEL_SIZE.x - 40 - 120, 22}, {120, 44});
     close.pressed.connect(life(), [this] { _on_close_pressed(); });

@@ -67,6 +67,7 @@ void UpgradeScreen::_build() {
     description.set_autowrap(true);
 
     auto& go_on = panel.add_child(UiKit::button("继续经营 ▶", 26, {260, 60}));
+    go_on.set_back_choice(true);   // the one way on, and a safe one
     go_on.set_name("continue");
     UiKit::place(go_on, {(PANEL_SIZE.x - 260) / 2, PANEL_SIZE.y - 60 - 30}, {260, 60});
     go_on.pressed.connect(life(), [this] { _on_continue_pressed(); });
