@@ -68,10 +68,10 @@ TEST_F(HelpTest, NothingElseClosesThePageOrReachesBeneathIt) {
     EXPECT_EQ(playing(s.audio, "click"), 0);
 }
 
-TEST_F(HelpTest, TheFiveSectionsFitTheirBlock) {
+TEST_F(HelpTest, TheSixSectionsFitTheirBlock) {
     const std::string& text = help->rules_label->text();
     std::size_t at = 0;
-    for (const char* heading : {"【① 接住灼语话】", "【② 做菜】", "【③ 升级】", "【④ 店铺/员工】", "【⑤ 剧情】"}) {
+    for (const char* heading : {"【① 接住灼语话】", "【② 做菜】", "【③ 升级】", "【④ 店铺/员工】", "【⑤ 剧情】", "【⑥ 按键】"}) {
         std::size_t found = text.find(heading, at);
         ASSERT_NE(found, std::string::npos) << heading;
         at = found + 1;

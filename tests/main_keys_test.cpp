@@ -70,15 +70,15 @@ struct KeysOnly {
     // One step of play: what a player would do next on this screen.
     void step() {
         MainScreen& m = r.m();
-        KitchenPanel& k = m.kitchen;
-        switch (m.mode) {
+        KitchenPanel& k = m.kitchen();
+        switch (m.mode()) {
         case Mode::TITLE: press(texted("新游戏")); return;
         case Mode::STORY: go(); r.frame(); return;   // Enter, or A, steps the story on
         case Mode::EVENT: press(texted("开门营业")); return;
         case Mode::PLAY: break;
         default: r.frame(); return;
         }
-        if (rec::is_empty(m.day_flow.current_customer)) return r.run(0.1);
+        if (rec::is_empty(m.day_flow().current_customer)) return r.run(0.1);
         if (k.step == KitchenPanel::Step::IDLE) {
             if (Button* reply = named("reply_" + std::to_string(r.option_index(true)))) press(reply);
             else if (!press(texted("开始做菜"))) r.run(0.1);
@@ -121,11 +121,11 @@ TEST(MainKeys, TheFirstDayPlaysFromTitleToSettlementByKeysAloneAndByControllerAl
         Rig r;
         r.st().fast_mode = true;
         KeysOnly player{r, pad};
-        for (int i = 0; i < 3000 && r.m().mode != Mode::SETTLE; ++i) {
+        for (int i = 0; i < 3000 && r.m().mode() != Mode::SETTLE; ++i) {
             player.step();
-            if (r.m().mode != Mode::TITLE) r.st().fast_mode = true;
+            if (r.m().mode() != Mode::TITLE) r.st().fast_mode = true;
         }
-        EXPECT_EQ(r.m().mode, Mode::SETTLE) << (pad ? "controller" : "keyboard");
+        EXPECT_EQ(r.m().mode(), Mode::SETTLE) << (pad ? "controller" : "keyboard");
         EXPECT_GT(r.st().served_today, 0) << (pad ? "controller" : "keyboard");
         EXPECT_EQ(r.st().served_today, r.st().today_target()) << "every customer served";
     }
@@ -136,7 +136,7 @@ TEST(MainKeys, LosingTheWindowDuringTheDayOpensThePauseAndFreezesTheHeat) {
     r.new_game_to_play();
     MainScreen& m = r.m();
     r.reply_and_order();
-    KitchenPanel& k = m.kitchen;
+    KitchenPanel& k = m.kitchen();
     for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) k._on_ingredient_pressed(id);
     while (k.cut_count < k.cut_needed) k._on_cut_pressed();
     k._on_heat_pressed();
@@ -144,13 +144,13 @@ TEST(MainKeys, LosingTheWindowDuringTheDayOpensThePauseAndFreezesTheHeat) {
     ASSERT_EQ(k.step, KitchenPanel::Step::HEAT);
     r.h.tree.lose_focus();
     r.frame();
-    EXPECT_EQ(m.mode, Mode::PAUSE);
+    EXPECT_EQ(m.mode(), Mode::PAUSE);
     EXPECT_NE(r.overlay_screen<PauseScreen>(), nullptr);
     const double heat = k.heat_progress;
-    const double patience = m.lobby.patience_left;
+    const double patience = m.lobby().patience_left;
     r.run(3.0);
     EXPECT_EQ(k.heat_progress, heat) << "the heat is frozen behind the pause";
-    EXPECT_EQ(m.lobby.patience_left, patience);
+    EXPECT_EQ(m.lobby().patience_left, patience);
     EXPECT_EQ(k.step, KitchenPanel::Step::HEAT) << "not burnt";
 
     // coming back does not resume by itself; a second loss keeps the one pause
@@ -160,11 +160,11 @@ TEST(MainKeys, LosingTheWindowDuringTheDayOpensThePauseAndFreezesTheHeat) {
     r.h.tree.handle_event(back);
     r.h.tree.lose_focus();
     r.run(0.5);
-    EXPECT_EQ(m.mode, Mode::PAUSE);
+    EXPECT_EQ(m.mode(), Mode::PAUSE);
     EXPECT_EQ(r.overlay_count(), 1u);
     r.h.tree.key(Key::Escape);
     r.frame();
-    EXPECT_EQ(m.mode, Mode::PLAY);
+    EXPECT_EQ(m.mode(), Mode::PLAY);
     r.run(0.2);
     EXPECT_GT(k.heat_progress, heat) << "the heat goes on once the player closes the pause";
 }
@@ -173,12 +173,12 @@ TEST(MainKeys, LosingTheWindowOutsideADayChangesNothing) {
     Rig r;
     r.h.tree.lose_focus();
     r.frame();
-    EXPECT_EQ(r.m().mode, Mode::TITLE);
+    EXPECT_EQ(r.m().mode(), Mode::TITLE);
     r.new_game_to_card();
-    ASSERT_EQ(r.m().mode, Mode::EVENT);
+    ASSERT_EQ(r.m().mode(), Mode::EVENT);
     r.h.tree.lose_focus();
     r.frame();
-    EXPECT_EQ(r.m().mode, Mode::EVENT);
+    EXPECT_EQ(r.m().mode(), Mode::EVENT);
 }
 
 // Escape, the controller's B and the phone's back key take the screen's one safe way
@@ -187,30 +187,30 @@ TEST(MainKeys, BackTakesTheOneSafeChoiceAndStartPauses) {
     {
         Rig r;
         r.new_game_to_card();
-        ASSERT_EQ(r.m().mode, Mode::EVENT);
+        ASSERT_EQ(r.m().mode(), Mode::EVENT);
         r.h.tree.key(Key::Escape);
         r.frame();
-        EXPECT_EQ(r.m().mode, Mode::PLAY) << "the day's card goes on to the day";
+        EXPECT_EQ(r.m().mode(), Mode::PLAY) << "the day's card goes on to the day";
     }
     {
         Rig r;
         r.new_game_to_play();
         r.h.tree.pad(PadButton::Start);
         r.frame();
-        EXPECT_EQ(r.m().mode, Mode::PAUSE);
+        EXPECT_EQ(r.m().mode(), Mode::PAUSE);
         r.h.tree.key(Key::Pause);
         r.frame();
-        EXPECT_EQ(r.m().mode, Mode::PLAY);
-        r.m().hud.shop_pressed.emit();
+        EXPECT_EQ(r.m().mode(), Mode::PLAY);
+        r.m()._open_shop();
         r.frame();
-        ASSERT_EQ(r.m().mode, Mode::SHOP);
+        ASSERT_EQ(r.m().mode(), Mode::SHOP);
         r.h.tree.pad(PadButton::B);
         r.frame();
-        EXPECT_EQ(r.m().mode, Mode::PLAY) << "B closes the shop";
+        EXPECT_EQ(r.m().mode(), Mode::PLAY) << "B closes the shop";
         EXPECT_EQ(r.overlay_screen<ShopScreen>(), nullptr);
         r.h.tree.key(Key::AcBack);
         r.frame();
-        EXPECT_EQ(r.m().mode, Mode::PAUSE) << "the phone's back key is Escape";
+        EXPECT_EQ(r.m().mode(), Mode::PAUSE) << "the phone's back key is Escape";
     }
     {
         // the overwrite question: back keeps the old save
@@ -226,7 +226,7 @@ TEST(MainKeys, BackTakesTheOneSafeChoiceAndStartPauses) {
         r.h.tree.key(Key::Escape);
         r.frame();
         EXPECT_EQ(r.dialog("confirm_dialog"), nullptr);
-        EXPECT_EQ(r.m().mode, Mode::TITLE);
+        EXPECT_EQ(r.m().mode(), Mode::TITLE);
         EXPECT_EQ(r.save_text(), before);
     }
 }

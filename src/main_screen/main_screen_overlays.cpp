@@ -168,7 +168,7 @@ void MainScreen::_on_debug_skip_day() {
 // ---------------------------------------------------------------- keys
 
 bool MainScreen::unhandled_key(const KeyEvent& ev) {
-    // the phone's back key and a controller's B arrive as Escape's twins
+    // the phone's back key is Escape's twin (a controller's B arrives as Escape itself)
     const bool back = ev.key == Key::Escape || ev.key == Key::AcBack;
     if (back || ev.key == Key::Pause) {
         if (ev.repeat) return true;
@@ -198,5 +198,5 @@ bool MainScreen::unhandled_key(const KeyEvent& ev) {
 // Losing the window during a running day stops the heat and the patience behind the
 // pause; coming back leaves it open for the player to close.
 void MainScreen::_on_focus_lost() {
-    if (mode == Mode::PLAY) _open_pause();
+    if (mode_ == Mode::PLAY) _open_pause();
 }
