@@ -1,5 +1,6 @@
 // Creates the four services in their fixed order, then the window and the main screen
 // above them, and runs the frame loop.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/window.h"
 #include "main_screen/main_screen.h"
 #include "ui/boot.h"
+#include "ui/settings.h"
 #include "ui/ui_kit.h"
 #include "version.h"
 
@@ -41,6 +43,7 @@ constexpr const char* HELP = R"(用法：zhuoyu [选项]
 用户目录里的文件：
   zhuoyu_save.json       存档
   zhuoyu_save.json.bak   上一次的存档
+  zhuoyu_settings.json   设置（窗口的大小、位置和全屏）
   shots/                 --capture-all 的截图
 )";
 
@@ -72,18 +75,36 @@ int main(int argc, char** argv) {
         persist_user_files([&saves] { saves.report_write_failure(); });
     };
 
-    Window window("灼语食堂");
+    // The window comes back where the player left it, no smaller than every text needs.
+    Settings settings(user_data_dir(), std::cerr);
+    Window window("灼语食堂", {1280, 720}, settings.window_w, settings.window_h);
     if (!window.ok()) {
         std::cerr << "无法打开窗口：" << window.error() << "\n";
         return 1;
     }
     window.set_icon(dir / "assets/sprites/icon/zhuoyu_64.png");
+    window.set_minimum_size(Settings::MIN_WINDOW_W, Settings::MIN_WINDOW_H);
+    if (settings.window_x && settings.window_y)
+        window.place({*settings.window_x, *settings.window_y, settings.window_w, settings.window_h});
+    window.set_fullscreen(settings.fullscreen);
 
     SceneTree tree;
     tree.clear_color = UiKit::C_BG;
+    tree.focus.style = UiKit::stylebox({0, 0, 0, 0}, 10, 3, UiKit::C_GOLD_LIGHT);
     tree.root().add_child<AudioClock>(boot.audio);
     // The main screen sets its own theme, answers the close request and the phone's
     // move to the background, and on "--capture-all" runs the screenshot run instead.
     tree.root().add_child<MainScreen>(boot.services);
-    return window.run(tree);
+    const int status = window.run(tree);
+
+    settings.fullscreen = window.fullscreen();
+    if (!settings.fullscreen) {
+        const Window::Placement p = window.placement();
+        settings.window_x = p.x;
+        settings.window_y = p.y;
+        settings.window_w = std::max(p.w, Settings::MIN_WINDOW_W);
+        settings.window_h = std::max(p.h, Settings::MIN_WINDOW_H);
+    }
+    if (settings.save()) persist_user_files([] {});
+    return status;
 }
