@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench_support.h"
+
 extern char** environ;
 namespace fs = std::filesystem;
 
@@ -107,11 +109,6 @@ double measure(std::vector<std::string> args, double warmup, double seconds) {
     return (c1 - c0) / wall;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,10 +125,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return 2;
-    self[n] = '\0';
+    const std::string self_path = bench::self_exe();
+    if (self_path.empty()) return 2;
+    const char* self = self_path.c_str();
     std::string user = (fs::temp_directory_path() / ("zhuoyu_bench_idle_" + std::to_string(getpid()))).string();
     fs::create_directories(user);
     setenv("ZHUOYU_USER_DIR", user.c_str(), 1);
@@ -149,9 +145,9 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::remove_all(user, ec);
     std::printf("still title, %.0f s after a %.0f s warm-up, medians of %d runs\n", seconds, warmup, runs);
-    std::printf("%-22s %8.3f cores\n", "bare 60 Hz loop", median(bare));
-    std::printf("%-22s %8.3f cores  (%.1f %% of one core; budget 3 %%)\n", "game, still title", median(game),
-                100 * median(game));
-    std::printf("%-22s %8.2f\n", "ratio game/bare", median(bare) > 0 ? median(game) / median(bare) : 0.0);
+    std::printf("%-22s %8.3f cores\n", "bare 60 Hz loop", bench::median(bare));
+    std::printf("%-22s %8.3f cores  (%.1f %% of one core; budget 3 %%)\n", "game, still title", bench::median(game),
+                100 * bench::median(game));
+    std::printf("%-22s %8.2f\n", "ratio game/bare", bench::median(bare) > 0 ? bench::median(game) / bench::median(bare) : 0.0);
     return 0;
 }

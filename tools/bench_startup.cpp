@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
+
 #include "engine/audio_backend.h"
 #include "engine/scene_tree.h"
 #include "engine/window.h"
@@ -182,12 +184,6 @@ Run measure(const char* self, const char* kind) {
     return run;
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,10 +201,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return 2;
-    self[n] = '\0';
+    const std::string self_path = bench::self_exe();
+    if (self_path.empty()) return 2;
+    const char* self = self_path.c_str();
     std::vector<double> wall[2], cpu[2], rss[2];
     const char* kinds[2] = {"bare", "game"};
     // alternated, so a noisy moment hits both
@@ -225,8 +220,8 @@ int main(int argc, char** argv) {
         }
     std::printf("%-8s %12s %12s %14s   (medians of %d runs)\n", "", "wall_ms", "cpu_ms", "peak_rss_mib", runs);
     for (int k = 0; k < 2; ++k)
-        std::printf("%-8s %12.1f %12.1f %14.1f\n", kinds[k], median(wall[k]), median(cpu[k]), median(rss[k]));
-    std::printf("%-8s %12.2f %12.2f %14.2f   (budget 1.3)\n", "ratio", median(wall[1]) / median(wall[0]),
-                median(cpu[1]) / median(cpu[0]), median(rss[1]) / median(rss[0]));
+        std::printf("%-8s %12.1f %12.1f %14.1f\n", kinds[k], bench::median(wall[k]), bench::median(cpu[k]), bench::median(rss[k]));
+    std::printf("%-8s %12.2f %12.2f %14.2f   (budget 1.3)\n", "ratio", bench::median(wall[1]) / bench::median(wall[0]),
+                bench::median(cpu[1]) / bench::median(cpu[0]), bench::median(rss[1]) / bench::median(rss[0]));
     return 0;
 }
