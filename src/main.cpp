@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     };
 
     // The window comes back where the player left it, no smaller than every text needs.
-    Settings settings(user_data_dir(), std::cerr);
+    Settings& settings = boot.settings;
     Window window("灼语食堂", {1280, 720}, settings.window_w, settings.window_h);
     if (!window.ok()) {
         std::cerr << "无法打开窗口：" << window.error() << "\n";

@@ -5,10 +5,11 @@
 
 Boot::Boot(const std::filesystem::path& game_dir, const std::filesystem::path& user_dir,
            std::unique_ptr<AudioBackend> backend, std::ostream& out, std::ostream& err)
-    : data(game_dir, out, err),
+    : settings(user_dir, err),
+      data(game_dir, out, err),
       state(data),
       saves(user_dir, out, err),
       audio(state, game_dir, std::move(backend), out),
-      services{data, state, saves, audio} {
+      services{data, state, saves, audio, settings} {
     UiKit::set_game_dir(game_dir);
 }

@@ -13,6 +13,7 @@
 #include "game/save_manager.h"
 #include "ui/audio_manager.h"
 #include "ui/services.h"
+#include "ui/settings.h"
 
 class AudioBackend;
 
@@ -23,6 +24,7 @@ public:
     Boot(const Boot&) = delete;
     Boot& operator=(const Boot&) = delete;
 
+    Settings settings;   // first: the sound and the first frame already follow it
     DataManager data;
     GameState state;
     SaveManager saves;

@@ -24,6 +24,7 @@
 #include "support/autoplay.h"
 #include "ui/audio_manager.h"
 #include "ui/services.h"
+#include "ui/settings.h"
 #include "ui/ui_kit.h"
 
 namespace content_day {
@@ -78,13 +79,14 @@ inline void make_game_folder(const fs::path& folder, const fs::path& shipped,
 inline Outcome play_first_day(const fs::path& game_dir, const fs::path& user_dir, std::uint64_t seed = 1) {
     Outcome result;
     std::ostringstream out, err;
+    Settings settings(user_dir, err);
     DataManager data(game_dir, out, err);
     GameState state(data);
     state.rng.seed(seed);
     SaveManager saves(user_dir, out, err);
     AudioManager audio(state, game_dir, make_silent_audio_backend(), out);
     UiKit::set_game_dir(game_dir);
-    Services services{data, state, saves, audio};
+    Services services{data, state, saves, audio, settings};
     result.report = out.str();
 
     SoftwareScreen screen(1280, 720);

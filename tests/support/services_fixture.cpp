@@ -33,11 +33,12 @@ fs::path shipped_game_dir() {
 }
 
 ServicesFixture::ServicesFixture(fs::path game_dir, std::uint64_t seed)
-    : data(game_dir, out, err),
+    : settings(user_dir.path, err),
+      data(game_dir, out, err),
       state(data),
       saves(user_dir.path, out, err),
       audio(state, game_dir, make_silent_audio_backend(), out),
-      services{data, state, saves, audio} {
+      services{data, state, saves, audio, settings} {
     state.rng.seed(seed);
     UiKit::set_game_dir(game_dir);
 }

@@ -13,6 +13,7 @@
 #include "game/save_manager.h"
 #include "ui/audio_manager.h"
 #include "ui/services.h"
+#include "ui/settings.h"
 #include "ui/ui_kit.h"
 
 namespace test_support {
@@ -38,6 +39,7 @@ struct ServicesFixture {
     std::ostringstream out;  // start-up lines of the catalogue and the sound service
     std::ostringstream err;
     TempDir user_dir;
+    Settings settings;
     DataManager data;
     GameState state;
     SaveManager saves;
