@@ -87,6 +87,9 @@ int main(int argc, char** argv) {
     if (settings.window_x && settings.window_y)
         window.place({*settings.window_x, *settings.window_y, settings.window_w, settings.window_h});
     window.set_fullscreen(settings.fullscreen);
+    settings.window_fullscreen = [&window] { return window.fullscreen(); };
+    settings.set_window_fullscreen = [&window](bool on) { window.set_fullscreen(on); };
+    settings.files_changed = [] { persist_user_files([] {}); };
 
     SceneTree tree;
     tree.clear_color = UiKit::C_BG;
@@ -105,6 +108,6 @@ int main(int argc, char** argv) {
         settings.window_w = std::max(p.w, Settings::MIN_WINDOW_W);
         settings.window_h = std::max(p.h, Settings::MIN_WINDOW_H);
     }
-    if (settings.save()) persist_user_files([] {});
+    settings.save();
     return status;
 }

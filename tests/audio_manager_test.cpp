@@ -14,10 +14,10 @@
 #include <vector>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include "game/data_manager.h"
-#include "game/game_state.h"
+#include "ui/settings.h"
 #include "support/services_fixture.h"
 
 namespace fs = std::filesystem;
@@ -60,10 +60,7 @@ SoundFiles every_sound() {
 // The services the sound service needs, over a game folder of sound files only.
 struct Rig {
     explicit Rig(const SoundFiles& files)
-        : dir(files),
-          data(dir.path(), data_out, data_out),
-          state(data),
-          audio(state, dir.path(), make_silent_audio_backend(), log) {}
+        : dir(files), settings(user.path, log), audio(settings, dir.path(), make_silent_audio_backend(), log) {}
 
     const AudioBackend& backend() const { return audio.backend(); }
     // The eight one-shot voices are made first, then the music voice.
@@ -88,10 +85,9 @@ struct Rig {
     }
 
     GameDir dir;
-    std::ostringstream data_out;
+    test_support::TempDir user;
     std::ostringstream log;
-    DataManager data;
-    GameState state;
+    Settings settings;
     AudioManager audio;
 };
 
@@ -236,11 +232,11 @@ TEST(AudioManagerLoops, AlreadyPlayingLoopKeepsItsVolume) {
 
 TEST(AudioManagerLoops, AmbienceStartsAtItsLevelsOnlyWhenEnabled) {
     Rig rig(every_sound());
-    rig.audio.enabled = false;
+    rig.audio.loops_enabled = false;
     rig.audio.start_ambience();
     EXPECT_EQ(rig.playing_count(), 0);
 
-    rig.audio.enabled = true;
+    rig.audio.loops_enabled = true;
     rig.audio.start_ambience();
     rig.audio.play_loop("sizzle", -3.0);
     EXPECT_DOUBLE_EQ(rig.backend().volume_db(rig.loop_voice("street")), -14.0);
@@ -258,34 +254,6 @@ TEST(AudioManagerLoops, AmbienceStartsAtItsLevelsOnlyWhenEnabled) {
     EXPECT_EQ(rig.playing_count(), 0);
 }
 
-TEST(AudioManagerLoops, EnabledWrittenDirectlyLeavesLoopsUntilSettingsApply) {
-    Rig rig(every_sound());
-    rig.audio.start_ambience();
-    rig.audio.play_loop("sizzle", -3.0);
-    rig.audio.play_bgm("day");
-
-    rig.audio.enabled = false;  // as the pause screen does
-    rig.audio.advance(1.0);
-    EXPECT_TRUE(rig.loop_playing("street"));
-    EXPECT_TRUE(rig.loop_playing("sizzle"));
-    rig.audio.play("click");
-    EXPECT_FALSE(rig.backend().is_playing(0));
-
-    rig.state.sfx_on = false;
-    rig.audio.apply_settings();
-    EXPECT_FALSE(rig.audio.enabled);
-    EXPECT_FALSE(rig.loop_playing("street"));
-    EXPECT_FALSE(rig.loop_playing("kitchen"));
-    EXPECT_FALSE(rig.loop_playing("sizzle"));
-    EXPECT_TRUE(rig.backend().is_playing(rig.music()));  // music is the other switch
-    EXPECT_EQ(rig.audio.current_bgm, "day");
-
-    rig.state.sfx_on = true;
-    rig.audio.apply_settings();
-    EXPECT_TRUE(rig.audio.enabled);
-    EXPECT_FALSE(rig.loop_playing("sizzle"));  // switching on restarts nothing
-}
-
 // Music: -40 dB → -8 dB over the fade, linear in decibels.
 struct Step {
     double dt;
@@ -301,6 +269,109 @@ void expect_steps(Rig& rig, const std::vector<Step>& steps, const char* what) {
         EXPECT_NEAR(rig.music_db(), s.db, 1e-9) << what << " at +" << t << " s";
         EXPECT_EQ(rig.backend().is_playing(rig.music()), s.playing) << what << " at +" << t << " s";
     }
+}
+
+TEST(AudioManagerLoops, EnabledWrittenDirectlyLeavesLoopsUntilSettingsApply) {
+    Rig rig(every_sound());
+    rig.audio.start_ambience();
+    rig.audio.play_loop("sizzle", -3.0);
+    rig.audio.play_bgm("day");
+
+    rig.audio.enabled = false;  // as the pause screen does
+    rig.audio.advance(1.0);
+    EXPECT_TRUE(rig.loop_playing("street"));
+    EXPECT_TRUE(rig.loop_playing("sizzle"));
+    rig.audio.play("click");
+    EXPECT_FALSE(rig.backend().is_playing(0));
+
+    // effects at 0 % leave the loops to their own volume
+    rig.settings.sfx_volume = 0;
+    rig.audio.apply_settings();
+    EXPECT_FALSE(rig.audio.enabled);
+    EXPECT_TRUE(rig.loop_playing("street"));
+    EXPECT_TRUE(rig.loop_playing("sizzle"));
+
+    rig.settings.ambience_volume = 0;
+    rig.audio.apply_settings();
+    EXPECT_FALSE(rig.audio.loops_enabled);
+    EXPECT_FALSE(rig.loop_playing("street"));
+    EXPECT_FALSE(rig.loop_playing("kitchen"));
+    EXPECT_FALSE(rig.loop_playing("sizzle"));
+    rig.audio.start_ambience();
+    rig.audio.play_loop("sizzle", -3.0);
+    EXPECT_FALSE(rig.loop_playing("street"));
+    EXPECT_FALSE(rig.loop_playing("sizzle"));
+    EXPECT_TRUE(rig.backend().is_playing(rig.music()));  // music is the other switch
+    EXPECT_EQ(rig.audio.current_bgm, "day");
+
+    rig.settings.sfx_volume = rig.settings.ambience_volume = 50;
+    rig.audio.apply_settings();
+    EXPECT_TRUE(rig.audio.enabled);
+    EXPECT_TRUE(rig.audio.loops_enabled);
+    EXPECT_FALSE(rig.loop_playing("sizzle"));  // switching on restarts nothing
+}
+
+// Each of the player's volumes moves its own kind of sound by its place on the decibel
+// scale, whatever level the game asks for; 0 % plays nothing of that kind.
+TEST(AudioManagerVolumes, EachVolumeMovesOnlyItsOwnKindOfSound) {
+    struct Channel {
+        const char* what;
+        int Settings::*volume;
+    } channels[] = {{"music", &Settings::music_volume},
+                    {"effects", &Settings::sfx_volume},
+                    {"ambience", &Settings::ambience_volume}};
+    for (const Channel& c : channels) {
+        for (int percent : {100, 50, 10, 0}) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(percent) + " %");
+            Rig rig(every_sound());
+            rig.settings.*c.volume = percent;
+            rig.audio.apply_settings();
+            rig.audio.play_bgm("day", 0.0);
+            rig.audio.play("serve", -2.0);
+            rig.audio.play_loop("sizzle", -3.0);
+            rig.audio.start_ambience();
+
+            struct Sound {
+                int Settings::*volume;
+                VoiceId voice;
+                double asked_db;
+            } sounds[] = {{&Settings::music_volume, rig.music(), AudioManager::BGM_VOLUME_DB},
+                          {&Settings::sfx_volume, rig.voice_with(rig.audio.streams.at("serve")), -2.0},
+                          {&Settings::ambience_volume, rig.loop_voice("sizzle"), -3.0},
+                          {&Settings::ambience_volume, rig.loop_voice("street"), -14.0}};
+            for (const Sound& s : sounds) {
+                const bool moved = s.volume == c.volume;
+                if (moved && percent == 0) {
+                    EXPECT_FALSE(s.voice >= 0 && rig.backend().is_playing(s.voice));
+                    continue;
+                }
+                ASSERT_GE(s.voice, 0);
+                EXPECT_TRUE(rig.backend().is_playing(s.voice));
+                const double want = s.asked_db + (moved ? Settings::volume_db(percent) : 0.0);
+                EXPECT_NEAR(rig.backend().volume_db(s.voice), want, 1e-9);
+            }
+        }
+    }
+}
+
+TEST(AudioManagerVolumes, AChangeReachesWhatPlaysAtOnceAndTheFadeGoesOnAtTheNewLevel) {
+    Rig rig(every_sound());
+    rig.audio.play_loop("sizzle", -3.0);
+    rig.audio.play_bgm("day", 1.0);
+    rig.audio.advance(0.5);
+    EXPECT_DOUBLE_EQ(rig.music_db(), -24.0);
+
+    const double half = Settings::volume_db(50);
+    rig.settings.music_volume = rig.settings.ambience_volume = 50;
+    rig.audio.apply_settings();
+    EXPECT_DOUBLE_EQ(rig.backend().volume_db(rig.loop_voice("sizzle")), -3.0 + half);
+    EXPECT_DOUBLE_EQ(rig.music_db(), -24.0 + half);
+    expect_steps(rig, {{0.25, -16.0 + half, true}, {0.25, -8.0 + half, true}, {1.0, -8.0 + half, true}},
+                 "fade at 50 %");
+
+    // a fade-out from there ends at the floor moved by the volume, and stops
+    rig.audio.stop_bgm(0.5);
+    expect_steps(rig, {{0.25, -24.0 + half, true}, {0.25, -40.0 + half, false}}, "fade-out at 50 %");
 }
 
 TEST(AudioManagerMusic, FadesAreLinearInDecibels) {
@@ -380,7 +451,7 @@ TEST(AudioManagerMusic, SwitchingMusicOffFadesOutAndOnPlaysNothingByItself) {
     rig.audio.play_bgm("day");
     rig.audio.advance(1.0);
 
-    rig.state.music_on = false;
+    rig.settings.music_volume = 0;
     rig.audio.apply_settings();
     EXPECT_FALSE(rig.audio.bgm_enabled);
     EXPECT_EQ(rig.audio.current_bgm, "");
@@ -496,9 +567,9 @@ TEST(GeneratedSounds, EveryFileLoadsWithinItsLengthAndBelowMinusOneDecibel) {
 TEST(GeneratedSounds, ServiceLoadsThemAll) {
     if (!generated_present()) GTEST_SKIP() << "the build has not synthesised the sounds";
     std::ostringstream out, log;
-    DataManager data(fs::path(ZHUOYU_BUILD_GAME_DIR), out, out);
-    GameState state(data);
-    AudioManager audio(state, fs::path(ZHUOYU_BUILD_GAME_DIR), make_silent_audio_backend(), log);
+    test_support::TempDir user;
+    Settings settings(user.path, out);
+    AudioManager audio(settings, fs::path(ZHUOYU_BUILD_GAME_DIR), make_silent_audio_backend(), log);
     EXPECT_EQ(audio.streams.size(), AudioManager::SFX_NAMES.size());
     EXPECT_EQ(audio.bgm_streams.size(), AudioManager::BGM_NAMES.size());
     EXPECT_EQ(audio.loop_streams.size(), AudioManager::LOOP_NAMES.size());
@@ -573,3 +644,44 @@ TEST(AudioManagerMix, EffectsPlayedTogetherKeepTheirHeadroom) {
 }
 
 }  // namespace
+
+// The same volumes on the real mixer (its dummy device): what reaches the channels.
+TEST(AudioManagerMixer, ThePlayersVolumesReachTheMixersChannels) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string kept = old ? old : "";
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::ostringstream err;
+    auto backend = open_audio_backend(err);
+    if (old) ::setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+    else ::unsetenv("SDL_AUDIODRIVER");
+    int rate = 0, chans = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &chans)) GTEST_SKIP() << "no dummy audio device: " << err.str();
+
+    GameDir dir(every_sound());
+    test_support::TempDir user;
+    std::ostringstream log;
+    Settings settings(user.path, log);
+    settings.music_volume = 50;
+    settings.sfx_volume = 50;
+    settings.ambience_volume = 0;
+    AudioManager audio(settings, dir.path(), std::move(backend), log);
+    audio.play_bgm("day", 0.0);
+    audio.play("cash");
+    audio.play_loop("sizzle", -3.0);
+
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(Mix_VolumeMusic(-1), mixer_volume(AudioManager::BGM_VOLUME_DB + Settings::volume_db(50)));
+    EXPECT_TRUE(Mix_Playing(0));
+    EXPECT_EQ(Mix_Volume(0, -1), mixer_volume(Settings::volume_db(50)));
+    EXPECT_EQ(Mix_Volume(0, -1), 32);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the loop at 0 % does not play";
+
+    settings.music_volume = 0;
+    settings.sfx_volume = 0;
+    audio.apply_settings();
+    audio.advance(0.5);   // past the music's fade-out
+    EXPECT_FALSE(Mix_PlayingMusic());
+    audio.play("cash");
+    EXPECT_EQ(Mix_Playing(1), 0);
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "main_screen_rig.h"
+#include "support/nodes.h"
 #include "screens/debug_panel.h"
 #include "screens/help_screen.h"
 #include "screens/pause_screen.h"
@@ -40,13 +41,13 @@ TEST(MainOverlays, AnOverlayOverTheHeatStopsTheBarTheSoundsAndThePatience) {
     struct Row {
         const char* overlay;
         std::function<void(MainScreen&)> open, close;
-        bool sfx_on;
+        bool loops_on;
     };
     const Row rows[] = {
         {"shop", [](MainScreen& m) { m._open_shop(); }, [](MainScreen& m) { m._close_shop(); }, true},
         {"pause", [](MainScreen& m) { m._open_pause(); }, [](MainScreen& m) { m._close_pause(); }, true},
         {"help", [](MainScreen& m) { m._open_help(); }, [](MainScreen& m) { m._close_help(); }, true},
-        {"shop, effects off", [](MainScreen& m) { m._open_shop(); }, [](MainScreen& m) { m._close_shop(); },
+        {"shop, ambience off", [](MainScreen& m) { m._open_shop(); }, [](MainScreen& m) { m._close_shop(); },
          false},
     };
     for (const Row& row : rows) {
@@ -57,9 +58,9 @@ TEST(MainOverlays, AnOverlayOverTheHeatStopsTheBarTheSoundsAndThePatience) {
         ASSERT_EQ(m.kitchen().step, KitchenPanel::Step::HEAT);
         ASSERT_EQ(r.loop_db("sizzle"), -3.0);
         ASSERT_TRUE(r.loop_db("street").has_value());
-        if (!row.sfx_on) {
-            r.st().sfx_on = false;
-            r.fx.audio.enabled = false;
+        if (!row.loops_on) {
+            r.fx.settings.ambience_volume = 0;
+            r.fx.audio.loops_enabled = false;
         }
         const double patience = m.lobby().patience_left;
 
@@ -82,7 +83,7 @@ TEST(MainOverlays, AnOverlayOverTheHeatStopsTheBarTheSoundsAndThePatience) {
         EXPECT_GT(m.kitchen().heat_progress, progress);
         EXPECT_TRUE(m.lobby().patience_running);
         EXPECT_LT(m.lobby().patience_left, patience - 0.2);
-        if (row.sfx_on) {
+        if (row.loops_on) {
             EXPECT_EQ(r.loop_db("sizzle"), -9.0) << "the sizzle comes back quieter";
             EXPECT_TRUE(r.loop_db("street").has_value());
         } else {
@@ -314,15 +315,18 @@ TEST(MainOverlays, MusicOffFadesOutAndOnAgainPlaysTheTrackBeneath) {
     r.run(1.0);
     ASSERT_TRUE(music_playing(r));
     m._open_pause();
-    r.click(*r.overlay_screen<PauseScreen>()->music_btn);
+    r.h.tree.layout();
+    r.h.tree.click(test_support::track_point(*r.overlay_screen<PauseScreen>()->music_slider, 0));
     r.frame();
+    EXPECT_EQ(r.fx.settings.music_volume, 0);
     EXPECT_FALSE(r.st().music_on);
     r.run(0.2);
     EXPECT_TRUE(music_playing(r)) << "still fading";
     r.run(0.15);
     EXPECT_FALSE(music_playing(r));
-    r.click(*r.overlay_screen<PauseScreen>()->music_btn);
+    r.h.tree.click(test_support::track_point(*r.overlay_screen<PauseScreen>()->music_slider, 50));
     r.frame();
+    EXPECT_EQ(r.fx.settings.music_volume, 50);
     EXPECT_TRUE(r.st().music_on);
     EXPECT_EQ(r.fx.audio.current_bgm, "day");
     EXPECT_TRUE(music_playing(r));
@@ -335,7 +339,7 @@ TEST(MainOverlays, SwitchesChangedDuringADayAreKeptWhenLeavingIt) {
     r.serve_one();
     m._open_pause();
     r.click(*r.overlay_screen<PauseScreen>()->assist_btn);
-    r.click(*r.overlay_screen<PauseScreen>()->sfx_btn);
+    r.h.tree.click(test_support::track_point(*r.overlay_screen<PauseScreen>()->sfx_slider, 0));
     r.frame();
     ASSERT_TRUE(r.st().assist);
     EXPECT_FALSE(r.fx.audio.enabled);

@@ -14,6 +14,7 @@
 #include "screens/shop_screen.h"
 #include "screens/story_screen.h"
 #include "screens/title_screen.h"
+#include "ui/settings.h"
 
 using namespace main_rig;
 
@@ -73,13 +74,17 @@ TEST(MainScreenStart, LaysOutThePlayScreenUnderTheTitle) {
     EXPECT_EQ(m.mode(), Mode::STORY);
 }
 
-TEST(MainScreenStart, SettingsOfALoadedStateReachTheSoundService) {
+TEST(MainScreenStart, ThePlayersSettingsReachTheSoundServiceAndTheStateAtStart) {
     Rig r({}, built_game_dir(), [](Rig& rig) {
-        rig.st().music_on = false;
-        rig.st().sfx_on = false;
+        rig.fx.settings.music_volume = 0;
+        rig.fx.settings.sfx_volume = 0;
+        rig.fx.settings.assist = true;
     });
     EXPECT_FALSE(r.fx.audio.enabled);
     EXPECT_FALSE(r.fx.audio.bgm_enabled);
+    EXPECT_FALSE(r.st().music_on);
+    EXPECT_FALSE(r.st().sfx_on);
+    EXPECT_TRUE(r.st().assist);
 }
 
 TEST(MainScreenMusic, EachModeHasItsTrack) {

@@ -1,6 +1,6 @@
-// The pause screen: the guarded save reset, the three switches with their texts,
-// sounds and music fade, the debug button with and without a host, and the events
-// that end the pause.
+// The pause screen: the guarded save reset, the volume sliders and the switches with
+// their texts, sounds, music fade and the settings file, the debug button with and
+// without a host, and the events that end the pause.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "support/services_fixture.h"
 #include "support/shots.h"
 #include "support/sounds.h"
+#include "ui/settings.h"
 
 namespace fs = std::filesystem;
 
@@ -23,6 +24,7 @@ using test_support::centre;
 using test_support::Headless;
 using test_support::playing;
 using test_support::ServicesFixture;
+using test_support::track_point;
 
 struct PauseTest : ::testing::Test {
     ServicesFixture s{ZHUOYU_BUILD_GAME_DIR};
@@ -68,7 +70,8 @@ TEST_F(PauseTest, TheResetDeletesOnlyOnTheSecondPressOfOneOpening) {
 
     // the other buttons leave the reset armed
     press(pause->assist_btn);
-    press(pause->music_btn);
+    press(pause->key_hints_btn);
+    h.tree.click(track_point(*pause->music_slider, 30));
     press(pause->resume_btn);
     press(pause->back_btn);
     EXPECT_TRUE(pause->_reset_armed);
@@ -120,47 +123,131 @@ TEST_F(PauseTest, AnArmedResetIsForgottenByTheNextOpening) {
     EXPECT_FALSE(s.saves.has_save());
 }
 
-TEST_F(PauseTest, EachSwitchFlipsItsSettingAndShowsTheNewValue) {
+TEST_F(PauseTest, EachSwitchFlipsItsSettingShowsTheNewValueAndKeepsIt) {
     struct Case {
         Button* button;
-        bool* setting;
+        bool Settings::*setting;
         std::string prefix;
     };
-    const Case cases[] = {{pause->assist_btn, &s.state.assist, "辅助模式（自动出锅）："},
-                          {pause->sfx_btn, &s.state.sfx_on, "音效："},
-                          {pause->music_btn, &s.state.music_on, "背景音乐："}};
+    const Case cases[] = {{pause->assist_btn, &Settings::assist, "辅助模式（自动出锅）："},
+                          {pause->fullscreen_btn, &Settings::fullscreen, "全屏："},
+                          {pause->key_hints_btn, &Settings::key_hints, "按键提示："}};
     for (const Case& c : cases) {
-        const bool before = *c.setting;
+        const bool before = s.settings.*c.setting;
         EXPECT_EQ(c.button->text(), c.prefix + (before ? "开" : "关"));
         for (bool want : {!before, before}) {
             const int changed_before = changed;
             press(c.button);
-            EXPECT_EQ(*c.setting, want) << c.prefix;
+            EXPECT_EQ(s.settings.*c.setting, want) << c.prefix;
+            EXPECT_EQ(Settings(s.user_dir.path).*c.setting, want) << c.prefix << " is in the file at once";
             EXPECT_EQ(c.button->text(), c.prefix + (want ? "开" : "关"));
             EXPECT_EQ(changed, changed_before + 1) << c.prefix;
         }
     }
+    press(pause->assist_btn);
+    EXPECT_TRUE(s.state.assist) << "the kitchen reads assist off the game state";
     EXPECT_EQ(resumed + reset + to_title, 0);
 }
 
-TEST_F(PauseTest, SwitchingEffectsOffIsSilentAndOnIsHeard) {
-    h.tree.click(centre(*pause->sfx_btn));
-    EXPECT_FALSE(s.audio.enabled);
-    EXPECT_EQ(playing(s.audio, "click"), 0);
-    s.audio.advance(1.0);
-    h.tree.click(centre(*pause->sfx_btn));
-    EXPECT_TRUE(s.audio.enabled);
-    EXPECT_EQ(playing(s.audio, "click"), 1);
+TEST_F(PauseTest, FullscreenIsShownByTheWindowAndReadFromItOnOpening) {
+    bool window_full = false;
+    s.settings.window_fullscreen = [&] { return window_full; };
+    s.settings.set_window_fullscreen = [&](bool on) { window_full = on; };
+    press(pause->fullscreen_btn);
+    EXPECT_TRUE(window_full);
+    window_full = false;   // F11 behind the page's back
+    close();
+    open();
+    EXPECT_EQ(pause->fullscreen_btn->text(), "全屏：关");
+    EXPECT_FALSE(s.settings.fullscreen);
 }
 
-TEST_F(PauseTest, SwitchingMusicOffFadesItOutAndOnLeavesTheTrackToTheMainScreen) {
+// Each volume slider sets its volume, shows it, and reaches the sound at once.
+TEST_F(PauseTest, EachSliderSetsItsVolumeAndShowsIt) {
+    struct Case {
+        Slider* slider;
+        int Settings::*volume;
+        std::string prefix;
+    };
+    const Case cases[] = {{pause->music_slider, &Settings::music_volume, "背景音乐："},
+                          {pause->sfx_slider, &Settings::sfx_volume, "音效："},
+                          {pause->ambience_slider, &Settings::ambience_volume, "环境声："}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.slider->text(), c.prefix + "100%");
+        EXPECT_EQ(c.slider->value(), 100);
+        for (int want : {30, 0, 100}) {
+            h.tree.click(track_point(*c.slider, want));
+            s.audio.advance(1.0);
+            EXPECT_EQ(s.settings.*c.volume, want) << c.prefix;
+            EXPECT_EQ(Settings(s.user_dir.path).*c.volume, want) << c.prefix << " is in the file";
+            EXPECT_EQ(c.slider->text(), c.prefix + (want ? std::to_string(want) + "%" : "关"));
+        }
+    }
+    EXPECT_EQ(changed, 9);
+    EXPECT_EQ(resumed + reset + to_title, 0);
+}
+
+TEST_F(PauseTest, EffectsAtZeroAreSilentAndTheClickAfterAChangeIsHeardAtTheNewLevel) {
+    h.tree.click(track_point(*pause->sfx_slider, 0));
+    EXPECT_FALSE(s.audio.enabled);
+    EXPECT_FALSE(s.state.sfx_on) << "the save's reading of the settings";
+    EXPECT_EQ(playing(s.audio, "click"), 0);
+    s.audio.advance(1.0);
+    h.tree.click(track_point(*pause->sfx_slider, 50));
+    EXPECT_TRUE(s.audio.enabled);
+    EXPECT_TRUE(s.state.sfx_on);
+    const auto levels = test_support::sounding_levels(s.audio);
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0].first, "click");
+    EXPECT_DOUBLE_EQ(levels[0].second, Settings::volume_db(50));
+}
+
+// A drag applies every move at once but writes the file once, when it is let go; a
+// drag that never settles is written when the page closes.
+TEST_F(PauseTest, ADragIsWrittenWhenLetGoOrWhenThePageCloses) {
+    const VoiceId music = AudioManager::PLAYER_COUNT;
+    s.audio.play_bgm("night", 0.0);
+    const auto file_volume = [&] { return Settings(s.user_dir.path).music_volume; };
+    ASSERT_FALSE(Settings(s.user_dir.path).existed());
+
+    h.tree.press(track_point(*pause->music_slider, 80));
+    h.tree.move(track_point(*pause->music_slider, 50));
+    EXPECT_DOUBLE_EQ(s.audio.backend().volume_db(music), AudioManager::BGM_VOLUME_DB + Settings::volume_db(50));
+    EXPECT_FALSE(Settings(s.user_dir.path).existed()) << "nothing written while dragging";
+    h.tree.release(track_point(*pause->music_slider, 50));
+    EXPECT_EQ(file_volume(), 50);
+
+    h.tree.press(track_point(*pause->music_slider, 20));
+    EXPECT_EQ(file_volume(), 50);
+    close();   // the pause went away under the held pointer
+    EXPECT_EQ(file_volume(), 20);
+}
+
+TEST_F(PauseTest, KeysAndTheControllerStepTheSliderWithTheRing) {
+    // Tab from the top: resume, then the music slider
+    h.tree.key(Key::Tab);
+    h.tree.key(Key::Tab);
+    ASSERT_EQ(h.tree.focus.focused(), pause->music_slider);
+    h.tree.key(Key::Left);
+    h.tree.pad(PadButton::Left);
+    EXPECT_EQ(s.settings.music_volume, 100 - 2 * Settings::VOLUME_STEP);
+    EXPECT_EQ(Settings(s.user_dir.path).music_volume, 100 - 2 * Settings::VOLUME_STEP) << "each step is kept";
+    EXPECT_EQ(pause->music_slider->text(), "背景音乐：" + std::to_string(100 - 2 * Settings::VOLUME_STEP) + "%");
+    h.tree.key(Key::Down);
+    EXPECT_EQ(h.tree.focus.focused(), pause->sfx_slider);
+    h.tree.pad(PadButton::Right);
+    EXPECT_EQ(s.settings.sfx_volume, 100) << "already at the top";
+    EXPECT_EQ(changed, 2);
+}
+
+TEST_F(PauseTest, MusicAtZeroFadesItOutAndBackOnLeavesTheTrackToTheMainScreen) {
     ASSERT_TRUE(s.audio.bgm_streams.count("night"));
     s.audio.play_bgm("night", 0.0);
     s.audio.advance(0.1);
     const VoiceId music = AudioManager::PLAYER_COUNT;
     ASSERT_TRUE(s.audio.backend().is_playing(music));
 
-    h.tree.click(centre(*pause->music_btn));
+    h.tree.click(track_point(*pause->music_slider, 0));
     EXPECT_FALSE(s.audio.bgm_enabled);
     EXPECT_EQ(s.audio.current_bgm, "");
     s.audio.advance(0.15);
@@ -169,7 +256,7 @@ TEST_F(PauseTest, SwitchingMusicOffFadesItOutAndOnLeavesTheTrackToTheMainScreen)
     s.audio.advance(0.2);
     EXPECT_FALSE(s.audio.backend().is_playing(music)) << "gone 0.3 s after the press";
 
-    h.tree.click(centre(*pause->music_btn));
+    h.tree.click(track_point(*pause->music_slider, 60));
     EXPECT_TRUE(s.audio.bgm_enabled);
     EXPECT_EQ(changed, 2) << "the main screen starts the mode's track on this event";
 }
@@ -239,32 +326,34 @@ TEST(PauseHost, TheDebugButtonClosesThePauseOnTheHostThenTogglesItsDebugPanel) {
 TEST_F(PauseTest, TheColumnAndTheNotesFitInsideTheFrame) {
     const Control* frame = dynamic_cast<const Control*>(pause->children()[1].get());
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->size(), Vec2(620, 580));
-    EXPECT_EQ(frame->to_global({0, 0}), Vec2(330, 70)) << "centred";
+    EXPECT_EQ(frame->size(), Vec2(620, 700));
+    EXPECT_EQ(frame->to_global({0, 0}), Vec2(330, 10)) << "centred";
 
     float last_bottom = 0;
-    for (Button* b : {pause->resume_btn, pause->assist_btn, pause->sfx_btn, pause->music_btn, pause->debug_btn,
-                      pause->reset_btn, pause->back_btn}) {
-        EXPECT_EQ(b->size(), Vec2(500, b == pause->resume_btn ? 48 : 42)) << b->text();
+    for (Button* b : std::initializer_list<Button*>{pause->resume_btn, pause->music_slider, pause->sfx_slider,
+                                                    pause->ambience_slider, pause->assist_btn, pause->fullscreen_btn,
+                                                    pause->key_hints_btn, pause->debug_btn, pause->reset_btn,
+                                                    pause->back_btn}) {
+        EXPECT_EQ(b->size(), Vec2(500, b == pause->resume_btn ? 46 : 38)) << b->text();
         Vec2 at = b->to_global({0, 0});
         EXPECT_FLOAT_EQ(at.x, 390) << b->text();
         if (last_bottom > 0) {
-            EXPECT_FLOAT_EQ(at.y - last_bottom, 10) << b->text();
+            EXPECT_FLOAT_EQ(at.y - last_bottom, 6) << b->text();
         }
-        last_bottom = at.y + 42;
-        if (b == pause->resume_btn) last_bottom = at.y + 48;
+        last_bottom = at.y + b->size().y;
     }
     // the last child of the notes column is the how-to-play text
     const auto* notes = dynamic_cast<const Control*>(pause->back_btn->parent()->parent()->children().back().get());
     ASSERT_NE(notes, nullptr);
-    EXPECT_LE(notes->to_global(notes->size()).y, 70 + 580 - 4) << "the notes end inside the frame";
+    EXPECT_LE(notes->to_global(notes->size()).y, 10 + 700 - 4) << "the notes end inside the frame";
 }
 
 TEST_F(PauseTest, Shots) {
     h.frame();
     EXPECT_EQ(h.screen.save_png(test_support::shots_dir() / "pause.png"), 0);
     press(pause->assist_btn);
-    press(pause->music_btn);
+    h.tree.click(track_point(*pause->music_slider, 0));
+    h.tree.click(track_point(*pause->sfx_slider, 40));
     press(pause->reset_btn);
     h.frame();
     EXPECT_EQ(h.screen.save_png(test_support::shots_dir() / "pause_switched_armed.png"), 0);

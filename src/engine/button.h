@@ -71,6 +71,9 @@ public:
     // B and the phone's back key press it when nothing else takes them (FocusRing::back).
     void set_back_choice(bool on) { back_choice_ = on; }
     bool back_choice() const { return back_choice_; }
+    // A key the focus ring offers the button it is on before it moves (a slider takes
+    // Left and Right); true when taken.
+    virtual bool focus_key(const KeyEvent&) { return false; }
 
     Vec2 content_minimum_size() const override;
     void draw(Canvas& canvas) override;

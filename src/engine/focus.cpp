@@ -115,6 +115,7 @@ bool FocusRing::key(Control& root, Vec2 screen, const KeyEvent& ev) {
         shown_ = true;
         return true;
     }
+    if (!tab && now->focus_key(ev)) return true;
     if (tab) {
         auto i = static_cast<std::ptrdiff_t>(at - all.begin());
         auto n = static_cast<std::ptrdiff_t>(all.size());

@@ -19,6 +19,7 @@
 #include "screens/title_screen.h"
 #include "ui/audio_manager.h"
 #include "ui/services.h"
+#include "ui/settings.h"
 #include "ui/text_format.h"
 #include "ui/ui_kit.h"
 
@@ -52,7 +53,7 @@ MainScreen::MainScreen(Services& services)
     set_full();
     set_mouse_filter(MouseFilter::Ignore);
     set_theme(UiKit::make_theme(20));
-    services_.audio.apply_settings();
+    _apply_settings();   // before the title: music at 0 % keeps it silent
 
     UiKit::place(hud_, {0, 0}, {1280, 64});
     UiKit::place(lobby_, {0, 64}, LOBBY_SIZE);
@@ -163,6 +164,11 @@ std::string MainScreen::_bgm_for_mode(Mode m, Mode beneath) {
     return "night";
 }
 
+void MainScreen::_apply_settings() {
+    services_.settings.mirror_into(services_.state);
+    services_.audio.apply_settings();
+}
+
 void MainScreen::_apply_bgm() { services_.audio.play_bgm(_bgm_for_mode(mode_, overlays_.beneath())); }
 
 void MainScreen::_set_bottom_hint(std::string text) { hint_label_.set_text(std::move(text)); }
@@ -229,7 +235,7 @@ void MainScreen::_do_new_game() {
     _resumed_event = Record::object();
     st.new_game();
     st.pending_story = "ch1";
-    services_.audio.apply_settings();
+    _apply_settings();   // the new game's defaults give way to the player's own
     st.fast_mode = false;
     _save_game();
 
@@ -278,7 +284,7 @@ void MainScreen::_on_restore_backup() {
 
 void MainScreen::_continue_with(const Record& doc) {
     GameState& st = services_.state;
-    services_.audio.apply_settings();
+    _apply_settings();   // the save's copy of the switches gives way to the settings
     // a day left after its card was drawn shows that card again
     _resumed_event = Record::object();
     if (const Record* ev = rec::find(doc, DAY_EVENT_KEY); ev && ev->is_object()) _resumed_event = *ev;

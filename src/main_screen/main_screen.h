@@ -73,6 +73,8 @@ public:
     // ---- modes, title, story and dialogs (main_screen.cpp) ----
     static std::string _bgm_for_mode(Mode m, Mode beneath);
     void _apply_bgm();
+    // The player's settings onto the game state's switches and the sound service.
+    void _apply_settings();
     void _clear_overlay();
     void _wait(double sec, Then then);
     void _show_title();

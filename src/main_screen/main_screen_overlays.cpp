@@ -59,7 +59,7 @@ void MainScreen::_close_overlay() {
 }
 
 void MainScreen::_resume_play() {
-    if (services_.state.sfx_on) {
+    if (services_.audio.loops_enabled) {
         services_.audio.start_ambience();
         // quieter than the kitchen's own start, so the return is not a jolt
         if (kitchen_.step == KitchenPanel::Step::HEAT) services_.audio.play_loop("sizzle", -9.0);
@@ -118,7 +118,7 @@ void MainScreen::_close_help() {
 
 void MainScreen::_on_settings_changed() {
     const GameState& st = services_.state;
-    services_.audio.apply_settings();
+    _apply_settings();
     if (st.music_on) _apply_bgm();
     else services_.audio.stop_bgm(0.3);
     if (!rec::is_empty(day_start_save_)) {

@@ -9,6 +9,7 @@
 #include "game/game_state.h"
 #include "game/save_manager.h"
 #include "ui/audio_manager.h"
+#include "ui/settings.h"
 #include "ui/ui_kit.h"
 
 namespace {
@@ -22,6 +23,10 @@ constexpr const char* HOW_TO_PLAY =
 
 const char* on_off(bool on) { return on ? "开" : "关"; }
 
+std::string volume_text(const char* prefix, int volume) {
+    return std::string(prefix) + (volume > 0 ? std::to_string(volume) + "%" : std::string("关"));
+}
+
 }  // namespace
 
 PauseScreen::PauseScreen(Services& services) : services_(services) {}
@@ -32,14 +37,21 @@ void PauseScreen::enter_tree() {
     if (!built_) _build();
 }
 
+void PauseScreen::exit_tree() {
+    // a drag let go outside the window never settled
+    if (unsaved_) _save_settings();
+    Control::exit_tree();
+}
+
 void PauseScreen::_build() {
     built_ = true;
+    services_.settings.sync_fullscreen();   // F11 may have changed it since
     add_child(UiKit::dim(0.68f));
 
     StyleBox frame_style = UiKit::stylebox(Color::hex("#2A1E16"), 18, 3, Color::hex("#8A6A45"));
-    frame_style.set_margins(24, 10, 24, 12);
+    frame_style.set_margins(24, 8, 24, 10);
     auto& frame = add_child<Panel>(frame_style);
-    frame.set_size({620, 580});
+    frame.set_size({620, 700});
     frame.set_centered();
 
     auto& col = frame.add_child<VBox>();
@@ -48,34 +60,49 @@ void PauseScreen::_build() {
 
     auto& title = col.add_child(UiKit::label("暂停 · 设置", 36, UiKit::C_GOLD));
     title.set_h_align(TextAlign::Center);
-    col.add_child(UiKit::spacer({0, 4}));
+    col.add_child(UiKit::spacer({0, 2}));
 
     auto& buttons = col.add_child<VBox>();
-    buttons.set_separation(10);
+    buttons.set_separation(6);
     buttons.set_custom_minimum_size({500, 0});
     buttons.set_h_size_flags(SIZE_SHRINK_CENTER);
     buttons.set_mouse_filter(MouseFilter::Ignore);
+    // the kit's 8 px margins leave a CJK line no room in these heights
+    auto fit_margins = [](Button& b) {
+        for (ButtonLook look : {ButtonLook::Normal, ButtonLook::Hover, ButtonLook::Pressed, ButtonLook::Disabled}) {
+            StyleBox st = b.style(look);
+            st.margin_top = st.margin_bottom = 5;
+            b.set_style(look, st);
+        }
+    };
     auto add_button = [&](const char* text, int size, float height, void (PauseScreen::*press)()) {
         Button& b = buttons.add_child(UiKit::button(text, size, {500, height}));
-        // the kit's 8 px margins leave a CJK line no room in these heights
-        for (ButtonLook look : {ButtonLook::Normal, ButtonLook::Hover, ButtonLook::Pressed, ButtonLook::Disabled}) {
-            StyleBox s = b.style(look);
-            s.margin_top = s.margin_bottom = 7;
-            b.set_style(look, s);
-        }
+        fit_margins(b);
         b.pressed.connect(life(), [this, press] { (this->*press)(); });
         return &b;
     };
-    resume_btn = add_button("继续游戏", 23, 48, &PauseScreen::_on_resume_pressed);
-    assist_btn = add_button("", 19, 42, &PauseScreen::_on_assist_pressed);
-    sfx_btn = add_button("", 19, 42, &PauseScreen::_on_sfx_pressed);
-    music_btn = add_button("", 19, 42, &PauseScreen::_on_music_pressed);
-    debug_btn = add_button("调试面板（游戏自带）", 19, 42, &PauseScreen::_rvk_open_debug);
-    reset_btn = add_button("", 19, 42, &PauseScreen::_on_reset_pressed);
+    auto add_slider = [&](int volume, void (PauseScreen::*changed)(int)) {
+        Slider& sl = buttons.add_child(UiKit::slider("", 19, {500, 38}, Settings::VOLUME_MAX, Settings::VOLUME_STEP));
+        fit_margins(sl);
+        sl.set_value(volume);
+        sl.value_changed.connect(life(), [this, changed](int v) { (this->*changed)(v); });
+        sl.value_settled.connect(life(), [this](int) { _on_volume_settled(); });
+        return &sl;
+    };
+    const Settings& st = services_.settings;
+    resume_btn = add_button("继续游戏", 23, 46, &PauseScreen::_on_resume_pressed);
+    music_slider = add_slider(st.music_volume, &PauseScreen::_on_music_changed);
+    sfx_slider = add_slider(st.sfx_volume, &PauseScreen::_on_sfx_changed);
+    ambience_slider = add_slider(st.ambience_volume, &PauseScreen::_on_ambience_changed);
+    assist_btn = add_button("", 19, 38, &PauseScreen::_on_assist_pressed);
+    fullscreen_btn = add_button("", 19, 38, &PauseScreen::_on_fullscreen_pressed);
+    key_hints_btn = add_button("", 19, 38, &PauseScreen::_on_key_hints_pressed);
+    debug_btn = add_button("调试面板（游戏自带）", 19, 38, &PauseScreen::_rvk_open_debug);
+    reset_btn = add_button("", 19, 38, &PauseScreen::_on_reset_pressed);
     // its second press confirms the deletion: a double click must not give both
     reset_btn->set_ignores_double_click(true);
-    back_btn = add_button("存档并返回标题", 19, 42, &PauseScreen::_on_back_to_title_pressed);
-    col.add_child(UiKit::spacer({0, 8}));
+    back_btn = add_button("存档并返回标题", 19, 38, &PauseScreen::_on_back_to_title_pressed);
+    col.add_child(UiKit::spacer({0, 6}));
 
     auto& notes = col.add_child<VBox>();
     notes.set_separation(0);
@@ -90,11 +117,26 @@ void PauseScreen::_build() {
 
 void PauseScreen::_refresh_labels() {
     if (!built_) return;
-    const GameState& gs = services_.state;
-    assist_btn->set_text(std::string("辅助模式（自动出锅）：") + on_off(gs.assist));
-    sfx_btn->set_text(std::string("音效：") + on_off(gs.sfx_on));
-    music_btn->set_text(std::string("背景音乐：") + on_off(gs.music_on));
+    const Settings& st = services_.settings;
+    music_slider->set_text(volume_text("背景音乐：", st.music_volume));
+    sfx_slider->set_text(volume_text("音效：", st.sfx_volume));
+    ambience_slider->set_text(volume_text("环境声：", st.ambience_volume));
+    assist_btn->set_text(std::string("辅助模式（自动出锅）：") + on_off(st.assist));
+    fullscreen_btn->set_text(std::string("全屏：") + on_off(st.fullscreen));
+    key_hints_btn->set_text(std::string("按键提示：") + on_off(st.key_hints));
     reset_btn->set_text(_reset_armed ? "再点一次确认删除存档！" : "重置存档");
+}
+
+void PauseScreen::_changed() {
+    services_.settings.mirror_into(services_.state);
+    services_.audio.apply_settings();
+    _refresh_labels();
+    settings_changed.emit();
+}
+
+void PauseScreen::_save_settings() {
+    unsaved_ = false;
+    services_.settings.save();   // a failed write is logged; the settings still apply
 }
 
 void PauseScreen::_on_resume_pressed() {
@@ -102,28 +144,49 @@ void PauseScreen::_on_resume_pressed() {
     resume_requested.emit();
 }
 
+void PauseScreen::_on_music_changed(int volume) {
+    services_.settings.music_volume = volume;
+    unsaved_ = true;
+    _changed();
+}
+
+void PauseScreen::_on_sfx_changed(int volume) {
+    services_.settings.sfx_volume = volume;
+    unsaved_ = true;
+    _changed();
+}
+
+void PauseScreen::_on_ambience_changed(int volume) {
+    services_.settings.ambience_volume = volume;
+    unsaved_ = true;
+    _changed();
+}
+
+void PauseScreen::_on_volume_settled() {
+    _save_settings();
+    // after the change: at 0 % it is silent, otherwise heard at the new level
+    services_.audio.play("click");
+}
+
 void PauseScreen::_on_assist_pressed() {
-    services_.state.toggle_assist();
+    services_.settings.assist = !services_.settings.assist;
     services_.audio.play("click");
-    _refresh_labels();
-    settings_changed.emit();
+    _changed();
+    _save_settings();
 }
 
-void PauseScreen::_on_sfx_pressed() {
-    // the click comes after the switch: turning effects off is silent, on is heard
-    services_.state.toggle_sfx();
-    services_.audio.enabled = services_.state.sfx_on;
+void PauseScreen::_on_fullscreen_pressed() {
+    services_.settings.apply_fullscreen(!services_.settings.fullscreen);
     services_.audio.play("click");
-    _refresh_labels();
-    settings_changed.emit();
+    _changed();
+    _save_settings();
 }
 
-void PauseScreen::_on_music_pressed() {
-    services_.state.toggle_music();
-    services_.audio.set_bgm_enabled(services_.state.music_on);
+void PauseScreen::_on_key_hints_pressed() {
+    services_.settings.key_hints = !services_.settings.key_hints;
     services_.audio.play("click");
-    _refresh_labels();
-    settings_changed.emit();
+    _changed();
+    _save_settings();
 }
 
 DebugHost* PauseScreen::_rvk_debug_owner() const { return find_ancestor<DebugHost>(); }

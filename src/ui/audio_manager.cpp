@@ -5,8 +5,8 @@
 #include <ostream>
 #include <system_error>
 
-#include "game/game_state.h"
 #include "game/records.h"
+#include "ui/settings.h"
 
 namespace {
 
@@ -32,9 +32,9 @@ void write_names(std::ostream& out, const AudioManager::SoundMap& loaded,
 
 }  // namespace
 
-AudioManager::AudioManager(const GameState& state, const std::filesystem::path& game_dir,
+AudioManager::AudioManager(const Settings& settings, const std::filesystem::path& game_dir,
                            std::unique_ptr<AudioBackend> backend, std::ostream& out)
-    : state_(state), backend_(backend ? std::move(backend) : make_silent_audio_backend()) {
+    : settings_(settings), backend_(backend ? std::move(backend) : make_silent_audio_backend()) {
     for (std::string_view name : SFX_NAMES)
         _load(streams, name, game_dir / audio_file("sfx_", name), false, false, false);
     for (std::string_view name : BGM_NAMES)
@@ -46,7 +46,7 @@ AudioManager::AudioManager(const GameState& state, const std::filesystem::path& 
 
     for (int i = 0; i < PLAYER_COUNT; ++i) _players.push_back(backend_->make_voice());
     _bgm_player = backend_->make_voice();
-    backend_->set_volume_db(_bgm_player, BGM_VOLUME_DB);
+    apply_settings();   // also sets the music voice to its level
 
     if (streams.empty()) {
         out << "[AudioManager] 未找到音效文件，静音运行\n";
@@ -95,19 +95,20 @@ void AudioManager::play(std::string_view sfx_name, double volume_db) {
         }
     }
     backend_->stop(voice);
-    backend_->set_volume_db(voice, volume_db);
+    backend_->set_volume_db(voice, volume_db + _sfx_gain_db);
     backend_->play(voice, it->second);
 }
 
 void AudioManager::play_loop(std::string_view loop_name, double volume_db) {
-    if (!enabled) return;
+    if (!loops_enabled) return;
     auto it = loop_streams.find(loop_name);
     if (it == loop_streams.end()) return;
     auto player = _loop_players.find(loop_name);
     if (player == _loop_players.end())
         player = _loop_players.emplace(std::string(loop_name), backend_->make_voice()).first;
     if (backend_->is_playing(player->second)) return;
-    backend_->set_volume_db(player->second, volume_db);
+    _loop_levels.insert_or_assign(std::string(loop_name), volume_db);
+    backend_->set_volume_db(player->second, volume_db + _loop_gain_db);
     backend_->play(player->second, it->second);
 }
 
@@ -123,7 +124,7 @@ void AudioManager::stop_all_loops() {
 }
 
 void AudioManager::start_ambience() {
-    if (!enabled) return;
+    if (!loops_enabled) return;
     play_loop("street", -14.0);
     play_loop("kitchen", -15.0);
 }
@@ -139,7 +140,7 @@ void AudioManager::play_bgm(std::string_view track, double fade, bool force) {
     if (it == bgm_streams.end()) return;
     if (current_bgm == track && backend_->is_playing(_bgm_player) && !force) return;
     current_bgm = std::string(track);
-    backend_->set_volume_db(_bgm_player, FADE_FLOOR_DB);
+    _set_bgm_level(FADE_FLOOR_DB);
     backend_->play(_bgm_player, it->second);
     _start_fade(BGM_VOLUME_DB, fade, false);
 }
@@ -158,9 +159,22 @@ void AudioManager::set_bgm_enabled(bool on) {
 }
 
 void AudioManager::apply_settings() {
-    enabled = state_.sfx_on;
-    if (!enabled) stop_all_loops();
-    set_bgm_enabled(state_.music_on);
+    auto gain = [](int percent) { return percent > 0 ? Settings::volume_db(percent) : 0.0; };
+    enabled = settings_.sfx_volume > 0;
+    _sfx_gain_db = gain(settings_.sfx_volume);
+
+    loops_enabled = settings_.ambience_volume > 0;
+    _loop_gain_db = gain(settings_.ambience_volume);
+    if (!loops_enabled) stop_all_loops();
+    for (const auto& [name, voice] : _loop_players) {
+        auto level = _loop_levels.find(name);
+        if (level != _loop_levels.end() && backend_->is_playing(voice))
+            backend_->set_volume_db(voice, level->second + _loop_gain_db);
+    }
+
+    _music_gain_db = gain(settings_.music_volume);
+    _set_bgm_level(_bgm_level_db);
+    set_bgm_enabled(settings_.music_volume > 0);
 }
 
 void AudioManager::advance(double dt) {
@@ -172,7 +186,7 @@ void AudioManager::advance(double dt) {
 void AudioManager::_start_fade(double to_db, double duration, bool stop_at_end) {
     _bgm_tween.reset();  // at most one fade acts on the music voice
     double seconds = std::isfinite(duration) ? std::max(duration, 0.0) : 0.0;
-    _bgm_tween = Fade{backend_->volume_db(_bgm_player), to_db, seconds, 0.0, stop_at_end};
+    _bgm_tween = Fade{_bgm_level_db, to_db, seconds, 0.0, stop_at_end};
     _step_fade(0.0);
 }
 
@@ -181,9 +195,14 @@ void AudioManager::_step_fade(double dt) {
     Fade& f = *_bgm_tween;
     f.elapsed += dt;
     double t = f.duration > 0.0 ? std::min(f.elapsed / f.duration, 1.0) : 1.0;
-    backend_->set_volume_db(_bgm_player, f.from_db + (f.to_db - f.from_db) * t);
+    _set_bgm_level(f.from_db + (f.to_db - f.from_db) * t);
     if (t < 1.0) return;
     bool stop = f.stop_at_end;
     _bgm_tween.reset();
     if (stop) backend_->stop(_bgm_player);
+}
+
+void AudioManager::_set_bgm_level(double db) {
+    _bgm_level_db = db;
+    backend_->set_volume_db(_bgm_player, db + _music_gain_db);
 }

@@ -6,6 +6,10 @@
 // sounds by name only. Missing files are not errors: what is missing stays
 // silent. Fades are linear in decibels and run on the game clock, so the frame
 // loop must call advance(dt) every frame.
+//
+// The player's three volumes (music, effects, loops) come from the settings through
+// apply_settings: each adds its place on the decibel scale to what the game asks for,
+// and 0 % switches its kind of sound off.
 #pragma once
 
 #include <array>
@@ -21,7 +25,7 @@
 
 #include "engine/audio_backend.h"
 
-class GameState;
+class Settings;
 
 class AudioManager final {
 public:
@@ -35,7 +39,7 @@ public:
     static constexpr double FADE_FLOOR_DB = -40.0;  // where music fades from and to
 
     // Loads every sound under game_dir and writes the start-up lines on out.
-    AudioManager(const GameState& state, const std::filesystem::path& game_dir,
+    AudioManager(const Settings& settings, const std::filesystem::path& game_dir,
                  std::unique_ptr<AudioBackend> backend, std::ostream& out = std::cout);
     AudioManager(const AudioManager&) = delete;
     AudioManager& operator=(const AudioManager&) = delete;
@@ -60,7 +64,8 @@ public:
     SoundMap streams;       // effects that loaded
     SoundMap bgm_streams;   // music tracks that loaded, each set to loop
     SoundMap loop_streams;  // loops that loaded, each a private copy set to loop
-    bool enabled = true;
+    bool enabled = true;          // effects may play
+    bool loops_enabled = true;    // the sizzle and the ambience may play
     bool bgm_enabled = true;
     std::string current_bgm;
 
@@ -77,11 +82,16 @@ private:
                bool private_copy, bool streamed);
     void _start_fade(double to_db, double duration, bool stop_at_end);
     void _step_fade(double dt);
+    // The music voice at a level of the game's scale, moved by the player's volume.
+    void _set_bgm_level(double db);
 
-    const GameState& state_;
+    const Settings& settings_;
     std::unique_ptr<AudioBackend> backend_;
     std::vector<VoiceId> _players;
     std::map<std::string, VoiceId, std::less<>> _loop_players;
     VoiceId _bgm_player;
     std::optional<Fade> _bgm_tween;
+    double _bgm_level_db = BGM_VOLUME_DB;
+    std::map<std::string, double, std::less<>> _loop_levels;   // what each loop was asked at
+    double _sfx_gain_db = 0.0, _loop_gain_db = 0.0, _music_gain_db = 0.0;
 };

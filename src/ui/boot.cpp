@@ -9,7 +9,12 @@ Boot::Boot(const std::filesystem::path& game_dir, const std::filesystem::path& u
       data(game_dir, out, err),
       state(data),
       saves(user_dir, out, err),
-      audio(state, game_dir, std::move(backend), out),
+      audio(settings, game_dir, std::move(backend), out),
       services{data, state, saves, audio, settings} {
     UiKit::set_game_dir(game_dir);
+    // the first start with a settings file takes over what an older save had switched off
+    if (!settings.existed() && saves.has_save()) {
+        settings.import_save_switches(saves.load_dict());
+        audio.apply_settings();
+    }
 }

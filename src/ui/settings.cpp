@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "game/game_state.h"
 #include "game/save_manager.h"
 #include "ui/text_format.h"
 
@@ -76,6 +77,7 @@ bool Settings::save() {
     if (write_text_safely(path, text)) {
         last_error.clear();
         existed_ = true;
+        if (files_changed) files_changed();
         return true;
     }
     last_error = text_format("无法写入设置：%s", {path.string()});
@@ -89,6 +91,21 @@ void Settings::import_save_switches(const Record& save_doc) {
     if (!rec::flag(save_doc, "sfx_on", true)) sfx_volume = ambience_volume = 0;
     if (rec::flag(save_doc, "assist", false)) assist = true;
     save();
+}
+
+void Settings::mirror_into(GameState& state) const {
+    state.music_on = music_volume > 0;
+    state.sfx_on = sfx_volume > 0;
+    state.assist = assist;
+}
+
+void Settings::sync_fullscreen() {
+    if (window_fullscreen) fullscreen = window_fullscreen();
+}
+
+void Settings::apply_fullscreen(bool on) {
+    fullscreen = on;
+    if (set_window_fullscreen) set_window_fullscreen(on);
 }
 
 int Settings::stepped(int volume, int steps) {

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
 #include "game/records.h"
+
+class GameState;
 
 class Settings final {
 public:
@@ -35,6 +38,13 @@ public:
     int window_w = 1280, window_h = 720;
     std::optional<int> window_x, window_y;   // none: let the system place it
 
+    // Whoever owns the window (none in tests) answers what it shows and shows the
+    // fullscreen setting; F11 may have changed it behind the settings' back.
+    std::function<bool()> window_fullscreen;
+    std::function<void(bool)> set_window_fullscreen;
+    // After each good write (the browser copies the user folder to lasting storage).
+    std::function<void()> files_changed;
+
     const std::filesystem::path path;
     std::string last_error;   // "" when the last write went well
     bool existed() const { return existed_; }
@@ -52,6 +62,14 @@ public:
     // halving of the percentage is -12 dB (amplitude goes with its square, which
     // sounds even along the slider). Only meaningful above 0 %.
     static double volume_db(int percent);
+
+    // The save keeps an on/off reading of the switches for older readers, and the
+    // kitchen reads assist off the game state: both follow these settings.
+    void mirror_into(GameState& state) const;
+    // Takes what the window shows now.
+    void sync_fullscreen();
+    // Shows fullscreen (or not) and keeps it as the setting.
+    void apply_fullscreen(bool on);
 
     Record to_record() const;
     void read_record(const Record& r);

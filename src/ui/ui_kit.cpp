@@ -74,6 +74,20 @@ std::unique_ptr<Button> UiKit::button(std::string text, int size, Vec2 min_size)
     return b;
 }
 
+std::unique_ptr<Slider> UiKit::slider(std::string text, int size, Vec2 min_size, int max, int step) {
+    auto s = std::make_unique<Slider>(std::move(text), max, step);
+    const std::unique_ptr<Button> look = button("", size, min_size);
+    for (ButtonLook l : {ButtonLook::Normal, ButtonLook::Hover, ButtonLook::Pressed, ButtonLook::Disabled}) {
+        s->set_style(l, look->style(l));
+        s->set_text_color(l, look->text_color(l));
+    }
+    s->set_font_size(size);
+    s->set_custom_minimum_size(min_size);
+    s->fill_color = C_GOLD;
+    s->knob_color = C_GOLD_LIGHT;
+    return s;
+}
+
 std::unique_ptr<Button> UiKit::option_button(std::string text, int size) {
     auto b = button(std::move(text), size, {0, 56});
     b->set_style(ButtonLook::Normal, stylebox(Color::hex("#433020"), 10, 2, Color::hex("#7A5A3A")));

@@ -15,6 +15,7 @@
 #include "engine/label.h"
 #include "engine/panel.h"
 #include "engine/resources.h"
+#include "engine/slider.h"
 #include "engine/style_box.h"
 #include "engine/texture_rect.h"
 #include "engine/theme.h"
@@ -64,6 +65,8 @@ public:
     static std::unique_ptr<Button> button(std::string text, int size = 20, Vec2 min_size = {0, 0});
     // A dialogue reply: at least 56 high, frames without margins of their own.
     static std::unique_ptr<Button> option_button(std::string text, int size = 20);
+    // A slider in the button's frames and colours, its track in gold.
+    static std::unique_ptr<Slider> slider(std::string text, int size, Vec2 min_size, int max, int step);
 
     // The picture at path (relative to the game directory), or nullptr; logs nothing.
     static std::shared_ptr<const Image> texture(std::string_view path);

@@ -84,7 +84,7 @@ inline Outcome play_first_day(const fs::path& game_dir, const fs::path& user_dir
     GameState state(data);
     state.rng.seed(seed);
     SaveManager saves(user_dir, out, err);
-    AudioManager audio(state, game_dir, make_silent_audio_backend(), out);
+    AudioManager audio(settings, game_dir, make_silent_audio_backend(), out);
     UiKit::set_game_dir(game_dir);
     Services services{data, state, saves, audio, settings};
     result.report = out.str();

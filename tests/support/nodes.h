@@ -8,6 +8,7 @@
 
 #include "engine/control.h"
 #include "engine/node.h"
+#include "engine/slider.h"
 
 namespace test_support {
 
@@ -37,6 +38,13 @@ T& find_child_as(const Node& n, std::string_view name) {
     auto* found = dynamic_cast<T*>(n.find_child(name));
     if (!found) throw std::runtime_error("no widget " + std::string(name) + " of that type");
     return *found;
+}
+
+// Where on the screen a slider's track stands for value, where a player presses for it.
+inline Vec2 track_point(const Slider& s, int value) {
+    Rect2 t = s.track_rect();
+    return s.to_global({t.pos.x + t.size.x * static_cast<float>(value) / static_cast<float>(s.max()),
+                        t.pos.y + t.size.y * 0.5f});
 }
 
 // The middle of a widget in screen coordinates, where a player clicks it.

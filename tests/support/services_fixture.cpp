@@ -37,7 +37,7 @@ ServicesFixture::ServicesFixture(fs::path game_dir, std::uint64_t seed)
       data(game_dir, out, err),
       state(data),
       saves(user_dir.path, out, err),
-      audio(state, game_dir, make_silent_audio_backend(), out),
+      audio(settings, game_dir, make_silent_audio_backend(), out),
       services{data, state, saves, audio, settings} {
     state.rng.seed(seed);
     UiKit::set_game_dir(game_dir);
