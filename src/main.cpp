@@ -43,7 +43,7 @@ constexpr const char* HELP = R"(用法：zhuoyu [选项]
 用户目录里的文件：
   zhuoyu_save.json       存档
   zhuoyu_save.json.bak   上一次的存档
-  zhuoyu_settings.json   设置（窗口的大小、位置和全屏）
+  zhuoyu_settings.json   设置（音量、全屏、辅助模式、按键提示，窗口的大小和位置）
   shots/                 --capture-all 的截图
 )";
 

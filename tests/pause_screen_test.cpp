@@ -326,8 +326,8 @@ TEST(PauseHost, TheDebugButtonClosesThePauseOnTheHostThenTogglesItsDebugPanel) {
 TEST_F(PauseTest, TheColumnAndTheNotesFitInsideTheFrame) {
     const Control* frame = dynamic_cast<const Control*>(pause->children()[1].get());
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->size(), Vec2(620, 700));
-    EXPECT_EQ(frame->to_global({0, 0}), Vec2(330, 10)) << "centred";
+    EXPECT_EQ(frame->size(), Vec2(620, 660));
+    EXPECT_EQ(frame->to_global({0, 0}), Vec2(330, 30)) << "centred";
 
     float last_bottom = 0;
     for (Button* b : std::initializer_list<Button*>{pause->resume_btn, pause->music_slider, pause->sfx_slider,
@@ -345,7 +345,7 @@ TEST_F(PauseTest, TheColumnAndTheNotesFitInsideTheFrame) {
     // the last child of the notes column is the how-to-play text
     const auto* notes = dynamic_cast<const Control*>(pause->back_btn->parent()->parent()->children().back().get());
     ASSERT_NE(notes, nullptr);
-    EXPECT_LE(notes->to_global(notes->size()).y, 10 + 700 - 4) << "the notes end inside the frame";
+    EXPECT_LE(notes->to_global(notes->size()).y, 30 + 660 - 4) << "the notes end inside the frame";
 }
 
 TEST_F(PauseTest, Shots) {

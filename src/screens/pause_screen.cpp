@@ -51,7 +51,7 @@ void PauseScreen::_build() {
     StyleBox frame_style = UiKit::stylebox(Color::hex("#2A1E16"), 18, 3, Color::hex("#8A6A45"));
     frame_style.set_margins(24, 8, 24, 10);
     auto& frame = add_child<Panel>(frame_style);
-    frame.set_size({620, 700});
+    frame.set_size({620, 660});
     frame.set_centered();
 
     auto& col = frame.add_child<VBox>();
