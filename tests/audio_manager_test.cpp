@@ -684,4 +684,11 @@ TEST(AudioManagerMixer, ThePlayersVolumesReachTheMixersChannels) {
     EXPECT_FALSE(Mix_PlayingMusic());
     audio.play("cash");
     EXPECT_EQ(Mix_Playing(1), 0);
+
+    settings.ambience_volume = 50;
+    audio.apply_settings();
+    audio.play_loop("sizzle", -3.0);
+    const VoiceId loop = AudioManager::PLAYER_COUNT + 1;   // made after the music voice
+    EXPECT_TRUE(Mix_Playing(loop));
+    EXPECT_EQ(Mix_Volume(loop, -1), mixer_volume(-3.0 + Settings::volume_db(50)));
 }
