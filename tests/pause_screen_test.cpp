@@ -149,6 +149,22 @@ TEST_F(PauseTest, EachSwitchFlipsItsSettingShowsTheNewValueAndKeepsIt) {
     EXPECT_EQ(resumed + reset + to_title, 0);
 }
 
+TEST_F(PauseTest, AFailedWriteIsToldOnThePageAndTheSettingStillApplies) {
+    EXPECT_FALSE(pause->save_error_label->visible());
+    fs::create_directories(s.settings.path);   // a folder stands where the file goes
+    press(pause->assist_btn);
+    EXPECT_TRUE(s.settings.assist);
+    EXPECT_TRUE(s.state.assist);
+    EXPECT_TRUE(pause->save_error_label->is_visible_in_tree());
+    EXPECT_NE(s.err.str().find("无法写入设置"), std::string::npos) << s.err.str();
+
+    fs::remove(s.settings.path);
+    h.tree.click(track_point(*pause->sfx_slider, 70));
+    EXPECT_FALSE(pause->save_error_label->visible()) << "the next good write clears it";
+    EXPECT_TRUE(Settings(s.user_dir.path).assist);
+    EXPECT_EQ(Settings(s.user_dir.path).sfx_volume, 70);
+}
+
 TEST_F(PauseTest, FullscreenIsShownByTheWindowAndReadFromItOnOpening) {
     bool window_full = false;
     s.settings.window_fullscreen = [&] { return window_full; };
@@ -342,10 +358,12 @@ TEST_F(PauseTest, TheColumnAndTheNotesFitInsideTheFrame) {
         }
         last_bottom = at.y + b->size().y;
     }
-    // the last child of the notes column is the how-to-play text
-    const auto* notes = dynamic_cast<const Control*>(pause->back_btn->parent()->parent()->children().back().get());
-    ASSERT_NE(notes, nullptr);
+    // the notes end with the line that tells of a failed write, shown here
+    pause->save_error_label->show();
+    h.frame();
+    const Control* notes = pause->save_error_label;
     EXPECT_LE(notes->to_global(notes->size()).y, 30 + 660 - 4) << "the notes end inside the frame";
+    EXPECT_EQ(h.screen.save_png(test_support::shots_dir() / "pause_save_failed.png"), 0);
 }
 
 TEST_F(PauseTest, Shots) {

@@ -111,6 +111,8 @@ void PauseScreen::_build() {
     notes.set_mouse_filter(MouseFilter::Ignore);
     notes.add_child(UiKit::label("玩法 / 操作说明", 20, UiKit::C_GOLD_LIGHT));
     notes.add_child(UiKit::rich(HOW_TO_PLAY, 13, UiKit::C_TEXT_DIM));
+    save_error_label = &notes.add_child(UiKit::label("设置没能保存：现在照样生效，下次打开游戏会是原来的设置。", 14, UiKit::C_RED));
+    save_error_label->hide();
 
     _refresh_labels();
 }
@@ -136,7 +138,9 @@ void PauseScreen::_changed() {
 
 void PauseScreen::_save_settings() {
     unsaved_ = false;
-    services_.settings.save();   // a failed write is logged; the settings still apply
+    // a failed write is logged and told here; the settings still apply
+    const bool saved = services_.settings.save();
+    if (save_error_label) save_error_label->set_visible(!saved);
 }
 
 void PauseScreen::_on_resume_pressed() {

@@ -8,6 +8,7 @@
 
 #include "engine/button.h"
 #include "engine/control.h"
+#include "engine/label.h"
 #include "engine/signal.h"
 #include "engine/slider.h"
 #include "screens/debug_host.h"
@@ -55,6 +56,8 @@ public:
     Button* debug_btn = nullptr;
     Button* reset_btn = nullptr;
     Button* back_btn = nullptr;
+    // Shown while the last write of the settings failed.
+    Label* save_error_label = nullptr;
 
     void enter_tree() override;
     void exit_tree() override;
