@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/button.h"
 #include "engine/focus.h"
+#include "engine/label.h"
 #include "main_screen_rig.h"
 #include "panels/kitchen.h"
 #include "screens/pause_screen.h"
@@ -229,4 +231,446 @@ TEST(MainKeys, BackTakesTheOneSafeChoiceAndStartPauses) {
         EXPECT_EQ(r.m().mode(), Mode::TITLE);
         EXPECT_EQ(r.save_text(), before);
     }
+}
+
+// ---------------------------------------------------------------- the play screen's own keys
+
+namespace {
+
+// The key a button's small label names, as the player reads it off the screen.
+Key key_named(const std::string& label) {
+    static const std::map<std::string, Key> keys = {
+        {"1", Key::Num1}, {"2", Key::Num2}, {"3", Key::Num3}, {"4", Key::Num4}, {"5", Key::Num5},
+        {"6", Key::Num6}, {"7", Key::Num7}, {"8", Key::Num8}, {"9", Key::Num9}, {"0", Key::Num0},
+        {"Z", Key::Z},    {"X", Key::X},    {"C", Key::C},    {"V", Key::V},    {"B", Key::B},
+        {"Q", Key::Q},    {"E", Key::E},    {"空格", Key::Space}, {"退格", Key::Backspace},
+    };
+    auto it = keys.find(label);
+    return it == keys.end() ? Key::Unknown : it->second;
+}
+
+// The buttons of a panel that show a key label, with the label.
+std::vector<std::pair<Button*, std::string>> labelled(Rig& r, Control& panel) {
+    std::vector<std::pair<Button*, std::string>> out;
+    for (Button* b : r.all<Button>(panel))
+        if (!b->is_queued_for_deletion() && !b->key_hint().empty()) out.emplace_back(b, b->key_hint());
+    return out;
+}
+
+Button* reply_button(Rig& r, int index) {
+    for (Button* b : r.all<Button>(r.m().lobby()))
+        if (b->name() == "reply_" + std::to_string(index) && !b->is_queued_for_deletion() && b->is_visible_in_tree())
+            return b;
+    return nullptr;
+}
+
+bool start_offered(MainScreen& m) {
+    auto* action = dynamic_cast<Button*>(m.lobby().find_child("action"));
+    return action && action->is_visible_in_tree();
+}
+
+// The ingredient's button in the basket, switching tabs with E until one shows it.
+Button* basket_button(Rig& r, const std::string& id) {
+    KitchenPanel& k = r.m().kitchen();
+    for (std::size_t i = 0; i <= KitchenPanel::ING_CATEGORIES.size() && !k.ingredient_buttons.count(id); ++i) {
+        r.h.tree.key(Key::E);
+        r.frame();
+    }
+    return k.ingredient_buttons.count(id) ? k.ingredient_buttons[id] : nullptr;
+}
+
+std::string status(KitchenPanel& k) { return dynamic_cast<Label&>(*k.find_child("status")).text(); }
+
+// An order open in the kitchen, reached by keys: the right reply by its key, then
+// Space. With the whole catalogue unlocked the basket comes with its tabs.
+void order_by_keys(Rig& r, bool whole_catalogue = false) {
+    r.new_game_to_play();
+    if (whole_catalogue) {
+        r.st().unlocked.clear();
+        for (const Record& d : r.fx.data.dish_list) r.st().unlocked.push_back(rec::text(d, "id"));
+    }
+    MainScreen& m = r.m();
+    for (int i = 0; i < 100 && rec::is_empty(m.day_flow().current_customer); ++i) r.run(0.1);
+    if (Button* reply = reply_button(r, r.option_index(true))) {
+        r.h.tree.key(key_named(reply->key_hint()));
+        r.frame();
+    }
+    r.h.tree.key(Key::Space);
+    r.frame();
+}
+
+}  // namespace
+
+// The day, from its first customer to the settlement, by the keys the buttons show and
+// nothing else: the reply's number, Space to start and for every step, the basket's
+// keys. The focus ring never comes up.
+TEST(MainKeys, TheFirstDayPlaysByTheReplyAndKitchenKeysAlone) {
+    Rig r;
+    r.new_game_to_play();
+    MainScreen& m = r.m();
+    KitchenPanel& k = m.kitchen();
+    auto key = [&](Key which) {
+        ASSERT_NE(which, Key::Unknown) << "a button without its key label";
+        r.h.tree.key(which);
+        r.frame();
+    };
+    int perfect_stops = 0;
+    for (int i = 0; i < 3000 && m.mode() == Mode::PLAY; ++i) {
+        ASSERT_FALSE(r.h.tree.focus.shown()) << "no key went to the focus ring";
+        if (rec::is_empty(m.day_flow().current_customer)) {
+            r.run(0.1);
+            continue;
+        }
+        switch (k.step) {
+        case KitchenPanel::Step::IDLE:
+            if (Button* reply = reply_button(r, r.option_index(true)); reply && !reply->disabled())
+                key(key_named(reply->key_hint()));
+            else if (start_offered(m)) key(Key::Space);
+            else r.run(0.1);
+            break;
+        case KitchenPanel::Step::SELECT: {
+            bool picked = false;
+            for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) {
+                if (std::find(k.selected.begin(), k.selected.end(), id) != k.selected.end()) continue;
+                Button* b = basket_button(r, id);
+                ASSERT_NE(b, nullptr) << id;
+                key(key_named(b->key_hint()));
+                picked = true;
+                break;
+            }
+            if (!picked) key(Key::Space);   // the cuts, then the stove
+            break;
+        }
+        case KitchenPanel::Step::HEAT:
+            while (k.step == KitchenPanel::Step::HEAT && k.heat_progress < (k.heat_zone.first + k.heat_zone.second) / 2)
+                r.frame();
+            if (k.step == KitchenPanel::Step::HEAT) {
+                key(Key::Space);
+                perfect_stops += k.heat_quality == "perfect";
+            }
+            break;
+        default: key(Key::Space); break;   // plate, serve
+        }
+    }
+    EXPECT_EQ(m.mode(), Mode::SETTLE);
+    EXPECT_GT(r.st().served_today, 0);
+    EXPECT_EQ(r.st().served_today, r.st().today_target()) << "every customer served";
+    EXPECT_EQ(perfect_stops, r.st().served_today) << "every dish taken off inside the window";
+}
+
+// Space goes through the steps in their order, each time on the button that shows its
+// label; "出锅" is judged where the bar stood when the key went down, and a held key
+// does one step only.
+TEST(MainKeys, TheNextStepKeyDoesEachStepInOrderAndJudgesOnKeyDown) {
+    Rig r;
+    order_by_keys(r);
+    KitchenPanel& k = r.m().kitchen();
+    ASSERT_EQ(k.step, KitchenPanel::Step::SELECT);
+    auto space = [&](const char* expected_button) {
+        Button* next = k.next_step_button();
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->name(), expected_button);
+        for (auto& [b, label] : labelled(r, k)) {
+            if (label == "空格") {
+                EXPECT_EQ(b, next) << "the label is on the button Space presses";
+            }
+        }
+        r.h.tree.key(Key::Space);
+    };
+    struct Case {
+        const char* what;
+        int edge;        // -1 lower, +1 upper
+        double offset;   // from that edge
+        const char* quality;
+    } cases[] = {
+        {"exactly the lower edge", -1, 0, "perfect"},
+        {"exactly the upper edge", +1, 0, "perfect"},
+        {"just past the upper edge", +1, 0.002, "burnt"},
+        {"just below the lower edge", -1, -0.002, "ok"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(k.step, KitchenPanel::Step::SELECT);
+        ASSERT_TRUE(k.selected.empty());
+        space("heat_button");
+        EXPECT_EQ(k.step, KitchenPanel::Step::SELECT) << "nothing chosen: the stove refuses";
+        EXPECT_EQ(status(k), "先点几样食材再下锅～");
+        for (const std::string& id : rec::text_list(rec::list(k.dish, "required")))
+            r.h.tree.key(key_named(basket_button(r, id)->key_hint()));
+        for (rec::Whole cut = 1; cut <= k.cut_needed; ++cut) {
+            space("cut_button");
+            EXPECT_EQ(k.cut_count, cut);
+        }
+        space("heat_button");
+        ASSERT_EQ(k.step, KitchenPanel::Step::HEAT);
+        r.frame();
+        const double at = (c.edge < 0 ? k.heat_zone.first : k.heat_zone.second) + c.offset;
+        k.heat_progress = at;
+        space("stop_button");
+        EXPECT_EQ(k.step, KitchenPanel::Step::PLATE) << "judged on key down";
+        EXPECT_EQ(k.heat_quality, c.quality);
+        EXPECT_EQ(k.heat_progress, at);
+        r.h.tree.key(Key::Space, true);
+        EXPECT_EQ(k.step, KitchenPanel::Step::PLATE) << "a held key does not plate too";
+        space("plate_button");
+        EXPECT_EQ(k.step, KitchenPanel::Step::READY);
+        // thrown away, for the next case (a plated dish asks twice)
+        r.h.tree.key(Key::Backspace);
+        r.h.tree.key(Key::Backspace);
+        r.frame();
+    }
+    r.cook_and_plate();
+    const rec::Whole served = r.st().served_today;
+    space("serve_button");
+    r.frame();
+    EXPECT_EQ(r.st().served_today, served + 1);
+}
+
+// Throwing away by key: a plated dish needs a second press, and holding the key down
+// is not one; from the stove the key throws away at once.
+TEST(MainKeys, TheDiscardKeyAsksTwiceForAPlatedDish) {
+    struct Case {
+        const char* what;
+        bool plated;
+        int presses;   // to throw away
+    } cases[] = {{"on the stove", false, 1}, {"plated", true, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r;
+        order_by_keys(r);
+        KitchenPanel& k = r.m().kitchen();
+        ASSERT_EQ(k.step, KitchenPanel::Step::SELECT);
+        if (c.plated) {
+            r.cook_and_plate();
+        } else {
+            for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) k._on_ingredient_pressed(id);
+            while (k.cut_count < k.cut_needed) k._on_cut_pressed();
+            k._on_heat_pressed();
+        }
+        const KitchenPanel::Step cooked = k.step;
+        for (int i = 1; i < c.presses; ++i) {
+            r.h.tree.key(Key::Backspace);
+            EXPECT_EQ(k.step, cooked);
+            EXPECT_EQ(status(k), "再点一次【倒掉】，这盘菜就扔了");
+            r.h.tree.key(Key::Backspace, true);
+            EXPECT_EQ(k.step, cooked) << "a held key is one press";
+        }
+        r.h.tree.key(Key::Delete);
+        EXPECT_EQ(k.step, KitchenPanel::Step::SELECT);
+        EXPECT_TRUE(k.selected.empty());
+        EXPECT_EQ(r.m().mode(), Mode::PLAY) << "the order stays";
+    }
+}
+
+// With tabs, the basket's keys take what the chosen tab shows, in its order, and
+// nothing else; Q and E label the tabs they lead to.
+TEST(MainKeys, BasketKeysPickOnlyWhatTheChosenTabShows) {
+    Rig r;
+    order_by_keys(r, true);
+    KitchenPanel& k = r.m().kitchen();
+    ASSERT_EQ(k.step, KitchenPanel::Step::SELECT);
+    ASSERT_TRUE(dynamic_cast<Control*>(k.find_child("tab_row"))->visible()) << "the whole catalogue brings tabs";
+
+    // the basket as drawn, row by row
+    auto shown = [&] {
+        std::vector<Button*> out;
+        for (auto& child : k.find_child("basket_grid")->children())
+            if (auto* b = dynamic_cast<Button*>(child.get()); b && !b->is_queued_for_deletion()) out.push_back(b);
+        return out;
+    };
+    auto id_of = [&](Button* b) {
+        for (auto& [id, button] : k.ingredient_buttons)
+            if (button == b) return id;
+        return std::string();
+    };
+    const std::vector<std::string> labels = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "Z", "X", "C", "V", "B"};
+    auto tab_labels = [&] {
+        std::map<std::string, std::string> out;
+        for (auto& [cat, tab] : k.category_buttons)
+            if (!tab->key_hint().empty()) out[tab->key_hint()] = cat;
+        return out;
+    };
+
+    std::vector<Button*> all = shown();
+    ASSERT_GT(all.size(), labels.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(all[i]->key_hint(), i < labels.size() ? labels[i] : "") << i;
+    EXPECT_EQ(tab_labels(), (std::map<std::string, std::string>{{"Q", "调味"}, {"E", "主食"}}));
+    r.h.tree.key(Key::B);
+    EXPECT_EQ(k.selected, (std::vector<std::string>{id_of(all[14])}));
+    r.h.tree.key(Key::B);
+    EXPECT_TRUE(k.selected.empty()) << "a second press puts it back";
+
+    r.h.tree.key(Key::E);
+    r.frame();
+    ASSERT_EQ(k.active_category, "主食");
+    EXPECT_EQ(tab_labels(), (std::map<std::string, std::string>{{"Q", "全部"}, {"E", "素菜"}}));
+    const std::vector<Button*> staples = shown();
+    ASSERT_GE(staples.size(), 2u);
+    ASSERT_LT(staples.size(), labels.size());
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < staples.size(); ++i) {
+        EXPECT_EQ(staples[i]->key_hint(), labels[i]);
+        r.h.tree.key(key_named(labels[i]));
+        expected.push_back(id_of(staples[i]));
+    }
+    EXPECT_EQ(k.selected, expected);
+    r.h.tree.key(key_named(labels[staples.size()]));
+    EXPECT_EQ(k.selected, expected) << "a key past the shown items takes nothing from another tab";
+    for (const std::string& id : k.selected)
+        EXPECT_EQ(rec::text(r.fx.data.ingredient(id), "category", "素菜"), "主食") << id;
+
+    r.h.tree.key(Key::PageUp);   // a controller's left shoulder
+    r.frame();
+    EXPECT_EQ(k.active_category, "全部");
+}
+
+// Enter and a controller's A press the button with the ring while the ring is shown on
+// one; otherwise they start the cooking and do the next step. In the basket the D-pad
+// moves the ring row by row, and past the last row on to the next step.
+TEST(MainKeys, ControllerAPressesTheRingOrDoesTheNextStep) {
+    Rig r;
+    r.new_game_to_play();
+    MainScreen& m = r.m();
+    for (int i = 0; i < 100 && rec::is_empty(m.day_flow().current_customer); ++i) r.run(0.1);
+    if (reply_button(r, r.option_index(true))) {
+        r.h.tree.key(key_named(reply_button(r, r.option_index(true))->key_hint()));
+        r.frame();
+    }
+    ASSERT_TRUE(start_offered(m));
+    r.h.tree.pad(PadButton::A);
+    r.frame();
+    KitchenPanel& k = m.kitchen();
+    ASSERT_EQ(k.step, KitchenPanel::Step::SELECT) << "A starts the cooking at once";
+    EXPECT_FALSE(r.h.tree.focus.shown()) << "without showing the ring first";
+
+    FocusRing& ring = r.h.tree.focus;
+    auto& grid = *k.find_child("basket_grid");
+    auto at = [&](std::size_t i) { return dynamic_cast<Button*>(grid.children()[i].get()); };
+    r.h.tree.pad(PadButton::Down);
+    EXPECT_EQ(ring.focused(), at(0)) << "the first arrow comes to the basket";
+    EXPECT_TRUE(ring.shown());
+    r.h.tree.pad(PadButton::Right);
+    EXPECT_EQ(ring.focused(), at(1));
+    r.h.tree.pad(PadButton::Left);
+    EXPECT_EQ(ring.focused(), at(0));
+    r.h.tree.pad(PadButton::A);
+    EXPECT_EQ(k.selected.size(), 1u) << "A takes the ingredient with the ring";
+    r.h.tree.pad(PadButton::A);
+    EXPECT_TRUE(k.selected.empty()) << "and puts it back";
+
+    for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) k._on_ingredient_pressed(id);
+    for (int i = 0; i < 10 && ring.focused() != k.next_step_button(); ++i) r.h.tree.pad(PadButton::Down);
+    ASSERT_EQ(ring.focused(), k.next_step_button()) << "past the last row the ring goes on to the next step";
+    // the ring presses 切菜 while it is open; once shut, A does the next step, 下锅
+    for (int i = 0; i < 10 && k.step == KitchenPanel::Step::SELECT; ++i) r.h.tree.pad(PadButton::A);
+    ASSERT_EQ(k.step, KitchenPanel::Step::HEAT);
+    EXPECT_EQ(ring.shown_on(r.h.tree.root(), r.h.tree.screen_size()), nullptr) << "the ring's 下锅 is shut now";
+    r.run(0.05);
+    r.h.tree.pad(PadButton::A);
+    EXPECT_EQ(k.step, KitchenPanel::Step::PLATE) << "so A takes the dish off the stove";
+    r.h.tree.pad(PadButton::A);
+    EXPECT_EQ(k.step, KitchenPanel::Step::READY);
+    r.h.tree.pad(PadButton::X);
+    EXPECT_EQ(k.step, KitchenPanel::Step::READY) << "X asks first";
+    r.h.tree.pad(PadButton::X);
+    EXPECT_EQ(k.step, KitchenPanel::Step::SELECT);
+}
+
+// Every way the window goes away during a day (the focus to another window, minimised,
+// hidden, the phone sent to the background) opens the one pause.
+TEST(MainKeys, TheWindowGoingAwayInAnyWayOpensOnePause) {
+    struct Case {
+        const char* what;
+        Uint32 type;
+        Uint8 window_event;
+    } cases[] = {
+        {"focus lost", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST},
+        {"minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED},
+        {"hidden", SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN},
+        {"the phone to the background", SDL_APP_WILLENTERBACKGROUND, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r;
+        r.new_game_to_play();
+        SDL_Event e{};
+        e.type = c.type;
+        e.window.event = c.window_event;
+        r.h.tree.handle_event(e);
+        r.frame();
+        EXPECT_EQ(r.m().mode(), Mode::PAUSE);
+        EXPECT_NE(r.overlay_screen<PauseScreen>(), nullptr);
+        const std::size_t open = r.overlay_count();
+        r.h.tree.handle_event(e);
+        r.frame();
+        EXPECT_EQ(r.overlay_count(), open) << "the pause already open stays the only one";
+        EXPECT_EQ(r.m().mode(), Mode::PAUSE);
+    }
+}
+
+// The key labels: on the buttons the keys press, clear of every text, and gone when
+// the player switches them off.
+TEST(MainKeys, KeyLabelsSitClearOfTextsAndCanBeSwitchedOff) {
+    Rig r;
+    r.new_game_to_play();
+    r.st().unlocked.clear();
+    for (const Record& d : r.fx.data.dish_list) r.st().unlocked.push_back(rec::text(d, "id"));
+    MainScreen& m = r.m();
+    for (int i = 0; i < 100 && rec::is_empty(m.day_flow().current_customer); ++i) r.run(0.1);
+    r.run(0.5);   // the bubble faded in
+
+    auto global = [](const Control& c, Rect2 local) {
+        Vec2 a = c.to_global(local.pos), b = c.to_global(local.pos + local.size);
+        return Rect2{a, b - a};
+    };
+    auto overlaps = [](Rect2 a, Rect2 b) {
+        return a.size.x > 0 && b.size.x > 0 && a.pos.x < b.pos.x + b.size.x && b.pos.x < a.pos.x + a.size.x &&
+               a.pos.y < b.pos.y + b.size.y && b.pos.y < a.pos.y + a.size.y;
+    };
+    // every text of the play screen: button texts and labels that are shown
+    auto texts = [&] {
+        std::vector<Rect2> out;
+        for (Button* b : r.all<Button>(m))
+            if (b->is_visible_in_tree() && !b->is_queued_for_deletion()) out.push_back(global(*b, b->text_rect()));
+        for (Label* l : r.all<Label>(m))
+            if (l->is_visible_in_tree() && !l->text().empty()) out.push_back(global(*l, {{0, 0}, l->text_size()}));
+        return out;
+    };
+    auto check = [&](const char* moment) {
+        SCOPED_TRACE(moment);
+        r.h.tree.layout();
+        const std::vector<Rect2> all_texts = texts();
+        int seen = 0;
+        for (Control* panel : {static_cast<Control*>(&m.lobby()), static_cast<Control*>(&m.kitchen())})
+            for (auto& [b, label] : labelled(r, *panel)) {
+                if (!b->is_visible_in_tree()) continue;
+                ++seen;
+                const Rect2 badge = global(*b, b->key_hint_rect());
+                for (const Rect2& t : all_texts)
+                    EXPECT_FALSE(overlaps(badge, t)) << b->name() << " " << label << " over a text at " << t.pos.x
+                                                     << "," << t.pos.y;
+            }
+        EXPECT_GT(seen, 0);
+    };
+    check("the customer's line and replies");
+    if (reply_button(r, 0)) {
+        r.h.tree.key(Key::Num1);
+        r.frame();
+        check("the start button");
+    }
+    ASSERT_TRUE(start_offered(m));
+    m.set_key_hints(false);
+    EXPECT_TRUE(labelled(r, m.lobby()).empty());
+    m.set_key_hints(true);
+    EXPECT_FALSE(labelled(r, m.lobby()).empty());
+
+    r.h.tree.key(Key::Space);
+    r.frame();
+    ASSERT_EQ(m.kitchen().step, KitchenPanel::Step::SELECT);
+    check("the basket with its tabs and the action bar");
+    m.set_key_hints(false);
+    EXPECT_TRUE(labelled(r, m.kitchen()).empty());
+    m.set_key_hints(true);
+    EXPECT_FALSE(labelled(r, m.kitchen()).empty());
 }

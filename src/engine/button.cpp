@@ -1,5 +1,7 @@
 #include "engine/button.h"
 
+#include <algorithm>
+
 #include "engine/canvas.h"
 
 ButtonLook button_look(bool disabled, bool held, bool inside, bool hovered) {
@@ -12,6 +14,48 @@ Button::Button(std::string text) {
     block_.text = TextBlock::capped(std::move(text));
     block_.h_align = TextAlign::Center;
     block_.v_align = VAlign::Center;
+    hint_.font_size = HINT_FONT_SIZE;
+    hint_.h_align = TextAlign::Center;
+    hint_.v_align = VAlign::Center;
+}
+
+void Button::set_key_hint(std::string text, HintPlace place) {
+    hint_.text = TextBlock::capped(std::move(text));
+    hint_place_ = place;
+}
+
+Rect2 Button::key_hint_rect() const {
+    if (hint_.text.empty()) return {};
+    constexpr float PAD_X = 3, PAD_Y = 0, INSET = 3;
+    const Vec2 t = hint_.measure(*this, 0);
+    const Vec2 s{std::max(t.x + 2 * PAD_X, t.y * 0.8f), t.y + 2 * PAD_Y};
+    const Vec2 me = size();
+    switch (hint_place_) {
+    case HintPlace::TopEdgeRight: return {{me.x - INSET - s.x, -s.y * 0.5f}, s};
+    case HintPlace::TopLeft: return {{INSET, INSET}, s};
+    case HintPlace::Left: return {{INSET, (me.y - s.y) * 0.5f}, s};
+    case HintPlace::Right: return {{me.x - INSET - s.x, (me.y - s.y) * 0.5f}, s};
+    }
+    return {};
+}
+
+Rect2 Button::text_rect() const {
+    if (block_.text.empty()) return {};
+    const Rect2 c = style(look()).content_rect({{0, 0}, size()});
+    Vec2 t = block_.measure(*this, 0);
+    if (clip_) t.x = std::min(t.x, c.size.x);
+    Vec2 pos = c.pos;
+    if (block_.h_align == TextAlign::Center) pos.x += (c.size.x - t.x) / 2;
+    else if (block_.h_align == TextAlign::Right) pos.x += c.size.x - t.x;
+    if (block_.v_align == VAlign::Center) pos.y += (c.size.y - t.y) / 2;
+    else if (block_.v_align == VAlign::Bottom) pos.y += c.size.y - t.y;
+    return {pos, t};
+}
+
+void Button::_draw_key_hint(Canvas& canvas) const {
+    const Rect2 r = key_hint_rect();
+    canvas.draw_style(hint_style, r);
+    hint_.draw(canvas, *this, r, hint_color);
 }
 
 void Button::set_disabled(bool d) {
@@ -42,11 +86,17 @@ void Button::draw(Canvas& canvas) {
     const StyleBox& s = style(l);
     Rect2 r{{0, 0}, size()};
     if (!flat_) canvas.draw_style(s, r);
-    if (block_.text.empty()) return;
-    Rect2 content = s.content_rect(r);
-    if (clip_) canvas.push_clip(content);
-    block_.draw(canvas, *this, content, text_color(l));
-    if (clip_) canvas.pop_clip();
+    if (!block_.text.empty()) {
+        Rect2 content = s.content_rect(r);
+        if (clip_) canvas.push_clip(content);
+        block_.draw(canvas, *this, content, text_color(l));
+        if (clip_) canvas.pop_clip();
+    }
+}
+
+// over the children too (an ingredient's picture and name are children of its button)
+void Button::draw_over(Canvas& canvas) {
+    if (!hint_.text.empty()) _draw_key_hint(canvas);
 }
 
 bool Button::gui_input(const PointerEvent& ev) {

@@ -75,12 +75,31 @@ public:
     // Left and Right); true when taken.
     virtual bool focus_key(const KeyEvent&) { return false; }
 
+    // A small label naming the key that presses it ("" for none), in a badge where it
+    // covers none of the button's own text: on the top edge for a button whose text
+    // fills its width, else in a free corner or side.
+    enum class HintPlace { TopEdgeRight, TopLeft, Left, Right };
+    const std::string& key_hint() const { return hint_.text; }
+    void set_key_hint(std::string text, HintPlace place = HintPlace::Right);
+    // The badge in the button's own coordinates (empty without a hint).
+    Rect2 key_hint_rect() const;
+    // Where its text lies, in its own coordinates (empty without text).
+    Rect2 text_rect() const;
+    StyleBox hint_style = StyleBox::flat({0.12f, 0.09f, 0.07f, 0.92f}, 4, 1, {0.94f, 0.75f, 0.38f, 1.0f});
+    Color hint_color{1.0f, 0.85f, 0.45f, 1.0f};
+    static constexpr int HINT_FONT_SIZE = 12;
+
     Vec2 content_minimum_size() const override;
     void draw(Canvas& canvas) override;
+    void draw_over(Canvas& canvas) override;
     bool gui_input(const PointerEvent& ev) override;
 
 private:
+    void _draw_key_hint(Canvas& canvas) const;
+
     TextBlock block_;
+    TextBlock hint_;
+    HintPlace hint_place_ = HintPlace::Right;
     std::array<StyleBox, 4> styles_;
     std::array<Color, 4> colors_;
     bool disabled_ = false;

@@ -1,5 +1,6 @@
 #include "engine/focus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -76,6 +77,13 @@ void FocusRing::set(Button* b, bool shown) {
     focused_ = b;
     life_ = b ? b->life() : std::weak_ptr<void>();
     shown_ = shown;
+}
+
+Button* FocusRing::shown_on(Control& root, Vec2 screen) const {
+    Button* now = shown() ? focused() : nullptr;
+    if (!now) return nullptr;
+    const std::vector<Button*> all = candidates(root, screen);
+    return std::find(all.begin(), all.end(), now) != all.end() ? now : nullptr;
 }
 
 bool FocusRing::key(Control& root, Vec2 screen, const KeyEvent& ev) {

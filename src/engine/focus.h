@@ -24,6 +24,9 @@ public:
     Button* focused() const;
     bool shown() const { return shown_ && focused(); }
     void set(Button* b, bool shown);
+    // The button the ring is shown on while Enter would press it (enabled and still
+    // reachable), or null: a screen's own Enter key yields to the ring only then.
+    Button* shown_on(Control& root, Vec2 screen) const;
 
     // Answers true when the key moved or used the focus.
     bool key(Control& root, Vec2 screen, const KeyEvent& ev);

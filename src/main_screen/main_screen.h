@@ -130,6 +130,9 @@ public:
     void _toggle_debug() override;
     void _close_debug();
 
+    // The small key labels on the play screen's buttons, on or off.
+    void set_key_hints(bool on);
+
     // ---- engine hooks ----
     void process(double dt) override;
     bool unhandled_key(const KeyEvent& ev) override;
@@ -162,6 +165,8 @@ private:
     // Pays the chapter's reward, marks it seen and at the ending opens endless mode; saves.
     void _complete_chapter(const std::string& story_id, bool ending);
 
+    // Something of the overlay layer lies over the play screen (a dialog, a screen).
+    bool _play_covered() const;
     bool _is_open_over_day() const { return mode_ == Mode::PLAY || mode_ == Mode::SETTLE; }
     // The one way in and out of the overlays that hold the day (see OverlayStack::rules).
     void _open_overlay(OverlayStack::Kind kind, std::unique_ptr<Control> screen);

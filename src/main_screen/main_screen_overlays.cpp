@@ -192,7 +192,21 @@ bool MainScreen::unhandled_key(const KeyEvent& ev) {
         if (!ev.repeat) _toggle_debug();
         return true;
     }
+    // the dining room's and the kitchen's own keys, while nothing lies over them
+    if (mode_ == Mode::PLAY && !_play_covered()) return lobby_.key_pressed(ev) || kitchen_.key_pressed(ev);
     return false;
+}
+
+bool MainScreen::_play_covered() const {
+    for (const auto& child : overlay_.children())
+        if (auto* c = dynamic_cast<const Control*>(child.get()); c && c->visible() && !c->is_queued_for_deletion())
+            return true;
+    return false;
+}
+
+void MainScreen::set_key_hints(bool on) {
+    lobby_.set_key_hints(on);
+    kitchen_.set_key_hints(on);
 }
 
 // Losing the window during a running day stops the heat and the patience behind the

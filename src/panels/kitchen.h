@@ -8,6 +8,7 @@
 // kitchen_layout.cpp  the fixed layout, the order card, the station picture, patience
 // kitchen_basket.cpp  the ingredient basket and its category tabs
 // kitchen_actions.cpp the action bar
+// kitchen_keys.cpp    the kitchen by keys and the key labels on its buttons
 #pragma once
 
 #include <array>
@@ -118,6 +119,19 @@ public:
     // Holds the heat bar where it stands, or lets it run on.
     void set_paused(bool on) { paused = on; }
 
+    // ---- keys: the play screen hands on what it does not use itself ----
+    // 1–9, 0, Z X C V B press the basket's items in their order (those the chosen tab
+    // shows); Q / E and Page Up / Down switch tabs; Space does the next step; Enter (a
+    // controller's A) too, unless the focus ring is shown on a button, which it then
+    // presses; Backspace / Delete throw away; the arrows move the ring over the basket.
+    // True when the key was used.
+    bool key_pressed(const KeyEvent& ev);
+    // The action the next-step key presses now (maybe refused, to say why), or null.
+    Button* next_step_button() const;
+    // The small key labels on the buttons those keys press.
+    void set_key_hints(bool on);
+    bool key_hints() const { return key_hints_; }
+
 private:
     void _build();
     void _reset();
@@ -136,6 +150,10 @@ private:
     void _refresh_ingredient_buttons();
 
     void _update_action_bar();
+    void _refresh_key_hints();
+    bool _switch_tab(int by);
+    bool _move_basket_selection(Key k);
+    void _show_basket_selection(std::size_t index);
     void _explain_refusal(const Button* which);
     void _explain_closed_basket();
 
@@ -176,4 +194,7 @@ private:
 
     // A plated dish is thrown away only on a second press of "倒掉".
     bool discard_armed_ = false;
+
+    std::vector<std::string> basket_order_;   // the basket's ids as shown, row by row
+    bool key_hints_ = true;
 };

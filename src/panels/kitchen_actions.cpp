@@ -26,6 +26,7 @@ void KitchenPanel::_update_action_bar() {
 
     discard_button_->set_disabled(step == Step::IDLE);
     discard_button_->set_opacity(step == Step::IDLE ? 0.35f : 1.0f);
+    _refresh_key_hints();   // the next-step key moves along the row
 }
 
 // A press on a disabled action says what stands in its way. "下锅" in the choosing step

@@ -42,6 +42,7 @@ std::vector<std::string> KitchenPanel::_pool() const {
 void KitchenPanel::refresh_ingredient_pool() {
     basket_grid_->free_children();
     ingredient_buttons.clear();
+    basket_order_.clear();
 
     const std::vector<std::string> pool = _pool();
     const std::set<std::string> in_pool(pool.begin(), pool.end());
@@ -72,6 +73,7 @@ void KitchenPanel::refresh_ingredient_pool() {
     // what the pool no longer offers cannot stay chosen; a tab that merely hides it keeps it
     std::erase_if(selected, [&](const std::string& id) { return !in_pool.count(id); });
     _refresh_ingredient_buttons();
+    _refresh_key_hints();
 }
 
 void KitchenPanel::_style_tabs(const std::vector<std::string>& pool) {
@@ -130,6 +132,7 @@ void KitchenPanel::_add_ingredient_button(const Record& ing) {
     b.pressed.connect([this, id] { _on_ingredient_pressed(id); });
     b.press_refused.connect([this] { _explain_closed_basket(); });
     ingredient_buttons[id] = &b;
+    basket_order_.push_back(id);
 }
 
 void KitchenPanel::_refresh_ingredient_buttons() {

@@ -101,6 +101,7 @@ void LobbyPanel::_build_bubble() {
     action_->set_name("action");
     action_->pressed.connect(life(), [this] { _on_action_pressed(); });
     action_->hide();
+    _refresh_key_hints();
 
     bubble_->hide();
 }

@@ -1,8 +1,9 @@
 // The dining room, left of the kitchen. It stages one customer at a time: entrance,
 // speech bubble with the order or a line and its replies, the patience clock while
 // the dish is cooked, the floating payment and the departure (lobby.cpp,
-// lobby_customer.cpp). Around that stand the stage background, the two tables and the
-// hired waiter, who carries plated dishes out (lobby_stage.cpp, lobby_staff.cpp).
+// lobby_customer.cpp; its keys in lobby_keys.cpp). Around that stand the stage
+// background, the two tables and the hired waiter, who carries plated dishes out
+// (lobby_stage.cpp, lobby_staff.cpp).
 //
 // It only raises reply_selected and cooking_requested; everything else it does is
 // asked for by the main screen.
@@ -77,6 +78,15 @@ public:
 
     void process(double dt) override;
 
+    // ---- keys: the play screen hands on what it does not use itself ----
+    // 1, 2, 3… press the replies while they are open; Space presses "开始做菜 ▶" while
+    // it is offered, and so does Enter unless the focus ring is shown on another button.
+    // True when the key was used.
+    bool key_pressed(const KeyEvent& ev);
+    // The small key labels on the buttons those keys press.
+    void set_key_hints(bool on);
+    bool key_hints() const { return key_hints_; }
+
     // ---- what a player's presses do, for callers outside the panel ----
     void press_reply(int index) { _on_option_pressed(index); }
     void press_action() { _on_action_pressed(); }
@@ -106,6 +116,8 @@ private:
     void _settle_picture();
     void _stop_customer_motion();
     void _add_reply_buttons(const Record& options);
+    std::vector<Button*> _reply_buttons() const;
+    void _refresh_key_hints();
     void _set_clue(std::string text);
     std::string _order_brief(std::string_view head) const;
 
@@ -136,6 +148,7 @@ private:
     Label* waiter_name_ = nullptr;
 
     bool _reply_locked = false;
+    bool key_hints_ = true;
     std::vector<TimerHandle> walk_timers_;   // the walk in progress, cancelled by the next one
     std::map<std::string, Frames> _walk_cache;   // "%s/%s" of character and direction
 };

@@ -115,6 +115,7 @@ void LobbyPanel::_add_reply_buttons(const Record& options) {
         b.pressed.connect(life(), [this, index] { _on_option_pressed(index); });
         ++index;
     }
+    _refresh_key_hints();
 }
 
 void LobbyPanel::_on_option_pressed(int index) {

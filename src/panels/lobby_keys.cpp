@@ -1,0 +1,59 @@
+// The dining room by keys: 1, 2, 3… press the replies in their order, Space and Enter
+// "开始做菜 ▶" at once, and the small key labels on those buttons. The keys press the
+// buttons through Button::activate, the path a click takes.
+#include <string>
+
+#include "engine/scene_tree.h"
+#include "panels/lobby.h"
+
+namespace {
+
+int reply_index(Key k) {
+    if (k >= Key::Num1 && k <= Key::Num9) return static_cast<int>(k) - static_cast<int>(Key::Num1);
+    if (k >= Key::Kp1 && k <= Key::Kp9) return static_cast<int>(k) - static_cast<int>(Key::Kp1);
+    return -1;
+}
+
+bool is_enter(Key k) { return k == Key::Return || k == Key::KpEnter; }
+
+}  // namespace
+
+std::vector<Button*> LobbyPanel::_reply_buttons() const {
+    std::vector<Button*> out;
+    for (auto& child : options_->children())
+        if (auto* b = dynamic_cast<Button*>(child.get()); b && !b->is_queued_for_deletion()) out.push_back(b);
+    return out;
+}
+
+bool LobbyPanel::key_pressed(const KeyEvent& ev) {
+    const bool offered = bubble_->visible() && action_->visible();
+    if (ev.key == Key::Space || is_enter(ev.key)) {
+        if (!offered) return false;
+        // Enter yields to the focus ring shown on some other button
+        if (SceneTree* t = tree(); is_enter(ev.key) && t) {
+            Button* ringed = t->focus.shown_on(t->root(), t->screen_size());
+            if (ringed && ringed != action_) return false;
+        }
+        if (!ev.repeat) action_->activate();
+        return true;
+    }
+    const int i = reply_index(ev.key);
+    if (i < 0 || _reply_locked || !bubble_->visible() || !options_->visible()) return false;
+    const std::vector<Button*> replies = _reply_buttons();
+    if (static_cast<std::size_t>(i) >= replies.size()) return false;
+    if (!ev.repeat) replies[static_cast<std::size_t>(i)]->activate();
+    return true;
+}
+
+void LobbyPanel::set_key_hints(bool on) {
+    if (key_hints_ == on) return;
+    key_hints_ = on;
+    _refresh_key_hints();
+}
+
+void LobbyPanel::_refresh_key_hints() {
+    const std::vector<Button*> replies = _reply_buttons();
+    for (std::size_t i = 0; i < replies.size(); ++i)
+        replies[i]->set_key_hint(key_hints_ && i < 9 ? std::to_string(i + 1) : "", Button::HintPlace::Left);
+    action_->set_key_hint(key_hints_ ? "空格" : "", Button::HintPlace::Right);
+}
