@@ -659,18 +659,30 @@ TEST(MainKeys, KeyLabelsSitClearOfTextsAndCanBeSwitchedOff) {
         r.frame();
         check("the start button");
     }
+    // the player's setting, switched in the pause
+    auto switch_hints = [&](bool on) {
+        r.fx.settings.key_hints = on;
+        m._on_settings_changed();
+    };
     ASSERT_TRUE(start_offered(m));
-    m.set_key_hints(false);
+    switch_hints(false);
     EXPECT_TRUE(labelled(r, m.lobby()).empty());
-    m.set_key_hints(true);
+    switch_hints(true);
     EXPECT_FALSE(labelled(r, m.lobby()).empty());
 
     r.h.tree.key(Key::Space);
     r.frame();
     ASSERT_EQ(m.kitchen().step, KitchenPanel::Step::SELECT);
     check("the basket with its tabs and the action bar");
-    m.set_key_hints(false);
+    switch_hints(false);
     EXPECT_TRUE(labelled(r, m.kitchen()).empty());
-    m.set_key_hints(true);
+    switch_hints(true);
     EXPECT_FALSE(labelled(r, m.kitchen()).empty());
+
+    // off in the settings file from the first frame
+    Rig off({}, main_rig::built_game_dir(), [](Rig& rig) { rig.fx.settings.key_hints = false; });
+    off.new_game_to_play();
+    off.reply_and_order();
+    off.frame();
+    EXPECT_TRUE(labelled(off, off.m().kitchen()).empty());
 }

@@ -113,6 +113,7 @@ Label& MainScreen::_build_layout() {
 
 void MainScreen::_wire_panels() {
     auto guard = life();
+    set_key_hints(services_.settings.key_hints);
     hud_.help_pressed.connect(guard, [this] { _open_help(); });
     hud_.settings_pressed.connect(guard, [this] { _open_pause(); });
     hud_.shop_pressed.connect(guard, [this] { _open_shop(); });

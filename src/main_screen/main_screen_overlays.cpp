@@ -14,6 +14,7 @@
 #include "screens/shop_screen.h"
 #include "ui/audio_manager.h"
 #include "ui/services.h"
+#include "ui/settings.h"
 
 // ---------------------------------------------------------------- one path in and out
 
@@ -119,6 +120,7 @@ void MainScreen::_close_help() {
 void MainScreen::_on_settings_changed() {
     const GameState& st = services_.state;
     _apply_settings();
+    set_key_hints(services_.settings.key_hints);
     if (st.music_on) _apply_bgm();
     else services_.audio.stop_bgm(0.3);
     if (!rec::is_empty(day_start_save_)) {
