@@ -147,6 +147,55 @@ TEST(FrameSkipping, ThePartThatStaysIsBlittedAndTheResultIsTheFullDrawing) {
     EXPECT_GT(canvas.reused_primitives(), 2u) << "the box stands still now and joins the kept part";
 }
 
+// A screen laid over the whole play screen (the title over the day) hides it: what lies
+// under an opaque fill of the whole screen is neither uploaded nor rasterised, and the
+// pixels stay those of a full drawing. Anything that lets the screen below show draws it.
+TEST(FrameSkipping, WhatAnOpaqueFullScreenFillHidesIsNotDrawn) {
+    struct Case {
+        const char* what;
+        Color color;
+        Vec2 pos, size;
+        bool clipped;   // inside a parent that clips to a part of the screen
+        bool hides;
+    };
+    const Case cases[] = {
+        {"opaque over all", {0.1f, 0.2f, 0.3f, 1}, {0, 0}, {1280, 720}, false, true},
+        {"bigger than the screen", {0.1f, 0.2f, 0.3f, 1}, {-10, -10}, {1300, 740}, false, true},
+        {"nearly opaque", {0.1f, 0.2f, 0.3f, 0.98f}, {0, 0}, {1280, 720}, false, false},
+        {"one pixel short", {0.1f, 0.2f, 0.3f, 1}, {1, 0}, {1279, 720}, false, false},
+        {"clipped to a part", {0.1f, 0.2f, 0.3f, 1}, {0, 0}, {1280, 720}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pair p;
+        for (Headless* h : {&p.fast, &p.full}) {
+            auto& screen = h->tree.root().add_child<Control>();
+            screen.set_size({1280, 720});
+            screen.set_clip_children(c.clipped);
+            if (c.clipped) screen.set_size({640, 720});
+            auto& cover = screen.add_child<ColorRect>(c.color);
+            cover.set_position(c.pos);
+            cover.set_size(c.size);
+            auto& top = screen.add_child<Label>("新游戏");
+            top.set_position({500, 400});
+            top.set_size({200, 40});
+        }
+        p.frame();
+        EXPECT_TRUE(p.same());
+        Canvas& fast = p.fast.screen.canvas();
+        Canvas& full = p.full.screen.canvas();
+        EXPECT_EQ(full.uploaded_textures(), 1u) << "the full drawing uploads the picture";
+        EXPECT_EQ(fast.uploaded_textures(), c.hides ? 0u : 1u);
+        EXPECT_EQ(fast.text_cache().rasterisations(), c.hides ? 1u : 2u) << "only the label on top";
+        EXPECT_EQ(fast.covered_primitives(), c.hides ? 4u : 0u);
+
+        // the box moves under the cover: still the full drawing's pixels
+        p.change([](Scene& s) { s.box->set_position({150, 130}); });
+        p.frame();
+        EXPECT_TRUE(p.same());
+    }
+}
+
 // A start made of a few small things is cheaper drawn than blitted back.
 TEST(FrameSkipping, ASmallStartIsNotKept) {
     Headless h;

@@ -8,6 +8,7 @@
 
 #include "engine/label.h"
 #include "screens/title_screen.h"
+#include "support/game_folder.h"
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
@@ -24,6 +25,7 @@ using test_support::near;
 using test_support::over;
 using test_support::playing;
 using test_support::ServicesFixture;
+using test_support::TempDir;
 
 struct TitleTest : ::testing::Test {
     ServicesFixture s{ZHUOYU_BUILD_GAME_DIR};
@@ -150,6 +152,29 @@ TEST(TitleArt, TheTitlePictureIsShownDarkenedOverTheWholeScreen) {
     EXPECT_EQ(screen.title_art->size(), Vec2(1280, 720));
     EXPECT_FALSE(near(h.pixel(30, 30), over(Color::hex("#17110D"), {0, 0, 0, 0.55f})));
     EXPECT_EQ(h.screen.save_png(test_support::shots_dir() / "title_with_art.png"), 0);
+}
+
+// The picture is shown tinted, over the dark background where it lets it through, under
+// the dim: each colour as the three layers drawn one over another would give.
+TEST(TitleArt, ThePictureShowsTintedOverTheBackgroundUnderTheDim) {
+    const SDL_Color colours[] = {{250, 250, 250, 255}, {200, 40, 90, 255}, {30, 90, 230, 128}, {255, 255, 0, 0}};
+    for (SDL_Color art : colours) {
+        SCOPED_TRACE(testing::Message() << int(art.r) << "," << int(art.g) << "," << int(art.b) << "," << int(art.a));
+        TempDir dir;
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 32, 18, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, art.r, art.g, art.b, art.a));
+        test_support::save_surface(picture, dir.path / "assets/sprites/backgrounds_v3/title_bg_v3.png");
+        ServicesFixture s(dir.path);
+        Headless h;
+        auto& screen = h.tree.root().add_child<TitleScreen>(s.services);
+        screen.setup(false, Record::object());
+        h.frame();
+        ASSERT_TRUE(screen.title_art->visible());
+        const Color tinted{art.r / 255.0f * 0.55f, art.g / 255.0f * 0.5f, art.b / 255.0f * 0.45f, art.a / 255.0f};
+        const Color want = over(over(Color::hex("#17110D"), tinted), {0, 0, 0, 0.55f});
+        EXPECT_TRUE(near(h.pixel(30, 30), want));
+        EXPECT_TRUE(near(h.pixel(1250, 300), want));
+    }
 }
 
 TEST_F(TitleTest, TheColumnIsCentredAndEverythingStaysOnScreen) {

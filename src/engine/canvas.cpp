@@ -111,7 +111,7 @@ bool Canvas::update_output_scale() {
 void Canvas::begin_frame(Color clear) {
     last_valid_ = false;
     last_owner_ = nullptr;
-    use_ = capture_ = -1;
+    use_ = capture_ = cover_ = -1;
     _clear(clear);
 }
 
@@ -133,7 +133,12 @@ void Canvas::_clear(Color clear) {
 Canvas::Prim::Prim(Canvas& canvas) : c(canvas), top(canvas.depth_++ == 0) {
     if (!top) return;
     index = c.prim_++;
-    if (c.fingerprinting_ || c.use_ < 0 || static_cast<long>(index) > c.use_) return;
+    if (c.fingerprinting_) return;
+    if (static_cast<long>(index) < c.cover_) {
+        skip = true;
+        return;
+    }
+    if (c.use_ < 0 || static_cast<long>(index) > c.use_) return;
     skip = true;
     if (static_cast<long>(index) == c.use_) c._blit_snapshot();
 }
@@ -182,7 +187,7 @@ void Canvas::begin_fingerprint(Color clear) {
     pending_area_ = 0;
     depth_ = 0;
     prim_ = 0;
-    use_ = capture_ = -1;
+    use_ = capture_ = cover_ = -1;
     xforms_.assign(1, Xform{});
     modulates_.assign(1, Color{});
     clips_.clear();
@@ -230,6 +235,10 @@ void Canvas::begin_frame(Color clear, Fingerprint fp, const void* owner) {
         if (same > 0 && same < count && fp.area[same - 1] >= MIN_KEPT_SCREENS * logical_.x * logical_.y)
             capture_ = same - 1;
     }
+    // a screen over the whole play screen (the title): what lies under it is not drawn
+    cover_ = fp.cover;
+    if (use_ < cover_) use_ = -1;
+    if (capture_ < cover_) capture_ = -1;
     last_ = std::move(fp);
     last_owner_ = owner;
     last_valid_ = true;
@@ -343,6 +352,10 @@ void Canvas::fill_rect(Rect2 r, Color c) {
         _mix_rect(s);
         _mix_color(sc);
         _count_area(s);
+        const Rect2 shown = clips_.empty() ? s : s.intersect(clips_.back());
+        if (p.top && sc.a == 255 && shown.left() <= 0 && shown.top() <= 0 && shown.right() >= logical_.x &&
+            shown.bottom() >= logical_.y)
+            fp_.cover = static_cast<long>(p.index);
         return;
     }
     // An opaque fill needs no blending; on the software renderer that is a plain fill.

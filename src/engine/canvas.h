@@ -59,6 +59,7 @@ public:
         std::vector<std::uint64_t> prefix;   // the hash after each primitive
         std::vector<float> area;             // logical pixels drawn up to each primitive
         bool forced = false;                 // something asked for the frame to be drawn
+        long cover = -1;                     // the last opaque fill over the whole screen
     };
     // Walks a frame without drawing: primitives are hashed, texts measured, not rasterised.
     void begin_fingerprint(Color clear);
@@ -72,6 +73,8 @@ public:
     // Draws the fingerprinted frame; the start that stayed the same since the last one
     // comes from the kept picture when there is one, or is kept now.
     void begin_frame(Color clear, Fingerprint fp, const void* owner);
+    // Primitives hidden under an opaque fill of the whole screen, not drawn in the last frame.
+    std::size_t covered_primitives() const { return cover_ > 0 ? static_cast<std::size_t>(cover_) : 0; }
     // Primitives blitted from the kept picture instead of drawn, in the last frame.
     std::size_t reused_primitives() const { return reused_; }
     // Pictures of the frame's start taken since the canvas was made.
@@ -192,6 +195,7 @@ private:
     std::size_t prim_ = 0;
     long use_ = -1;               // primitives up to this one come from the snapshot
     long capture_ = -1;           // the snapshot is taken after this primitive
+    long cover_ = -1;             // primitives before this one are painted over
     struct Snapshot {
         SDL_Texture* texture = nullptr;
         SDL_Surface* pixels = nullptr;

@@ -1,10 +1,14 @@
 #include "screens/title_screen.h"
 
+#include <SDL.h>
+
+#include <cmath>
 #include <string>
 
 #include "engine/box.h"
 #include "engine/center_box.h"
 #include "engine/color_rect.h"
+#include "engine/image.h"
 #include "engine/label.h"
 #include "game/data_manager.h"
 #include "ui/audio_manager.h"
@@ -19,6 +23,44 @@ constexpr const char* TIPS =
     "② 做菜：选食材 → 切菜 → 下锅 → 在绿区出锅 → 装盘 → 上菜；做砸了可以点【倒掉】重做。\n"
     "③ 打烊后去【店铺】招聘员工、升级灶台；每天开门前，对手“满嘴香”都会甩出一张事件卡。\n"
     "④ 升到 10 级并看完结局后，开启无尽模式，冲击最高纪录。";
+
+const Color BACKGROUND = Color::hex("#17110D");
+const Color ART_TINT{0.55f, 0.5f, 0.45f, 1};
+constexpr float DIM = 0.55f;
+
+// The picture as the screen shows it (tinted, over the background, under the dim),
+// painted once at its own size: the first frame then draws one opaque picture instead
+// of three layers over the whole screen. The same source gives the same picture, so
+// coming back to the title uploads nothing new.
+std::shared_ptr<const Image> darkened(const std::shared_ptr<const Image>& art) {
+    static std::weak_ptr<const Image> last_source;
+    static std::shared_ptr<const Image> last_done;
+    if (!art || !art->surface()) return nullptr;
+    if (last_done && last_source.lock() == art) return last_done;
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(art->surface(), SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!pixels) return nullptr;
+    const float keep = 1 - DIM;
+    const float under[3] = {BACKGROUND.r, BACKGROUND.g, BACKGROUND.b};
+    const float tint[3] = {ART_TINT.r, ART_TINT.g, ART_TINT.b};
+    for (int y = 0; y < pixels->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
+        for (int x = 0; x < pixels->w; ++x) {
+            const Uint32 p = row[x];
+            const float a = static_cast<float>(p >> 24) / 255.0f;
+            Uint32 out = 0xFF000000u;
+            for (int k = 0; k < 3; ++k) {
+                const int shift = 16 - 8 * k;
+                const float c = static_cast<float>((p >> shift) & 0xFF) / 255.0f * tint[k];
+                const float shown = (c * a + under[k] * (1 - a)) * keep;
+                out |= static_cast<Uint32>(std::lround(shown * 255.0f)) << shift;
+            }
+            row[x] = out;
+        }
+    }
+    last_source = art;
+    last_done = Image::from_surface(pixels);
+    return last_done;
+}
 
 }  // namespace
 
@@ -45,16 +87,16 @@ void TitleScreen::_build() {
     set_full();
     set_mouse_filter(MouseFilter::Stop);
 
-    auto& bg = add_child<ColorRect>(Color::hex("#17110D"));
+    auto& bg = add_child<ColorRect>(BACKGROUND);
     bg.set_full();
     bg.set_mouse_filter(MouseFilter::Ignore);
 
     title_art = &add_child(UiKit::tex_rect(services_.data.title_bg_path(), {1280, 720}, false));
     title_art->set_full();
-    title_art->set_modulate({0.55f, 0.5f, 0.45f, 1});
+    title_art->set_image(darkened(title_art->image()));
     title_art->set_visible(title_art->has_image());
-
-    add_child(UiKit::dim(0.55f));
+    // the picture carries the dim already
+    if (!title_art->has_image()) add_child(UiKit::dim(DIM));
 
     auto& center = add_child<CenterBox>();
     center.set_full();
