@@ -77,18 +77,12 @@ int main(int argc, char** argv) {
 
     // The window comes back where the player left it, no smaller than every text needs.
     Settings& settings = boot.settings;
-    Window window("灼语食堂", {1280, 720}, settings.window_w, settings.window_h);
+    const std::unique_ptr<Window> opened = boot.open_window();
+    Window& window = *opened;
     if (!window.ok()) {
         std::cerr << "无法打开窗口：" << window.error() << "\n";
         return 1;
     }
-    window.set_icon(dir / "assets/sprites/icon/zhuoyu_64.png");
-    window.set_minimum_size(Settings::MIN_WINDOW_W, Settings::MIN_WINDOW_H);
-    if (settings.window_x && settings.window_y)
-        window.place({*settings.window_x, *settings.window_y, settings.window_w, settings.window_h});
-    window.set_fullscreen(settings.fullscreen);
-    settings.window_fullscreen = [&window] { return window.fullscreen(); };
-    settings.set_window_fullscreen = [&window](bool on) { window.set_fullscreen(on); };
     settings.files_changed = [] { persist_user_files([] {}); };
 
     SceneTree tree;

@@ -80,6 +80,26 @@ TEST_F(WindowTest, GoingToTheBackgroundIsAnnouncedOnceAndAtOnce) {
     EXPECT_EQ(told, 1) << "not again from the queue";
 }
 
+// Controllers are looked for only once the first frame shows; one plugged in before the
+// start is open right after it, and before it nothing is asked of the controller library.
+TEST_F(WindowTest, AControllerPluggedInBeforeTheStartIsOpenAfterTheFirstFrame) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    {
+        Window w("test");
+        ASSERT_TRUE(w.ok()) << w.error();
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "not before the first frame";
+        SceneTree tree;
+        w.frame(tree, 0.016);
+        w.frame(tree, 0.016);
+        EXPECT_EQ(tree.pads_open(), 1);
+    }
+    SDL_JoystickDetachVirtual(device);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    clear_quit_request();
+}
+
 TEST_F(WindowTest, TheIconIsThePaintedPictureAndAMissingOneIsRefused) {
     Window w("test");
     ASSERT_TRUE(w.ok()) << w.error();

@@ -1,6 +1,6 @@
 // Start-up against its bare twin, each in a fresh process: the game's own start (the
-// four services with the real sound device, the window, the main screen, the first title
-// frame presented) against a bare program that opens SDL, SDL_ttf, a window with the same
+// services with the real sound device, the window as main() opens it, the main screen,
+// the first title frame presented) against a bare program that opens SDL, SDL_ttf, a window with the same
 // renderer, the same font file, draws one label and presents once. For each: wall time
 // from the spawn to the first present, CPU time (every thread) and peak resident size,
 // medians over the runs, and the ratios.
@@ -8,7 +8,8 @@
 //   build/tools/bench_startup [--runs N]
 // Needs a display (run it under xvfb-run); the sound goes to SDL's dummy driver unless
 // SDL_AUDIODRIVER says otherwise. The game files come from $ZHUOYU_GAME_DIR, else from
-// the build's game folder.
+// the build's game folder. With ZHUOYU_BENCH_PHASES set, a child run by hand
+// (`bench_startup --child game` or `--child bare`) tells on stderr when each step ended.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <spawn.h>
@@ -80,23 +81,25 @@ int child_game() {
     fs::path user = fs::temp_directory_path() / ("zhuoyu_bench_startup_" + std::to_string(getpid()));
     fs::create_directories(user);
     {
+        // the game's own start, as main() makes it
         std::ostringstream out, err;
         phase("start");
         auto backend = open_audio_backend(err);
         phase("sound device");
         Boot boot(dir, user, std::move(backend), out, err);
         phase("services");
-        Window window("灼语食堂");
-        if (!window.ok()) {
-            std::fprintf(stderr, "no window: %s\n", window.error().c_str());
+        const std::unique_ptr<Window> window = boot.open_window();
+        if (!window->ok()) {
+            std::fprintf(stderr, "no window: %s\n", window->error().c_str());
             return 1;
         }
         phase("window");
         SceneTree tree;
         tree.clear_color = UiKit::C_BG;
+        tree.focus.style = UiKit::stylebox({0, 0, 0, 0}, 10, 3, UiKit::C_GOLD_LIGHT);
         tree.root().add_child<MainScreen>(boot.services);
         phase("main screen");
-        window.frame(tree, 1.0 / 60);
+        window->frame(tree, 1.0 / 60);
         phase("first frame");
         report();
     }
@@ -107,6 +110,7 @@ int child_game() {
 
 int child_bare() {
     const fs::path font_file = game_files() / "assets/fonts/game_font.ttf";
+    phase("start");
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) return 1;
     SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -114,6 +118,7 @@ int child_bare() {
     SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
     if (!r) return 1;
+    phase("window");
     TTF_Font* font = TTF_OpenFont(font_file.string().c_str(), 28);
     if (!font) return 1;
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, "灼语食堂", SDL_Color{255, 255, 255, 255});
@@ -125,6 +130,7 @@ int child_bare() {
         SDL_RenderCopy(r, t, nullptr, &dst);
     }
     SDL_RenderPresent(r);
+    phase("first frame");
     report();
     if (t) SDL_DestroyTexture(t);
     if (s) SDL_FreeSurface(s);

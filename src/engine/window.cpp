@@ -51,8 +51,6 @@ Window::Window(const std::string& title, Vec2 logical, int width, int height) {
     SDL_RenderSetLogicalSize(renderer_, static_cast<int>(logical.x), static_cast<int>(logical.y));
     canvas_ = std::make_unique<Canvas>(renderer_, logical);
     game_thread_ = SDL_ThreadID();
-    // controllers are optional: without the subsystem the game is played as before
-    pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     SDL_AddEventWatch(&Window::_watch, this);
 }
 
@@ -160,6 +158,13 @@ void Window::frame(SceneTree& tree, double dt) {
     canvas_->update_output_scale();
     tree.advance(dt);
     if (tree.drew()) SDL_RenderPresent(renderer_);
+    // Controllers are looked for once the first frame shows: the subsystem takes a while
+    // to start and the pads already plugged in arrive as events. They are optional:
+    // without the subsystem the game is played as before.
+    if (!pads_asked_) {
+        pads_asked_ = true;
+        pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    }
 }
 
 #ifdef __EMSCRIPTEN__

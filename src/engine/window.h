@@ -65,4 +65,5 @@ private:
     SDL_threadID game_thread_ = 0;
     bool announced_ = false;      // the watch told the tree already; the queued copy is skipped
     bool pads_ = false;           // the game-controller subsystem is up
+    bool pads_asked_ = false;     // started after the first frame
 };

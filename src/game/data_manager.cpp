@@ -5,7 +5,6 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <ostream>
 #include <system_error>
 #include <utility>
@@ -25,9 +24,15 @@ bool read_from_disk(const fs::path& game_dir, std::string_view rel_path, std::st
     std::error_code ec;
     fs::path path = game_dir / fs::path(std::string(rel_path));
     if (!fs::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // one read of the whole file: a character at a time was a visible part of the start
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    text.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(text.data(), size);
+    text.resize(static_cast<std::size_t>(in.gcount()));
     return !in.bad();
 }
 

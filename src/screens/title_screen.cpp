@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cmath>
 #include <string>
 
 #include "engine/box.h"
@@ -39,6 +38,8 @@ std::shared_ptr<const Image> darkened(const std::shared_ptr<const Image>& art) {
     if (last_done && last_source.lock() == art) return last_done;
     SDL_Surface* pixels = SDL_ConvertSurfaceFormat(art->surface(), SDL_PIXELFORMAT_ARGB8888, 0);
     if (!pixels) return nullptr;
+    // per channel: (colour x tint x alpha + background x (1 - alpha)) x (1 - dim), in
+    // 1/255 steps with alpha and the result rounded once
     const float keep = 1 - DIM;
     const float under[3] = {BACKGROUND.r, BACKGROUND.g, BACKGROUND.b};
     const float tint[3] = {ART_TINT.r, ART_TINT.g, ART_TINT.b};
@@ -50,9 +51,9 @@ std::shared_ptr<const Image> darkened(const std::shared_ptr<const Image>& art) {
             Uint32 out = 0xFF000000u;
             for (int k = 0; k < 3; ++k) {
                 const int shift = 16 - 8 * k;
-                const float c = static_cast<float>((p >> shift) & 0xFF) / 255.0f * tint[k];
-                const float shown = (c * a + under[k] * (1 - a)) * keep;
-                out |= static_cast<Uint32>(std::lround(shown * 255.0f)) << shift;
+                const float c = static_cast<float>((p >> shift) & 0xFF) * tint[k];
+                const float shown = (c * a + under[k] * 255.0f * (1 - a)) * keep;
+                out |= static_cast<Uint32>(shown + 0.5f) << shift;
             }
             row[x] = out;
         }

@@ -1,6 +1,7 @@
 #include "ui/boot.h"
 
 #include "engine/audio_backend.h"
+#include "engine/window.h"
 #include "ui/ui_kit.h"
 
 Boot::Boot(const std::filesystem::path& game_dir, const std::filesystem::path& user_dir,
@@ -10,11 +11,28 @@ Boot::Boot(const std::filesystem::path& game_dir, const std::filesystem::path& u
       state(data),
       saves(user_dir, out, err),
       audio(settings, game_dir, std::move(backend), out),
-      services{data, state, saves, audio, settings} {
+      services{data, state, saves, audio, settings},
+      game_dir_(game_dir) {
     UiKit::set_game_dir(game_dir);
     // the first start with a settings file takes over what an older save had switched off
     if (!settings.existed() && saves.has_save()) {
         settings.import_save_switches(saves.load_dict());
         audio.apply_settings();
     }
+}
+
+Boot::~Boot() = default;
+
+std::unique_ptr<Window> Boot::open_window() {
+    auto window = std::make_unique<Window>("灼语食堂", Vec2{1280, 720}, settings.window_w, settings.window_h);
+    if (!window->ok()) return window;
+    window->set_icon(game_dir_ / "assets/sprites/icon/zhuoyu_64.png");
+    window->set_minimum_size(Settings::MIN_WINDOW_W, Settings::MIN_WINDOW_H);
+    if (settings.window_x && settings.window_y)
+        window->place({*settings.window_x, *settings.window_y, settings.window_w, settings.window_h});
+    window->set_fullscreen(settings.fullscreen);
+    Window* shown = window.get();
+    settings.window_fullscreen = [shown] { return shown->fullscreen(); };
+    settings.set_window_fullscreen = [shown](bool on) { shown->set_fullscreen(on); };
+    return window;
 }

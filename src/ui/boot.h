@@ -16,6 +16,7 @@
 #include "ui/settings.h"
 
 class AudioBackend;
+class Window;
 
 class Boot final {
 public:
@@ -23,6 +24,11 @@ public:
          std::unique_ptr<AudioBackend> backend, std::ostream& out, std::ostream& err);
     Boot(const Boot&) = delete;
     Boot& operator=(const Boot&) = delete;
+    ~Boot();
+
+    // The game's window where the player left it (size, place and fullscreen from the
+    // settings), no smaller than every text needs, with its icon; check ok() first.
+    std::unique_ptr<Window> open_window();
 
     Settings settings;   // first: the sound and the first frame already follow it
     DataManager data;
@@ -30,4 +36,7 @@ public:
     SaveManager saves;
     AudioManager audio;
     Services services;
+
+private:
+    std::filesystem::path game_dir_;
 };
