@@ -523,6 +523,16 @@ TEST(MainKeys, BasketKeysPickOnlyWhatTheChosenTabShows) {
     r.h.tree.key(Key::PageUp);   // a controller's left shoulder
     r.frame();
     EXPECT_EQ(k.active_category, "全部");
+
+    // down the long basket with the D-pad: it scrolls to keep the ring in view
+    r.h.tree.pad(PadButton::Down);
+    for (int i = 0; i < 6; ++i) r.h.tree.pad(PadButton::Down);
+    r.frame();
+    Button* ringed = r.h.tree.focus.focused();
+    ASSERT_EQ(ringed, shown().at(30));
+    const auto& basket = dynamic_cast<Control&>(*k.find_child("basket"));
+    EXPECT_GE(ringed->to_global({0, 0}).y, basket.to_global({0, 0}).y);
+    EXPECT_LE(ringed->to_global(ringed->size()).y, basket.to_global(basket.size()).y);
 }
 
 // Enter and a controller's A press the button with the ring while the ring is shown on
