@@ -250,6 +250,34 @@ TEST(CanvasText, ALabelDrawsItsGlyphsInItsColourInsideItsRectangle) {
     EXPECT_EQ(outside, 0) << "centred: the glyph stays in the middle";
 }
 
+// A button's key label: a badge over its children (an ingredient's picture fills its
+// button), in the badge's colours, and nothing once cleared.
+TEST(CanvasText, AKeyLabelIsDrawnOverTheButtonsChildrenUntilCleared) {
+    Headless h;
+    auto& b = put(h.tree.root().add_child<Button>(""), {{100, 100}, {120, 80}});
+    put(b.add_child<ColorRect>(BLUE), {{0, 0}, {120, 80}}).set_mouse_filter(MouseFilter::Ignore);
+    b.hint_style = StyleBox::flat(RED);
+    b.hint_color = GREEN;
+    b.set_key_hint("Z", Button::HintPlace::TopLeft);
+    h.frame();
+    const Rect2 badge = b.key_hint_rect();
+    ASSERT_GT(badge.size.x, 0);
+    auto count = [&](auto want) {
+        int n = 0;
+        for (int y = 100; y < 180; ++y)
+            for (int x = 100; x < 220; ++x) n += want(h.pixel(x, y), Vec2{x - 100.0f, y - 100.0f});
+        return n;
+    };
+    auto inside = [&](Vec2 p) { return badge.contains(p); };
+    EXPECT_GT(count([&](Color c, Vec2 p) { return inside(p) && near(c, RED); }), 0) << "the badge";
+    EXPECT_GT(count([&](Color c, Vec2 p) { return inside(p) && c.g > 0.6f && c.r < 0.5f; }), 0) << "its letter";
+    EXPECT_EQ(count([&](Color c, Vec2 p) { return !inside(p) && !near(c, BLUE); }), 0) << "nothing outside it";
+
+    b.set_key_hint("");
+    h.frame();
+    EXPECT_EQ(count([](Color c, Vec2) { return !near(c, BLUE); }), 0);
+}
+
 // A window resized and back: meanwhile the texts are measured for the other output
 // size (a little wider after rounding, much wider for a sliver of a window), and the
 // controls placed at their own size must come back at that size.
