@@ -130,7 +130,6 @@ public:
     Button* next_step_button() const;
     // The small key labels on the buttons those keys press.
     void set_key_hints(bool on);
-    bool key_hints() const { return key_hints_; }
 
 private:
     void _build();

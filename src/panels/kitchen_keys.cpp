@@ -102,7 +102,7 @@ void KitchenPanel::_refresh_key_hints() {
     const std::size_t now = at == ING_CATEGORIES.end() ? 0 : static_cast<std::size_t>(at - ING_CATEGORIES.begin());
     for (std::size_t i = 0; i < n; ++i) {
         const char* text = !tabs ? "" : i == (now + n - 1) % n ? "Q" : i == (now + 1) % n ? "E" : "";
-        category_buttons[std::string(ING_CATEGORIES[i])]->set_key_hint(hint(text), Button::HintPlace::Right);
+        category_buttons.at(std::string(ING_CATEGORIES[i]))->set_key_hint(hint(text), Button::HintPlace::Right);
     }
 
     Button* next = next_step_button();
@@ -116,7 +116,7 @@ bool KitchenPanel::_switch_tab(int by) {
     const auto at = std::find(ING_CATEGORIES.begin(), ING_CATEGORIES.end(), active_category);
     const auto n = static_cast<int>(ING_CATEGORIES.size());
     const int now = at == ING_CATEGORIES.end() ? 0 : static_cast<int>(at - ING_CATEGORIES.begin());
-    category_buttons[std::string(ING_CATEGORIES[static_cast<std::size_t>(((now + by) % n + n) % n)])]->activate();
+    category_buttons.at(std::string(ING_CATEGORIES[static_cast<std::size_t>(((now + by) % n + n) % n)]))->activate();
     return true;
 }
 

@@ -85,7 +85,6 @@ public:
     bool key_pressed(const KeyEvent& ev);
     // The small key labels on the buttons those keys press.
     void set_key_hints(bool on);
-    bool key_hints() const { return key_hints_; }
 
     // ---- what a player's presses do, for callers outside the panel ----
     void press_reply(int index) { _on_option_pressed(index); }
