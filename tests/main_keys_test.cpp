@@ -696,3 +696,34 @@ TEST(MainKeys, KeyLabelsSitClearOfTextsAndCanBeSwitchedOff) {
     off.frame();
     EXPECT_TRUE(labelled(off, off.m().kitchen()).empty());
 }
+
+// The play screen's keys stop at whatever lies over it: nothing behind the shop, the
+// pause, help or the debug panel is picked, cooked or thrown away.
+TEST(MainKeys, NoPlayKeyReachesTheKitchenBehindAnOverlay) {
+    struct Case {
+        const char* what;
+        void (MainScreen::*open)();
+    } cases[] = {
+        {"shop", &MainScreen::_open_shop},
+        {"pause", &MainScreen::_open_pause},
+        {"help", &MainScreen::_open_help},
+        {"debug", &MainScreen::_toggle_debug},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r;
+        order_by_keys(r);
+        KitchenPanel& k = r.m().kitchen();
+        ASSERT_EQ(k.step, KitchenPanel::Step::SELECT);
+        const std::vector<std::string> chosen = {k.ingredient_buttons.rbegin()->first};
+        k._on_ingredient_pressed(chosen[0]);
+        (r.m().*c.open)();
+        r.frame();
+        ASSERT_NE(r.m().mode(), Mode::PLAY);
+        for (Key key : {Key::Num1, Key::Z, Key::E, Key::Space, Key::Backspace}) r.h.tree.key(key);
+        r.frame();
+        EXPECT_EQ(k.selected, chosen);
+        EXPECT_EQ(k.step, KitchenPanel::Step::SELECT);
+        EXPECT_EQ(k.active_category, "全部");
+    }
+}
