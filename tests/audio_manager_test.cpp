@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -168,6 +170,7 @@ TEST(AudioManagerStartup, MusicAndLoopsLoopWhileEffectsRunOut) {
 TEST(AudioManagerEffects, PlayOnTheFirstFreeVoiceAtTheirVolume) {
     Rig rig(every_sound());
     rig.audio.play("plate", -1.0);
+    rig.audio.advance(AudioManager::TOGETHER);  // apart, so neither shares its level
     rig.audio.play("serve", -2.0);
     EXPECT_EQ(rig.voice_with(rig.audio.streams.at("plate")), 0);
     EXPECT_EQ(rig.voice_with(rig.audio.streams.at("serve")), 1);
@@ -208,6 +211,51 @@ TEST(AudioManagerEffects, NinthEffectTakesTheFirstVoiceNotTheOldest) {
     rig.audio.advance(1.9);
     EXPECT_TRUE(rig.backend().is_playing(0));
     EXPECT_FALSE(rig.backend().is_playing(1));
+}
+
+// Effects that start together share the headroom: 2.25 dB off each per doubling of the
+// different effects ringing, copies of one effect in a moment split its level, a voice
+// already heard keeps its level, and the asked level stays what the game asked.
+TEST(AudioManagerEffects, EffectsStartingTogetherShareTheHeadroom) {
+    struct Play {
+        double after;   // seconds since the play before
+        const char* sfx;
+        double db;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Play> plays;
+        std::vector<double> levels;   // each voice's level at the end, in voice order
+    } cases[] = {
+        {"alone", {{0, "coin", -1.0}}, {-1.0}},
+        {"two in a frame", {{0, "cash", 0}, {0, "coin", 0}}, {-2.25, -2.25}},
+        {"a payment in a frame", {{0, "serve", -2}, {0, "cash", 0}, {0, "coin", 0}},
+         {-2 - 2.25 * std::log2(3.0), -2.25 * std::log2(3.0), -2.25 * std::log2(3.0)}},
+        {"copies in a frame are one hit", {{0, "click", 0}, {0, "click", 0}, {0, "click", 0}},
+         {-20 * std::log10(3.0), -20 * std::log10(3.0), -20 * std::log10(3.0)}},
+        {"copies and another", {{0, "click", 0}, {0, "click", 0}, {0, "wok", 0}},
+         {-2.25 - 6.0206, -2.25 - 6.0206, -2.25}},
+        {"one heard already keeps its level", {{0, "wok", 0}, {0.05, "success", 0}, {0.05, "plate", -1}},
+         {0.0, -2.25, -1 - 2.25 * std::log2(3.0)}},
+        {"a copy a frame later", {{0, "knife_chop", 0}, {1.0 / 60, "knife_chop", 0}}, {0.0, -6.0206}},
+        {"a copy after the moment", {{0, "knife_chop", 0}, {AudioManager::MOMENT, "knife_chop", 0}}, {0.0, 0.0}},
+        {"past the loudest part", {{0, "cash", 0}, {AudioManager::TOGETHER, "coin", 0}}, {0.0, 0.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig(every_sound());
+        std::vector<double> asked;
+        for (const Play& p : c.plays) {
+            rig.audio.advance(p.after);
+            rig.audio.play(p.sfx, p.db);
+            asked.push_back(p.db);
+        }
+        ASSERT_EQ(rig.playing_count(), static_cast<int>(c.levels.size()));
+        for (std::size_t v = 0; v < c.levels.size(); ++v) {
+            EXPECT_NEAR(rig.backend().volume_db(static_cast<VoiceId>(v)), c.levels[v], 1e-3) << "voice " << v;
+            EXPECT_DOUBLE_EQ(rig.audio.effect_level_db(static_cast<VoiceId>(v)), asked[v]) << "voice " << v;
+        }
+    }
 }
 
 TEST(AudioManagerLoops, AlreadyPlayingLoopKeepsItsVolume) {
@@ -640,6 +688,171 @@ TEST(AudioManagerMix, EffectsPlayedTogetherKeepTheirHeadroom) {
         }
         EXPECT_GT(peak, 0) << "the group makes a sound";
         EXPECT_LE(peak, limit) << "peaks at " << 20 * std::log10(peak / 32767.0) << " dBFS";
+    }
+}
+
+// The silent backend with a tape: every start, stop and level of every voice with the
+// service's time, so a test can play the mix back as the mixer would have.
+class TapeBackend final : public AudioBackend {
+public:
+    struct Event {
+        double at;
+        VoiceId voice;
+        SoundId sound;   // NO_SOUND for a level change or a stop
+        double db;
+        bool stop;
+    };
+
+    SoundId load_wav(const fs::path& file) override { return _remember(inner_->load_wav(file), file); }
+    SoundId load_music(const fs::path& file) override { return _remember(inner_->load_music(file), file); }
+    SoundId copy_sound(SoundId sound) override {
+        SoundId copy = inner_->copy_sound(sound);
+        if (copy != NO_SOUND) files.insert_or_assign(copy, files.at(sound));
+        return copy;
+    }
+    void set_loop_end(SoundId sound, std::int64_t end) override {
+        inner_->set_loop_end(sound, end);
+        looping.insert_or_assign(sound, true);
+    }
+    double length(SoundId sound) const override { return inner_->length(sound); }
+    int sample_rate(SoundId sound) const override { return inner_->sample_rate(sound); }
+    VoiceId make_voice() override { return inner_->make_voice(); }
+    int voice_count() const override { return inner_->voice_count(); }
+    void play(VoiceId voice, SoundId sound) override {
+        inner_->play(voice, sound);
+        tape.push_back({clock_, voice, sound, inner_->volume_db(voice), false});
+    }
+    void stop(VoiceId voice) override {
+        inner_->stop(voice);
+        tape.push_back({clock_, voice, NO_SOUND, 0.0, true});
+    }
+    void set_volume_db(VoiceId voice, double db) override {
+        inner_->set_volume_db(voice, db);
+        tape.push_back({clock_, voice, NO_SOUND, db, false});
+    }
+    double volume_db(VoiceId voice) const override { return inner_->volume_db(voice); }
+    bool is_playing(VoiceId voice) const override { return inner_->is_playing(voice); }
+    SoundId voice_sound(VoiceId voice) const override { return inner_->voice_sound(voice); }
+    void advance(double dt) override {
+        inner_->advance(dt);
+        clock_ += dt;
+    }
+
+    std::vector<Event> tape;
+    std::map<SoundId, fs::path> files;
+    std::map<SoundId, bool> looping;
+
+private:
+    SoundId _remember(SoundId sound, const fs::path& file) {
+        if (sound != NO_SOUND) files.insert_or_assign(sound, file);
+        return sound;
+    }
+    std::unique_ptr<AudioBackend> inner_ = make_silent_audio_backend();
+    double clock_ = 0.0;
+};
+
+// The peak of the tape's mix from `from` to `to` seconds, summed as the mixer sums its
+// channels: each sound starts on the frame it was asked in, every sample is scaled by
+// its channel's volume out of 128 and added; a voice's level is the last one it was
+// given while its start was still that moment (later changes of level are none here).
+int mixed_peak(const TapeBackend& be, double from, double to) {
+    constexpr int RATE = 44100;
+    static std::map<fs::path, std::vector<std::int16_t>> samples;   // the same files every call
+    const std::size_t n = static_cast<std::size_t>((to - from) * RATE);
+    std::vector<int> mix(n, 0);
+    const auto& tape = be.tape;
+    for (std::size_t i = 0; i < tape.size(); ++i) {
+        const TapeBackend::Event& e = tape[i];
+        if (e.sound == NO_SOUND) continue;
+        double db = e.db;
+        double end = to;
+        for (std::size_t j = i + 1; j < tape.size(); ++j) {
+            const TapeBackend::Event& later = tape[j];
+            if (later.voice != e.voice) continue;
+            if (later.sound != NO_SOUND || later.stop) {
+                end = later.at;
+                break;
+            }
+            if (later.at == e.at) db = later.db;
+        }
+        auto [it, fresh] = samples.try_emplace(be.files.at(e.sound));
+        if (fresh) it->second = pcm16(it->first);
+        const std::vector<std::int16_t>& x = it->second;
+        if (x.empty()) continue;
+        const int vol = mixer_volume(db);
+        const bool loops = be.looping.contains(e.sound);
+        const long start = std::lround((e.at - from) * RATE);
+        const long stop = std::min<long>(static_cast<long>(n), std::lround((end - from) * RATE));
+        for (long k = std::max(0L, start); k < stop; ++k) {
+            std::size_t at = static_cast<std::size_t>(k - start);
+            if (loops) at %= x.size();
+            else if (at >= x.size()) break;
+            mix[static_cast<std::size_t>(k)] += x[at] * vol / 128;
+        }
+    }
+    int peak = 0;
+    for (int v : mix) peak = std::max(peak, std::abs(v));
+    return peak;
+}
+
+// The busiest moments real play makes, over the music and the ambience at 100 %, stay
+// at or below -1 dBFS wherever in the music they fall: a hitch that hands the game a
+// burst of presses in one frame, a fast hand a frame apart, the stove's sizzle under
+// the heat and the clicks around it.
+TEST(AudioManagerMix, TheBusiestMomentsOfPlayStayUnderFullScale) {
+    if (!generated_present()) GTEST_SKIP() << "the build has not synthesised the sounds";
+    struct Play {
+        double after;     // seconds since the play before
+        const char* sfx;  // an effect, or "+sizzle"/"-sizzle" for the stove's loop
+        double db;
+    };
+    struct Moment {
+        const char* what;
+        std::vector<Play> plays;
+    } moments[] = {
+        {"two ingredients, two cuts, heat and stop in one frame",
+         {{0, "click", 0}, {0, "click", 0}, {0, "knife_chop", 0}, {0, "knife_chop", 0}, {0, "+sizzle", -3},
+          {0, "-sizzle", 0}, {0, "wok", 0}, {0, "click", 0}}},
+        {"stop, plate and serve with the payment in one frame",
+         {{0, "-sizzle", 0}, {0, "wok", 0}, {0, "success", 0}, {0, "plate", -1}, {0, "serve", -2},
+          {0, "cash", 0}, {0, "coin", 0}}},
+        {"stop, plate and serve a frame apart",
+         {{0, "-sizzle", 0}, {0, "wok", 0}, {0, "success", 0}, {1.0 / 60, "plate", -1}, {1.0 / 60, "serve", -2},
+          {0, "cash", 0}, {0, "coin", 0}}},
+        {"the last cut, the heat and a click on the bar",
+         {{0, "knife_chop", 0}, {1.0 / 60, "+sizzle", -3}, {0.05, "click", 0}, {1.0 / 60, "click", 0}}},
+        {"a wrong reply as the bell rings",
+         {{0, "door_bell", 0}, {2.0 / 60, "error", 0}, {0, "customer_angry", 0}}},
+        {"a level-up pressed", {{0, "success", 0}, {0, "levelup", 0}}},
+    };
+    const double limit = 32767.0 * std::pow(10.0, -1.0 / 20.0);
+    for (const char* track : {"day", "tension", "night"}) {
+        for (double into : {0.0, 4.7, 11.3, 18.9, 26.2, 33.5}) {
+            for (const Moment& m : moments) {
+                SCOPED_TRACE(std::string(m.what) + ", " + track + " at " + std::to_string(into) + " s");
+                auto tape = std::make_unique<TapeBackend>();
+                const TapeBackend& be = *tape;
+                std::ostringstream out;
+                test_support::TempDir user;
+                Settings settings(user.path, out);
+                AudioManager audio(settings, fs::path(ZHUOYU_BUILD_GAME_DIR), std::move(tape), out);
+                audio.play_bgm(track, 0.0);
+                audio.start_ambience();
+                audio.advance(into);
+                const double from = into;
+                for (const Play& p : m.plays) {
+                    audio.advance(p.after);
+                    const std::string_view sfx = p.sfx;
+                    if (sfx == "+sizzle") audio.play_loop("sizzle", p.db);
+                    else if (sfx == "-sizzle") audio.stop_loop("sizzle");
+                    else audio.play(sfx, p.db);
+                }
+                audio.advance(2.5);
+                const int peak = mixed_peak(be, from, from + 2.5);
+                EXPECT_GT(peak, 0);
+                EXPECT_LE(peak, limit) << "peaks at " << 20 * std::log10(peak / 32767.0) << " dBFS";
+            }
+        }
     }
 }
 

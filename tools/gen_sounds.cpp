@@ -765,7 +765,11 @@ Buffer loop_sizzle(Rng& rng) {
         add_wrapped(y, pop, static_cast<long>(rng.uniform() * length), 0.4 + 3.0 * a * a * a);
     }
     remove_mean(y);
-    normalise(y, -3.0);
+    // The biggest crackles are rounded off: the kitchen plays the sizzle loud, under the
+    // music, the ambience and the effects of the stove, and its peaks were the tallest.
+    const double knee = 4.0 * rms(y);
+    for (double& v : y) v = knee * std::tanh(v / knee);
+    set_rms(y, -19.5);
     return y;
 }
 

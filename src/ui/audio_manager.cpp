@@ -45,6 +45,7 @@ AudioManager::AudioManager(const Settings& settings, const std::filesystem::path
     }
 
     for (int i = 0; i < PLAYER_COUNT; ++i) _players.push_back(backend_->make_voice());
+    _shots.resize(_players.size());
     _bgm_player = backend_->make_voice();
     apply_settings();   // also sets the music voice to its level
 
@@ -87,16 +88,46 @@ void AudioManager::play(std::string_view sfx_name, double volume_db) {
     auto it = streams.find(sfx_name);
     if (it == streams.end()) return;
     // A free voice if there is one; otherwise always the first of the pool.
-    VoiceId voice = _players.front();
-    for (VoiceId v : _players) {
-        if (!backend_->is_playing(v)) {
-            voice = v;
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < _players.size(); ++i) {
+        if (!backend_->is_playing(_players[i])) {
+            index = i;
             break;
         }
     }
+    const VoiceId voice = _players[index];
     backend_->stop(voice);
-    backend_->set_volume_db(voice, volume_db + _sfx_gain_db);
+    _shots[index] = Shot{it->second, _clock, volume_db + _sfx_gain_db};
+    backend_->set_volume_db(voice, _shots[index].level_db + _group_share_db(index));
     backend_->play(voice, it->second);
+    // the others of this frame have not been heard yet: they take the new share too
+    for (std::size_t i = 0; i < _players.size(); ++i) {
+        if (i == index || _shots[i].started != _clock || !backend_->is_playing(_players[i])) continue;
+        backend_->set_volume_db(_players[i], _shots[i].level_db + _group_share_db(i));
+    }
+}
+
+double AudioManager::_group_share_db(std::size_t index) const {
+    const Shot& self = _shots[index];
+    std::vector<SoundId> distinct{self.sound};
+    int copies = 1;
+    for (std::size_t i = 0; i < _shots.size(); ++i) {
+        const Shot& other = _shots[i];
+        if (i == index || !backend_->is_playing(_players[i])) continue;
+        const double apart = _clock - other.started;
+        if (apart >= TOGETHER) continue;
+        if (std::find(distinct.begin(), distinct.end(), other.sound) == distinct.end())
+            distinct.push_back(other.sound);
+        if (other.sound == self.sound && apart < MOMENT) ++copies;
+    }
+    return -GROUP_DB_PER_DOUBLING * std::log2(static_cast<double>(distinct.size())) -
+           20.0 * std::log10(static_cast<double>(copies));
+}
+
+double AudioManager::effect_level_db(VoiceId voice) const {
+    for (std::size_t i = 0; i < _players.size(); ++i)
+        if (_players[i] == voice) return _shots[i].level_db;
+    return 0.0;
 }
 
 void AudioManager::play_loop(std::string_view loop_name, double volume_db) {
@@ -179,6 +210,7 @@ void AudioManager::apply_settings() {
 
 void AudioManager::advance(double dt) {
     if (!(dt >= 0.0) || !std::isfinite(dt)) return;
+    _clock += dt;
     _step_fade(dt);
     backend_->advance(dt);
 }

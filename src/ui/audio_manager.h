@@ -7,6 +7,13 @@
 // silent. Fades are linear in decibels and run on the game clock, so the frame
 // loop must call advance(dt) every frame.
 //
+// One-shots that start together share the headroom, so no moment of play can add up
+// past full scale: each voice ringing at its loudest beside it (started within
+// TOGETHER) takes GROUP_DB_PER_DOUBLING off a new effect per doubling of their number,
+// and copies of one effect started within a MOMENT (in phase, heard as one hit) split
+// that hit's level between them. Voices started in the same frame are levelled again
+// together; a voice already heard never changes level, so nothing pumps.
+//
 // The player's three volumes (music, effects, loops) come from the settings through
 // apply_settings: each adds its place on the decibel scale to what the game asks for,
 // and 0 % switches its kind of sound off.
@@ -37,6 +44,9 @@ public:
     static constexpr int PLAYER_COUNT = 8;
     static constexpr double BGM_VOLUME_DB = -8.0;
     static constexpr double FADE_FLOOR_DB = -40.0;  // where music fades from and to
+    static constexpr double MOMENT = 0.05;         // seconds: starts closer than this are one hit
+    static constexpr double TOGETHER = 0.25;       // seconds an effect rings near its loudest
+    static constexpr double GROUP_DB_PER_DOUBLING = 2.25;
 
     // Loads every sound under game_dir and writes the start-up lines on out.
     AudioManager(const Settings& settings, const std::filesystem::path& game_dir,
@@ -59,6 +69,9 @@ public:
     void advance(double dt);
 
     const AudioBackend& backend() const { return *backend_; }
+    // The level an effect's voice was asked for, the player's volume included, before
+    // the voices starting with it shared the headroom; 0 for a voice that is no effect's.
+    double effect_level_db(VoiceId voice) const;
 
     using SoundMap = std::map<std::string, SoundId, std::less<>>;
     SoundMap streams;       // effects that loaded
@@ -78,8 +91,16 @@ private:
         bool stop_at_end;
     };
 
+    struct Shot {
+        SoundId sound = NO_SOUND;
+        double started = 0.0;    // on the service's clock
+        double level_db = 0.0;   // asked, with the player's volume
+    };
+
     void _load(SoundMap& into, std::string_view name, const std::filesystem::path& file, bool loop,
                bool private_copy, bool streamed);
+    // The group's share for the effect on _players[index], which starts now.
+    double _group_share_db(std::size_t index) const;
     void _start_fade(double to_db, double duration, bool stop_at_end);
     void _step_fade(double dt);
     // The music voice at a level of the game's scale, moved by the player's volume.
@@ -88,6 +109,8 @@ private:
     const Settings& settings_;
     std::unique_ptr<AudioBackend> backend_;
     std::vector<VoiceId> _players;
+    std::vector<Shot> _shots;   // what each of _players last started
+    double _clock = 0.0;        // game seconds advanced so far
     std::map<std::string, VoiceId, std::less<>> _loop_players;
     VoiceId _bgm_player;
     std::optional<Fade> _bgm_tween;

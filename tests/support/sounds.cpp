@@ -19,7 +19,7 @@ std::vector<std::pair<std::string, double>> sounding_levels(const AudioManager& 
     for (VoiceId v = 0; v < AudioManager::PLAYER_COUNT; ++v) {
         if (!be.is_playing(v)) continue;
         for (const auto& [name, id] : audio.streams)
-            if (id == be.voice_sound(v)) out.emplace_back(name, be.volume_db(v));
+            if (id == be.voice_sound(v)) out.emplace_back(name, audio.effect_level_db(v));
     }
     return out;
 }

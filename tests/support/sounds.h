@@ -19,7 +19,8 @@ int playing(const AudioManager& audio, std::string_view sfx);
 // were asked for.
 std::vector<std::string> sounding(const AudioManager& audio);
 
-// The same, each with the level its voice plays at (dB).
+// The same, each with the level it was asked for (dB, the player's volume included),
+// before the effects starting with it shared the headroom.
 std::vector<std::pair<std::string, double>> sounding_levels(const AudioManager& audio);
 
 }  // namespace test_support
