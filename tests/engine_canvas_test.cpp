@@ -206,6 +206,64 @@ TEST(CanvasDrawing, ModulateTintsAPicture) {
     EXPECT_NEAR(h.pixel(10, 10).r, 0.5, 0.01);
 }
 
+SDL_Surface* gradient_surface(Uint32 format, Uint8 alpha_at_corner) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 9, 32, format);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            SDL_Rect px{x, y, 1, 1};
+            Uint8 a = x == 0 && y == 0 ? alpha_at_corner : 255;
+            SDL_FillRect(s, &px, SDL_MapRGBA(s->format, Uint8(x * 15), Uint8(y * 28), 200, a));
+        }
+    return s;
+}
+
+TEST(CanvasPicture, OnlyPicturesWithoutAnySeeThroughPixelCountAsOpaque) {
+    EXPECT_TRUE(Image::from_surface(gradient_surface(SDL_PIXELFORMAT_ARGB8888, 255))->opaque());
+    EXPECT_FALSE(Image::from_surface(gradient_surface(SDL_PIXELFORMAT_ARGB8888, 254))->opaque()) << "one pixel";
+    EXPECT_TRUE(Image::from_surface(gradient_surface(SDL_PIXELFORMAT_RGB888, 0))->opaque()) << "no alpha at all";
+}
+
+// Copying an opaque picture instead of blending it must not change a pixel, stretched
+// sharp or smooth, tinted or not; drawn translucent (or with a see-through pixel) it is
+// still blended.
+TEST(CanvasPicture, AnOpaquePictureLooksAsIfBlended) {
+    struct Case {
+        const char* what;
+        Uint8 corner_alpha;
+        bool nearest;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"sharp", 255, true, {1, 1, 1, 1}},
+        {"smooth", 255, false, {1, 1, 1, 1}},
+        {"tinted", 255, false, {0.42f, 0.38f, 0.34f, 1}},
+        {"translucent", 255, false, {1, 1, 1, 0.5f}},
+        {"a see-through pixel", 0, true, {1, 1, 1, 1}},
+    };
+    const Rect2 where{10, 20, 700, 390};   // not a whole multiple of the picture's size
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto image = Image::from_surface(gradient_surface(SDL_PIXELFORMAT_ARGB8888, c.corner_alpha));
+        SoftwareScreen copied(1280, 720), blended(1280, 720);
+        copied.canvas().begin_frame({0.1f, 0.6f, 0.2f, 1});
+        copied.canvas().draw_image(*image, where, c.tint, c.nearest);
+        blended.canvas().begin_frame({0.1f, 0.6f, 0.2f, 1});
+        SDL_Texture* tex = SDL_CreateTextureFromSurface(blended.canvas().renderer(), image->surface());
+        ASSERT_NE(tex, nullptr);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, c.nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        blended.canvas().draw_texture(tex, where, c.tint);
+        SDL_RenderFlush(copied.canvas().renderer());
+        SDL_RenderFlush(blended.canvas().renderer());
+        int differing = 0;
+        for (int y = 0; y < 720; y += 3)
+            for (int x = 0; x < 1280; x += 3)
+                if (!near(copied.pixel(x, y), blended.pixel(x, y), 0)) ++differing;
+        EXPECT_EQ(differing, 0);
+        SDL_DestroyTexture(tex);
+    }
+}
+
 TEST(CanvasText, UnchangedTextIsNeverRasterisedAgain) {
     Headless h;
     auto& a = h.tree.root().add_child<Label>("口碑 18");

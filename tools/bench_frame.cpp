@@ -7,9 +7,11 @@
 // frame (clear and present) measured in the same run, and how many text blocks were
 // rasterised in frames whose texts stood still.
 //
-//   build/tools/bench_frame [--rounds N] [--smoke]
+//   build/tools/bench_frame [--rounds N] [--smoke] [--trace MS]
 // --smoke walks every screen once with as few frames as it takes (for the test script:
-// it checks the walk still works; its figures mean nothing). The game files come from
+// it checks the walk still works; its figures mean nothing). --trace lists every frame of
+// at least MS ms on stderr: its screen, how many frames that screen had shown before, and
+// the text blocks it rasterised. The game files come from
 // $ZHUOYU_GAME_DIR, else from the build's game folder.
 #include <SDL.h>
 
@@ -88,6 +90,7 @@ public:
 
     std::map<std::string, std::vector<double>> times;
     std::size_t still_rasterisations = 0;   // text blocks rasterised in frames that showed no new text
+    double trace_ms = -1;                   // frames at least this slow are listed on stderr
     bool stuck = false;
 
     void bare(int frames) {
@@ -101,12 +104,20 @@ public:
 
     // One frame, labelled by what it showed.
     void frame(const std::string& play_label = "play") {
+        TextCache& text = screen_.canvas().text_cache();
+        const std::size_t raster0 = text.rasterisations();
         auto t0 = Clock::now();
         tree_.advance(STEP);
         screen_.present();
         double ms = ms_since(t0);
         audio_.advance(STEP);
-        times[_label(play_label)].push_back(ms);
+        const std::string label = _label(play_label);
+        run_ = label == last_label_ ? run_ + 1 : 0;
+        last_label_ = label;
+        times[label].push_back(ms);
+        if (trace_ms >= 0 && ms >= trace_ms)
+            std::fprintf(stderr, "slow frame: %-28s #%-4d %7.2f ms, %zu text blocks rasterised%s\n", label.c_str(), run_,
+                         ms, text.rasterisations() - raster0, tree_.drew() ? "" : " (not drawn)");
     }
     void frames(int n, const std::string& play_label = "play") {
         for (int i = 0; i < n; ++i) frame(play_label);
@@ -284,6 +295,8 @@ private:
     GameState& st_;
     AudioManager& audio_;
     int scale_;
+    std::string last_label_;
+    int run_ = 0;   // frames since the label last changed
 };
 
 bool shown(const std::string& label) {
@@ -298,12 +311,14 @@ bool shown(const std::string& label) {
 int main(int argc, char** argv) {
     int rounds = 3;
     bool smoke = false;
+    double trace_ms = -1;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--smoke") smoke = true;
         else if (a == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--trace" && i + 1 < argc) trace_ms = std::atof(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: bench_frame [--rounds N] [--smoke]\n");
+            std::fprintf(stderr, "usage: bench_frame [--rounds N] [--smoke] [--trace MS]\n");
             return 2;
         }
     }
@@ -325,6 +340,7 @@ int main(int argc, char** argv) {
         MainScreen& ms = tree.root().add_child<MainScreen>(boot.services);
         tree.advance(1.0 / 60);
         Walk walk(screen, tree, ms, boot.state, boot.audio, smoke ? 0 : 2);
+        walk.trace_ms = trace_ms;
         walk.run();
         if (walk.stuck) status = 1;
         for (auto& [label, v] : walk.times) all[label].insert(all[label].end(), v.begin(), v.end());

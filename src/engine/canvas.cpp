@@ -528,7 +528,14 @@ void Canvas::fill_gradient(Rect2 r, Color top, Color bottom) {
 
 void Canvas::draw_texture(SDL_Texture* tex, Rect2 dst, Color tint, const SDL_Rect* src) {
     Prim p(*this);
-    if (p.skip || !tex || dst.empty() || _clipped_away()) return;
+    if (p.skip) return;
+    _copy(tex, src, dst, tint, false);
+}
+
+// An opaque texture drawn at full opacity is copied, not blended: the same pixels, and
+// on the software renderer a plain (or plainly stretched) copy instead of a blend.
+void Canvas::_copy(SDL_Texture* tex, const SDL_Rect* src, Rect2 dst, Color tint, bool opaque) {
+    if (!tex || dst.empty() || _clipped_away()) return;
     SDL_Color c = _tinted(tint);
     if (c.a == 0) return;
     Rect2 s = _to_screen(dst);
@@ -542,6 +549,7 @@ void Canvas::draw_texture(SDL_Texture* tex, Rect2 dst, Color tint, const SDL_Rec
         _count_area(s);
         return;
     }
+    if (opaque) SDL_SetTextureBlendMode(tex, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     SDL_FRect fr{s.pos.x, s.pos.y, s.size.x, s.size.y};
@@ -580,7 +588,7 @@ void Canvas::draw_image(const Image& image, Rect2 dst, Color tint, bool nearest)
         _count_area(s);
         return;
     }
-    draw_texture(texture_for(image, nearest), dst, tint);
+    _copy(texture_for(image, nearest), nullptr, dst, tint, image.opaque());
 }
 
 SDL_Texture* Canvas::_tinted_text(const TextRequest& request, const TextImage& img, SDL_Color rgb) {

@@ -169,6 +169,7 @@ private:
     SDL_Texture* _tinted_text(const TextRequest& request, const TextImage& img, SDL_Color rgb);
     SDL_Texture* _render_into(int w, int h, const std::function<void()>& paint);
     SDL_Texture* _baked_gradient(Vec2 size, Color top, Color bottom);
+    void _copy(SDL_Texture* tex, const SDL_Rect* src, Rect2 dst, Color tint, bool opaque);
 
     SDL_Renderer* renderer_;
     Vec2 logical_;

@@ -6,9 +6,28 @@
 
 namespace {
 std::atomic<std::uint64_t> next_id{1};
-}
 
-Image::Image(SDL_Surface* surface) : surface_(surface), id_(next_id++) {}
+bool all_opaque(SDL_Surface* s) {
+    if (!s) return false;
+    if (s->format->Amask == 0) return true;
+    // other layouts are not scanned: blending them is only slower, never wrong
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+}  // namespace
+
+Image::Image(SDL_Surface* surface) : surface_(surface), id_(next_id++), opaque_(all_opaque(surface)) {}
 
 Image::~Image() {
     if (surface_) SDL_FreeSurface(surface_);

@@ -24,8 +24,12 @@ public:
     int width() const;
     int height() const;
     std::uint64_t id() const { return id_; }
+    // No pixel lets anything show through (checked once, when the picture is made), so
+    // it can be copied without blending.
+    bool opaque() const { return opaque_; }
 
 private:
     SDL_Surface* surface_;
     std::uint64_t id_;
+    bool opaque_;
 };
