@@ -59,11 +59,12 @@ bool same_pixels(SDL_Surface* a, SDL_Surface* b) {
 }
 
 // A screen drawn in full every frame, beside the one under test, changed the same way.
-struct Pair {
+template <class S>
+struct PairOf {
     Headless fast, full;
-    Scene a{fast}, b{full};
-    Pair() { full.tree.skip_unchanged_frames = false; }
-    void change(const std::function<void(Scene&)>& f) {
+    S a{fast}, b{full};
+    PairOf() { full.tree.skip_unchanged_frames = false; }
+    void change(const std::function<void(S&)>& f) {
         f(a);
         f(b);
     }
@@ -75,6 +76,7 @@ struct Pair {
     }
     bool same() { return same_pixels(fast.screen.surface(), full.screen.surface()); }
 };
+using Pair = PairOf<Scene>;
 
 TEST(FrameSkipping, AStillTreeIsDrawnOnceAndEveryChangeIsDrawnAgain) {
     struct Case {
@@ -208,6 +210,68 @@ TEST(FrameSkipping, ASmallStartIsNotKept) {
         h.frame();
     }
     EXPECT_EQ(h.screen.canvas().snapshots_taken(), 0u);
+}
+
+// A screen fading in over the picture: a full-screen group with two overlapping boxes
+// and a label.
+struct FadeScene {
+    Scene backdrop;
+    Control* group = nullptr;
+    ColorRect* lower = nullptr;
+    ColorRect* upper = nullptr;
+    Label* text = nullptr;
+
+    explicit FadeScene(Headless& h) : backdrop(h) {
+        group = &h.tree.root().add_child<Control>();
+        group->set_full();
+        group->set_mouse_filter(MouseFilter::Ignore);
+        lower = &group->add_child<ColorRect>(Color{0, 0, 1, 1});
+        lower->set_position({400, 200});
+        lower->set_size({200, 200});
+        upper = &group->add_child<ColorRect>(Color{1, 1, 0, 1});
+        upper->set_position({500, 300});
+        upper->set_size({200, 200});
+        text = &group->add_child<Label>("今天的营业额");
+        text->set_position({420, 220});
+        text->set_size({300, 40});
+        group->set_opacity(0);
+    }
+};
+
+// A fading screen is put down as one picture: what its boxes cover of each other stays
+// covered, the picture is drawn once while only the opacity moves, and every frame is
+// the one a fresh drawing gives.
+TEST(FadingGroups, AFadeIsOnePictureDrawnOnceAndPutDownAtItsOpacity) {
+    PairOf<FadeScene> p;
+    Canvas& canvas = p.fast.screen.canvas();
+    ASSERT_TRUE(canvas.layering());
+    p.frame();
+    const std::size_t drawn = canvas.layers_drawn();
+    for (int i = 1; i <= 5; ++i) {
+        p.change([i](FadeScene& s) { s.group->set_opacity(0.15f * static_cast<float>(i)); });
+        p.frame();
+        EXPECT_TRUE(p.same()) << "step " << i;
+    }
+    EXPECT_EQ(canvas.layers_drawn(), drawn + 1) << "only the opacity moved";
+
+    // where the boxes overlap, the backdrop shows through the upper one only
+    const Color under = p.full.screen.pixel(650, 450);
+    p.change([](FadeScene& s) { s.group->hide(); });
+    p.frame();
+    const Color backdrop = p.full.screen.pixel(650, 450);
+    p.change([](FadeScene& s) { s.group->show(); });
+    p.frame();
+    EXPECT_TRUE(test_support::near(under, test_support::over(backdrop, {1, 1, 0, 0.75f}), 3.0f / 255));
+
+    p.change([](FadeScene& s) { s.lower->set_color({0, 1, 0, 1}); });
+    p.frame();
+    EXPECT_TRUE(p.same()) << "a change inside the group";
+    EXPECT_EQ(canvas.layers_drawn(), drawn + 2);
+
+    p.change([](FadeScene& s) { s.group->set_opacity(1); });
+    p.frame();
+    EXPECT_TRUE(p.same()) << "faded in";
+    EXPECT_EQ(canvas.layers_drawn(), drawn + 2) << "no picture for an opaque group";
 }
 
 // Draws a marker and, when asked to, needs the frame drawn even though it looks the same.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/image.h"
+#include "engine/pixel_blend.h"
 
 namespace {
 constexpr std::size_t MAX_TEXTURES = 256;
@@ -78,6 +79,8 @@ Canvas::Canvas(SDL_Renderer* renderer, Vec2 logical_size)
 }
 
 Canvas::~Canvas() {
+    for (LayerPicture& l : layer_pictures_) destroy(l.texture);
+    _free_compose();
     if (snapshot_.texture) SDL_DestroyTexture(snapshot_.texture);
     if (snapshot_.pixels) SDL_FreeSurface(snapshot_.pixels);
     gradients_.clear();
@@ -112,6 +115,7 @@ void Canvas::begin_frame(Color clear) {
     last_valid_ = false;
     last_owner_ = nullptr;
     use_ = capture_ = cover_ = -1;
+    frame_layers_.clear();
     _clear(clear);
 }
 
@@ -119,6 +123,18 @@ void Canvas::_clear(Color clear) {
     fingerprinting_ = false;
     depth_ = 0;
     prim_ = 0;
+    // the buffers for fading by hand go once a frame has no fade in it
+    if (last_layer_count_ == 0 && layer_count_ == 0) _free_compose();
+    last_layer_count_ = layer_count_;
+    layer_count_ = 0;
+    muted_ = 0;
+    on_snapshot_ = false;
+    if (!open_layers_.empty()) {
+        // a group left open by the last frame: its picture is unfinished
+        open_layers_.clear();
+        _set_target(nullptr);
+        for (LayerPicture& l : layer_pictures_) l.valid = false;
+    }
     xforms_.assign(1, Xform{});
     modulates_.assign(1, Color{});
     clips_.clear();
@@ -131,6 +147,7 @@ void Canvas::_clear(Color clear) {
 // ---------------------------------------------------------------- fingerprints
 
 Canvas::Prim::Prim(Canvas& canvas) : c(canvas), top(canvas.depth_++ == 0) {
+    if (c.muted_ > 0) skip = true;
     if (!top) return;
     index = c.prim_++;
     if (c.fingerprinting_) return;
@@ -138,6 +155,7 @@ Canvas::Prim::Prim(Canvas& canvas) : c(canvas), top(canvas.depth_++ == 0) {
         skip = true;
         return;
     }
+    if (!skip && (c.use_ < 0 || static_cast<long>(index) > c.use_)) c.on_snapshot_ = false;
     if (c.use_ < 0 || static_cast<long>(index) > c.use_) return;
     skip = true;
     if (static_cast<long>(index) == c.use_) c._blit_snapshot();
@@ -187,6 +205,9 @@ void Canvas::begin_fingerprint(Color clear) {
     pending_area_ = 0;
     depth_ = 0;
     prim_ = 0;
+    layer_count_ = 0;
+    muted_ = 0;
+    open_layers_.clear();
     use_ = capture_ = cover_ = -1;
     xforms_.assign(1, Xform{});
     modulates_.assign(1, Color{});
@@ -239,6 +260,7 @@ void Canvas::begin_frame(Color clear, Fingerprint fp, const void* owner) {
     cover_ = fp.cover;
     if (use_ < cover_) use_ = -1;
     if (capture_ < cover_) capture_ = -1;
+    frame_layers_ = fp.layers;
     last_ = std::move(fp);
     last_owner_ = owner;
     last_valid_ = true;
@@ -254,6 +276,7 @@ void Canvas::_blit_snapshot() {
     SDL_FRect all{0, 0, logical_.x, logical_.y};
     SDL_RenderCopyF(renderer_, snapshot_.texture, nullptr, &all);
     _apply_clip();
+    on_snapshot_ = true;
 }
 
 void Canvas::_take_snapshot(std::size_t index) {
@@ -277,6 +300,197 @@ void Canvas::_take_snapshot(std::size_t index) {
     snap.index = static_cast<long>(index);
     snap.hash = last_.prefix[index];
     ++snapshots_;
+}
+
+// ---------------------------------------------------------------- layers
+
+void Canvas::_set_target(SDL_Texture* target) {
+    SDL_SetRenderTarget(renderer_, target);
+    if (target) {
+        // a picture of the screen: logical pixels map onto it as onto the screen
+        int w = 0, h = 0;
+        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+        SDL_RenderSetScale(renderer_, static_cast<float>(w) / logical_.x, static_cast<float>(h) / logical_.y);
+    }
+    _apply_clip();
+}
+
+void Canvas::push_layer(Color modulate) {
+    OpenLayer open;
+    open.top = depth_++ == 0;
+    open.alpha = modulate.a;
+    if (open.top) open.index = prim_++;
+    modulates_.push_back(modulates_.back() * Color{modulate.r, modulate.g, modulate.b, 1});
+    open.slot = layer_count_++;
+    if (fingerprinting_) {
+        open.outer_hash = fp_.hash;
+        fp_.hash = 0x51ed270b27f3e5a1ULL;
+        fp_.layers.push_back(0);
+        open_layers_.push_back(open);
+        return;
+    }
+    const long at = static_cast<long>(open.index);
+    if (muted_ > 0 || (open.top && (at < cover_ || (use_ >= 0 && at <= use_)))) {
+        open.skip = true;
+        if (open.top && static_cast<long>(open.index) == use_) _blit_snapshot();
+        ++muted_;
+        open_layers_.push_back(open);
+        return;
+    }
+    int w = 0, h = 0;
+    if (!_viewport_pixels(w, h)) {
+        open.skip = true;
+        ++muted_;
+        open_layers_.push_back(open);
+        return;
+    }
+    if (layer_pictures_.size() <= open.slot) layer_pictures_.resize(open.slot + 1);
+    LayerPicture& pic = layer_pictures_[open.slot];
+    const bool known = open.slot < frame_layers_.size();
+    if (pic.texture && pic.valid && known && pic.w == w && pic.h == h && pic.hash == frame_layers_[open.slot]) {
+        ++muted_;   // the kept picture is what the group would draw
+        open.on_snapshot = on_snapshot_;
+        on_snapshot_ = false;
+        open_layers_.push_back(open);
+        return;
+    }
+    if (!pic.texture || pic.w != w || pic.h != h) {
+        destroy(pic.texture);
+        pic = LayerPicture{};
+        pic.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!pic.texture) {
+            open.skip = true;
+            ++muted_;
+            open_layers_.push_back(open);
+            return;
+        }
+        pic.w = w;
+        pic.h = h;
+        SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+    }
+    pic.valid = false;
+    open.drawing = true;
+    open.on_snapshot = on_snapshot_;
+    on_snapshot_ = false;
+    open.outer_target = SDL_GetRenderTarget(renderer_);
+    open_layers_.push_back(open);
+    SDL_SetRenderTarget(renderer_, pic.texture);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    _set_target(pic.texture);
+    pic.hash = known ? frame_layers_[open.slot] : 0;
+}
+
+void Canvas::pop_layer() {
+    if (modulates_.size() > 1) modulates_.pop_back();
+    if (open_layers_.empty()) return;
+    const OpenLayer open = open_layers_.back();
+    open_layers_.pop_back();
+    --depth_;
+    if (fingerprinting_) {
+        const std::uint64_t inside = fp_.hash;
+        fp_.hash = open.outer_hash;
+        if (open.slot < fp_.layers.size()) fp_.layers[open.slot] = inside;
+        _mix(8);
+        _mix(inside);
+        _mix_f(open.alpha);
+        _count_area({{0, 0}, logical_});
+        if (open.top) {
+            fp_.prefix.push_back(fp_.hash);
+            fp_.area.push_back((fp_.area.empty() ? 0 : fp_.area.back()) + pending_area_);
+            pending_area_ = 0;
+        }
+        return;
+    }
+    if (open.skip) {
+        --muted_;
+        return;
+    }
+    LayerPicture& pic = layer_pictures_[open.slot];
+    if (open.drawing) {
+        if (baking_) {
+            // kept as pixels too, to be faded by hand
+            if (pic.pixels && (pic.pixels->w != pic.w || pic.pixels->h != pic.h)) {
+                SDL_FreeSurface(pic.pixels);
+                pic.pixels = nullptr;
+            }
+            if (!pic.pixels) pic.pixels = SDL_CreateRGBSurfaceWithFormat(0, pic.w, pic.h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (pic.pixels && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pic.pixels->pixels,
+                                                   pic.pixels->pitch) != 0) {
+                SDL_FreeSurface(pic.pixels);
+                pic.pixels = nullptr;
+            }
+        }
+        _set_target(open.outer_target);
+        pic.valid = open.slot < frame_layers_.size();
+        ++layers_drawn_;
+    } else {
+        --muted_;
+    }
+    const Uint8 a = static_cast<Uint8>(std::lround(std::clamp(open.alpha, 0.0f, 1.0f) * 255));
+    if (a > 0 && !(clips_.empty() && _compose_layer(pic, a, open.on_snapshot))) {
+        // what is outside the current clip was never drawn into the picture
+        SDL_SetTextureColorMod(pic.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(pic.texture, a);
+        SDL_FRect all{0, 0, logical_.x, logical_.y};
+        SDL_RenderCopyF(renderer_, pic.texture, nullptr, &all);
+    }
+    if (open.top && static_cast<long>(open.index) == capture_) _take_snapshot(open.index);
+}
+
+void Canvas::_free_compose() {
+    if (under_) SDL_FreeSurface(under_);
+    under_ = nullptr;
+    destroy(composed_);
+    for (LayerPicture& l : layer_pictures_) {
+        if (l.pixels) SDL_FreeSurface(l.pixels);
+        l.pixels = nullptr;
+        destroy(l.texture);
+        l.valid = false;
+    }
+}
+
+// The layer blended onto what the target holds by our own loop, the result copied back
+// in one plain copy.
+bool Canvas::_compose_layer(LayerPicture& pic, Uint8 alpha, bool on_snapshot) {
+    if (!baking_ || !pic.pixels) return false;
+    const int w = pic.w, h = pic.h;
+    SDL_Surface* under = nullptr;
+    if (on_snapshot && snapshot_.pixels && snapshot_.w == w && snapshot_.h == h && snapshot_.index >= 0) {
+        under = snapshot_.pixels;
+    } else {
+        if (under_ && (under_->w != w || under_->h != h)) {
+            SDL_FreeSurface(under_);
+            under_ = nullptr;
+        }
+        if (!under_) under_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!under_ || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, under_->pixels,
+                                            under_->pitch) != 0)
+            return false;
+        under = under_;
+    }
+    if (composed_) {
+        int cw = 0, ch = 0;
+        SDL_QueryTexture(composed_, nullptr, nullptr, &cw, &ch);
+        if (cw != w || ch != h) destroy(composed_);
+    }
+    if (!composed_) composed_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!composed_) return false;
+    void* out = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(composed_, nullptr, &out, &pitch) != 0) return false;
+    for (int y = 0; y < h; ++y)
+        blend_pixels(reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(pic.pixels->pixels) + y * pic.pixels->pitch),
+                     reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(under->pixels) + y * under->pitch),
+                     reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(out) + y * pitch), static_cast<std::size_t>(w),
+                     alpha);
+    SDL_UnlockTexture(composed_);
+    SDL_SetTextureBlendMode(composed_, SDL_BLENDMODE_NONE);
+    SDL_FRect all{0, 0, logical_.x, logical_.y};
+    SDL_RenderCopyF(renderer_, composed_, nullptr, &all);
+    return true;
 }
 
 // ---------------------------------------------------------------- state
@@ -422,8 +636,7 @@ SDL_Texture* Canvas::_render_into(int w, int h, const std::function<void()>& pai
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     paint();
-    SDL_SetRenderTarget(renderer_, previous);
-    _apply_clip();
+    _set_target(previous);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     return tex;
 }

@@ -58,6 +58,7 @@ public:
         std::uint64_t hash = 0;
         std::vector<std::uint64_t> prefix;   // the hash after each primitive
         std::vector<float> area;             // logical pixels drawn up to each primitive
+        std::vector<std::uint64_t> layers;   // what each layer holds, in the order they open
         bool forced = false;                 // something asked for the frame to be drawn
         long cover = -1;                     // the last opaque fill over the whole screen
     };
@@ -88,6 +89,18 @@ public:
     void push_clip(Rect2 local);   // intersected with the clip already in force
     void pop_clip();
     Color current_modulate() const { return modulates_.back(); }
+
+    // ---- groups faded as one ----
+    // Whether a fading group should be a layer: on the software renderer, where every
+    // translucent primitive is a blend of its own.
+    bool layering() const { return baking_; }
+    // Opens a group (in place of push_modulate): drawn at full opacity into a picture of
+    // the screen, which is kept while the group looks the same, and put down at the
+    // modulate's alpha in one blend when the group closes. Counts as one primitive.
+    void push_layer(Color modulate);
+    void pop_layer();
+    // Layers whose picture was drawn afresh since the canvas was made.
+    std::size_t layers_drawn() const { return layers_drawn_; }
     bool clipped() const { return !clips_.empty(); }
 
     // ---- primitives, in the current transform's coordinates ----
@@ -155,6 +168,7 @@ private:
     void _count_area(Rect2 screen);
     void _clear(Color clear);
     void _blit_snapshot();
+    void _set_target(SDL_Texture* target);
     void _take_snapshot(std::size_t index);
     bool _viewport_pixels(int& w, int& h) const;
 
@@ -206,5 +220,36 @@ private:
     } snapshot_;
     std::size_t reused_ = 0;
     std::size_t snapshots_ = 0;
+    // layers: a picture per layer of the frame (by the order they open), and the open ones
+    struct LayerPicture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t hash = 0;
+        bool valid = false;
+        SDL_Surface* pixels = nullptr;   // a copy for blending it by hand
+    };
+    struct OpenLayer {
+        bool top = false;
+        bool skip = false;          // the whole group is in the kept start of the frame
+        bool drawing = false;       // its picture is the render target
+        std::size_t index = 0;      // as a primitive
+        std::size_t slot = 0;
+        std::uint64_t outer_hash = 0;
+        SDL_Texture* outer_target = nullptr;
+        float alpha = 1;
+        bool on_snapshot = false;   // the target held exactly the kept picture when it opened
+    };
+    bool _compose_layer(LayerPicture& pic, Uint8 alpha, bool on_snapshot);
+    void _free_compose();
+    std::vector<LayerPicture> layer_pictures_;
+    std::vector<OpenLayer> open_layers_;
+    std::vector<std::uint64_t> frame_layers_;   // what the fingerprint saw in each layer
+    std::size_t layer_count_ = 0;               // layers opened in this frame
+    int muted_ = 0;                              // open groups whose drawing is not needed
+    std::size_t layers_drawn_ = 0;
+    bool on_snapshot_ = false;                  // nothing drawn since the kept picture was put down
+    SDL_Surface* under_ = nullptr;              // scratch for blending a layer by hand
+    SDL_Texture* composed_ = nullptr;
+    std::size_t last_layer_count_ = 0;
     std::vector<SDL_FRect> rect_scratch_;
 };

@@ -226,11 +226,16 @@ void SceneTree::draw(Canvas& canvas) {
 void SceneTree::_draw_node(Node& n, Canvas& canvas) {
     if (n.is_queued_for_deletion()) return;
     auto* c = as_control(&n);
+    // A large group fading in or out is put down as one picture: one blend a frame
+    // instead of one for each of its layers.
+    const bool layer = c && c->opacity() < 1 && canvas.layering() &&
+                       c->size().x * c->size().y >= 0.5f * canvas.logical_size().x * canvas.logical_size().y;
     if (c) {
         if (!c->visible() || c->modulate().a <= 0) return;
         Vec2 s = c->scale();
         canvas.push_transform(c->position() + c->pivot() - c->pivot() * s, s);
-        canvas.push_modulate(c->modulate());
+        if (layer) canvas.push_layer(c->modulate());
+        else canvas.push_modulate(c->modulate());
         c->draw(canvas);
         if (c->clip_children()) canvas.push_clip({{0, 0}, c->size()});
     }
@@ -241,7 +246,8 @@ void SceneTree::_draw_node(Node& n, Canvas& canvas) {
     if (c) {
         c->draw_over(canvas);
         if (c->clip_children()) canvas.pop_clip();
-        canvas.pop_modulate();
+        if (layer) canvas.pop_layer();
+        else canvas.pop_modulate();
         canvas.pop_transform();
     }
 }
