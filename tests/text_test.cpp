@@ -725,6 +725,39 @@ TEST_F(TextCacheTest, TextureBytesAreBounded) {
     EXPECT_EQ(cache.rasterisations(), 5u);
 }
 
+// A caller that keeps its own copy lets the pixels go: the entry keeps its size, and the
+// block comes back the same when it is asked for again.
+TEST_F(TextCacheTest, AReleasedBlockKeepsItsSizeAndIsRasterisedAgainAlike) {
+    TextCache cache(renderer_);
+    TextRequest wrapped = request("今天的招牌菜是红烧肉，明天的是糖醋排骨");
+    wrapped.wrap_width = 120;
+    for (const TextRequest& r : {request("灼语食堂欢迎你"), wrapped}) {
+        SCOPED_TRACE(r.text);
+        const TextImage first = cache.get(r);
+        ASSERT_NE(first.texture, nullptr);
+        const std::vector<int> ink = inked_columns(first, 0, 40);
+        const std::size_t rasterised = cache.rasterisations(), entries = cache.size();
+
+        cache.release(r);
+        EXPECT_EQ(cache.texture_bytes(), 0u);
+        EXPECT_EQ(cache.size(), entries);
+        const TextCache::Extent e = cache.measure(r);
+        EXPECT_EQ(e.w, first.w);
+        EXPECT_EQ(e.h, first.h);
+        EXPECT_EQ(e.line_count, first.line_count);
+        EXPECT_EQ(cache.rasterisations(), rasterised) << "measuring draws nothing";
+
+        const TextImage again = cache.get(r);
+        ASSERT_NE(again.texture, nullptr);
+        EXPECT_EQ(cache.rasterisations(), rasterised + 1);
+        EXPECT_EQ(inked_columns(again, 0, 40), ink);
+        EXPECT_GT(cache.texture_bytes(), 0u);
+        cache.release(r);
+    }
+    cache.release(request("从没画过"));   // nothing to let go
+    EXPECT_EQ(cache.size(), 2u);
+}
+
 TEST_F(TextCacheTest, EmptyTextKeepsOneLineOfHeight) {
     TextCache cache(renderer_);
     for (int wrap : {0, 200}) {

@@ -1,9 +1,10 @@
 // Soak run: a new game played day after day as a player would (see
 // tests/support/autoplay.h), on the software screen with the silent sound backend and a
-// temporary user directory. After day 10, day 100 and every 100 days it prints the heap
-// in use (also once the drawing caches are dropped), the resident size, the tree's nodes,
-// timers and tweens and the text cache, then the growth per day between the first and
-// the last row past day 100.
+// temporary user directory. After days 1, 10, 50, 100 and every --every days it prints
+// the resident size, the heap in use, the tree's nodes, timers and tweens and what each
+// cache holds (text, uploaded pictures, decoded pictures, baked frames, tinted texts,
+// gradients); on the last row also the heap once the drawing caches are dropped. Then
+// the resident size of each row against day 1's, and the growth per day past day 100.
 //
 //   build/tools/soak_days [--days N] [--seed S] [--draw-every N] [--every N] [--quick-exit]
 // The game files come from $ZHUOYU_GAME_DIR, else from the build's game folder. --quick-exit ends
@@ -78,16 +79,21 @@ struct UserDir {
     }
 };
 
+double kb(std::size_t bytes) { return static_cast<double>(bytes) / 1024.0; }
+
 void print_head() {
-    std::printf("%6s %11s %11s %10s %10s %6s %6s %6s %8s %10s %7s %5s %4s %7s %8s\n", "day", "heap_kb", "bare_kb",
-                "rss_kb", "maxrss_kb", "nodes", "timers", "tweens", "text_n", "text_kb", "images", "level", "end", "served",
-                "wall_s");
+    std::printf("%5s %8s %8s %8s %8s %5s %4s %4s %6s %8s %6s %8s %6s %8s %8s %8s %8s %6s %6s %5s %4s %6s %6s\n", "day", "rss_kb",
+                "maxrss", "heap_kb", "bare_kb", "nodes", "tmrs", "twns", "text_n", "text_kb", "pic_n", "pic_kb", "dec_n",
+                "dec_kb", "frame_kb", "tint_kb", "grad_kb", "rast", "made", "level", "end", "served", "wall_s");
 }
 
 void print_row(const autoplay::Sample& s, const GameState& st, double wall) {
-    std::printf("%6d %11.1f %11.1f %10zu %10zu %6zu %6zu %6zu %8zu %10.1f %7zu %5lld %4s %7lld %8.1f\n", s.day,
-                static_cast<double>(s.heap) / 1024.0, static_cast<double>(s.bare_heap) / 1024.0, s.rss_kb, s.max_rss_kb,
-                s.nodes, s.timers, s.tweens, s.text_entries, static_cast<double>(s.text_bytes) / 1024.0, s.textures,
+    std::printf("%5d %8zu %8zu %8.0f %8.0f %5zu %4zu %4zu %6zu %8.0f %6zu %8.0f %6zu %8.0f %8.0f %8.0f %8.0f %6zu %6zu %5lld %4s %6lld"
+                " %6.1f\n",
+                s.day, s.rss_kb, s.max_rss_kb, kb(s.heap), kb(s.bare_heap), s.nodes, s.timers, s.tweens, s.text_entries,
+                kb(s.text_bytes), s.canvas.pictures, kb(s.canvas.picture_bytes), s.decoded, kb(s.decoded_bytes),
+                kb(s.canvas.frame_bytes), kb(s.canvas.tint_bytes), kb(s.canvas.gradient_bytes), s.rasterised,
+                s.canvas.made,
                 static_cast<long long>(st.level), st.endless ? "yes" : "no", static_cast<long long>(st.served_total),
                 wall);
     std::fflush(stdout);
@@ -126,8 +132,9 @@ int run(const Args& args) {
                         static_cast<long long>(state.day));
             return 1;
         }
-        if (day == 1 || day == 10 || day % args.every == 0 || day == args.days) {
-            rows.push_back(player.sample(true));
+        if (day == 1 || day == 10 || day == 50 || day % args.every == 0 || day == args.days) {
+            // the caches are dropped only at the end: a drop mid-run would undo what is measured
+            rows.push_back(player.sample(day == args.days));
             print_row(rows.back(), state, wall());
         }
         player.leave_settlement();
@@ -141,6 +148,13 @@ int run(const Args& args) {
     std::printf("steps %llu (%.0f s of game time), wall %.1f s\n", static_cast<unsigned long long>(player.steps()),
                 static_cast<double>(player.steps()) / 60.0, wall());
 
+    const autoplay::Sample& first = rows.front();
+    for (const auto& r : rows)
+        if (r.day > 1 && first.rss_kb > 0)
+            std::printf("RSS after day %d / after day 1: %.2f (heap %.2f)\n", r.day,
+                        static_cast<double>(r.rss_kb) / static_cast<double>(first.rss_kb),
+                        static_cast<double>(r.heap) / static_cast<double>(first.heap));
+
     // growth between the first row past day 100 and the last one
     const autoplay::Sample* from = nullptr;
     for (const auto& r : rows)
@@ -151,10 +165,9 @@ int run(const Args& args) {
     const autoplay::Sample& to = rows.back();
     if (from && to.day > from->day) {
         const double span = to.day - from->day;
-        std::printf("from day %d to day %d: heap %+.1f B/day, without the caches %+.1f B/day, max RSS %+lld KB,"
+        std::printf("from day %d to day %d: heap %+.1f B/day, max RSS %+lld KB,"
                     " nodes %+lld, timers %+lld, tweens %+lld, text entries %+lld\n",
                     from->day, to.day, (static_cast<double>(to.heap) - static_cast<double>(from->heap)) / span,
-                    (static_cast<double>(to.bare_heap) - static_cast<double>(from->bare_heap)) / span,
                     static_cast<long long>(to.max_rss_kb) - static_cast<long long>(from->max_rss_kb),
                     static_cast<long long>(to.nodes) - static_cast<long long>(from->nodes),
                     static_cast<long long>(to.timers) - static_cast<long long>(from->timers),

@@ -15,8 +15,6 @@ namespace {
 constexpr std::size_t MAX_TEXTURES = 256;
 constexpr std::size_t MAX_GEOMETRY = 512;
 constexpr std::size_t MAX_BAKED = 512;
-// per kind (frames, tinted texts, gradients): a few screens of them, not a whole game's
-constexpr std::size_t MAX_BAKED_BYTES = 12u << 20;
 constexpr int MAX_BAKED_SIDE = 4096;
 // A start of the frame is kept as a picture only when drawing it costs more than
 // blitting it back: at least this many screens of pixels.
@@ -64,11 +62,11 @@ Canvas::Canvas(SDL_Renderer* renderer, Vec2 logical_size)
     : renderer_(renderer),
       logical_(logical_size),
       text_(std::make_unique<TextCache>(renderer)),
-      textures_(MAX_TEXTURES, [](TexEntry& e) { destroy(e.texture); }),
+      textures_(MAX_TEXTURES, [](TexEntry& e) { destroy(e.texture); }, MAX_PICTURE_BYTES),
       geometry_(MAX_GEOMETRY),
-      frames_(MAX_BAKED, [](SDL_Texture*& t) { destroy(t); }, MAX_BAKED_BYTES),
-      tints_(MAX_BAKED, [](Tinted& t) { destroy(t.texture); }, MAX_BAKED_BYTES),
-      gradients_(32, [](SDL_Texture*& t) { destroy(t); }, MAX_BAKED_BYTES) {
+      frames_(MAX_BAKED, [](SDL_Texture*& t) { destroy(t); }, MAX_FRAME_BYTES),
+      tints_(MAX_BAKED, [](Tinted& t) { destroy(t.texture); }, MAX_TINT_BYTES),
+      gradients_(32, [](SDL_Texture*& t) { destroy(t); }, MAX_GRADIENT_BYTES) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0)
@@ -658,6 +656,7 @@ SDL_Texture* Canvas::_baked_frame(const StyleBox& style, Vec2 size) {
     SDL_FreeSurface(surface);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    ++made_;
     return frames_.insert(key, tex, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
 }
 
@@ -707,6 +706,7 @@ SDL_Texture* Canvas::_baked_gradient(Vec2 size, Color top, Color bottom) {
     SDL_FreeSurface(surface);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    ++made_;
     return gradients_.insert(key, tex, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
 }
 
@@ -782,7 +782,14 @@ SDL_Texture* Canvas::texture_for(const Image& image, bool nearest) {
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    return textures_.insert(image.id(), TexEntry{tex, nearest}).texture;
+    ++made_;
+    const std::size_t bytes = static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()) * 4;
+    return textures_.insert(image.id(), TexEntry{tex, nearest}, bytes).texture;
+}
+
+Canvas::CacheUse Canvas::cache_use() const {
+    return {textures_.size(), textures_.cost(), frames_.size(), frames_.cost(),
+            tints_.size(),    tints_.cost(),    gradients_.size(), gradients_.cost(), made_};
 }
 
 void Canvas::draw_image(const Image& image, Rect2 dst, Color tint, bool nearest) {
@@ -804,9 +811,13 @@ void Canvas::draw_image(const Image& image, Rect2 dst, Color tint, bool nearest)
     _copy(texture_for(image, nearest), nullptr, dst, tint, image.opaque());
 }
 
-SDL_Texture* Canvas::_tinted_text(const TextRequest& request, const TextImage& img, SDL_Color rgb) {
+// A coloured text is kept only as its tinted copy: the white block is released once the
+// copy is made (and rasterised again only for another colour).
+const Canvas::Tinted* Canvas::_tinted_text(const TextRequest& request, SDL_Color rgb) {
     TintKey key{request, static_cast<std::uint32_t>(rgb.r) << 16 | static_cast<std::uint32_t>(rgb.g) << 8 | rgb.b};
-    if (Tinted* hit = tints_.find(key); hit && hit->source == img.texture) return hit->texture;
+    if (Tinted* hit = tints_.find(key); hit && hit->generation == text_->generation()) return hit;
+    const TextImage img = text_->get(request);   // a copy: it outlives the release below
+    if (!img.texture) return nullptr;
     int w = 0, h = 0;
     if (SDL_QueryTexture(img.texture, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
     SDL_Texture* tex = _render_into(w, h, [&] {
@@ -817,8 +828,10 @@ SDL_Texture* Canvas::_tinted_text(const TextRequest& request, const TextImage& i
         SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
     });
     if (!tex) return nullptr;
-    return tints_.insert(key, Tinted{tex, img.texture}, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)
-        .texture;
+    text_->release(request);
+    ++made_;
+    return &tints_.insert(key, Tinted{tex, {img.w, img.h}, text_->generation()},
+                          static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
 }
 
 Vec2 Canvas::draw_text(const TextRequest& request, Vec2 pos, Color c) {
@@ -843,28 +856,30 @@ Vec2 Canvas::draw_text(const TextRequest& request, Vec2 pos, Color c) {
         _count_area(s);
         return size;
     }
-    TextImage img = text_->get(request);
-    if (!img.texture) return {};
-    Vec2 size{img.w, img.h};
-    if (_clipped_away()) return size;
     SDL_Color eff = _tinted(c);
-    if (eff.a == 0) return size;
     // Glyphs land on whole output pixels, however the text is moved.
-    const Xform& t = xforms_.back();
-    Vec2 screen = t.apply(pos);
-    screen = {std::round(screen.x * output_scale_) / output_scale_, std::round(screen.y * output_scale_) / output_scale_};
-    SDL_FRect fr{screen.x, screen.y, size.x * t.scale.x, size.y * t.scale.y};
-    SDL_Texture* tex = img.texture;
-    bool white = eff.r == 255 && eff.g == 255 && eff.b == 255;
-    if (baking_ && !white) {
-        if (SDL_Texture* tinted = _tinted_text(request, img, eff)) {
-            tex = tinted;
-            eff.r = eff.g = eff.b = 255;
+    const auto blit = [&](SDL_Texture* tex, Vec2 size, SDL_Color mod) {
+        const Xform& t = xforms_.back();
+        Vec2 screen = t.apply(pos);
+        screen = {std::round(screen.x * output_scale_) / output_scale_,
+                  std::round(screen.y * output_scale_) / output_scale_};
+        SDL_FRect fr{screen.x, screen.y, size.x * t.scale.x, size.y * t.scale.y};
+        SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(tex, mod.a);
+        SDL_RenderCopyF(renderer_, tex, nullptr, &fr);
+    };
+    const bool white = eff.r == 255 && eff.g == 255 && eff.b == 255;
+    if (baking_ && !white && eff.a != 0 && !_clipped_away()) {
+        if (const Tinted* tinted = _tinted_text(request, eff)) {
+            blit(tinted->texture, tinted->size, {255, 255, 255, eff.a});
+            return tinted->size;
         }
     }
-    SDL_SetTextureColorMod(tex, eff.r, eff.g, eff.b);
-    SDL_SetTextureAlphaMod(tex, eff.a);
-    SDL_RenderCopyF(renderer_, tex, nullptr, &fr);
+    const TextImage& img = text_->get(request);
+    if (!img.texture) return {};
+    Vec2 size{img.w, img.h};
+    if (_clipped_away() || eff.a == 0) return size;
+    blit(img.texture, size, eff);
     return size;
 }
 

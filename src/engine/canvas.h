@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -31,6 +32,13 @@ class Image;
 
 class Canvas final {
 public:
+    // Pixel bytes kept per kind: what the busiest screen shows with room for the next,
+    // not all that a long game has shown.
+    static constexpr std::size_t MAX_PICTURE_BYTES = 3u << 20;
+    static constexpr std::size_t MAX_FRAME_BYTES = 4u << 20;
+    static constexpr std::size_t MAX_TINT_BYTES = 4u << 20;
+    static constexpr std::size_t MAX_GRADIENT_BYTES = 4u << 20;
+
     explicit Canvas(SDL_Renderer* renderer, Vec2 logical_size = {1280, 720});
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -118,6 +126,15 @@ public:
     TextCache& text_cache() { return *text_; }
     SDL_Texture* texture_for(const Image& image, bool nearest);
     std::size_t uploaded_textures() const { return textures_.size(); }
+    // Entries and pixel bytes held by each cache of the canvas (the text cache counts its own).
+    struct CacheUse {
+        std::size_t pictures = 0, picture_bytes = 0;
+        std::size_t frames = 0, frame_bytes = 0;
+        std::size_t tints = 0, tint_bytes = 0;
+        std::size_t gradients = 0, gradient_bytes = 0;
+        std::size_t made = 0;   // textures made for them (uploads and bakes) since the canvas was
+    };
+    CacheUse cache_use() const;
 
     // Writes what has been drawn so far as PNG; 0 when written, else a negative code.
     int save_png(const std::filesystem::path& file);
@@ -147,7 +164,8 @@ private:
     struct TintKeyHash { std::size_t operator()(const TintKey& k) const; };
     struct Tinted {
         SDL_Texture* texture = nullptr;
-        SDL_Texture* source = nullptr;   // the text cache's texture it was made from
+        Vec2 size;                       // logical size of the block
+        std::size_t generation = 0;      // of the text cache it was made from
     };
 
     // Every public primitive opens one; a primitive called by another is not counted.
@@ -180,7 +198,7 @@ private:
     const StyleGeometry& _geometry(const GeoKey& key);
     void _draw_geometry(const StyleGeometry& g, const StyleBox& style, Vec2 origin, Vec2 scale, Color mod);
     SDL_Texture* _baked_frame(const StyleBox& style, Vec2 size);
-    SDL_Texture* _tinted_text(const TextRequest& request, const TextImage& img, SDL_Color rgb);
+    const Tinted* _tinted_text(const TextRequest& request, SDL_Color rgb);
     SDL_Texture* _render_into(int w, int h, const std::function<void()>& paint);
     SDL_Texture* _baked_gradient(Vec2 size, Color top, Color bottom);
     void _copy(SDL_Texture* tex, const SDL_Rect* src, Rect2 dst, Color tint, bool opaque);
@@ -199,6 +217,7 @@ private:
     LruMap<TintKey, Tinted, TintKeyHash> tints_;
     LruMap<GeoKey, SDL_Texture*, GeoKeyHash> gradients_;   // keyed as a frame of fill `top`, border `bottom`
     std::vector<SDL_Vertex> scratch_;
+    std::size_t made_ = 0;
     // fingerprints and the kept start of the frame
     bool fingerprinting_ = false;
     Fingerprint fp_;

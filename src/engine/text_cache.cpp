@@ -108,7 +108,7 @@ void stamp_runs(Font& font, const std::string& line, int px, int outline, SDL_Su
 struct TextCache::Entry {
     Extent extent;
     TextImage image;
-    std::vector<std::string> lines;   // kept until the block is rasterised
+    std::vector<std::string> lines;   // kept, so a released block can be rasterised again
     std::vector<int> widths;
     int px = 0, outline = 0;
     int block_w = 0, block_h = 0;     // without the outline
@@ -186,8 +186,7 @@ TextCache::Entry& TextCache::_entry(const TextRequest& request) {
 
 void TextCache::_rasterise(Entry& e) {
     e.rasterised = true;
-    const std::vector<std::string> lines = std::move(e.lines);
-    e.lines.clear();
+    const std::vector<std::string>& lines = e.lines;
     if (!renderer_ || lines.empty()) return;
     const TextRequest& key = **e.position;
     TTF_Font* ttf = key.font->outlined(e.px, e.outline);
@@ -281,6 +280,13 @@ const TextImage& TextCache::get(const TextRequest& request) {
 
 TextCache::Extent TextCache::measure(const TextRequest& request) { return _entry(request).extent; }
 
+void TextCache::release(const TextRequest& request) {
+    Entry* e = is_normal(request) ? _touch(request) : _touch(normalised(request));
+    if (!e || !e->image.texture) return;
+    _free(*e);
+    e->rasterised = false;
+}
+
 std::size_t TextCache::rasterisations() const { return rasterisations_; }
 
 std::size_t TextCache::size() const { return entries_.size(); }
@@ -288,6 +294,7 @@ std::size_t TextCache::size() const { return entries_.size(); }
 std::size_t TextCache::texture_bytes() const { return bytes_; }
 
 void TextCache::clear() {
+    ++generation_;
     for (auto& [key, entry] : entries_) _free(*entry);
     entries_.clear();
     lru_.clear();

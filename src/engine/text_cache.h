@@ -37,8 +37,9 @@ struct TextImage {
 // cache is cleared when it goes).
 class TextCache final {
 public:
-    // A busy screen holds about 3 MB of text; a long game must not keep every line it showed.
-    static constexpr std::size_t DEFAULT_MAX_BYTES = 12u << 20;
+    // A busy screen holds about 3 MB of text (on the software renderer the canvas keeps
+    // coloured text as its own tinted copies); a long game must not keep every line it showed.
+    static constexpr std::size_t DEFAULT_MAX_BYTES = 6u << 20;
 
     explicit TextCache(SDL_Renderer* renderer, std::size_t max_entries = 1024,
                        std::size_t max_bytes = DEFAULT_MAX_BYTES);
@@ -54,6 +55,11 @@ public:
     // Size of a request without rasterising (for layout / minimum sizes); cached too.
     struct Extent { float w = 0, h = 0; int line_count = 0; };
     Extent measure(const TextRequest& request);
+    // Frees the block's pixels but keeps its entry and size: for a caller that keeps its
+    // own copy (a tinted one). The next get rasterises it again.
+    void release(const TextRequest& request);
+    // Changes at every clear: copies made from an older entry are stale.
+    std::size_t generation() const { return generation_; }
 
     std::size_t rasterisations() const;   // blocks rendered since creation
     std::size_t size() const;             // entries held
@@ -75,6 +81,7 @@ private:
     std::size_t max_bytes_;
     std::size_t bytes_ = 0;
     std::size_t rasterisations_ = 0;
+    std::size_t generation_ = 0;
     std::unordered_map<TextRequest, std::unique_ptr<Entry>, KeyHash> entries_;
     std::list<const TextRequest*> lru_;                  // keys of entries_, most recent first
 };

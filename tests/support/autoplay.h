@@ -28,6 +28,7 @@
 #include "panels/lobby.h"
 #include "screens/shop_screen.h"
 #include "ui/audio_manager.h"
+#include "ui/ui_kit.h"
 
 namespace autoplay {
 
@@ -58,7 +59,11 @@ struct Sample {
     std::size_t tweens = 0;        // running tweens of every node
     std::size_t text_entries = 0;  // text cache
     std::size_t text_bytes = 0;
+    std::size_t rasterised = 0;    // text blocks rasterised since the start
     std::size_t textures = 0;      // images uploaded by the canvas
+    Canvas::CacheUse canvas;       // the canvas's caches, entries and pixel bytes
+    std::size_t decoded = 0;       // pictures decoded and kept by the resources
+    std::size_t decoded_bytes = 0;
 };
 
 struct Tally {
@@ -119,7 +124,11 @@ public:
         count_nodes(tree_.root(), s);
         s.text_entries = canvas_.text_cache().size();
         s.text_bytes = canvas_.text_cache().texture_bytes();
+        s.rasterised = canvas_.text_cache().rasterisations();
         s.textures = canvas_.uploaded_textures();
+        s.canvas = canvas_.cache_use();
+        s.decoded = UiKit::resources().cached_images();
+        s.decoded_bytes = UiKit::resources().cached_image_bytes();
         if (drop_caches) {
             const bool baking = canvas_.baking();
             canvas_.set_baking(false);
