@@ -10,6 +10,9 @@
 #include <SDL_platform.h>
 #include <SDL_stdinc.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -151,6 +154,12 @@ void persist_user_files(std::function<void()> failed) {
 }
 #else
 void persist_user_files(std::function<void()>) {}
+#endif
+
+#if defined(__GLIBC__)
+void release_free_memory() { malloc_trim(0); }
+#else
+void release_free_memory() {}
 #endif
 
 bool is_mobile() {

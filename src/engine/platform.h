@@ -34,6 +34,11 @@ const std::vector<std::string>& user_args();
 // fails. Nothing to do on the desktop.
 void persist_user_files(std::function<void()> failed);
 
+// Hands the free pages the allocator keeps back to the system (glibc keeps what a day's
+// freed pictures and texts leave between live blocks); nothing elsewhere. Called when a
+// day closes.
+void release_free_memory();
+
 // Android or iOS.
 bool is_mobile();
 

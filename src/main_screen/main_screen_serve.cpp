@@ -1,6 +1,7 @@
 // Serving a dish, the customer's departure, closing the day with its report, the
 // settlement's buttons and every save point of the flow.
 #include "engine/label.h"
+#include "engine/platform.h"
 #include "game/data_manager.h"
 #include "game/game_state.h"
 #include "game/save_manager.h"
@@ -66,6 +67,8 @@ void MainScreen::_end_day() {
     _set_bottom_hint("打烊了。今天的账本在这里，看看离升级还差多少。");
     _show_settlement(day_flow_.last_report);
     _tell_save_failure();
+    // the day's customers, texts and pictures are gone: their pages go back too
+    release_free_memory();
 }
 
 void MainScreen::_show_settlement(const Record& report) {
