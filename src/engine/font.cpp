@@ -28,6 +28,13 @@ TTF_Font* open_instance(const void* bytes, std::size_t size, long face, int px) 
     return TTF_OpenFontIndexRW(rw, 1, px, face);   // closes rw, even on failure
 }
 
+// A vector font: anti-aliased glyphs, no hinting (it distorts CJK strokes), kerning.
+void tune(TTF_Font* font, int outline_px) {
+    TTF_SetFontHinting(font, TTF_HINTING_NONE);
+    TTF_SetFontKerning(font, 1);
+    if (outline_px > 0) TTF_SetFontOutline(font, outline_px);
+}
+
 std::string family_of(TTF_Font* font) {
     const char* name = TTF_FontFaceFamilyName(font);
     return name ? name : "";
@@ -129,6 +136,8 @@ std::shared_ptr<Font> Font::_open_face(const std::filesystem::path& file, long f
     if (!first) return nullptr;
     const long faces = std::max(1L, TTF_FontFaces(first));
     std::string family;
+    // the instance that read the chosen face's name serves its size from then on
+    TTF_Font* kept = first;
     if (face < 0) {
         face = 0;
         family = family_of(first);
@@ -138,19 +147,25 @@ std::shared_ptr<Font> Font::_open_face(const std::filesystem::path& file, long f
             if (family_of(candidate) == preferred_family) {
                 face = i;
                 family = preferred_family;
+                TTF_CloseFont(kept);
+                kept = candidate;
+            } else {
+                TTF_CloseFont(candidate);
             }
-            TTF_CloseFont(candidate);
         }
-        TTF_CloseFont(first);
     } else {
-        TTF_CloseFont(first);
         if (face >= faces) face = 0;
-        TTF_Font* chosen = open_instance(bytes.get(), size, face, PROBE_PX);
-        if (!chosen) return nullptr;
-        family = family_of(chosen);
-        TTF_CloseFont(chosen);
+        if (face != 0) {
+            TTF_CloseFont(first);
+            kept = open_instance(bytes.get(), size, face, PROBE_PX);
+            if (!kept) return nullptr;
+        }
+        family = family_of(kept);
     }
-    return std::shared_ptr<Font>(new Font(std::move(bytes), size, face, std::move(family)));
+    std::shared_ptr<Font> font(new Font(std::move(bytes), size, face, std::move(family)));
+    tune(kept, 0);
+    font->instances_.emplace(std::make_pair(PROBE_PX, 0), kept);
+    return font;
 }
 
 std::shared_ptr<Font> Font::system_default() {
@@ -203,10 +218,7 @@ TTF_Font* Font::_instance(int px, int outline_px) {
     if (auto it = instances_.find(key); it != instances_.end()) return it->second;
     TTF_Font* font = text_init() ? open_instance(bytes_.get(), size_, face_, px) : nullptr;
     if (font) {
-        // A vector font: anti-aliased glyphs, no hinting (it distorts CJK strokes), kerning.
-        TTF_SetFontHinting(font, TTF_HINTING_NONE);
-        TTF_SetFontKerning(font, 1);
-        if (outline_px > 0) TTF_SetFontOutline(font, outline_px);
+        tune(font, outline_px);
     } else {
         SDL_Log("font size %d (outline %d) failed: %s", px, outline_px, TTF_GetError());
     }
