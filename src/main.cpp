@@ -9,6 +9,7 @@
 #include "engine/platform.h"
 #include "engine/scene_tree.h"
 #include "engine/window.h"
+#include "main_screen/game_start.h"
 #include "main_screen/main_screen.h"
 #include "ui/boot.h"
 #include "ui/settings.h"
@@ -77,8 +78,8 @@ int main(int argc, char** argv) {
 
     // The window comes back where the player left it, no smaller than every text needs.
     Settings& settings = boot.settings;
-    const std::unique_ptr<Window> opened = boot.open_window();
-    Window& window = *opened;
+    GameStart game = open_game(boot);
+    Window& window = *game.window;
     if (!window.ok()) {
         std::cerr << "无法打开窗口：" << window.error() << "\n";
         return 1;
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
     tree.root().add_child<AudioClock>(boot.audio);
     // The main screen sets its own theme, answers the close request and the phone's
     // move to the background, and on "--capture-all" runs the screenshot run instead.
-    tree.root().add_child<MainScreen>(boot.services);
+    tree.root().add_child(std::move(game.screen));
     const int status = window.run(tree);
 
     settings.fullscreen = window.fullscreen();

@@ -33,6 +33,7 @@
 #include "engine/audio_backend.h"
 #include "engine/scene_tree.h"
 #include "engine/window.h"
+#include "main_screen/game_start.h"
 #include "main_screen/main_screen.h"
 #include "ui/boot.h"
 #include "ui/ui_kit.h"
@@ -71,7 +72,7 @@ void phase(const char* what) {
     static const bool on = std::getenv("ZHUOYU_BENCH_PHASES") != nullptr;
     static const auto t0 = std::chrono::steady_clock::now();
     if (on)
-        std::fprintf(stderr, "%-12s %7.1f ms  cpu %7.1f ms\n", what,
+        std::fprintf(stderr, "%-20s %7.1f ms  cpu %7.1f ms\n", what,
                      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
                      cpu_seconds() * 1000);
 }
@@ -88,18 +89,17 @@ int child_game() {
         phase("sound device");
         Boot boot(dir, user, std::move(backend), out, err);
         phase("services");
-        const std::unique_ptr<Window> window = boot.open_window();
-        if (!window->ok()) {
-            std::fprintf(stderr, "no window: %s\n", window->error().c_str());
+        GameStart game = open_game(boot);
+        if (!game.window->ok()) {
+            std::fprintf(stderr, "no window: %s\n", game.window->error().c_str());
             return 1;
         }
-        phase("window");
+        phase("window, main screen");
         SceneTree tree;
         tree.clear_color = UiKit::C_BG;
         tree.focus.style = UiKit::stylebox({0, 0, 0, 0}, 10, 3, UiKit::C_GOLD_LIGHT);
-        tree.root().add_child<MainScreen>(boot.services);
-        phase("main screen");
-        window->frame(tree, 1.0 / 60);
+        tree.root().add_child(std::move(game.screen));
+        game.window->frame(tree, 1.0 / 60);
         phase("first frame");
         report();
     }

@@ -36,6 +36,9 @@ public:
     // glyph cache of the instance; outline_px <= 0 is the plain instance.
     TTF_Font* outlined(int px, int outline_px);
 
+    // Instances opened so far (refused sizes included), of every size and outline.
+    std::size_t sizes_open() const { return instances_.size(); }
+
     int line_height(int px);                      // TTF_FontLineSkip
     int ascent(int px);
     // Width in pixels of one line, each character measured in the font that draws it:

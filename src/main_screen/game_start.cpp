@@ -1,0 +1,70 @@
+#include "main_screen/game_start.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <future>
+#include <string_view>
+
+#include "engine/button.h"
+#include "engine/font.h"
+#include "engine/label.h"
+#include "engine/text_init.h"
+#include "engine/window.h"
+#include "main_screen/main_screen.h"
+#include "ui/boot.h"
+
+namespace {
+
+// Every size the first frame's texts are drawn at is opened here, on the other thread,
+// and the texts already shown are measured once, so the font loads their glyphs too.
+// Parts shown only when the screen enters the tree (key badges, the hidden bar) get
+// their sizes opened all the same.
+void warm_fonts(const Node& node, float scale, bool shown) {
+    if (const auto* control = dynamic_cast<const Control*>(&node); control && !control->visible()) shown = false;
+    auto warm = [scale, shown](const Control& owner, int size, std::string_view text) {
+        const Theme theme = owner.effective_theme();
+        Font* font = theme.font.get();
+        if (!font) return;
+        const int px = std::max(1, static_cast<int>(std::lround((size > 0 ? size : theme.font_size) * scale)));
+        if (shown && !text.empty()) font->measure(px, text);
+        else font->sized(px);
+    };
+    if (const auto* label = dynamic_cast<const Label*>(&node)) {
+        warm(*label, label->font_size(), label->text());
+    } else if (const auto* button = dynamic_cast<const Button*>(&node)) {
+        warm(*button, button->font_size(), button->text());
+        warm(*button, Button::HINT_FONT_SIZE, button->key_hint());
+    }
+    for (const auto& child : node.children()) warm_fonts(*child, scale, shown);
+}
+
+std::unique_ptr<MainScreen> make_screen(Boot& boot, float scale) {
+    auto screen = std::make_unique<MainScreen>(boot.services);
+    if (scale > 0) warm_fonts(*screen, scale, true);
+    return screen;
+}
+
+}  // namespace
+
+GameStart open_game(Boot& boot) {
+    GameStart start;
+    // the letterbox scale the window will have; unknown in fullscreen
+    const Settings& s = boot.settings;
+    const float scale = s.fullscreen ? 0.0f : std::min(s.window_w / 1280.0f, s.window_h / 720.0f);
+#ifdef __EMSCRIPTEN__
+    // no threads in the browser build
+    start.window = boot.open_window();
+    start.screen = make_screen(boot, 0);
+#else
+    // The libraries both sides use are set up before the second thread starts; the
+    // main screen touches no video call, only files, the font and the sound service.
+    text_init();
+    IMG_Init(IMG_INIT_PNG);
+    auto screen = std::async(std::launch::async, [&boot, scale] { return make_screen(boot, scale); });
+    start.window = boot.open_window();
+    start.screen = screen.get();
+#endif
+    return start;
+}
