@@ -821,6 +821,8 @@ TEST(AudioManagerMix, TheBusiestMomentsOfPlayStayUnderFullScale) {
           {0, "cash", 0}, {0, "coin", 0}}},
         {"the last cut, the heat and a click on the bar",
          {{0, "knife_chop", 0}, {1.0 / 60, "+sizzle", -3}, {0.05, "click", 0}, {1.0 / 60, "click", 0}}},
+        {"the payment as the next customer's bell rings",
+         {{0, "serve", -2}, {0, "cash", 0}, {0, "coin", 0}, {0, "door_bell", 0}}},
         {"a wrong reply as the bell rings",
          {{0, "door_bell", 0}, {2.0 / 60, "error", 0}, {0, "customer_angry", 0}}},
         {"a level-up pressed", {{0, "success", 0}, {0, "levelup", 0}}},
