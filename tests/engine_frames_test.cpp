@@ -150,22 +150,27 @@ TEST(FrameSkipping, ThePartThatStaysIsBlittedAndTheResultIsTheFullDrawing) {
 }
 
 // A screen laid over the whole play screen (the title over the day) hides it: what lies
-// under an opaque fill of the whole screen is neither uploaded nor rasterised, and the
-// pixels stay those of a full drawing. Anything that lets the screen below show draws it.
-TEST(FrameSkipping, WhatAnOpaqueFullScreenFillHidesIsNotDrawn) {
+// under an opaque fill or an opaque picture of the whole screen is neither uploaded nor
+// rasterised, and the pixels stay those of a full drawing. Anything that lets the screen
+// below show draws it.
+TEST(FrameSkipping, WhatAnOpaqueFullScreenCoverHidesIsNotDrawn) {
     struct Case {
         const char* what;
+        bool picture;   // a picture of the colour instead of a fill
         Color color;
         Vec2 pos, size;
         bool clipped;   // inside a parent that clips to a part of the screen
         bool hides;
     };
     const Case cases[] = {
-        {"opaque over all", {0.1f, 0.2f, 0.3f, 1}, {0, 0}, {1280, 720}, false, true},
-        {"bigger than the screen", {0.1f, 0.2f, 0.3f, 1}, {-10, -10}, {1300, 740}, false, true},
-        {"nearly opaque", {0.1f, 0.2f, 0.3f, 0.98f}, {0, 0}, {1280, 720}, false, false},
-        {"one pixel short", {0.1f, 0.2f, 0.3f, 1}, {1, 0}, {1279, 720}, false, false},
-        {"clipped to a part", {0.1f, 0.2f, 0.3f, 1}, {0, 0}, {1280, 720}, true, false},
+        {"opaque over all", false, {0.1f, 0.2f, 0.3f, 1}, {0, 0}, {1280, 720}, false, true},
+        {"bigger than the screen", false, {0.1f, 0.2f, 0.3f, 1}, {-10, -10}, {1300, 740}, false, true},
+        {"nearly opaque", false, {0.1f, 0.2f, 0.3f, 0.98f}, {0, 0}, {1280, 720}, false, false},
+        {"one pixel short", false, {0.1f, 0.2f, 0.3f, 1}, {1, 0}, {1279, 720}, false, false},
+        {"clipped to a part", false, {0.1f, 0.2f, 0.3f, 1}, {0, 0}, {1280, 720}, true, false},
+        {"opaque picture over all", true, {0.1f, 0.2f, 0.3f, 1}, {0, 0}, {1280, 720}, false, true},
+        {"picture one can see through", true, {0.1f, 0.2f, 0.3f, 0.98f}, {0, 0}, {1280, 720}, false, false},
+        {"opaque picture short of the edge", true, {0.1f, 0.2f, 0.3f, 1}, {0, 0}, {1280, 719}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,9 +180,17 @@ TEST(FrameSkipping, WhatAnOpaqueFullScreenFillHidesIsNotDrawn) {
             screen.set_size({1280, 720});
             screen.set_clip_children(c.clipped);
             if (c.clipped) screen.set_size({640, 720});
-            auto& cover = screen.add_child<ColorRect>(c.color);
-            cover.set_position(c.pos);
-            cover.set_size(c.size);
+            Control* cover = nullptr;
+            if (c.picture) {
+                SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 9, 32, SDL_PIXELFORMAT_ARGB8888);
+                const SDL_Color sc = c.color.to_sdl();
+                SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, sc.r, sc.g, sc.b, sc.a));
+                cover = &screen.add_child<TextureRect>(Image::from_surface(s), Stretch::Scale);
+            } else {
+                cover = &screen.add_child<ColorRect>(c.color);
+            }
+            cover->set_position(c.pos);
+            cover->set_size(c.size);
             auto& top = screen.add_child<Label>("新游戏");
             top.set_position({500, 400});
             top.set_size({200, 40});
@@ -186,8 +199,9 @@ TEST(FrameSkipping, WhatAnOpaqueFullScreenFillHidesIsNotDrawn) {
         EXPECT_TRUE(p.same());
         Canvas& fast = p.fast.screen.canvas();
         Canvas& full = p.full.screen.canvas();
-        EXPECT_EQ(full.uploaded_textures(), 1u) << "the full drawing uploads the picture";
-        EXPECT_EQ(fast.uploaded_textures(), c.hides ? 0u : 1u);
+        const std::size_t own = c.picture ? 1 : 0;   // the cover's own upload
+        EXPECT_EQ(full.uploaded_textures(), 1u + own) << "the full drawing uploads the picture";
+        EXPECT_EQ(fast.uploaded_textures(), (c.hides ? 0u : 1u) + own);
         EXPECT_EQ(fast.text_cache().rasterisations(), c.hides ? 1u : 2u) << "only the label on top";
         EXPECT_EQ(fast.covered_primitives(), c.hides ? 4u : 0u);
 

@@ -564,10 +564,7 @@ void Canvas::fill_rect(Rect2 r, Color c) {
         _mix_rect(s);
         _mix_color(sc);
         _count_area(s);
-        const Rect2 shown = clips_.empty() ? s : s.intersect(clips_.back());
-        if (p.top && sc.a == 255 && shown.left() <= 0 && shown.top() <= 0 && shown.right() >= logical_.x &&
-            shown.bottom() >= logical_.y)
-            fp_.cover = static_cast<long>(p.index);
+        if (sc.a == 255) _note_cover(p, s);
         return;
     }
     // An opaque fill needs no blending; on the software renderer that is a plain fill.
@@ -575,6 +572,13 @@ void Canvas::fill_rect(Rect2 r, Color c) {
     SDL_SetRenderDrawColor(renderer_, sc.r, sc.g, sc.b, sc.a);
     SDL_FRect fr{s.pos.x, s.pos.y, s.size.x, s.size.y};
     SDL_RenderFillRectF(renderer_, &fr);
+}
+
+// An opaque primitive over the whole screen hides everything drawn before it.
+void Canvas::_note_cover(const Prim& p, Rect2 screen) {
+    const Rect2 shown = clips_.empty() ? screen : screen.intersect(clips_.back());
+    if (p.top && shown.left() <= 0 && shown.top() <= 0 && shown.right() >= logical_.x && shown.bottom() >= logical_.y)
+        fp_.cover = static_cast<long>(p.index);
 }
 
 void Canvas::outline_rect(Rect2 r, Color c, float width) {
@@ -806,6 +810,7 @@ void Canvas::draw_image(const Image& image, Rect2 dst, Color tint, bool nearest)
         _mix_rect(s);
         _mix_color(c);
         _count_area(s);
+        if (image.opaque() && c.a == 255) _note_cover(p, s);
         return;
     }
     _copy(texture_for(image, nearest), nullptr, dst, tint, image.opaque());

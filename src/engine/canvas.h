@@ -68,7 +68,7 @@ public:
         std::vector<float> area;             // logical pixels drawn up to each primitive
         std::vector<std::uint64_t> layers;   // what each layer holds, in the order they open
         bool forced = false;                 // something asked for the frame to be drawn
-        long cover = -1;                     // the last opaque fill over the whole screen
+        long cover = -1;                     // the last opaque primitive over the whole screen
     };
     // Walks a frame without drawing: primitives are hashed, texts measured, not rasterised.
     void begin_fingerprint(Color clear);
@@ -82,7 +82,8 @@ public:
     // Draws the fingerprinted frame; the start that stayed the same since the last one
     // comes from the kept picture when there is one, or is kept now.
     void begin_frame(Color clear, Fingerprint fp, const void* owner);
-    // Primitives hidden under an opaque fill of the whole screen, not drawn in the last frame.
+    // Primitives hidden under an opaque fill or picture of the whole screen, not drawn in
+    // the last frame.
     std::size_t covered_primitives() const { return cover_ > 0 ? static_cast<std::size_t>(cover_) : 0; }
     // Primitives blitted from the kept picture instead of drawn, in the last frame.
     std::size_t reused_primitives() const { return reused_; }
@@ -184,6 +185,7 @@ private:
     void _mix_rect(Rect2 screen);
     void _mix_color(SDL_Color c);
     void _count_area(Rect2 screen);
+    void _note_cover(const Prim& p, Rect2 screen);
     void _clear(Color clear);
     void _blit_snapshot();
     void _set_target(SDL_Texture* target);
