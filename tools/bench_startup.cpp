@@ -1,7 +1,8 @@
 // Start-up against its bare twin, each in a fresh process: the game's own start (the
-// services with the real sound device, the window as main() opens it, the main screen,
-// the first title frame presented) against a bare program that opens SDL, SDL_ttf, a window with the same
-// renderer, the same font file, draws one label and presents once. For each: wall time
+// services with the real sound device, then the window and the main screen as main()
+// opens them, the first title frame presented) against a bare program that opens SDL,
+// SDL_ttf, a window with the same renderer, the same font file, draws one label and
+// presents once. For each: wall time
 // from the spawn to the first present, CPU time (every thread) and peak resident size,
 // medians over the runs, and the ratios.
 //
