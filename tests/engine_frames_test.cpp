@@ -14,6 +14,8 @@
 #include "engine/color_rect.h"
 #include "engine/image.h"
 #include "engine/label.h"
+#include "engine/scene_tree.h"
+#include "engine/text_cache.h"
 #include "engine/texture_rect.h"
 #include "support/headless.h"
 
@@ -311,6 +313,68 @@ TEST(FrameSkipping, AControlThatNeedsTheDrawingGetsIt) {
     h.frame();
     EXPECT_EQ(w.drawn, 2);
     EXPECT_TRUE(h.tree.drew());
+}
+
+// A hidden list of texts prepared ahead: a few texts a frame, none in a frame that had
+// its own to rasterise, and once shown it rasterises nothing and looks as if drawn cold.
+TEST(Warming, AHiddenListIsPreparedAFewTextsAFrameAndShowsWithoutRasterising) {
+    struct List {
+        Label* headline = nullptr;
+        Control* hidden = nullptr;
+        explicit List(Headless& h) {
+            headline = &h.tree.root().add_child<Label>("今日菜单");
+            headline->set_size({300, 40});
+            hidden = &h.tree.root().add_child<Control>();
+            hidden->set_size({1280, 720});
+            for (int i = 0; i < 30; ++i) {
+                auto& l = hidden->add_child<Label>("第 " + std::to_string(i) + " 道菜");
+                l.set_position({10.0f + 400 * static_cast<float>(i % 3), 50.0f + 20 * static_cast<float>(i / 3)});
+                l.set_size({380, 20});
+                l.set_color({0.9f, 0.7f, 0.3f, 1});
+            }
+            hidden->hide();
+        }
+    };
+    Headless warm, cold;
+    List a(warm), b(cold);
+    warm.frame();
+    cold.frame();
+    TextCache& cache = warm.screen.canvas().text_cache();
+    warm.tree.warm(*a.hidden);
+    EXPECT_EQ(warm.tree.idle_wait(0.1), 0) << "awake while there is something to prepare";
+
+    std::size_t before = cache.rasterisations();
+    a.headline->set_text("明日菜单");
+    warm.frame();
+    EXPECT_EQ(cache.rasterisations() - before, 1u) << "the frame's own text only";
+
+    std::size_t prepared = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        before = cache.rasterisations();
+        warm.frame();
+        const std::size_t now = cache.rasterisations() - before;
+        EXPECT_LE(now, SceneTree::WARM_TEXTS_PER_FRAME);
+        prepared += now;
+    }
+    EXPECT_EQ(prepared, 30u);
+    EXPECT_DOUBLE_EQ(warm.tree.idle_wait(0.1), 0.1) << "nothing left to prepare";
+
+    b.headline->set_text("明日菜单");
+    a.hidden->show();
+    b.hidden->show();
+    before = cache.rasterisations();
+    warm.frame();
+    cold.frame();
+    EXPECT_EQ(cache.rasterisations(), before) << "shown prepared";
+    EXPECT_TRUE(same_pixels(warm.screen.surface(), cold.screen.surface()));
+
+    // a control freed before it was prepared is forgotten
+    a.hidden->hide();
+    warm.tree.warm(*a.hidden);
+    a.hidden->queue_free();
+    warm.frame();
+    warm.frame();
+    EXPECT_DOUBLE_EQ(warm.tree.idle_wait(0.1), 0.1);
 }
 
 TEST(IdleWait, ZeroWhileSomethingMovesElseUntilTheNextTimer) {

@@ -13,6 +13,7 @@
 #include "engine/box.h"
 #include "engine/button.h"
 #include "engine/label.h"
+#include "engine/text_cache.h"
 #include "engine/panel.h"
 #include "engine/scroll_box.h"
 #include "game/game_state.h"
@@ -152,6 +153,26 @@ bool plain(const Button& b) {
     const StyleBox& s = b.style(ButtonLook::Normal);
     return near(s.bg, Color::hex("#3A2C22")) && near(s.border, Color::hex("#5A4530")) && s.border_width == 2 &&
            near(b.text_color(ButtonLook::Normal), UiKit::C_TEXT_DIM);
+}
+
+// The tabs not shown are prepared while the shop stands open: switching to one
+// rasterises no text in the frame that shows it.
+TEST(ShopScreen, ATabShownForTheFirstTimeRasterisesNothing) {
+    Rig rig;
+    rig.f.state.level = 3;
+    rig.f.state.unlocked = {"egg_rice", "mapo"};
+    rig.open();
+    rig.h.run(0.5);
+    TextCache& cache = rig.h.screen.canvas().text_cache();
+    for (const char* tab : {"equip", "dishes", "staff"}) {
+        SCOPED_TRACE(tab);
+        const std::size_t before = cache.rasterisations();
+        rig.click(*rig.shop->tab_buttons.at(tab));
+        rig.h.frame();
+        EXPECT_EQ(rig.shop->tab, tab);
+        EXPECT_FALSE(rig.rows().empty());
+        EXPECT_EQ(cache.rasterisations(), before);
+    }
 }
 
 TEST(ShopScreen, StaffRowsFollowLevelCoinsAndHires) {

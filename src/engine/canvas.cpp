@@ -121,9 +121,6 @@ void Canvas::_clear(Color clear) {
     fingerprinting_ = false;
     depth_ = 0;
     prim_ = 0;
-    // the buffers for fading by hand go once a frame has no fade in it
-    if (last_layer_count_ == 0 && layer_count_ == 0) _free_compose();
-    last_layer_count_ = layer_count_;
     layer_count_ = 0;
     muted_ = 0;
     on_snapshot_ = false;
@@ -300,6 +297,33 @@ void Canvas::_take_snapshot(std::size_t index) {
     ++snapshots_;
 }
 
+// ---------------------------------------------------------------- preparing ahead
+
+void Canvas::begin_warm(std::size_t budget) {
+    warming_ = true;
+    warm_complete_ = true;
+    warm_budget_ = budget;
+    warm_start_ = text_->rasterisations();
+    xforms_.assign(1, Xform{});
+    modulates_.assign(1, Color{});
+    clips_.clear();
+}
+
+void Canvas::end_warm() {
+    warming_ = false;
+    xforms_.assign(1, Xform{});
+    modulates_.assign(1, Color{});
+    clips_.clear();
+    _apply_clip();
+}
+
+// Whether one more text may be rasterised in this walk; notes what had to wait.
+bool Canvas::_warm_room() {
+    if (text_->rasterisations() - warm_start_ < warm_budget_) return true;
+    warm_complete_ = false;
+    return false;
+}
+
 // ---------------------------------------------------------------- layers
 
 void Canvas::_set_target(SDL_Texture* target) {
@@ -314,6 +338,7 @@ void Canvas::_set_target(SDL_Texture* target) {
 }
 
 void Canvas::push_layer(Color modulate) {
+    if (warming_) return push_modulate(modulate);
     OpenLayer open;
     open.top = depth_++ == 0;
     open.alpha = modulate.a;
@@ -383,6 +408,7 @@ void Canvas::push_layer(Color modulate) {
 
 void Canvas::pop_layer() {
     if (modulates_.size() > 1) modulates_.pop_back();
+    if (warming_) return;
     if (open_layers_.empty()) return;
     const OpenLayer open = open_layers_.back();
     open_layers_.pop_back();
@@ -531,6 +557,7 @@ void Canvas::pop_clip() {
 }
 
 void Canvas::_apply_clip() {
+    if (warming_) return;
     if (fingerprinting_) {
         if (clips_.empty()) _mix(2);
         else _mix_rect(clips_.back());
@@ -554,6 +581,7 @@ SDL_Color Canvas::_tinted(Color c) const { return (modulates_.back() * c).to_sdl
 // ---------------------------------------------------------------- primitives
 
 void Canvas::fill_rect(Rect2 r, Color c) {
+    if (warming_) return;
     Prim p(*this);
     if (p.skip || r.empty() || _clipped_away()) return;
     SDL_Color sc = _tinted(c);
@@ -582,6 +610,7 @@ void Canvas::_note_cover(const Prim& p, Rect2 screen) {
 }
 
 void Canvas::outline_rect(Rect2 r, Color c, float width) {
+    if (warming_) return;
     Prim p(*this);
     if (p.skip || r.empty() || width <= 0) return;
     float w = std::min(width, std::min(r.size.x, r.size.y) / 2);
@@ -665,6 +694,10 @@ SDL_Texture* Canvas::_baked_frame(const StyleBox& style, Vec2 size) {
 }
 
 void Canvas::draw_style(const StyleBox& style, Rect2 r) {
+    if (warming_) {
+        if (baking_ && !style.draws_nothing() && !r.empty()) _baked_frame(style, r.size);
+        return;
+    }
     Prim p(*this);
     if (p.skip || style.draws_nothing() || r.empty() || _clipped_away()) return;
     if (fingerprinting_) {
@@ -715,6 +748,10 @@ SDL_Texture* Canvas::_baked_gradient(Vec2 size, Color top, Color bottom) {
 }
 
 void Canvas::fill_gradient(Rect2 r, Color top, Color bottom) {
+    if (warming_) {
+        if (baking_ && !r.empty()) _baked_gradient(r.size, top, bottom);
+        return;
+    }
     Prim p(*this);
     if (p.skip || r.empty() || _clipped_away()) return;
     if (fingerprinting_) {
@@ -744,6 +781,7 @@ void Canvas::fill_gradient(Rect2 r, Color top, Color bottom) {
 }
 
 void Canvas::draw_texture(SDL_Texture* tex, Rect2 dst, Color tint, const SDL_Rect* src) {
+    if (warming_) return;
     Prim p(*this);
     if (p.skip) return;
     _copy(tex, src, dst, tint, false);
@@ -797,6 +835,10 @@ Canvas::CacheUse Canvas::cache_use() const {
 }
 
 void Canvas::draw_image(const Image& image, Rect2 dst, Color tint, bool nearest) {
+    if (warming_) {
+        texture_for(image, nearest);
+        return;
+    }
     Prim p(*this);
     if (p.skip) return;
     if (fingerprinting_) {
@@ -840,6 +882,16 @@ const Canvas::Tinted* Canvas::_tinted_text(const TextRequest& request, SDL_Color
 }
 
 Vec2 Canvas::draw_text(const TextRequest& request, Vec2 pos, Color c) {
+    if (warming_) {
+        TextCache::Extent e = text_->measure(request);
+        if (e.w > 0 && _warm_room()) {
+            const TextImage& img = text_->get(request);
+            SDL_Color eff = _tinted(c);
+            if (img.texture && baking_ && eff.a > 0 && !(eff.r == 255 && eff.g == 255 && eff.b == 255))
+                _tinted_text(request, img, eff);
+        }
+        return {e.w, e.h};
+    }
     Prim p(*this);
     if (p.skip) return {};
     if (fingerprinting_) {

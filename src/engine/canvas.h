@@ -90,6 +90,16 @@ public:
     // Pictures of the frame's start taken since the canvas was made.
     std::size_t snapshots_taken() const { return snapshots_; }
 
+    // ---- preparing ahead ----
+    // Walks drawing calls without drawing anything: texts are rasterised (and tinted),
+    // frames and gradients baked, pictures uploaded, as long as fewer than `budget` texts
+    // were rasterised; what is left over waits for the next walk.
+    void begin_warm(std::size_t budget);
+    // Whether the walk since begin_warm prepared everything it met.
+    bool warm_complete() const { return warm_complete_; }
+    void end_warm();
+    bool warming() const { return warming_; }
+
     // ---- state stacks (every push has its pop) ----
     void push_transform(Vec2 offset, Vec2 scale = {1, 1});
     void pop_transform();
@@ -189,6 +199,7 @@ private:
     void _clear(Color clear);
     void _blit_snapshot();
     void _set_target(SDL_Texture* target);
+    bool _warm_room();
     void _take_snapshot(std::size_t index);
     bool _viewport_pixels(int& w, int& h) const;
 
@@ -269,8 +280,13 @@ private:
     int muted_ = 0;                              // open groups whose drawing is not needed
     std::size_t layers_drawn_ = 0;
     bool on_snapshot_ = false;                  // nothing drawn since the kept picture was put down
-    SDL_Surface* under_ = nullptr;              // scratch for blending a layer by hand
+    // scratch for blending a layer by hand, kept from the first fade on: made afresh,
+    // their pages cost a fade's first frame ~5 ms
+    SDL_Surface* under_ = nullptr;
     SDL_Texture* composed_ = nullptr;
-    std::size_t last_layer_count_ = 0;
+    bool warming_ = false;
+    bool warm_complete_ = true;
+    std::size_t warm_budget_ = 0;
+    std::size_t warm_start_ = 0;                // rasterisations when the walk began
     std::vector<SDL_FRect> rect_scratch_;
 };

@@ -1,19 +1,24 @@
 #include "engine/pixel_blend.h"
 
 namespace {
-// x / 255 rounded, for x up to 255 * 255
-inline std::uint32_t div255(std::uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+// Two 8-bit channels side by side in 16-bit lanes (0x00RR00BB or 0x00AA00GG), each lane
+// x -> x / 255 rounded; x is at most 255 * 255, so lanes never carry into each other.
+inline std::uint32_t div255_lanes(std::uint32_t x) {
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
 }  // namespace
 
 void blend_pixels(const std::uint32_t* over, const std::uint32_t* under, std::uint32_t* out, std::size_t n,
                   std::uint8_t alpha) {
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t s = over[i], d = under[i];
-        const std::uint32_t sa = div255((s >> 24) * alpha), keep = 255 - sa;
-        const std::uint32_t a = sa + div255((d >> 24) * keep);
-        const std::uint32_t r = div255(((s >> 16) & 0xFF) * sa + ((d >> 16) & 0xFF) * keep);
-        const std::uint32_t g = div255(((s >> 8) & 0xFF) * sa + ((d >> 8) & 0xFF) * keep);
-        const std::uint32_t b = div255((s & 0xFF) * sa + (d & 0xFF) * keep);
-        out[i] = a << 24 | r << 16 | g << 8 | b;
+        const std::uint32_t x = (s >> 24) * alpha + 128;
+        const std::uint32_t sa = (x + (x >> 8)) >> 8, keep = 255 - sa;
+        const std::uint32_t rb = div255_lanes((s & 0x00FF00FFu) * sa + (d & 0x00FF00FFu) * keep);
+        // the source's alpha lane is replaced by sa: over an opaque screen the result stays opaque
+        const std::uint32_t ag = div255_lanes((((s >> 8) & 0x000000FFu) | 0x00FF0000u) * sa +
+                                              ((d >> 8) & 0x00FF00FFu) * keep);
+        out[i] = ag << 8 | rb;
     }
 }

@@ -65,6 +65,7 @@ void SceneTree::advance(double dt) {
     layout();
     drew_ = false;
     if (canvas_) {
+        const std::size_t rasterised = canvas_->text_cache().rasterisations();
         if (skip_unchanged_frames) {
             canvas_->begin_fingerprint(clear_color);
             draw(*canvas_);
@@ -80,12 +81,14 @@ void SceneTree::advance(double dt) {
             drew_ = true;
         }
         redraw_ = false;
+        // a frame that had texts of its own to rasterise has spent its time already
+        if (canvas_->text_cache().rasterisations() == rasterised) _run_warm();
     }
     frame_drawn.emit();
 }
 
 double SceneTree::idle_wait(double longest) const {
-    if (drew_ || redraw_) return 0;
+    if (drew_ || redraw_ || !warm_.empty()) return 0;
     double wait = longest;
     std::vector<const Node*> stack{root_.get()};
     while (!stack.empty()) {
@@ -221,6 +224,27 @@ void SceneTree::_layout_node(Node& n, Vec2 parent_size) {
 void SceneTree::draw(Canvas& canvas) {
     _draw_node(*root_, canvas);
     focus.draw(canvas);
+}
+
+void SceneTree::warm(Control& hidden) { warm_.push_back({&hidden, hidden.life()}); }
+
+void SceneTree::_run_warm() {
+    if (warm_.empty()) return;
+    canvas_->begin_warm(WARM_TEXTS_PER_FRAME);
+    while (!warm_.empty()) {
+        const Watched w = warm_.front();
+        auto* c = w.alive() ? as_control(w.node) : nullptr;
+        if (c && !c->is_queued_for_deletion() && !c->visible()) {
+            // walked as if shown, where it stands; nothing of it is drawn
+            c->show();
+            _layout_node(*c, c->size());
+            _draw_node(*c, *canvas_);
+            c->hide();
+            if (!canvas_->warm_complete()) break;
+        }
+        warm_.erase(warm_.begin());
+    }
+    canvas_->end_warm();
 }
 
 void SceneTree::_draw_node(Node& n, Canvas& canvas) {

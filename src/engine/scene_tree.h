@@ -46,6 +46,11 @@ public:
     // at most `longest`.
     double idle_wait(double longest) const;
     void draw(Canvas& canvas);
+    // Prepares a hidden control for being shown (its texts rasterised, its frames baked),
+    // a few texts after each frame's drawing, so that the frame that shows it has little
+    // left to do. Laid out at its own size while hidden. Forgotten once prepared or gone.
+    void warm(Control& hidden);
+    static constexpr std::size_t WARM_TEXTS_PER_FRAME = 12;
     double time() const { return time_; }
     std::uint64_t frame() const { return frame_; }
 
@@ -107,6 +112,7 @@ private:
     void _flush_frees();
     void _layout_node(Node& n, Vec2 parent_size);
     void _draw_node(Node& n, Canvas& canvas);
+    void _run_warm();
     Control* _hit_node(Node& n, Vec2 global) const;
     bool _key_node(Node& n, const KeyEvent& ev);
     void _key(const KeyEvent& ev);
@@ -129,6 +135,7 @@ private:
     bool redraw_ = true;
     bool in_timers_ = false;
     std::vector<Watched> free_queue_;
+    std::vector<Watched> warm_;   // hidden controls still to prepare, first first
 
     // The control under the pointer and the ones above it that its events reach
     // (through PASS and IGNORE), up to the first that stops them.
