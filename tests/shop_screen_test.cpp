@@ -156,8 +156,9 @@ bool plain(const Button& b) {
 }
 
 // The tabs not shown are prepared while the shop stands open: switching to one
-// rasterises no text in the frame that shows it.
-TEST(ShopScreen, ATabShownForTheFirstTimeRasterisesNothing) {
+// rasterises none of its rows in the frame that shows it (only the two tab labels that
+// change colour are drawn anew).
+TEST(ShopScreen, ATabShownForTheFirstTimeRasterisesNoneOfItsRows) {
     Rig rig;
     rig.f.state.level = 3;
     rig.f.state.unlocked = {"egg_rice", "mapo"};
@@ -171,7 +172,7 @@ TEST(ShopScreen, ATabShownForTheFirstTimeRasterisesNothing) {
         rig.h.frame();
         EXPECT_EQ(rig.shop->tab, tab);
         EXPECT_FALSE(rig.rows().empty());
-        EXPECT_EQ(cache.rasterisations(), before);
+        EXPECT_LE(cache.rasterisations() - before, 2u);
     }
 }
 

@@ -885,10 +885,10 @@ Vec2 Canvas::draw_text(const TextRequest& request, Vec2 pos, Color c) {
     if (warming_) {
         TextCache::Extent e = text_->measure(request);
         if (e.w > 0 && _warm_room()) {
-            const TextImage& img = text_->get(request);
+            // what the drawing will ask for: a coloured text's tinted copy, else the block
             SDL_Color eff = _tinted(c);
-            if (img.texture && baking_ && eff.a > 0 && !(eff.r == 255 && eff.g == 255 && eff.b == 255))
-                _tinted_text(request, img, eff);
+            if (baking_ && eff.a > 0 && !(eff.r == 255 && eff.g == 255 && eff.b == 255)) _tinted_text(request, eff);
+            else text_->get(request);
         }
         return {e.w, e.h};
     }
