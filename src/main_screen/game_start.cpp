@@ -6,6 +6,7 @@
 #include <cmath>
 #include <future>
 #include <string_view>
+#include <system_error>
 
 #include "engine/button.h"
 #include "engine/font.h"
@@ -62,9 +63,14 @@ GameStart open_game(Boot& boot) {
     // main screen touches no video call, only files, the font and the sound service.
     text_init();
     IMG_Init(IMG_INIT_PNG);
-    auto screen = std::async(std::launch::async, [&boot, scale] { return make_screen(boot, scale); });
+    std::future<std::unique_ptr<MainScreen>> screen;
+    try {
+        screen = std::async(std::launch::async, [&boot, scale] { return make_screen(boot, scale); });
+    } catch (const std::system_error&) {
+        // no second thread to be had: one after the other
+    }
     start.window = boot.open_window();
-    start.screen = screen.get();
+    start.screen = screen.valid() ? screen.get() : make_screen(boot, scale);
 #endif
     return start;
 }
