@@ -170,12 +170,12 @@ TEST(AudioManagerStartup, MusicAndLoopsLoopWhileEffectsRunOut) {
 TEST(AudioManagerEffects, PlayOnTheFirstFreeVoiceAtTheirVolume) {
     Rig rig(every_sound());
     rig.audio.play("plate", -1.0);
-    rig.audio.advance(AudioManager::TOGETHER);  // apart, so neither shares its level
     rig.audio.play("serve", -2.0);
     EXPECT_EQ(rig.voice_with(rig.audio.streams.at("plate")), 0);
     EXPECT_EQ(rig.voice_with(rig.audio.streams.at("serve")), 1);
-    EXPECT_DOUBLE_EQ(rig.backend().volume_db(0), -1.0);
-    EXPECT_DOUBLE_EQ(rig.backend().volume_db(1), -2.0);
+    EXPECT_DOUBLE_EQ(rig.audio.effect_level_db(0), -1.0);
+    EXPECT_DOUBLE_EQ(rig.audio.effect_level_db(1), -2.0);
+    EXPECT_DOUBLE_EQ(rig.backend().volume_db(1), -2.0 - AudioManager::GROUP_DB_PER_DOUBLING) << "they share";
 
     rig.audio.play("no_such_sound");
     rig.audio.enabled = false;
@@ -199,7 +199,9 @@ TEST(AudioManagerEffects, NinthEffectTakesTheFirstVoiceNotTheOldest) {
     // All busy: voice 0 is cut although voice 1 started longest ago.
     rig.audio.play("levelup", -4.0);
     EXPECT_EQ(rig.backend().voice_sound(0), s.at("levelup"));
-    EXPECT_DOUBLE_EQ(rig.backend().volume_db(0), -4.0);
+    EXPECT_DOUBLE_EQ(rig.audio.effect_level_db(0), -4.0);
+    // eight different effects sound together: three doublings
+    EXPECT_NEAR(rig.backend().volume_db(0), -4.0 - 3 * AudioManager::GROUP_DB_PER_DOUBLING, 1e-9);
     EXPECT_EQ(rig.backend().voice_sound(1), s.at("coin"));
     for (VoiceId v = 1; v < 8; ++v) EXPECT_EQ(rig.backend().voice_sound(v), s.at(names[v])) << v;
     EXPECT_EQ(rig.playing_count(), 8);
@@ -213,7 +215,7 @@ TEST(AudioManagerEffects, NinthEffectTakesTheFirstVoiceNotTheOldest) {
     EXPECT_FALSE(rig.backend().is_playing(1));
 }
 
-// Effects that start together share the headroom: 2.25 dB off each per doubling of the
+// Effects that sound together share the headroom: 2.25 dB off each per doubling of the
 // different effects ringing, copies of one effect in a moment split its level, a voice
 // already heard keeps its level, and the asked level stays what the game asked.
 TEST(AudioManagerEffects, EffectsStartingTogetherShareTheHeadroom) {
@@ -239,7 +241,8 @@ TEST(AudioManagerEffects, EffectsStartingTogetherShareTheHeadroom) {
          {0.0, -2.25, -1 - 2.25 * std::log2(3.0)}},
         {"a copy a frame later", {{0, "knife_chop", 0}, {1.0 / 60, "knife_chop", 0}}, {0.0, -6.0206}},
         {"a copy after the moment", {{0, "knife_chop", 0}, {AudioManager::MOMENT, "knife_chop", 0}}, {0.0, 0.0}},
-        {"past the loudest part", {{0, "cash", 0}, {AudioManager::TOGETHER, "coin", 0}}, {0.0, 0.0}},
+        {"another still ringing", {{0, "cash", 0}, {1.5, "coin", 0}}, {0.0, -2.25}},
+        {"after the other has ended", {{0, "click", 0}, {0.3, "coin", 0}}, {0.0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -826,6 +829,9 @@ TEST(AudioManagerMix, TheBusiestMomentsOfPlayStayUnderFullScale) {
         {"a wrong reply as the bell rings",
          {{0, "door_bell", 0}, {2.0 / 60, "error", 0}, {0, "customer_angry", 0}}},
         {"a level-up pressed", {{0, "success", 0}, {0, "levelup", 0}}},
+        {"the bell, a wrong reply, the kitchen and the heat at a press every few frames",
+         {{0, "door_bell", 0}, {8.0 / 60, "error", 0}, {0, "customer_angry", 0}, {4.0 / 60, "click", 0},
+          {4.0 / 60, "click", 0}, {1.0 / 60, "click", 0}, {1.0 / 60, "knife_chop", 0}, {2.0 / 60, "+sizzle", -3}}},
     };
     const double limit = 32767.0 * std::pow(10.0, -1.0 / 20.0);
     for (const char* track : {"day", "tension", "night"}) {

@@ -173,10 +173,10 @@ void normalise(Buffer& b, double peak_db) {
     for (double& v : b) v *= g;
 }
 
-// The game plays up to three effects at once (serve, cash and coin on every payment),
-// so each effect sits this much below the peak it was voiced at, and their sum stays
-// under full scale.
-constexpr double EFFECT_HEADROOM_DB = 4.5;
+// Each effect sits this much below the peak it was voiced at: alone it peaks with the
+// music and the ambience under full scale, and the sound service lowers effects that
+// sound together (a payment is serve, cash and coin at once).
+constexpr double EFFECT_HEADROOM_DB = 5.5;
 
 void normalise_effect(Buffer& b, double peak_db) { normalise(b, peak_db - EFFECT_HEADROOM_DB); }
 
@@ -569,7 +569,7 @@ Buffer sfx_error(Rng&) {
     };
     add_at(y, buzz(0.16), 0.0, 1.0);
     add_at(y, buzz(0.2), 0.22, 1.0);
-    normalise_effect(y, -8.5);  // a dense buzz: as loud as the others at a lower peak
+    normalise_effect(y, -7.5);  // a dense buzz: as loud as the others at a lower peak
     return y;
 }
 

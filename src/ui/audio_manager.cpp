@@ -115,7 +115,6 @@ double AudioManager::_group_share_db(std::size_t index) const {
         const Shot& other = _shots[i];
         if (i == index || !backend_->is_playing(_players[i])) continue;
         const double apart = _clock - other.started;
-        if (apart >= TOGETHER) continue;
         if (std::find(distinct.begin(), distinct.end(), other.sound) == distinct.end())
             distinct.push_back(other.sound);
         if (other.sound == self.sound && apart < MOMENT) ++copies;

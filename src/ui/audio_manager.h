@@ -7,12 +7,13 @@
 // silent. Fades are linear in decibels and run on the game clock, so the frame
 // loop must call advance(dt) every frame.
 //
-// One-shots that start together share the headroom, so no moment of play can add up
-// past full scale: each voice ringing at its loudest beside it (started within
-// TOGETHER) takes GROUP_DB_PER_DOUBLING off a new effect per doubling of their number,
-// and copies of one effect started within a MOMENT (in phase, heard as one hit) split
-// that hit's level between them. Voices started in the same frame are levelled again
-// together; a voice already heard never changes level, so nothing pumps.
+// One-shots that sound together share the headroom, so no moment of play can add up
+// past full scale: a new effect takes GROUP_DB_PER_DOUBLING off per doubling of the
+// different effects sounding with it (bells and fanfares ring loudest late, so every
+// effect counts while it plays), and copies of one effect started within a MOMENT (in
+// phase, heard as one hit) split that hit's level between them. Voices started in the
+// same frame are levelled again together; a voice already heard never changes level,
+// so nothing pumps.
 //
 // The player's three volumes (music, effects, loops) come from the settings through
 // apply_settings: each adds its place on the decibel scale to what the game asks for,
@@ -45,7 +46,6 @@ public:
     static constexpr double BGM_VOLUME_DB = -8.0;
     static constexpr double FADE_FLOOR_DB = -40.0;  // where music fades from and to
     static constexpr double MOMENT = 0.05;         // seconds: starts closer than this are one hit
-    static constexpr double TOGETHER = 0.25;       // seconds an effect rings near its loudest
     static constexpr double GROUP_DB_PER_DOUBLING = 2.25;
 
     // Loads every sound under game_dir and writes the start-up lines on out.
