@@ -126,10 +126,7 @@ public:
     // Today's event; `day_effects` become its effects combined with the hired staff's.
     void set_day_event(const Record& event);
 
-    // ---- the player's switches and the debug panel's gifts ----
-    void toggle_assist() { assist = !assist; }
-    void toggle_sfx() { sfx_on = !sfx_on; }
-    void toggle_music() { music_on = !music_on; }
+    // ---- the debug panel's gifts ----
     // Each adds with the saturating sum, so repeated gifts never wrap around.
     void add_coins(rec::Whole amount) { coins = _add(coins, amount); }
     void add_rep(rec::Whole amount) { rep = _add(rep, amount); }
