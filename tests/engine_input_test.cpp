@@ -400,6 +400,82 @@ TEST(Keys, SdlKeyEventsArriveUnderTheEngineNames) {
     }
 }
 
+// The last device used travels with each key and is announced once per change: keys
+// and clicks are the keyboard's and the mouse's, a finger is touch, a controller's
+// button or stick push the controller's. Motion, the wheel and a resting stick count
+// for nothing.
+TEST(Keys, TheDeviceUsedLastIsAnnouncedOncePerChange) {
+    SceneTree tree;
+    struct Last final : Control {
+        bool unhandled_key(const KeyEvent& ev) override {
+            devices.push_back(ev.device);
+            return true;
+        }
+        std::vector<InputDevice> devices;
+    };
+    auto& last = tree.root().add_child<Last>();
+    std::vector<InputDevice> told;
+    tree.device_changed.connect([&](InputDevice d) { told.push_back(d); });
+    struct Step {
+        const char* what;
+        std::function<void()> input;
+        InputDevice now;
+    };
+    const Step steps[] = {
+        {"a key at start changes nothing", [&] { tree.key(Key::Tab); }, InputDevice::Keyboard},
+        {"controller button", [&] { tree.pad(PadButton::A); }, InputDevice::Controller},
+        {"mouse motion", [&] { tree.move({10, 10}); }, InputDevice::Controller},
+        {"wheel", [&] { tree.wheel({10, 10}, 1); }, InputDevice::Controller},
+        {"key", [&] { tree.key(Key::Space); }, InputDevice::Keyboard},
+        {"stick at rest", [&] { tree.pad_stick(0.2f, -0.1f); }, InputDevice::Keyboard},
+        {"stick pushed", [&] { tree.pad_stick(0.9f, 0); }, InputDevice::Controller},
+        {"finger", [&] { tree.touch_press({20, 20}); tree.touch_release({20, 20}); }, InputDevice::Touch},
+        {"click", [&] { tree.click({20, 20}); }, InputDevice::Mouse},
+        {"second click", [&] { tree.click({30, 20}); }, InputDevice::Mouse},
+        {"controller again", [&] { tree.pad(PadButton::Back); }, InputDevice::Controller},
+    };
+    std::vector<InputDevice> want_told;
+    InputDevice before = InputDevice::Keyboard;
+    for (const Step& s : steps) {
+        s.input();
+        EXPECT_EQ(tree.last_device(), s.now) << s.what;
+        if (s.now != before) want_told.push_back(s.now);
+        before = s.now;
+    }
+    EXPECT_EQ(told, want_told) << "told only when the device changes";
+    EXPECT_EQ(last.devices, (std::vector<InputDevice>{InputDevice::Keyboard, InputDevice::Controller,
+                                                      InputDevice::Keyboard, InputDevice::Controller,
+                                                      InputDevice::Controller}))
+        << "each key carries its device";
+}
+
+// The name a label gives a key on each device.
+TEST(Keys, ALabelNamesTheKeyAsTheDeviceUsedLastPressesIt) {
+    struct Row {
+        InputDevice device;
+        Key key;
+        const char* keyboard;
+        std::string want;
+    };
+    const Row rows[] = {
+        {InputDevice::Keyboard, Key::Return, "空格", "空格"},
+        {InputDevice::Mouse, Key::Backspace, "退格", "退格"},
+        {InputDevice::Controller, Key::Return, "空格", "A"},
+        {InputDevice::Controller, Key::Backspace, "退格", "X"},
+        {InputDevice::Controller, Key::PageUp, "Q", "LB"},
+        {InputDevice::Controller, Key::PageDown, "E", "RB"},
+        {InputDevice::Controller, Key::F1, "F1", "Back"},
+        {InputDevice::Controller, Key::Pause, "Pause", "Start"},
+        {InputDevice::Controller, Key::Num1, "1", ""},
+        {InputDevice::Controller, Key::Up, "↑", ""},
+        {InputDevice::Touch, Key::Return, "空格", ""},
+        {InputDevice::Touch, Key::Num1, "1", ""},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(key_label(r.device, r.key, r.keyboard), r.want)
+            << static_cast<int>(r.device) << " " << r.keyboard;
+}
+
 TEST(Keys, ALaterSiblingHearsTheKeyFirst) {
     std::vector<std::string> log;
     SceneTree tree;

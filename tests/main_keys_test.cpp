@@ -12,6 +12,7 @@
 #include "engine/label.h"
 #include "main_screen_rig.h"
 #include "panels/kitchen.h"
+#include "screens/help_screen.h"
 #include "screens/pause_screen.h"
 #include "screens/shop_screen.h"
 
@@ -725,5 +726,167 @@ TEST(MainKeys, NoPlayKeyReachesTheKitchenBehindAnOverlay) {
         EXPECT_EQ(k.selected, chosen);
         EXPECT_EQ(k.step, KitchenPanel::Step::SELECT);
         EXPECT_EQ(k.active_category, "全部");
+    }
+}
+
+// The labels name the keys of the device used last, through the same input path as
+// real events: the controller's buttons after a controller (none on the basket and the
+// replies, which the D-pad reaches), the keyboard's after a key or a click, none at all
+// after a touch.
+TEST(MainKeys, KeyLabelsFollowTheDeviceUsedLast) {
+    Rig r;
+    MainScreen& m = r.m();
+    r.new_game_to_play();
+    r.st().unlocked.clear();
+    for (const Record& d : r.fx.data.dish_list) r.st().unlocked.push_back(rec::text(d, "id"));
+    for (int i = 0; i < 100 && rec::is_empty(m.day_flow().current_customer); ++i) r.run(0.1);
+    r.run(0.5);
+    ASSERT_NE(reply_button(r, 0), nullptr);
+
+    // a spot where a press or a touch does nothing: the bottom hint line
+    const Vec2 nowhere{300, 700};
+    struct Switch {
+        const char* what;
+        std::function<void()> input;
+        InputDevice device;
+    };
+    const Switch switches[] = {
+        {"controller button", [&] { r.h.tree.pad(PadButton::Y); }, InputDevice::Controller},
+        {"key", [&] { r.h.tree.key(Key::Tab); }, InputDevice::Keyboard},
+        {"controller stick", [&] { r.h.tree.pad_stick(0, 0.9f); r.h.tree.pad_stick(0, 0); }, InputDevice::Controller},
+        {"touch", [&] { r.h.tree.touch_press(nowhere); r.h.tree.touch_release(nowhere); }, InputDevice::Touch},
+        {"click", [&] { r.h.tree.click(nowhere); }, InputDevice::Keyboard},
+        {"touch again", [&] { r.h.tree.touch_press(nowhere); r.h.tree.touch_release(nowhere); }, InputDevice::Touch},
+        {"key again", [&] { r.h.tree.key(Key::Tab); }, InputDevice::Keyboard},
+    };
+    auto labels_of = [&](Control& panel) {
+        std::map<std::string, std::string> out;
+        for (auto& [b, label] : labelled(r, panel))
+            if (b->is_visible_in_tree()) out[b->name()] = label;
+        return out;
+    };
+    using Labels = std::map<std::string, std::string>;
+
+    // the replies: numbers by keyboard, nothing by controller or touch
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.what);
+        s.input();
+        r.frame();
+        ASSERT_TRUE(reply_button(r, 0)) << "the input pressed a reply";
+        const Labels got = labels_of(m.lobby());
+        if (s.device == InputDevice::Keyboard)
+            EXPECT_EQ(got, (Labels{{"reply_0", "1"}, {"reply_1", "2"}, {"reply_2", "3"}}));
+        else
+            EXPECT_TRUE(got.empty()) << got.begin()->first << " " << got.begin()->second;
+    }
+    r.h.tree.key(key_named(reply_button(r, r.option_index(true))->key_hint()));
+    r.frame();
+    ASSERT_TRUE(start_offered(m));
+    r.h.tree.pad(PadButton::Y);
+    EXPECT_EQ(labels_of(m.lobby()), (Labels{{"action", "A"}}));
+    r.h.tree.key(Key::Space);
+    r.frame();
+    KitchenPanel& k = m.kitchen();
+    ASSERT_EQ(k.step, KitchenPanel::Step::SELECT);
+
+    // the kitchen with its tabs: the next step, throwing away, the tabs either side, the basket
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.what);
+        s.input();
+        r.frame();
+        ASSERT_EQ(k.step, KitchenPanel::Step::SELECT) << "the input changed the kitchen";
+        Labels got = labels_of(k);
+        int basket = 0;
+        for (auto it = got.begin(); it != got.end();)
+            if (it->first.rfind("ing_", 0) == 0) {
+                ++basket;
+                it = got.erase(it);
+            } else {
+                ++it;
+            }
+        const std::string last_tab = "tab_" + std::string(KitchenPanel::ING_CATEGORIES.back());
+        const std::string second_tab = "tab_" + std::string(KitchenPanel::ING_CATEGORIES[1]);
+        switch (s.device) {
+        case InputDevice::Controller:
+            EXPECT_EQ(got, (Labels{{"heat_button", "A"}, {"discard_button", "X"}, {last_tab, "LB"}, {second_tab, "RB"}}));
+            EXPECT_EQ(basket, 0);
+            break;
+        case InputDevice::Touch:
+            EXPECT_TRUE(got.empty());
+            EXPECT_EQ(basket, 0);
+            break;
+        default:
+            EXPECT_EQ(got, (Labels{{"heat_button", "空格"}, {"discard_button", "退格"}, {last_tab, "Q"}, {second_tab, "E"}}));
+            EXPECT_GT(basket, 0);
+            break;
+        }
+    }
+    // a label shown later (the next step moves on) is named for the device too
+    r.h.tree.pad(PadButton::Y);
+    const std::string first = k.ingredient_buttons.begin()->first;
+    k._on_ingredient_pressed(first);
+    r.frame();
+    Button* next = k.next_step_button();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->key_hint(), "A") << next->name();
+}
+
+// F1, and the controller's Back that arrives as F1, open help where the status bar's
+// 玩法 button takes a click (the day and the settlement) and close it again; under any
+// other screen or overlay they do nothing.
+TEST(MainKeys, TheHelpKeyOpensAndClosesHelpWhereItsButtonIsReachable) {
+    struct HelpKey {
+        const char* what;
+        void (*press)(Rig&);
+    } keys[] = {
+        {"F1", [](Rig& r) { r.h.tree.key(Key::F1); }},
+        {"Back", [](Rig& r) { r.h.tree.pad(PadButton::Back); }},
+    };
+    for (const HelpKey& key : keys) {
+        SCOPED_TRACE(key.what);
+        for (bool settle : {false, true}) {
+            SCOPED_TRACE(settle ? "settlement" : "day");
+            Rig r;
+            r.new_game_to_play();
+            if (settle) r.m()._end_day();
+            r.frame();
+            const Mode before = r.m().mode();
+            key.press(r);
+            r.frame();
+            EXPECT_EQ(r.m().mode(), Mode::PAUSE);
+            EXPECT_NE(r.overlay_screen<HelpScreen>(), nullptr);
+            key.press(r);
+            r.frame();
+            EXPECT_EQ(r.m().mode(), before);
+            EXPECT_EQ(r.overlay_screen<HelpScreen>(), nullptr);
+        }
+    }
+    struct Case {
+        const char* what;
+        std::function<void(Rig&)> reach;
+    } cases[] = {
+        {"title", [](Rig& r) { r.frame(); }},
+        {"day's card", [](Rig& r) { r.new_game_to_card(); }},
+        {"pause", [](Rig& r) { r.new_game_to_play(); r.m()._open_pause(); }},
+        {"shop", [](Rig& r) { r.new_game_to_play(); r.m()._open_shop(); }},
+        {"debug", [](Rig& r) { r.new_game_to_play(); r.m()._toggle_debug(); }},
+        {"question over the pause", [](Rig& r) {
+             r.new_game_to_play();
+             r.m()._open_pause();
+             r.m()._on_pause_back_to_title();
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const HelpKey& key : keys) {
+            SCOPED_TRACE(std::string(c.what) + " " + key.what);
+            Rig r;
+            c.reach(r);
+            r.frame();
+            const Mode before = r.m().mode();
+            key.press(r);
+            r.frame();
+            EXPECT_EQ(r.m().mode(), before);
+            EXPECT_EQ(r.overlay_screen<HelpScreen>(), nullptr);
+        }
     }
 }

@@ -46,6 +46,15 @@ enum class Key {
 enum class PadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, Up, Down, Left, Right };
 Key key_for_pad(PadButton b);
 
+// Where an input came from. The key labels on buttons follow the device used last.
+enum class InputDevice { Keyboard, Mouse, Touch, Controller };
+
+// How the player presses `key` on that device, for a button's small label: the
+// keyboard's name as given, the controller button that arrives as the key ("A",
+// "LB"), or "" when the device has no such key: a controller for the digits, and
+// touch for every key (a phone has none).
+const char* key_label(InputDevice device, Key key, const char* keyboard_name);
+
 // Modifier bits of a key press.
 namespace key_mod {
 inline constexpr unsigned NONE = 0;
@@ -59,6 +68,7 @@ struct KeyEvent {
     Key key = Key::Unknown;
     unsigned mod = key_mod::NONE;
     bool repeat = false;  // an auto-repeat of a held key
+    InputDevice device = InputDevice::Keyboard;   // or a controller's button or stick
 
     bool shift() const { return (mod & key_mod::SHIFT) != 0; }
 };

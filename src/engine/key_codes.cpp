@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 
 namespace {
 
@@ -84,6 +86,24 @@ Key key_for_pad(PadButton b) {
     case PadButton::Right: return Key::Right;
     }
     return Key::Unknown;
+}
+
+const char* key_label(InputDevice device, Key key, const char* keyboard_name) {
+    switch (device) {
+    case InputDevice::Keyboard:
+    case InputDevice::Mouse: return keyboard_name;
+    case InputDevice::Touch: return "";
+    case InputDevice::Controller: break;
+    }
+    static constexpr std::pair<PadButton, const char*> NAMES[] = {
+        {PadButton::A, "A"},       {PadButton::B, "B"},           {PadButton::X, "X"},
+        {PadButton::Y, "Y"},       {PadButton::Back, "Back"},     {PadButton::Start, "Start"},
+        {PadButton::LeftShoulder, "LB"}, {PadButton::RightShoulder, "RB"},
+    };
+    // the D-pad moves the ring rather than naming a button's key
+    for (const auto& [b, name] : NAMES)
+        if (key_for_pad(b) == key) return name;
+    return "";
 }
 
 std::optional<PadButton> pad_from_sdl(std::uint8_t button) {

@@ -484,7 +484,15 @@ void SceneTree::_stick(int axis, float value) {
     held = now;
     if (now == 0) return;
     Key k = axis == 0 ? (now > 0 ? Key::Right : Key::Left) : (now > 0 ? Key::Down : Key::Up);
-    _key({k, key_mod::NONE, false});
+    _used(InputDevice::Controller);
+    _key({k, key_mod::NONE, false, InputDevice::Controller});
+}
+
+// Told before the input is handled, so a label shown by the handler already fits.
+void SceneTree::_used(InputDevice device) {
+    if (device == device_) return;
+    device_ = device;
+    device_changed.emit(device);
 }
 
 bool SceneTree::_key_node(Node& n, const KeyEvent& ev) {
@@ -506,6 +514,7 @@ void SceneTree::handle_event(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
         // Touches also arrive as synthetic mouse events; the finger events are used instead.
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+        if (e.type == SDL_MOUSEBUTTONDOWN) _used(InputDevice::Mouse);
         _pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerKind::Press : PointerKind::Release,
                  {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, false, 0, e.button.clicks);
         return;
@@ -524,6 +533,7 @@ void SceneTree::handle_event(const SDL_Event& e) {
         if (finger_down_) return;   // one finger steers; the others are ignored
         finger_down_ = true;
         finger_ = e.tfinger.fingerId;
+        _used(InputDevice::Touch);
         _pointer(PointerKind::Press, {e.tfinger.x * screen_.x, e.tfinger.y * screen_.y}, true);
         return;
     case SDL_FINGERMOTION:
@@ -536,10 +546,15 @@ void SceneTree::handle_event(const SDL_Event& e) {
         _pointer(PointerKind::Release, {e.tfinger.x * screen_.x, e.tfinger.y * screen_.y}, true);
         return;
     case SDL_KEYDOWN:
-        _key({key_from_sdl(e.key.keysym.sym), key_mod_from_sdl(e.key.keysym.mod), e.key.repeat != 0});
+        _used(InputDevice::Keyboard);
+        _key({key_from_sdl(e.key.keysym.sym), key_mod_from_sdl(e.key.keysym.mod), e.key.repeat != 0,
+              InputDevice::Keyboard});
         return;
     case SDL_CONTROLLERBUTTONDOWN:
-        if (auto b = pad_from_sdl(e.cbutton.button)) _key({key_for_pad(*b), key_mod::NONE, false});
+        if (auto b = pad_from_sdl(e.cbutton.button)) {
+            _used(InputDevice::Controller);
+            _key({key_for_pad(*b), key_mod::NONE, false, InputDevice::Controller});
+        }
         return;
     case SDL_CONTROLLERAXISMOTION:
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) _stick(0, e.caxis.value / 32767.0f);

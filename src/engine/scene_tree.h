@@ -76,6 +76,11 @@ public:
 
     // Keys no node consumed move and use it (engine/focus.h); a press moves it too.
     FocusRing focus;
+    // The device of the last key, controller button or stick push, click or touch
+    // (pointer motion and the wheel do not count: a mouse nudged on the desk while
+    // playing with a controller changes nothing). Raised only when it changes.
+    InputDevice last_device() const { return device_; }
+    Signal<InputDevice> device_changed;
     int pads_open() const { return static_cast<int>(pads_.size()); }
 
     // The topmost control at a logical point that does not ignore the pointer.
@@ -117,6 +122,7 @@ private:
     bool _key_node(Node& n, const KeyEvent& ev);
     void _key(const KeyEvent& ev);
     void _stick(int axis, float value);
+    void _used(InputDevice device);
 
     void _pointer(PointerKind kind, Vec2 global, bool touch, float wheel = 0, int clicks = 1);
     bool _still_shown(const Watched& w) const;
@@ -148,5 +154,6 @@ private:
     bool finger_down_ = false;
     Vec2 last_pointer_;
     std::vector<std::pair<std::int32_t, _SDL_GameController*>> pads_;   // open, by instance id
+    InputDevice device_ = InputDevice::Keyboard;
     int stick_[2] = {0, 0};   // the left stick's arrow held on x and y: -1, 0 or 1
 };

@@ -134,6 +134,8 @@ void MainScreen::enter_tree() {
         _save_quit_safe();
     });
     tree()->focus_lost.connect(life(), [this] { _on_focus_lost(); });
+    tree()->device_changed.connect(life(), [this](InputDevice d) { _on_input_device_changed(d); });
+    _on_input_device_changed(tree()->last_device());
 }
 
 void MainScreen::_on_window_close() {

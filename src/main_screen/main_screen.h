@@ -125,6 +125,7 @@ public:
     void _close_pause() override;
     void _open_help();
     void _close_help();
+    void _toggle_help();
     void _on_settings_changed();
     void _on_reset_and_title();
     void _toggle_debug() override;
@@ -145,6 +146,7 @@ private:
     ColorRect& _add_background();
     void _wire_panels();
     void _on_window_close();
+    void _on_input_device_changed(InputDevice device);
     void _set_bottom_hint(std::string text);
 
     void _begin_cooking();

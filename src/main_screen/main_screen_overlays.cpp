@@ -11,6 +11,7 @@
 #include "screens/debug_panel.h"
 #include "screens/help_screen.h"
 #include "screens/pause_screen.h"
+#include "screens/settlement_screen.h"
 #include "screens/shop_screen.h"
 #include "ui/audio_manager.h"
 #include "ui/services.h"
@@ -115,6 +116,23 @@ void MainScreen::_close_help() {
     if (overlays_.is_open(OverlayStack::Kind::HELP)) _close_overlay();
 }
 
+// The help key opens help where its status-bar button belongs, the day and the
+// settlement (whose report covers the bar), while no dialog or other screen lies over
+// them; it closes help again.
+void MainScreen::_toggle_help() {
+    if (overlays_.is_open(OverlayStack::Kind::HELP)) {
+        _close_help();
+        return;
+    }
+    Button* button = hud_.help_button;
+    if (!_is_open_over_day() || !button || !button->is_visible_in_tree() || button->disabled()) return;
+    for (const auto& child : overlay_.children()) {
+        auto* c = dynamic_cast<const Control*>(child.get());
+        if (c && c->visible() && !c->is_queued_for_deletion() && !dynamic_cast<const SettlementScreen*>(c)) return;
+    }
+    button->activate();   // clicks as the button does
+}
+
 // ---------------------------------------------------------------- the pause's settings
 
 void MainScreen::_on_settings_changed() {
@@ -194,6 +212,11 @@ bool MainScreen::unhandled_key(const KeyEvent& ev) {
         if (!ev.repeat) _toggle_debug();
         return true;
     }
+    // F1, and a controller's Back, which arrives as F1
+    if (ev.key == Key::F1) {
+        if (!ev.repeat) _toggle_help();
+        return true;
+    }
     // the dining room's and the kitchen's own keys, while nothing lies over them
     if (mode_ == Mode::PLAY && !_play_covered()) return lobby_.key_pressed(ev) || kitchen_.key_pressed(ev);
     return false;
@@ -209,6 +232,11 @@ bool MainScreen::_play_covered() const {
 void MainScreen::set_key_hints(bool on) {
     lobby_.set_key_hints(on);
     kitchen_.set_key_hints(on);
+}
+
+void MainScreen::_on_input_device_changed(InputDevice device) {
+    lobby_.set_input_device(device);
+    kitchen_.set_input_device(device);
 }
 
 // Losing the window during a running day stops the heat and the patience behind the

@@ -128,8 +128,10 @@ public:
     bool key_pressed(const KeyEvent& ev);
     // The action the next-step key presses now (maybe refused, to say why), or null.
     Button* next_step_button() const;
-    // The small key labels on the buttons those keys press.
+    // The small key labels on the buttons those keys press, named for the device the
+    // player used last (none after a touch).
     void set_key_hints(bool on);
+    void set_input_device(InputDevice device);
 
 private:
     void _build();
@@ -196,4 +198,5 @@ private:
 
     std::vector<std::string> basket_order_;   // the basket's ids as shown, row by row
     bool key_hints_ = true;
+    InputDevice input_device_ = InputDevice::Keyboard;
 };

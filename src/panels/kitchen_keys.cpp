@@ -89,11 +89,20 @@ void KitchenPanel::set_key_hints(bool on) {
     _refresh_key_hints();
 }
 
+void KitchenPanel::set_input_device(InputDevice device) {
+    if (input_device_ == device) return;
+    input_device_ = device;
+    _refresh_key_hints();
+}
+
 void KitchenPanel::_refresh_key_hints() {
-    const auto hint = [this](const char* text) { return key_hints_ ? std::string(text) : std::string(); };
+    const auto hint = [this](Key key, const char* text) {
+        return key_hints_ ? std::string(key_label(input_device_, key, text)) : std::string();
+    };
+    // a controller has no basket keys (its D-pad walks the basket), so those labels go
     for (std::size_t i = 0; i < basket_order_.size(); ++i)
-        ingredient_buttons[basket_order_[i]]->set_key_hint(i < BASKET_KEYS.size() ? hint(BASKET_KEYS[i].label) : "",
-                                                           Button::HintPlace::TopLeft);
+        ingredient_buttons[basket_order_[i]]->set_key_hint(
+            i < BASKET_KEYS.size() ? hint(BASKET_KEYS[i].key, BASKET_KEYS[i].label) : "", Button::HintPlace::TopLeft);
 
     // Q and E on the tabs they lead to
     const bool tabs = tab_row_->visible();
@@ -101,14 +110,19 @@ void KitchenPanel::_refresh_key_hints() {
     const std::size_t n = ING_CATEGORIES.size();
     const std::size_t now = at == ING_CATEGORIES.end() ? 0 : static_cast<std::size_t>(at - ING_CATEGORIES.begin());
     for (std::size_t i = 0; i < n; ++i) {
-        const char* text = !tabs ? "" : i == (now + n - 1) % n ? "Q" : i == (now + 1) % n ? "E" : "";
-        category_buttons.at(std::string(ING_CATEGORIES[i]))->set_key_hint(hint(text), Button::HintPlace::Right);
+        // Q/E and the shoulders' Page Up/Down switch alike
+        const std::string text = !tabs                   ? ""
+                                 : i == (now + n - 1) % n ? hint(Key::PageUp, "Q")
+                                 : i == (now + 1) % n     ? hint(Key::PageDown, "E")
+                                                          : "";
+        category_buttons.at(std::string(ING_CATEGORIES[i]))->set_key_hint(text, Button::HintPlace::Right);
     }
 
+    // a controller's A is Enter, which takes the next step while the ring is not shown
     Button* next = next_step_button();
     for (Button* b : {cut_button_, heat_button_, stop_button_, plate_button_, serve_button_})
-        b->set_key_hint(b == next ? hint("空格") : "", Button::HintPlace::TopEdgeRight);
-    discard_button_->set_key_hint(hint("退格"), Button::HintPlace::TopEdgeRight);
+        b->set_key_hint(b == next ? hint(Key::Return, "空格") : "", Button::HintPlace::TopEdgeRight);
+    discard_button_->set_key_hint(hint(Key::Backspace, "退格"), Button::HintPlace::TopEdgeRight);
 }
 
 bool KitchenPanel::_switch_tab(int by) {

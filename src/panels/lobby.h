@@ -83,8 +83,10 @@ public:
     // it is offered, and so does Enter unless the focus ring is shown on another button.
     // True when the key was used.
     bool key_pressed(const KeyEvent& ev);
-    // The small key labels on the buttons those keys press.
+    // The small key labels on the buttons those keys press, named for the device the
+    // player used last (none after a touch).
     void set_key_hints(bool on);
+    void set_input_device(InputDevice device);
 
     // ---- what a player's presses do, for callers outside the panel ----
     void press_reply(int index) { _on_option_pressed(index); }
@@ -148,6 +150,7 @@ private:
 
     bool _reply_locked = false;
     bool key_hints_ = true;
+    InputDevice input_device_ = InputDevice::Keyboard;
     std::vector<TimerHandle> walk_timers_;   // the walk in progress, cancelled by the next one
     std::map<std::string, Frames> _walk_cache;   // "%s/%s" of character and direction
 };

@@ -51,9 +51,21 @@ void LobbyPanel::set_key_hints(bool on) {
     _refresh_key_hints();
 }
 
+void LobbyPanel::set_input_device(InputDevice device) {
+    if (input_device_ == device) return;
+    input_device_ = device;
+    _refresh_key_hints();
+}
+
 void LobbyPanel::_refresh_key_hints() {
+    const auto hint = [this](Key key, const std::string& text) {
+        return key_hints_ ? std::string(key_label(input_device_, key, text.c_str())) : std::string();
+    };
+    // a controller reaches the replies by the ring, having no number keys
     const std::vector<Button*> replies = _reply_buttons();
-    for (std::size_t i = 0; i < replies.size(); ++i)
-        replies[i]->set_key_hint(key_hints_ && i < 9 ? std::to_string(i + 1) : "", Button::HintPlace::Left);
-    action_->set_key_hint(key_hints_ ? "空格" : "", Button::HintPlace::Right);
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        const Key key = static_cast<Key>(static_cast<int>(Key::Num1) + static_cast<int>(i));
+        replies[i]->set_key_hint(i < 9 ? hint(key, std::to_string(i + 1)) : "", Button::HintPlace::Left);
+    }
+    action_->set_key_hint(hint(Key::Return, "空格"), Button::HintPlace::Right);
 }

@@ -24,7 +24,7 @@ constexpr const char* RULES =
     "\n"
     "【⑤ 剧情】\n"
     "每次升级先看对手“满嘴香”的挑衅，再看剧情章节；剧情可以点右上角的按钮跳过。手机上建议横屏游玩。\n"
-    "【⑥ 按键】Tab/方向键选择，Enter/空格按下，Esc 返回/暂停，1/2/3 回答；手柄 A 按下，B 返回，Start 暂停";
+    "【⑥ 按键】Tab/方向键选择，Enter/空格/A 按下，Esc/B 返回，Esc/Start 暂停，F1/Back 玩法，1/2/3 回答";
 
 }  // namespace
 
