@@ -11,6 +11,7 @@
 #include "engine/focus.h"
 #include "engine/label.h"
 #include "main_screen_rig.h"
+#include "support/shots.h"
 #include "panels/kitchen.h"
 #include "screens/help_screen.h"
 #include "screens/pause_screen.h"
@@ -889,4 +890,55 @@ TEST(MainKeys, TheHelpKeyOpensAndClosesHelpWhereItsButtonIsReachable) {
             EXPECT_EQ(r.overlay_screen<HelpScreen>(), nullptr);
         }
     }
+}
+
+// The labels as drawn: a controller's "X" badge on 倒掉 and no badge on the basket,
+// where the keyboard's numbers were; a touch leaves no badge at all. Written for
+// people to look at as well.
+TEST(MainKeys, ControllerLabelsAreDrawnWhereTheKeyboardOnesWere) {
+    Rig r;
+    order_by_keys(r, true);
+    KitchenPanel& k = r.m().kitchen();
+    ASSERT_EQ(k.step, KitchenPanel::Step::SELECT);
+    auto* discard = dynamic_cast<Button*>(k.find_child("discard_button"));
+    r.h.tree.key(Key::Tab);
+    r.frame();
+    Button* item = nullptr;
+    for (auto& [id, b] : k.ingredient_buttons)
+        if (b->is_visible_in_tree() && !b->key_hint().empty()) item = b;
+    ASSERT_TRUE(discard && item);
+    // the middle of the badge's top frame line, clear of its rounded corners and its text
+    auto corner = [](Button& b, Rect2 badge) {
+        const Vec2 p = b.to_global(badge.pos + Vec2{badge.size.x * 0.5f, 0.5f});
+        return Vec2{std::floor(p.x), std::floor(p.y)};
+    };
+    const Rect2 item_badge = item->key_hint_rect();
+    ASSERT_GT(item_badge.size.x, 0);
+    const Vec2 at_item = corner(*item, item_badge);
+    const Color keyboard_item = r.h.pixel(int(at_item.x), int(at_item.y));
+
+    r.h.tree.pad(PadButton::Y);
+    r.frame();
+    ASSERT_EQ(discard->key_hint(), "X");
+    const Vec2 at_discard = corner(*discard, discard->key_hint_rect());
+    const Color pad_discard = r.h.pixel(int(at_discard.x), int(at_discard.y));
+    const Color pad_item = r.h.pixel(int(at_item.x), int(at_item.y));
+    EXPECT_EQ(r.h.screen.save_png(test_support::shots_dir() / "keys_controller_labels.png"), 0);
+
+    const Vec2 nowhere{300, 700};
+    r.h.tree.touch_press(nowhere);
+    r.h.tree.touch_release(nowhere);
+    r.frame();
+    const Color touch_discard = r.h.pixel(int(at_discard.x), int(at_discard.y));
+    const Color touch_item = r.h.pixel(int(at_item.x), int(at_item.y));
+    EXPECT_EQ(r.h.screen.save_png(test_support::shots_dir() / "keys_touch_no_labels.png"), 0);
+
+    auto same = [](Color a, Color b) {
+        return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f;
+    };
+    EXPECT_TRUE(same(pad_discard, discard->hint_style.border)) << "the controller's badge is drawn";
+    EXPECT_FALSE(same(touch_discard, pad_discard)) << "a touch takes the badge away";
+    EXPECT_TRUE(same(keyboard_item, item->hint_style.border)) << "the keyboard's number is drawn";
+    EXPECT_FALSE(same(pad_item, keyboard_item)) << "no number badge under a controller";
+    EXPECT_TRUE(same(pad_item, touch_item)) << "the basket looks alike with a controller and after a touch";
 }
