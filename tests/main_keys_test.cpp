@@ -733,7 +733,7 @@ TEST(MainKeys, NoPlayKeyReachesTheKitchenBehindAnOverlay) {
 // The labels name the keys of the device used last, through the same input path as
 // real events: the controller's buttons after a controller (none on the basket and the
 // replies, which the D-pad reaches), the keyboard's after a key or a click, none at all
-// after a touch.
+// after a touch; the corner line names the pause the same way.
 TEST(MainKeys, KeyLabelsFollowTheDeviceUsedLast) {
     Rig r;
     MainScreen& m = r.m();
@@ -775,6 +775,11 @@ TEST(MainKeys, KeyLabelsFollowTheDeviceUsedLast) {
         r.frame();
         ASSERT_TRUE(reply_button(r, 0)) << "the input pressed a reply";
         const Labels got = labels_of(m.lobby());
+        auto* corner = dynamic_cast<Label*>(m.find_child("key_label"));
+        ASSERT_NE(corner, nullptr);
+        EXPECT_EQ(corner->text(), s.device == InputDevice::Controller ? "Start 暂停"
+                                  : s.device == InputDevice::Touch    ? "点击右上「设置」暂停"
+                                                                      : "Esc 暂停");
         if (s.device == InputDevice::Keyboard)
             EXPECT_EQ(got, (Labels{{"reply_0", "1"}, {"reply_1", "2"}, {"reply_2", "3"}}));
         else

@@ -1,6 +1,8 @@
 // The overlays opened over a running day or the settlement (shop, pause, help, debug),
 // holding and resuming the day around them on one path, the pause's settings and save
 // reset, and the keys.
+#include "engine/label.h"
+#include "engine/platform.h"
 #include "engine/scene_tree.h"
 #include "game/game_state.h"
 #include "game/save_manager.h"
@@ -237,6 +239,11 @@ void MainScreen::set_key_hints(bool on) {
 void MainScreen::_on_input_device_changed(InputDevice device) {
     lobby_.set_input_device(device);
     kitchen_.set_input_device(device);
+    // the corner line names the pause as the device in hand reaches it
+    if (auto* keys = dynamic_cast<Label*>(find_child("key_label"))) {
+        const bool tap = device == InputDevice::Touch || (device != InputDevice::Controller && is_mobile());
+        keys->set_text(device == InputDevice::Controller ? "Start 暂停" : tap ? "点击右上「设置」暂停" : "Esc 暂停");
+    }
 }
 
 // Losing the window during a running day stops the heat and the patience behind the
