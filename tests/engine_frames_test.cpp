@@ -315,8 +315,8 @@ TEST(FrameSkipping, AControlThatNeedsTheDrawingGetsIt) {
     EXPECT_TRUE(h.tree.drew());
 }
 
-// A hidden list of texts prepared ahead: a few texts a frame, none in a frame that had
-// its own to rasterise, and once shown it rasterises nothing and looks as if drawn cold.
+// A hidden list of texts prepared ahead: a few texts a frame, none in a frame that drew,
+// and once shown it rasterises nothing and looks as if drawn cold.
 TEST(Warming, AHiddenListIsPreparedAFewTextsAFrameAndShowsWithoutRasterising) {
     struct List {
         Label* headline = nullptr;

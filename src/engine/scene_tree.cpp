@@ -65,7 +65,6 @@ void SceneTree::advance(double dt) {
     layout();
     drew_ = false;
     if (canvas_) {
-        const std::size_t rasterised = canvas_->text_cache().rasterisations();
         if (skip_unchanged_frames) {
             canvas_->begin_fingerprint(clear_color);
             draw(*canvas_);
@@ -81,8 +80,8 @@ void SceneTree::advance(double dt) {
             drew_ = true;
         }
         redraw_ = false;
-        // a frame that had texts of its own to rasterise has spent its time already
-        if (canvas_->text_cache().rasterisations() == rasterised) _run_warm();
+        // only a frame that drew nothing has time to spare
+        if (!drew_) _run_warm();
     }
     frame_drawn.emit();
 }

@@ -47,8 +47,9 @@ public:
     double idle_wait(double longest) const;
     void draw(Canvas& canvas);
     // Prepares a hidden control for being shown (its texts rasterised, its frames baked),
-    // a few texts after each frame's drawing, so that the frame that shows it has little
-    // left to do. Laid out at its own size while hidden. Forgotten once prepared or gone.
+    // a few texts in each frame that had nothing to draw, so that the frame that shows it
+    // has little left to do. Laid out at its own size while hidden. Forgotten once
+    // prepared or gone.
     void warm(Control& hidden);
     static constexpr std::size_t WARM_TEXTS_PER_FRAME = 12;
     double time() const { return time_; }

@@ -9,6 +9,7 @@
 #include "engine/color_rect.h"
 #include "engine/label.h"
 #include "engine/platform.h"
+#include "engine/scene_tree.h"
 #include "engine/texture_rect.h"
 #include "game/data_manager.h"
 #include "ui/audio_manager.h"
@@ -73,6 +74,11 @@ StoryScreen::StoryScreen(Services& services) : services_(services) {}
 void StoryScreen::enter_tree() {
     set_full();
     if (!built_) _build();
+    // set up before it was shown: the next line is prepared from now on
+    if (ahead_ && !done_ && index >= 0 && static_cast<std::size_t>(index) + 1 < lines.size()) {
+        _fill(next_, static_cast<std::size_t>(index) + 1);
+        tree()->warm(*ahead_);
+    }
 }
 
 void StoryScreen::setup(const Record& p_entry, const std::string& p_art, const std::string& p_portrait) {
@@ -129,20 +135,7 @@ void StoryScreen::_build() {
     auto& lower = add_child<BottomShade>();
     UiKit::place(lower, {0, SHADE_TOP}, {1280, 720 - SHADE_TOP});
 
-    title_ = &add_outlined(*this, "", 30, UiKit::C_GOLD, 6, 0.9f);
-    title_->set_name("title");
-    UiKit::place(*title_, {TEXT_LEFT, TITLE_Y}, {TEXT_WIDTH, 48});
-    speaker_ = &add_outlined(*this, "", 24, UiKit::C_GOLD_LIGHT, 5, 0.9f);
-    speaker_->set_name("speaker");
-    UiKit::place(*speaker_, {TEXT_LEFT, TITLE_Y + 48}, {TEXT_WIDTH, 40});
-    text_ = &add_outlined(*this, "", 26, UiKit::C_TEXT, 6, 0.9f);
-    text_->set_name("text");
-    text_->set_autowrap(true);
-    UiKit::place(*text_, {TEXT_LEFT, TITLE_Y + 90}, {TEXT_WIDTH, 130});
-
-    progress_ = &add_outlined(*this, "", 16, UiKit::C_TEXT, 4, 0.85f);
-    progress_->set_name("progress");
-    UiKit::place(*progress_, {24, 680}, {200, 30});
+    shown_ = _line_labels(*this, "");
     auto& hint = add_outlined(*this, is_mobile() ? "点击继续 ▶" : "点击 / 空格 继续 ▶", 18, UiKit::C_TEXT, 4, 0.85f);
     hint.set_name("hint");
     hint.set_h_align(TextAlign::Right);
@@ -158,8 +151,44 @@ void StoryScreen::_build() {
     caption.set_name("caption");
     UiKit::place(caption, {24, 26}, {240, 28});
 
+    // outlined lines cost a frame ~10 ms to rasterise: the next one is prepared while this one is read
+    ahead_ = &add_child<Control>();
+    ahead_->set_name("ahead");
+    ahead_->set_mouse_filter(MouseFilter::Ignore);
+    ahead_->set_size({1280, 720});
+    ahead_->hide();
+    next_ = _line_labels(*ahead_, "next_");
+
     set_opacity(0);
     create_tween().opacity(*this, 1.0f, 0.3);
+}
+
+StoryScreen::LineLabels StoryScreen::_line_labels(Control& parent, const std::string& prefix) {
+    LineLabels l;
+    l.title = &add_outlined(parent, "", 30, UiKit::C_GOLD, 6, 0.9f);
+    l.title->set_name(prefix + "title");
+    UiKit::place(*l.title, {TEXT_LEFT, TITLE_Y}, {TEXT_WIDTH, 48});
+    l.speaker = &add_outlined(parent, "", 24, UiKit::C_GOLD_LIGHT, 5, 0.9f);
+    l.speaker->set_name(prefix + "speaker");
+    UiKit::place(*l.speaker, {TEXT_LEFT, TITLE_Y + 48}, {TEXT_WIDTH, 40});
+    l.text = &add_outlined(parent, "", 26, UiKit::C_TEXT, 6, 0.9f);
+    l.text->set_name(prefix + "text");
+    l.text->set_autowrap(true);
+    UiKit::place(*l.text, {TEXT_LEFT, TITLE_Y + 90}, {TEXT_WIDTH, 130});
+    l.progress = &add_outlined(parent, "", 16, UiKit::C_TEXT, 4, 0.85f);
+    l.progress->set_name(prefix + "progress");
+    UiKit::place(*l.progress, {24, 680}, {200, 30});
+    return l;
+}
+
+void StoryScreen::_fill(const LineLabels& l, std::size_t at) {
+    const Record& line = lines[at];
+    const std::string speaker = rec::text(line, "speaker", "");
+    l.title->set_text(rec::text(entry, "title", ""));
+    l.speaker->set_text(rec::text(line, "speaker", NARRATOR));
+    l.speaker->set_color(speaker == NARRATOR ? UiKit::C_TEXT_DIM : UiKit::C_GOLD_LIGHT);
+    l.text->set_text(rec::text(line, "text", ""));
+    l.progress->set_text(text_format("%d / %d", {static_cast<int>(at) + 1, lines.size()}));
 }
 
 void StoryScreen::_show_line() {
@@ -168,14 +197,13 @@ void StoryScreen::_show_line() {
         _finish();
         return;
     }
-    const Record& line = lines[static_cast<std::size_t>(index)];
-    const std::string speaker = rec::text(line, "speaker", "");
-    title_->set_text(rec::text(entry, "title", ""));
-    speaker_->set_text(rec::text(line, "speaker", NARRATOR));
-    speaker_->set_color(speaker == NARRATOR ? UiKit::C_TEXT_DIM : UiKit::C_GOLD_LIGHT);
-    text_->set_text(rec::text(line, "text", ""));
-    progress_->set_text(text_format("%d / %d", {index + 1, lines.size()}));
-    _update_portrait(speaker);
+    const std::size_t at = static_cast<std::size_t>(index);
+    _fill(shown_, at);
+    _update_portrait(rec::text(lines[at], "speaker", ""));
+    if (at + 1 < lines.size() && tree()) {
+        _fill(next_, at + 1);
+        tree()->warm(*ahead_);
+    }
 }
 
 void StoryScreen::_update_portrait(const std::string& speaker) {

@@ -36,6 +36,15 @@ public:
     bool unhandled_key(const KeyEvent& ev) override;
 
 private:
+    // The labels a line fills; the screen has the shown set and a hidden one for the next line.
+    struct LineLabels {
+        Label* title = nullptr;
+        Label* speaker = nullptr;
+        Label* text = nullptr;
+        Label* progress = nullptr;
+    };
+    LineLabels _line_labels(Control& parent, const std::string& prefix);
+    void _fill(const LineLabels& labels, std::size_t line);
     void _build();
     void _show_line();
     void _update_portrait(const std::string& speaker);
@@ -49,9 +58,8 @@ private:
     TextureRect* art_ = nullptr;
     ColorRect* art_shade_ = nullptr;
     TextureRect* portrait_ = nullptr;
-    Label* title_ = nullptr;
-    Label* speaker_ = nullptr;
-    Label* text_ = nullptr;
-    Label* progress_ = nullptr;
+    LineLabels shown_;
+    LineLabels next_;                 // the next line, out of sight, its texts prepared ahead
+    Control* ahead_ = nullptr;
     Button* skip_ = nullptr;
 };
