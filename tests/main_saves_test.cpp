@@ -157,6 +157,52 @@ TEST(MainSavesFailed, EachFailureIsToldAndTheNextSavePointTriesAgain) {
 
 // A catch-up chapter before the next day's card: the window closing during it keeps the
 // settled day, not the opening of the day before.
+// The close's save is written beside the settlement, not in its frame; leaving at once
+// still finds the closed day on disk, and the pages go back once per close, after it.
+TEST(MainSavesBoundary, LeavingRightAfterTheCloseFindsTheClosedDaySaved) {
+    const struct {
+        const char* name;
+        std::function<void(Rig&)> leave;
+    } cases[] = {
+        {"the window closes", [](Rig& r) { r.h.tree.close_requested.emit(); }},
+        {"save and back to the title", [](Rig& r) { r.m()._on_back_to_title(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        int trims = 0;
+        r.m().release_memory = [&] { ++trims; };
+        r.new_game_to_play();
+        r.serve_day();
+        ASSERT_EQ(r.m().mode(), Mode::SETTLE);
+        c.leave(r);
+        const Record on_disk = Record::parse(r.save_text(), nullptr, false);
+        ASSERT_TRUE(on_disk.is_object());
+        EXPECT_EQ(rec::whole(on_disk, "day"), 2);
+        EXPECT_GT(rec::whole(on_disk, "served_total"), 0);
+        EXPECT_EQ(trims, 1);
+        EXPECT_EQ(r.dialog("save_failed_dialog"), nullptr);
+    }
+}
+
+TEST(MainSavesBoundary, EachCloseGivesThePagesBackOnce) {
+    Rig r;
+    int trims = 0;
+    r.m().release_memory = [&] { ++trims; };
+    r.new_game_to_play();
+    for (int day = 1; day <= 2; ++day) {
+        SCOPED_TRACE(day);
+        r.serve_day();
+        ASSERT_EQ(r.m().mode(), Mode::SETTLE);
+        EXPECT_EQ(rec::whole(r.save_doc(), "day"), day + 1);   // reading waits for the write
+        EXPECT_EQ(trims, day);
+        r.m()._on_next_day();
+        r.skip_stories();
+        r.open_day();
+        EXPECT_EQ(trims, day);
+    }
+}
+
 TEST(MainSavesBoundary, ACatchUpAfterTheNextDayNeverWritesTheLastOpening) {
     Rig r;
     r.new_game_to_play();

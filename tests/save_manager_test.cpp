@@ -494,3 +494,57 @@ TEST(SaveManagerOldDir, AnUnwritableUserDirEndsTheCopySilently) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- writes in the background
+
+// Whatever comes after a background write (another write, a read, a delete, the end of
+// the manager) finds it done: nothing overtakes it and nothing is lost.
+TEST(SaveManagerBackground, WhatComesAfterFindsTheWriteDone) {
+    const struct {
+        const char* name;
+        std::function<void(SaveManager&)> after;
+        std::optional<std::string> on_disk;   // the save's bytes afterwards
+    } cases[] = {
+        {"a later save", [](SaveManager& s) { EXPECT_TRUE(s.save_dict(DOC_B)); }, dumped(DOC_B)},
+        {"a load", [](SaveManager& s) { EXPECT_EQ(s.load_dict(), DOC_A); }, dumped(DOC_A)},
+        {"a delete", [](SaveManager& s) { s.delete_save(); }, std::nullopt},
+        {"the end of the manager", [](SaveManager&) {}, dumped(DOC_A)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        int then_calls = 0;
+        int changes = 0;
+        {
+            Saves s(dir.path);
+            s.manager.files_changed = [&] { ++changes; };
+            s.manager.save_dict_in_background(DOC_A, [&] { ++then_calls; });
+            c.after(s.manager);
+        }
+        EXPECT_EQ(read_file(dir.path / SaveManager::SAVE_FILE_NAME), c.on_disk);
+        EXPECT_EQ(then_calls, 1);
+        EXPECT_GE(changes, 1);
+    }
+}
+
+TEST(SaveManagerBackground, TheOutcomeIsToldOnceLikeASaveDicts) {
+    TempDir dir;
+    Saves s(dir.path);
+    int changes = 0;
+    s.manager.files_changed = [&] { ++changes; };
+    EXPECT_EQ(s.manager.finish_background(true), std::nullopt);   // none pending
+
+    s.manager.save_dict_in_background(DOC_A);
+    EXPECT_EQ(s.manager.finish_background(true), std::optional<bool>(true));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(s.manager.finish_background(true), std::nullopt);   // told once
+
+    s.manager.save_path = dir.path / "blocked";
+    fs::create_directories(s.manager.save_path / "inside");   // a folder where the file should go
+    s.manager.save_dict_in_background(DOC_B);
+    EXPECT_EQ(s.manager.finish_background(true), std::optional<bool>(false));
+    EXPECT_NE(s.manager.last_error.find("无法写入存档"), std::string::npos) << s.manager.last_error;
+    EXPECT_NE(s.err.str().find("无法写入存档"), std::string::npos);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(read_file(dir.path / SaveManager::SAVE_FILE_NAME), dumped(DOC_A));
+}

@@ -1,6 +1,7 @@
 #include "game/save_manager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -339,23 +340,64 @@ std::string SaveManager::save_path_text() const { return utf8_text(save_path); }
 
 bool SaveManager::has_save() const { return is_file(save_path); }
 
+namespace {
+
+std::optional<std::string> save_text(const Record& doc) {
+    try {
+        return doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+SaveManager::~SaveManager() {
+    if (pending_.valid()) pending_.get();
+}
+
 bool SaveManager::save_dict(const Record& doc) {
+    finish_background(true);
     last_error.clear();
-    if (is_file(save_path)) {
-        std::optional<std::string> old = read_text(save_path);
+    return _told(_write(save_path, save_text(doc)));
+}
+
+void SaveManager::save_dict_in_background(const Record& doc, std::function<void()> then) {
+    finish_background(true);
+    last_error.clear();
+#if defined(__EMSCRIPTEN__)
+    const auto policy = std::launch::deferred;   // no threads there: written when asked for
+#else
+    const auto policy = std::launch::async;
+#endif
+    pending_ = std::async(policy, [this, path = save_path, text = save_text(doc), then = std::move(then)] {
+        const bool written = _write(path, text);
+        if (then) then();
+        return written;
+    });
+}
+
+std::optional<bool> SaveManager::finish_background(bool wait) {
+    if (!pending_.valid()) return std::nullopt;
+    if (!wait && pending_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return std::nullopt;
+    return _told(pending_.get());
+}
+
+bool SaveManager::_write(const fs::path& path, const std::optional<std::string>& text) {
+    if (!text) return false;
+    if (is_file(path)) {
+        std::optional<std::string> old = read_text(path);
         // a backup that cannot be written is no reason to refuse the save itself
         if (old && !old->empty()) {
-            if (is_save_document(*old)) write_file_safely(backup_path(save_path), *old);
-            else _set_aside_broken(*old);
+            if (is_save_document(*old)) write_file_safely(backup_path(path), *old);
+            else _set_aside_broken(path, *old);
         }
     }
-    std::optional<std::string> text;
-    try {
-        text = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
-    } catch (const std::exception&) {
-        text.reset();
-    }
-    if (!text || !write_file_safely(save_path, *text)) {
+    return write_file_safely(path, *text);
+}
+
+bool SaveManager::_told(bool written) {
+    if (!written) {
         report_write_failure();
         return false;
     }
@@ -368,9 +410,15 @@ void SaveManager::report_write_failure() {
     *err_ << last_error << "\n";
 }
 
-Record SaveManager::load_dict() { return _load(save_path); }
+Record SaveManager::load_dict() {
+    finish_background(true);
+    return _load(save_path);
+}
 
-Record SaveManager::load_backup() { return _load(backup_path(save_path)); }
+Record SaveManager::load_backup() {
+    finish_background(true);
+    return _load(backup_path(save_path));
+}
 
 Record SaveManager::_load(const fs::path& path) {
     last_error.clear();
@@ -393,12 +441,12 @@ Record SaveManager::_load(const fs::path& path) {
 
 // Damaged text would push the last good copy out of the backup; it is kept for a look
 // instead, beside the save.
-void SaveManager::_set_aside_broken(const std::string& text) {
-    fs::path aside = save_path;
+void SaveManager::_set_aside_broken(const fs::path& path, const std::string& text) {
+    fs::path aside = path;
     aside += BROKEN_INFIX + time_stamp();
     std::error_code ec;
     for (int n = 2; fs::symlink_status(aside, ec).type() != fs::file_type::not_found && n < 100; ++n) {
-        aside = save_path;
+        aside = path;
         aside += BROKEN_INFIX + time_stamp() + "-" + std::to_string(n);
     }
     if (write_file_safely(aside, text)) {
@@ -431,6 +479,7 @@ void SaveManager::_remove_stale_temporaries() {
 }
 
 void SaveManager::delete_save() {
+    finish_background(true);
     last_error.clear();
     if (!is_file(save_path)) return;
     std::error_code ec;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@ public:
     SaveManager(std::filesystem::path user_dir, std::ostream& out, std::ostream& err);
     SaveManager(const SaveManager&) = delete;
     SaveManager& operator=(const SaveManager&) = delete;
+    ~SaveManager();  // a write still running is finished first
 
     static constexpr const char* SAVE_FILE_NAME = "zhuoyu_save.json";
     static constexpr const char* BACKUP_SUFFIX = ".bak";
@@ -36,6 +38,13 @@ public:
     // Old text that is no save document never replaces the backup: it is moved aside
     // under a ".broken-<time>" name and the move is logged.
     bool save_dict(const Record& doc);
+    // The same write on a thread of its own (the text is made here), so that the frame
+    // asking for it does not wait for the disk; `then` runs on that thread after it.
+    // Every other operation here waits for it first: writes never overtake each other.
+    void save_dict_in_background(const Record& doc, std::function<void()> then = {});
+    // The background write's outcome, told like save_dict's (last_error, files_changed),
+    // once it is done (waited for when `wait`); nothing while it runs or none is pending.
+    std::optional<bool> finish_background(bool wait);
     // The stored object, or an empty object when there is none or it is unreadable.
     Record load_dict();
     // The same for the backup beside the save in use.
@@ -57,7 +66,11 @@ private:
     void _copy_from_old_dir();
     void _remove_stale_temporaries();
     Record _load(const std::filesystem::path& path);
-    void _set_aside_broken(const std::string& text);
+    void _set_aside_broken(const std::filesystem::path& path, const std::string& text);
+    bool _write(const std::filesystem::path& path, const std::optional<std::string>& text);
+    bool _told(bool written);
+
+    std::future<bool> pending_;
 
     std::filesystem::path user_dir_;
     std::ostream* out_;

@@ -50,6 +50,7 @@ MainScreen::MainScreen(Services& services)
       overlay_(add_child<Control>()),
       overlays_(overlay_),
       day_flow_(services.state) {
+    release_memory = release_free_memory;
     set_full();
     set_mouse_filter(MouseFilter::Ignore);
     set_theme(UiKit::make_theme(20));
@@ -145,6 +146,7 @@ void MainScreen::_on_window_close() {
 
 void MainScreen::process(double dt) {
     Control::process(dt);
+    _finish_background_save();
     if (mode_ == Mode::PLAY && kitchen_.is_busy()) kitchen_.set_patience(lobby_.patience_ratio());
 }
 

@@ -60,6 +60,9 @@ public:
     T* overlay_screen() const {
         return overlays_.find<T>();
     }
+    // Gives freed pages back once a day has closed (after its save is written); the
+    // suites count the calls.
+    std::function<void()> release_memory;
     // Puts the screen in a mode without that mode's own entrance (the screenshot run
     // and the suites stage screens out of their order).
     void stage_mode(Mode mode) { mode_ = mode; }
@@ -154,6 +157,9 @@ private:
     void _show_settlement(const Record& report);
     void _save_game();
     void _save_boundary();
+    Record _boundary_doc() const;
+    // A background write that finished: told like any save point's.
+    void _finish_background_save();
     // One save point's write: a failure is remembered for _tell_save_failure.
     bool _write_save(const Record& doc);
     // After the day opening, the day closing and the return to the title: a dialog

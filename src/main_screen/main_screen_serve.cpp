@@ -61,14 +61,18 @@ void MainScreen::_end_day() {
     kitchen_.abort_order();
     day_flow_.close_day();
     hud_.refresh();
-    _save_boundary();
+    // the disk's syncs and the trim would hold up the settlement's first frame: both run
+    // on the save's own thread, the trim after the write (the day's customers, texts and
+    // pictures are gone: their pages go back too)
+    if (_no_save) {
+        if (release_memory) release_memory();
+    } else {
+        services_.saves.save_dict_in_background(_boundary_doc(), release_memory);
+    }
 
     _clear_overlay();
     _set_bottom_hint("打烊了。今天的账本在这里，看看离升级还差多少。");
     _show_settlement(day_flow_.last_report);
-    _tell_save_failure();
-    // the day's customers, texts and pictures are gone: their pages go back too
-    release_free_memory();
 }
 
 void MainScreen::_show_settlement(const Record& report) {
@@ -146,13 +150,22 @@ void MainScreen::_save_game() {
 
 void MainScreen::_save_boundary() {
     if (_no_save) return;
-    if (day_settled_ || mode_ == Mode::SETTLE || mode_ == Mode::UPGRADE || mode_ == Mode::SHOP) {
-        Record doc = services_.state.to_save_dict();
+    _write_save(_boundary_doc());
+}
+
+Record MainScreen::_boundary_doc() const {
+    Record doc = services_.state.to_save_dict();
+    if (day_settled_ || mode_ == Mode::SETTLE || mode_ == Mode::UPGRADE || mode_ == Mode::SHOP)
         doc["day"] = services_.state.day + 1;
-        _write_save(doc);
-        return;
-    }
-    _save_game();
+    return doc;
+}
+
+void MainScreen::_finish_background_save() {
+    const std::optional<bool> written = services_.saves.finish_background(false);
+    if (!written) return;
+    if (*written) _save_failure.clear();
+    else _save_failure = services_.saves.last_error;
+    _tell_save_failure();
 }
 
 void MainScreen::_save_quit_safe() {
