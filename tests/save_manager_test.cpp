@@ -504,11 +504,13 @@ TEST(SaveManagerBackground, WhatComesAfterFindsTheWriteDone) {
         const char* name;
         std::function<void(SaveManager&)> after;
         std::optional<std::string> on_disk;   // the save's bytes afterwards
+        bool told;                            // files_changed heard of the write
     } cases[] = {
-        {"a later save", [](SaveManager& s) { EXPECT_TRUE(s.save_dict(DOC_B)); }, dumped(DOC_B)},
-        {"a load", [](SaveManager& s) { EXPECT_EQ(s.load_dict(), DOC_A); }, dumped(DOC_A)},
-        {"a delete", [](SaveManager& s) { s.delete_save(); }, std::nullopt},
-        {"the end of the manager", [](SaveManager&) {}, dumped(DOC_A)},
+        {"a later save", [](SaveManager& s) { EXPECT_TRUE(s.save_dict(DOC_B)); }, dumped(DOC_B), true},
+        {"a load", [](SaveManager& s) { EXPECT_EQ(s.load_dict(), DOC_A); }, dumped(DOC_A), true},
+        {"a delete", [](SaveManager& s) { s.delete_save(); }, std::nullopt, true},
+        // finished, but nobody is left to tell
+        {"the end of the manager", [](SaveManager&) {}, dumped(DOC_A), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -523,7 +525,7 @@ TEST(SaveManagerBackground, WhatComesAfterFindsTheWriteDone) {
         }
         EXPECT_EQ(read_file(dir.path / SaveManager::SAVE_FILE_NAME), c.on_disk);
         EXPECT_EQ(then_calls, 1);
-        EXPECT_GE(changes, 1);
+        EXPECT_EQ(changes >= 1, c.told);
     }
 }
 
