@@ -25,6 +25,7 @@
 #include "engine/audio_backend.h"
 #include "engine/scene_tree.h"
 #include "engine/software_screen.h"
+#include "game/save_manager.h"
 #include "main_screen/main_screen.h"
 #include "support/autoplay.h"
 #include "ui/boot.h"
@@ -133,6 +134,8 @@ int run(const Args& args) {
             return 1;
         }
         if (day == 1 || day == 10 || day == 50 || day % args.every == 0 || day == args.days) {
+            // the close's save and the trim after it run beside the game: done before a look
+            boot.services.saves.finish_background(true);
             // the caches are dropped only at the end: a drop mid-run would undo what is measured
             rows.push_back(player.sample(day == args.days));
             print_row(rows.back(), state, wall());
