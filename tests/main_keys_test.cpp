@@ -464,6 +464,38 @@ TEST(MainKeys, TheDiscardKeyAsksTwiceForAPlatedDish) {
     }
 }
 
+// Space with nothing to cook stays the kitchen's: tapped while waiting (before the
+// first order and after a serve) it says why, and never wakes the ring so that the
+// next tap would open the shop under the player's hands.
+TEST(MainKeys, SpaceWithNothingToCookNeitherWakesTheRingNorOpensAnything) {
+    auto tap_while_waiting = [](Rig& r) {
+        KitchenPanel& k = r.m().kitchen();
+        ASSERT_EQ(k.step, KitchenPanel::Step::IDLE);
+        for (int i = 0; i < 3; ++i) {
+            r.h.tree.key(Key::Space);
+            r.frame();
+            EXPECT_FALSE(r.h.tree.focus.shown()) << "tap " << i;
+            EXPECT_EQ(r.m().mode(), Mode::PLAY) << "tap " << i;
+        }
+        EXPECT_EQ(status(k), "还没有订单，等客人点单～");
+    };
+    {
+        SCOPED_TRACE("before the first order");
+        Rig r;
+        r.new_game_to_play();
+        tap_while_waiting(r);
+    }
+    {
+        SCOPED_TRACE("after a serve");
+        Rig r;
+        order_by_keys(r);
+        r.cook_and_plate();
+        r.h.tree.key(Key::Space);   // serve
+        r.frame();
+        tap_while_waiting(r);
+    }
+}
+
 // With tabs, the basket's keys take what the chosen tab shows, in its order, and
 // nothing else; Q and E label the tabs they lead to.
 TEST(MainKeys, BasketKeysPickOnlyWhatTheChosenTabShows) {

@@ -59,7 +59,12 @@ bool KitchenPanel::key_pressed(const KeyEvent& ev) {
             if (t && t->focus.shown_on(t->root(), t->screen_size())) return false;
         }
         Button* next = next_step_button();
-        if (!next) return false;
+        if (!next) {
+            if (is_enter(ev.key)) return false;
+            // Space stays the kitchen's even with nothing to do: a player tapping it
+            // while waiting must not wake the ring and open the shop on the next tap
+            next = heat_button_;   // refused: "还没有订单，等客人点单～"
+        }
         next->activate();   // "出锅" through pressed_down, as a pointer press
         return true;
     }
