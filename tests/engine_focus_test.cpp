@@ -200,6 +200,12 @@ TEST(Focus, TheRingIsDrawnAroundTheFocusedButtonOnly) {
     EXPECT_TRUE(test_support::near(h.pixel(97, 120), {1, 0, 0, 1})) << "left edge, 4 px out";
     EXPECT_TRUE(test_support::near(h.pixel(150, 142), {1, 0, 0, 1})) << "bottom edge";
     EXPECT_TRUE(test_support::near(h.pixel(150, 120), {0, 0, 0, 1})) << "the inside stays the button's";
+
+    // an overlay over the focused button: no ring left hanging above the dim
+    auto& overlay = h.tree.root().add_child<ColorRect>(Color{0, 0, 0, 1});
+    overlay.set_full();
+    h.frame();
+    EXPECT_TRUE(test_support::near(h.pixel(97, 120), {0, 0, 0, 1})) << "the ring under an overlay";
 }
 
 TEST(WindowFocus, LosingItMinimisingOrHidingIsAnnounced) {

@@ -152,9 +152,10 @@ void FocusRing::pointer_pressed(Control* target) {
     shown_ = false;
 }
 
-void FocusRing::draw(Canvas& canvas) const {
+void FocusRing::draw(Canvas& canvas, Control& root, Vec2 screen) const {
     Button* b = focused();
     if (!shown_ || !b || !b->is_visible_in_tree() || b->disabled()) return;
+    if (shown_on(root, screen) != b) return;
     Rect2 r = global_rect(*b);
     canvas.draw_style(style, {r.pos - Vec2{outset, outset}, r.size + Vec2{2 * outset, 2 * outset}});
 }

@@ -34,7 +34,9 @@ public:
     static bool back(Control& root, Vec2 screen);
     // The pointer pressed target (or nothing): the focus follows to its button.
     void pointer_pressed(Control* target);
-    void draw(Canvas& canvas) const;
+    // Drawn only while the button is still within reach: once an overlay covers it the
+    // ring waits for the next key, which brings it into the overlay.
+    void draw(Canvas& canvas, Control& root, Vec2 screen) const;
 
     StyleBox style = StyleBox::flat({0, 0, 0, 0}, 8, 3, {1.0f, 0.85f, 0.45f, 1.0f});
     float outset = 4;   // the ring lies this far outside the button

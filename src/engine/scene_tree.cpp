@@ -222,7 +222,7 @@ void SceneTree::_layout_node(Node& n, Vec2 parent_size) {
 
 void SceneTree::draw(Canvas& canvas) {
     _draw_node(*root_, canvas);
-    focus.draw(canvas);
+    focus.draw(canvas, *root_, screen_);
 }
 
 void SceneTree::warm(Control& hidden) { warm_.push_back({&hidden, hidden.life()}); }
