@@ -462,7 +462,7 @@ TEST(MainFlowUpgrade, FromLevelOneThroughTheTauntAndTheChapterToTheNextDay) {
     EXPECT_EQ(rec::text(r.overlay_screen<StoryScreen>()->entry, "id"), "taunt_lv2");
     EXPECT_EQ(r.fx.audio.current_bgm, "tension");
     const std::string before_taunt = r.save_text();
-    r.h.tree.key(Key::Escape);
+    r.input().key(Key::Escape);
     r.frame();
     EXPECT_TRUE(st.story_seen.contains("taunt_lv2"));
     EXPECT_EQ(r.save_text(), before_taunt) << "the taunt scene writes nothing";
@@ -471,7 +471,7 @@ TEST(MainFlowUpgrade, FromLevelOneThroughTheTauntAndTheChapterToTheNextDay) {
     EXPECT_EQ(r.fx.audio.current_bgm, "night");
 
     const rec::Whole before_reward = st.coins;
-    r.h.tree.key(Key::Escape);
+    r.input().key(Key::Escape);
     r.frame();
     EXPECT_EQ(st.coins, before_reward + reward(r, "ch2", "coins"));
     EXPECT_EQ(st.pending_story, "");
@@ -581,7 +581,7 @@ TEST(MainFlowCatchUp, MissedChaptersPlayInOrderBeforeTheDay) {
     for (int i = 0; i < 5 && m.mode() == Mode::STORY; ++i) {
         played.push_back(rec::text(r.overlay_screen<StoryScreen>()->entry, "id"));
         const std::string before = r.save_text();
-        r.h.tree.key(Key::Escape);
+        r.input().key(Key::Escape);
         r.frame();
         EXPECT_NE(r.save_text(), before) << "each caught-up chapter is saved";
     }

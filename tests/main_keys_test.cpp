@@ -44,12 +44,12 @@ struct KeysOnly {
         return find([&](Button& b) { return b.text().rfind(prefix, 0) == 0; });
     }
     void next() {
-        if (pad) r.h.tree.pad(PadButton::Y);
-        else r.h.tree.key(Key::Tab);
+        if (pad) r.input().pad(PadButton::Y);
+        else r.input().key(Key::Tab);
     }
     void go() {
-        if (pad) r.h.tree.pad(PadButton::A);
-        else r.h.tree.key(Key::Return);
+        if (pad) r.input().pad(PadButton::A);
+        else r.input().key(Key::Return);
     }
     // The D-pad toward the target (Y to step on when no arrow gets closer), or Tab.
     void toward(Button& target) {
@@ -58,8 +58,8 @@ struct KeysOnly {
         Vec2 d = target.to_global(target.size() * 0.5f) - now.to_global(now.size() * 0.5f);
         PadButton arrow = std::abs(d.x) > std::abs(d.y) ? (d.x > 0 ? PadButton::Right : PadButton::Left)
                                                          : (d.y > 0 ? PadButton::Down : PadButton::Up);
-        r.h.tree.pad(arrow);
-        if (r.h.tree.focus.focused() == &now) r.h.tree.pad(PadButton::Y);
+        r.input().pad(arrow);
+        if (r.h.tree.focus.focused() == &now) r.input().pad(PadButton::Y);
     }
     bool press(Button* target) {
         if (!target) return false;
@@ -166,7 +166,7 @@ TEST(MainKeys, LosingTheWindowDuringTheDayOpensThePauseAndFreezesTheHeat) {
     r.run(0.5);
     EXPECT_EQ(m.mode(), Mode::PAUSE);
     EXPECT_EQ(r.overlay_count(), 1u);
-    r.h.tree.key(Key::Escape);
+    r.input().key(Key::Escape);
     r.frame();
     EXPECT_EQ(m.mode(), Mode::PLAY);
     r.run(0.2);
@@ -192,27 +192,27 @@ TEST(MainKeys, BackTakesTheOneSafeChoiceAndStartPauses) {
         Rig r;
         r.new_game_to_card();
         ASSERT_EQ(r.m().mode(), Mode::EVENT);
-        r.h.tree.key(Key::Escape);
+        r.input().key(Key::Escape);
         r.frame();
         EXPECT_EQ(r.m().mode(), Mode::PLAY) << "the day's card goes on to the day";
     }
     {
         Rig r;
         r.new_game_to_play();
-        r.h.tree.pad(PadButton::Start);
+        r.input().pad(PadButton::Start);
         r.frame();
         EXPECT_EQ(r.m().mode(), Mode::PAUSE);
-        r.h.tree.key(Key::Pause);
+        r.input().key(Key::Pause);
         r.frame();
         EXPECT_EQ(r.m().mode(), Mode::PLAY);
         r.m()._open_shop();
         r.frame();
         ASSERT_EQ(r.m().mode(), Mode::SHOP);
-        r.h.tree.pad(PadButton::B);
+        r.input().pad(PadButton::B);
         r.frame();
         EXPECT_EQ(r.m().mode(), Mode::PLAY) << "B closes the shop";
         EXPECT_EQ(r.overlay_screen<ShopScreen>(), nullptr);
-        r.h.tree.key(Key::AcBack);
+        r.input().key(Key::AcBack);
         r.frame();
         EXPECT_EQ(r.m().mode(), Mode::PAUSE) << "the phone's back key is Escape";
     }
@@ -227,7 +227,7 @@ TEST(MainKeys, BackTakesTheOneSafeChoiceAndStartPauses) {
         r.m()._on_new_game();
         r.frame();
         ASSERT_NE(r.dialog("confirm_dialog"), nullptr);
-        r.h.tree.key(Key::Escape);
+        r.input().key(Key::Escape);
         r.frame();
         EXPECT_EQ(r.dialog("confirm_dialog"), nullptr);
         EXPECT_EQ(r.m().mode(), Mode::TITLE);
@@ -275,7 +275,7 @@ bool start_offered(MainScreen& m) {
 Button* basket_button(Rig& r, const std::string& id) {
     KitchenPanel& k = r.m().kitchen();
     for (std::size_t i = 0; i <= KitchenPanel::ING_CATEGORIES.size() && !k.ingredient_buttons.count(id); ++i) {
-        r.h.tree.key(Key::E);
+        r.input().key(Key::E);
         r.frame();
     }
     return k.ingredient_buttons.count(id) ? k.ingredient_buttons[id] : nullptr;
@@ -294,10 +294,10 @@ void order_by_keys(Rig& r, bool whole_catalogue = false) {
     MainScreen& m = r.m();
     for (int i = 0; i < 100 && rec::is_empty(m.day_flow().current_customer); ++i) r.run(0.1);
     if (Button* reply = reply_button(r, r.option_index(true))) {
-        r.h.tree.key(key_named(reply->key_hint()));
+        r.input().key(key_named(reply->key_hint()));
         r.frame();
     }
-    r.h.tree.key(Key::Space);
+    r.input().key(Key::Space);
     r.frame();
 }
 
@@ -313,7 +313,7 @@ TEST(MainKeys, TheFirstDayPlaysByTheReplyAndKitchenKeysAlone) {
     KitchenPanel& k = m.kitchen();
     auto key = [&](Key which) {
         ASSERT_NE(which, Key::Unknown) << "a button without its key label";
-        r.h.tree.key(which);
+        r.input().key(which);
         r.frame();
     };
     int perfect_stops = 0;
@@ -377,7 +377,7 @@ TEST(MainKeys, TheNextStepKeyDoesEachStepInOrderAndJudgesOnKeyDown) {
                 EXPECT_EQ(b, next) << "the label is on the button Space presses";
             }
         }
-        r.h.tree.key(Key::Space);
+        r.input().key(Key::Space);
     };
     struct Case {
         const char* what;
@@ -398,7 +398,7 @@ TEST(MainKeys, TheNextStepKeyDoesEachStepInOrderAndJudgesOnKeyDown) {
         EXPECT_EQ(k.step, KitchenPanel::Step::SELECT) << "nothing chosen: the stove refuses";
         EXPECT_EQ(status(k), "先点几样食材再下锅～");
         for (const std::string& id : rec::text_list(rec::list(k.dish, "required")))
-            r.h.tree.key(key_named(basket_button(r, id)->key_hint()));
+            r.input().key(key_named(basket_button(r, id)->key_hint()));
         for (rec::Whole cut = 1; cut <= k.cut_needed; ++cut) {
             space("cut_button");
             EXPECT_EQ(k.cut_count, cut);
@@ -412,13 +412,13 @@ TEST(MainKeys, TheNextStepKeyDoesEachStepInOrderAndJudgesOnKeyDown) {
         EXPECT_EQ(k.step, KitchenPanel::Step::PLATE) << "judged on key down";
         EXPECT_EQ(k.heat_quality, c.quality);
         EXPECT_EQ(k.heat_progress, at);
-        r.h.tree.key(Key::Space, true);
+        r.input().key(Key::Space, true);
         EXPECT_EQ(k.step, KitchenPanel::Step::PLATE) << "a held key does not plate too";
         space("plate_button");
         EXPECT_EQ(k.step, KitchenPanel::Step::READY);
         // thrown away, for the next case (a plated dish asks twice)
-        r.h.tree.key(Key::Backspace);
-        r.h.tree.key(Key::Backspace);
+        r.input().key(Key::Backspace);
+        r.input().key(Key::Backspace);
         r.frame();
     }
     r.cook_and_plate();
@@ -451,13 +451,13 @@ TEST(MainKeys, TheDiscardKeyAsksTwiceForAPlatedDish) {
         }
         const KitchenPanel::Step cooked = k.step;
         for (int i = 1; i < c.presses; ++i) {
-            r.h.tree.key(Key::Backspace);
+            r.input().key(Key::Backspace);
             EXPECT_EQ(k.step, cooked);
             EXPECT_EQ(status(k), "再点一次【倒掉】，这盘菜就扔了");
-            r.h.tree.key(Key::Backspace, true);
+            r.input().key(Key::Backspace, true);
             EXPECT_EQ(k.step, cooked) << "a held key is one press";
         }
-        r.h.tree.key(Key::Delete);
+        r.input().key(Key::Delete);
         EXPECT_EQ(k.step, KitchenPanel::Step::SELECT);
         EXPECT_TRUE(k.selected.empty());
         EXPECT_EQ(r.m().mode(), Mode::PLAY) << "the order stays";
@@ -530,12 +530,12 @@ TEST(MainKeys, BasketKeysPickOnlyWhatTheChosenTabShows) {
     for (std::size_t i = 0; i < all.size(); ++i)
         EXPECT_EQ(all[i]->key_hint(), i < labels.size() ? labels[i] : "") << i;
     EXPECT_EQ(tab_labels(), (std::map<std::string, std::string>{{"Q", "调味"}, {"E", "主食"}}));
-    r.h.tree.key(Key::B);
+    r.input().key(Key::B);
     EXPECT_EQ(k.selected, (std::vector<std::string>{id_of(all[14])}));
-    r.h.tree.key(Key::B);
+    r.input().key(Key::B);
     EXPECT_TRUE(k.selected.empty()) << "a second press puts it back";
 
-    r.h.tree.key(Key::E);
+    r.input().key(Key::E);
     r.frame();
     ASSERT_EQ(k.active_category, "主食");
     EXPECT_EQ(tab_labels(), (std::map<std::string, std::string>{{"Q", "全部"}, {"E", "素菜"}}));
@@ -545,22 +545,22 @@ TEST(MainKeys, BasketKeysPickOnlyWhatTheChosenTabShows) {
     std::vector<std::string> expected;
     for (std::size_t i = 0; i < staples.size(); ++i) {
         EXPECT_EQ(staples[i]->key_hint(), labels[i]);
-        r.h.tree.key(key_named(labels[i]));
+        r.input().key(key_named(labels[i]));
         expected.push_back(id_of(staples[i]));
     }
     EXPECT_EQ(k.selected, expected);
-    r.h.tree.key(key_named(labels[staples.size()]));
+    r.input().key(key_named(labels[staples.size()]));
     EXPECT_EQ(k.selected, expected) << "a key past the shown items takes nothing from another tab";
     for (const std::string& id : k.selected)
         EXPECT_EQ(rec::text(r.fx.data.ingredient(id), "category", "素菜"), "主食") << id;
 
-    r.h.tree.key(Key::PageUp);   // a controller's left shoulder
+    r.input().key(Key::PageUp);   // a controller's left shoulder
     r.frame();
     EXPECT_EQ(k.active_category, "全部");
 
     // down the long basket with the D-pad: it scrolls to keep the ring in view
-    r.h.tree.pad(PadButton::Down);
-    for (int i = 0; i < 6; ++i) r.h.tree.pad(PadButton::Down);
+    r.input().pad(PadButton::Down);
+    for (int i = 0; i < 6; ++i) r.input().pad(PadButton::Down);
     r.frame();
     Button* ringed = r.h.tree.focus.focused();
     ASSERT_EQ(ringed, shown().at(30));
@@ -578,11 +578,11 @@ TEST(MainKeys, ControllerAPressesTheRingOrDoesTheNextStep) {
     MainScreen& m = r.m();
     for (int i = 0; i < 100 && rec::is_empty(m.day_flow().current_customer); ++i) r.run(0.1);
     if (reply_button(r, r.option_index(true))) {
-        r.h.tree.key(key_named(reply_button(r, r.option_index(true))->key_hint()));
+        r.input().key(key_named(reply_button(r, r.option_index(true))->key_hint()));
         r.frame();
     }
     ASSERT_TRUE(start_offered(m));
-    r.h.tree.pad(PadButton::A);
+    r.input().pad(PadButton::A);
     r.frame();
     KitchenPanel& k = m.kitchen();
     ASSERT_EQ(k.step, KitchenPanel::Step::SELECT) << "A starts the cooking at once";
@@ -591,33 +591,33 @@ TEST(MainKeys, ControllerAPressesTheRingOrDoesTheNextStep) {
     FocusRing& ring = r.h.tree.focus;
     auto& grid = *k.find_child("basket_grid");
     auto at = [&](std::size_t i) { return dynamic_cast<Button*>(grid.children()[i].get()); };
-    r.h.tree.pad(PadButton::Down);
+    r.input().pad(PadButton::Down);
     EXPECT_EQ(ring.focused(), at(0)) << "the first arrow comes to the basket";
     EXPECT_TRUE(ring.shown());
-    r.h.tree.pad(PadButton::Right);
+    r.input().pad(PadButton::Right);
     EXPECT_EQ(ring.focused(), at(1));
-    r.h.tree.pad(PadButton::Left);
+    r.input().pad(PadButton::Left);
     EXPECT_EQ(ring.focused(), at(0));
-    r.h.tree.pad(PadButton::A);
+    r.input().pad(PadButton::A);
     EXPECT_EQ(k.selected.size(), 1u) << "A takes the ingredient with the ring";
-    r.h.tree.pad(PadButton::A);
+    r.input().pad(PadButton::A);
     EXPECT_TRUE(k.selected.empty()) << "and puts it back";
 
     for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) k._on_ingredient_pressed(id);
-    for (int i = 0; i < 10 && ring.focused() != k.next_step_button(); ++i) r.h.tree.pad(PadButton::Down);
+    for (int i = 0; i < 10 && ring.focused() != k.next_step_button(); ++i) r.input().pad(PadButton::Down);
     ASSERT_EQ(ring.focused(), k.next_step_button()) << "past the last row the ring goes on to the next step";
     // the ring presses 切菜 while it is open; once shut, A does the next step, 下锅
-    for (int i = 0; i < 10 && k.step == KitchenPanel::Step::SELECT; ++i) r.h.tree.pad(PadButton::A);
+    for (int i = 0; i < 10 && k.step == KitchenPanel::Step::SELECT; ++i) r.input().pad(PadButton::A);
     ASSERT_EQ(k.step, KitchenPanel::Step::HEAT);
     EXPECT_EQ(ring.shown_on(r.h.tree.root(), r.h.tree.screen_size()), nullptr) << "the ring's 下锅 is shut now";
     r.run(0.05);
-    r.h.tree.pad(PadButton::A);
+    r.input().pad(PadButton::A);
     EXPECT_EQ(k.step, KitchenPanel::Step::PLATE) << "so A takes the dish off the stove";
-    r.h.tree.pad(PadButton::A);
+    r.input().pad(PadButton::A);
     EXPECT_EQ(k.step, KitchenPanel::Step::READY);
-    r.h.tree.pad(PadButton::X);
+    r.input().pad(PadButton::X);
     EXPECT_EQ(k.step, KitchenPanel::Step::READY) << "X asks first";
-    r.h.tree.pad(PadButton::X);
+    r.input().pad(PadButton::X);
     EXPECT_EQ(k.step, KitchenPanel::Step::SELECT);
 }
 
@@ -699,7 +699,7 @@ TEST(MainKeys, KeyLabelsSitClearOfTextsAndCanBeSwitchedOff) {
     };
     check("the customer's line and replies");
     if (reply_button(r, 0)) {
-        r.h.tree.key(Key::Num1);
+        r.input().key(Key::Num1);
         r.frame();
         check("the start button");
     }
@@ -714,7 +714,7 @@ TEST(MainKeys, KeyLabelsSitClearOfTextsAndCanBeSwitchedOff) {
     switch_hints(true);
     EXPECT_FALSE(labelled(r, m.lobby()).empty());
 
-    r.h.tree.key(Key::Space);
+    r.input().key(Key::Space);
     r.frame();
     ASSERT_EQ(m.kitchen().step, KitchenPanel::Step::SELECT);
     check("the basket with its tabs and the action bar");
@@ -754,7 +754,7 @@ TEST(MainKeys, NoPlayKeyReachesTheKitchenBehindAnOverlay) {
         (r.m().*c.open)();
         r.frame();
         ASSERT_NE(r.m().mode(), Mode::PLAY);
-        for (Key key : {Key::Num1, Key::Z, Key::E, Key::Space, Key::Backspace}) r.h.tree.key(key);
+        for (Key key : {Key::Num1, Key::Z, Key::E, Key::Space, Key::Backspace}) r.input().key(key);
         r.frame();
         EXPECT_EQ(k.selected, chosen);
         EXPECT_EQ(k.step, KitchenPanel::Step::SELECT);
@@ -784,13 +784,13 @@ TEST(MainKeys, KeyLabelsFollowTheDeviceUsedLast) {
         InputDevice device;
     };
     const Switch switches[] = {
-        {"controller button", [&] { r.h.tree.pad(PadButton::Y); }, InputDevice::Controller},
-        {"key", [&] { r.h.tree.key(Key::Tab); }, InputDevice::Keyboard},
-        {"controller stick", [&] { r.h.tree.pad_stick(0, 0.9f); r.h.tree.pad_stick(0, 0); }, InputDevice::Controller},
-        {"touch", [&] { r.h.tree.touch_press(nowhere); r.h.tree.touch_release(nowhere); }, InputDevice::Touch},
-        {"click", [&] { r.h.tree.click(nowhere); }, InputDevice::Keyboard},
-        {"touch again", [&] { r.h.tree.touch_press(nowhere); r.h.tree.touch_release(nowhere); }, InputDevice::Touch},
-        {"key again", [&] { r.h.tree.key(Key::Tab); }, InputDevice::Keyboard},
+        {"controller button", [&] { r.input().pad(PadButton::Y); }, InputDevice::Controller},
+        {"key", [&] { r.input().key(Key::Tab); }, InputDevice::Keyboard},
+        {"controller stick", [&] { r.input().pad_stick(0, 0.9f); r.input().pad_stick(0, 0); }, InputDevice::Controller},
+        {"touch", [&] { r.input().touch_press(nowhere); r.input().touch_release(nowhere); }, InputDevice::Touch},
+        {"click", [&] { r.input().click(nowhere); }, InputDevice::Keyboard},
+        {"touch again", [&] { r.input().touch_press(nowhere); r.input().touch_release(nowhere); }, InputDevice::Touch},
+        {"key again", [&] { r.input().key(Key::Tab); }, InputDevice::Keyboard},
     };
     auto labels_of = [&](Control& panel) {
         std::map<std::string, std::string> out;
@@ -817,12 +817,12 @@ TEST(MainKeys, KeyLabelsFollowTheDeviceUsedLast) {
         else
             EXPECT_TRUE(got.empty()) << got.begin()->first << " " << got.begin()->second;
     }
-    r.h.tree.key(key_named(reply_button(r, r.option_index(true))->key_hint()));
+    r.input().key(key_named(reply_button(r, r.option_index(true))->key_hint()));
     r.frame();
     ASSERT_TRUE(start_offered(m));
-    r.h.tree.pad(PadButton::Y);
+    r.input().pad(PadButton::Y);
     EXPECT_EQ(labels_of(m.lobby()), (Labels{{"action", "A"}}));
-    r.h.tree.key(Key::Space);
+    r.input().key(Key::Space);
     r.frame();
     KitchenPanel& k = m.kitchen();
     ASSERT_EQ(k.step, KitchenPanel::Step::SELECT);
@@ -860,7 +860,7 @@ TEST(MainKeys, KeyLabelsFollowTheDeviceUsedLast) {
         }
     }
     // a label shown later (the next step moves on) is named for the device too
-    r.h.tree.pad(PadButton::Y);
+    r.input().pad(PadButton::Y);
     const std::string first = k.ingredient_buttons.begin()->first;
     k._on_ingredient_pressed(first);
     r.frame();
@@ -877,8 +877,8 @@ TEST(MainKeys, TheHelpKeyOpensAndClosesHelpWhereItsButtonIsReachable) {
         const char* what;
         void (*press)(Rig&);
     } keys[] = {
-        {"F1", [](Rig& r) { r.h.tree.key(Key::F1); }},
-        {"Back", [](Rig& r) { r.h.tree.pad(PadButton::Back); }},
+        {"F1", [](Rig& r) { r.input().key(Key::F1); }},
+        {"Back", [](Rig& r) { r.input().pad(PadButton::Back); }},
     };
     for (const HelpKey& key : keys) {
         SCOPED_TRACE(key.what);
@@ -938,7 +938,7 @@ TEST(MainKeys, ControllerLabelsAreDrawnWhereTheKeyboardOnesWere) {
     KitchenPanel& k = r.m().kitchen();
     ASSERT_EQ(k.step, KitchenPanel::Step::SELECT);
     auto* discard = dynamic_cast<Button*>(k.find_child("discard_button"));
-    r.h.tree.key(Key::Tab);
+    r.input().key(Key::Tab);
     r.frame();
     Button* item = nullptr;
     for (auto& [id, b] : k.ingredient_buttons)
@@ -954,7 +954,7 @@ TEST(MainKeys, ControllerLabelsAreDrawnWhereTheKeyboardOnesWere) {
     const Vec2 at_item = corner(*item, item_badge);
     const Color keyboard_item = r.h.pixel(int(at_item.x), int(at_item.y));
 
-    r.h.tree.pad(PadButton::Y);
+    r.input().pad(PadButton::Y);
     r.frame();
     ASSERT_EQ(discard->key_hint(), "X");
     const Vec2 at_discard = corner(*discard, discard->key_hint_rect());
@@ -963,8 +963,8 @@ TEST(MainKeys, ControllerLabelsAreDrawnWhereTheKeyboardOnesWere) {
     EXPECT_EQ(r.h.screen.save_png(test_support::shots_dir() / "keys_controller_labels.png"), 0);
 
     const Vec2 nowhere{300, 700};
-    r.h.tree.touch_press(nowhere);
-    r.h.tree.touch_release(nowhere);
+    r.input().touch_press(nowhere);
+    r.input().touch_release(nowhere);
     r.frame();
     const Color touch_discard = r.h.pixel(int(at_discard.x), int(at_discard.y));
     const Color touch_item = r.h.pixel(int(at_item.x), int(at_item.y));

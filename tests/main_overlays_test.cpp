@@ -97,7 +97,7 @@ TEST(MainOverlays, TheDebugPanelHoldsTheDayButNotItsSounds) {
     Rig r;
     heating(r);
     MainScreen& m = r.m();
-    r.h.tree.key(Key::F2);
+    r.input().key(Key::F2);
     r.frame();
     ASSERT_EQ(m.mode(), Mode::DEBUG);
     EXPECT_NE(r.overlay_screen<DebugPanel>(), nullptr);
@@ -105,7 +105,7 @@ TEST(MainOverlays, TheDebugPanelHoldsTheDayButNotItsSounds) {
     EXPECT_FALSE(m.lobby().patience_running);
     EXPECT_TRUE(r.loop_db("sizzle").has_value());
     EXPECT_EQ(r.fx.audio.current_bgm, "day");
-    r.h.tree.key(Key::F2);
+    r.input().key(Key::F2);
     r.frame();
     EXPECT_EQ(m.mode(), Mode::PLAY);
     EXPECT_EQ(r.overlay_screen<DebugPanel>(), nullptr);
@@ -232,7 +232,7 @@ TEST(MainOverlays, ThePauseLiesOverTheSettlementAndLeavesItAsItWas) {
     r.frame();
     SettlementScreen* settlement = r.overlay_screen<SettlementScreen>();
     ASSERT_NE(settlement, nullptr);
-    r.h.tree.key(Key::Escape);
+    r.input().key(Key::Escape);
     r.frame();
     EXPECT_EQ(m.mode(), Mode::PAUSE);
     EXPECT_EQ(r.overlay_screen<SettlementScreen>(), settlement);
@@ -316,7 +316,7 @@ TEST(MainOverlays, MusicOffFadesOutAndOnAgainPlaysTheTrackBeneath) {
     ASSERT_TRUE(music_playing(r));
     m._open_pause();
     r.h.tree.layout();
-    r.h.tree.click(test_support::track_point(*r.overlay_screen<PauseScreen>()->music_slider, 0));
+    r.input().click(test_support::track_point(*r.overlay_screen<PauseScreen>()->music_slider, 0));
     r.frame();
     EXPECT_EQ(r.fx.settings.music_volume, 0);
     EXPECT_FALSE(r.st().music_on);
@@ -324,7 +324,7 @@ TEST(MainOverlays, MusicOffFadesOutAndOnAgainPlaysTheTrackBeneath) {
     EXPECT_TRUE(music_playing(r)) << "still fading";
     r.run(0.15);
     EXPECT_FALSE(music_playing(r));
-    r.h.tree.click(test_support::track_point(*r.overlay_screen<PauseScreen>()->music_slider, 50));
+    r.input().click(test_support::track_point(*r.overlay_screen<PauseScreen>()->music_slider, 50));
     r.frame();
     EXPECT_EQ(r.fx.settings.music_volume, 50);
     EXPECT_TRUE(r.st().music_on);
@@ -339,7 +339,7 @@ TEST(MainOverlays, SwitchesChangedDuringADayAreKeptWhenLeavingIt) {
     r.serve_one();
     m._open_pause();
     r.click(*r.overlay_screen<PauseScreen>()->assist_btn);
-    r.h.tree.click(test_support::track_point(*r.overlay_screen<PauseScreen>()->sfx_slider, 0));
+    r.input().click(test_support::track_point(*r.overlay_screen<PauseScreen>()->sfx_slider, 0));
     r.frame();
     ASSERT_TRUE(r.st().assist);
     EXPECT_FALSE(r.fx.audio.enabled);

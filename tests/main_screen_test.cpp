@@ -396,12 +396,12 @@ TEST(MainScreenKeys, EscapeAndF2InEveryMode) {
         Rig r;
         row.reach(r);
         r.frame();
-        r.h.tree.key(row.key);
+        r.input().key(row.key);
         r.frame();
         EXPECT_EQ(r.m().mode(), row.after);
         // a held key repeats without acting again
         Mode held = r.m().mode();
-        r.h.tree.key(row.key, true);
+        r.input().key(row.key, true);
         r.frame();
         EXPECT_EQ(r.m().mode(), held);
     }
@@ -425,11 +425,11 @@ TEST(MainScreenKeys, EscapeTwiceDuringPlayPausesAndResumes) {
     r.new_game_to_play();
     MainScreen& m = r.m();
     ASSERT_FALSE(rec::is_empty(m.day_flow().current_customer));
-    r.h.tree.key(Key::Escape);
+    r.input().key(Key::Escape);
     r.frame();
     EXPECT_EQ(m.mode(), Mode::PAUSE);
     EXPECT_NE(r.overlay_screen<PauseScreen>(), nullptr);
-    r.h.tree.key(Key::Escape);
+    r.input().key(Key::Escape);
     r.frame();
     EXPECT_EQ(m.mode(), Mode::PLAY);
     EXPECT_EQ(r.overlay_screen<PauseScreen>(), nullptr);
@@ -442,7 +442,7 @@ TEST(MainScreenKeys, EscapeOverHelpClosesHelp) {
     m._open_help();
     r.frame();
     ASSERT_NE(r.overlay_screen<HelpScreen>(), nullptr);
-    r.h.tree.key(Key::Escape);
+    r.input().key(Key::Escape);
     r.frame();
     EXPECT_EQ(m.mode(), Mode::PLAY);
     EXPECT_EQ(r.overlay_screen<HelpScreen>(), nullptr);

@@ -83,11 +83,12 @@ void SceneTree::advance(double dt) {
         // only a frame that drew nothing has time to spare
         if (!drew_) _run_warm();
     }
+    _run_prepare();
     frame_drawn.emit();
 }
 
 double SceneTree::idle_wait(double longest) const {
-    if (drew_ || redraw_ || !warm_.empty()) return 0;
+    if (drew_ || redraw_ || !warm_.empty() || !prepare_.empty()) return 0;
     double wait = longest;
     std::vector<const Node*> stack{root_.get()};
     while (!stack.empty()) {
@@ -246,8 +247,43 @@ void SceneTree::_run_warm() {
     canvas_->end_warm();
 }
 
+void SceneTree::prepare(Control& screen, int frames) {
+    if (canvas_ && frames > 0) prepare_.push_back({{&screen, screen.life()}, frames});
+}
+
+bool SceneTree::preparing(const Node& n) const {
+    for (const Held& h : prepare_)
+        if (h.w.node == &n && h.w.alive()) return true;
+    return false;
+}
+
+void SceneTree::_run_prepare() {
+    // with nothing to draw on there is nothing to prepare
+    if (!canvas_) prepare_.clear();
+    for (auto it = prepare_.begin(); it != prepare_.end();) {
+        auto* c = it->w.alive() ? as_control(it->w.node) : nullptr;
+        if (!c || c->is_queued_for_deletion()) {
+            it = prepare_.erase(it);
+            continue;
+        }
+        // walked at full strength: a screen about to fade in would otherwise be skipped
+        const float opacity = c->opacity();
+        c->set_opacity(1);
+        canvas_->begin_warm(WARM_TEXTS_PER_FRAME);
+        preparing_walk_ = c;
+        _draw_node(*c, *canvas_);
+        preparing_walk_ = nullptr;
+        const bool done = canvas_->warm_complete();
+        canvas_->end_warm();
+        c->set_opacity(opacity);
+        if (done || --it->frames_left <= 0) it = prepare_.erase(it);
+        else ++it;
+    }
+}
+
 void SceneTree::_draw_node(Node& n, Canvas& canvas) {
     if (n.is_queued_for_deletion()) return;
+    if (!prepare_.empty() && &n != preparing_walk_ && preparing(n)) return;
     auto* c = as_control(&n);
     // A large group fading in or out is put down as one picture: one blend a frame
     // instead of one for each of its layers.
@@ -288,6 +324,8 @@ Control* SceneTree::_hit_node(Node& n, Vec2 p) const {
         if (!c->visible()) return nullptr;
         local = into(*c, p);
         inside = Rect2({0, 0}, c->size()).contains(local);
+        // not shown yet: takes the click itself, so neither its buttons nor what lies beneath get it
+        if (!prepare_.empty() && preparing(*c)) return inside ? c : nullptr;
         if (c->clip_children() && !inside) return nullptr;
     }
     Control* found = nullptr;
@@ -497,6 +535,7 @@ void SceneTree::_used(InputDevice device) {
 bool SceneTree::_key_node(Node& n, const KeyEvent& ev) {
     if (n.is_queued_for_deletion()) return false;
     if (auto* c = as_control(&n); c && !c->visible()) return false;
+    if (!prepare_.empty() && preparing(n)) return true;
     bool consumed = false;
     std::weak_ptr<void> life = n.life();
     for_each_in_draw_order(n, true, [&](Node& k) {

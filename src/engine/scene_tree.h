@@ -52,6 +52,15 @@ public:
     // prepared or gone.
     void warm(Control& hidden);
     static constexpr std::size_t WARM_TEXTS_PER_FRAME = 12;
+    // Holds a control just built back from the screen until it is prepared (a few texts
+    // in each frame, drawn or not) or `frames` frames have passed, so that no one frame
+    // rasterises a whole screen. Meanwhile it is not drawn (its fade runs on, so it shows
+    // a few frames into it) and it takes every click and key that reaches it, so nothing
+    // beneath is touched. Without a canvas it shows at once.
+    void prepare(Control& screen, int frames = PREPARE_FRAMES);
+    static constexpr int PREPARE_FRAMES = 4;
+    bool preparing(const Node& n) const;
+    bool holding() const { return !prepare_.empty(); }
     double time() const { return time_; }
     std::uint64_t frame() const { return frame_; }
 
@@ -119,6 +128,7 @@ private:
     void _layout_node(Node& n, Vec2 parent_size);
     void _draw_node(Node& n, Canvas& canvas);
     void _run_warm();
+    void _run_prepare();
     Control* _hit_node(Node& n, Vec2 global) const;
     bool _key_node(Node& n, const KeyEvent& ev);
     void _key(const KeyEvent& ev);
@@ -143,6 +153,12 @@ private:
     bool in_timers_ = false;
     std::vector<Watched> free_queue_;
     std::vector<Watched> warm_;   // hidden controls still to prepare, first first
+    struct Held {
+        Watched w;
+        int frames_left;
+    };
+    std::vector<Held> prepare_;            // screens held back from showing
+    const Node* preparing_walk_ = nullptr; // the held screen walked now to prepare it
 
     // The control under the pointer and the ones above it that its events reach
     // (through PASS and IGNORE), up to the first that stops them.

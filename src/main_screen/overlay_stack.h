@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/control.h"
+#include "engine/scene_tree.h"
 #include "main_screen/screen_mode.h"
 
 class OverlayStack final {
@@ -32,10 +33,13 @@ public:
 
     Control& layer() const { return layer_; }
 
-    // A screen of the flow, over what is shown.
+    // A screen of the flow, over what is shown. It is prepared over the next few frames
+    // before it shows, so the frame that opens it does not rasterise it all.
     template <class T>
     T& show(std::unique_ptr<T> screen) {
-        return layer_.add_child(std::move(screen));
+        T& shown = layer_.add_child(std::move(screen));
+        if (SceneTree* tree = layer_.tree()) tree->prepare(shown);
+        return shown;
     }
     // Frees every screen on the layer, the holding overlay too.
     void clear();
