@@ -75,6 +75,8 @@ TEST(MainSoak, TwentyMoreDaysLeaveNothingBehind) {
     for (int i = 0; i < 3; ++i) {
         r.play_to(10 * (i + 1));
         if (HasFatalFailure()) return;
+        // the day's save may still be on its way to disk, its text held until then
+        r.fx.saves.finish_background(true);
         at[i] = r.player->sample(true);
         served[i] = r.player->tally().customers;
     }
