@@ -14,6 +14,7 @@
 
 #include "engine/button.h"
 #include "engine/color_rect.h"
+#include "engine/image.h"
 #include "engine/label.h"
 #include "engine/text_cache.h"
 #include "engine/texture_rect.h"
@@ -294,7 +295,7 @@ TEST(StoryScreen, SpeakerLabelColourAndPortraitFollowTheSpeaker) {
             TextureRect& portrait = rig.picture("portrait");
             if (r.portrait) {
                 EXPECT_TRUE(portrait.visible());
-                EXPECT_EQ(portrait.image(), UiKit::texture(r.portrait));
+                EXPECT_EQ(s.portrait_source(), UiKit::texture(r.portrait));
                 EXPECT_EQ(portrait.size(), Vec2(380, 440));
                 EXPECT_EQ(portrait.stretch(), Stretch::KeepAspectCentered);
             } else {
@@ -312,23 +313,22 @@ TEST(StoryScreen, TheIllustrationFallsBackToTheDimmedTitleArtThenToTheDarkGround
         bool title_art_exists;
         std::string art;
         const char* shown;   // the picture behind the text, nullptr for none
-        bool shade;          // the 0.18 black layer of an own illustration
     };
-    for (const Case& c : {Case{"an illustration", true, STORY_ART, STORY_ART, true},
-                          Case{"an illustration that is missing", true, "assets/sprites/story/none.png", TITLE_ART, false},
-                          Case{"no illustration", true, "", TITLE_ART, false},
-                          Case{"no illustration and no title art", false, "", nullptr, false}}) {
+    for (const Case& c : {Case{"an illustration", true, STORY_ART, STORY_ART},
+                          Case{"an illustration that is missing", true, "assets/sprites/story/none.png", TITLE_ART},
+                          Case{"no illustration", true, "", TITLE_ART},
+                          Case{"no illustration and no title art", false, "", nullptr}}) {
         SCOPED_TRACE(c.name);
         StoryRig rig(c.title_art_exists);
-        rig.open(entry_of({line("旁白", "……")}), c.art);
+        StoryScreen& s = rig.open(entry_of({line("旁白", "……")}), c.art);
+        if (c.shown) EXPECT_EQ(s.art_source(), UiKit::texture(c.shown));
+        else EXPECT_EQ(s.art_source(), nullptr);
+        // the shaded picture covers the screen, so nothing under it is drawn
         TextureRect& art = rig.picture("art");
-        EXPECT_EQ(art.visible(), c.shown != nullptr);
-        if (c.shown) {
-            EXPECT_EQ(art.image(), UiKit::texture(c.shown));
-            EXPECT_EQ(art.stretch(), Stretch::Scale);
-            EXPECT_EQ(art.size(), Vec2(1280, 720));
-        }
-        EXPECT_EQ(named<ColorRect>(*rig.screen, "art_shade").visible(), c.shade);
+        EXPECT_TRUE(art.visible());
+        EXPECT_TRUE(art.image() && art.image()->opaque());
+        EXPECT_EQ(art.stretch(), Stretch::Scale);
+        EXPECT_EQ(art.size(), Vec2(1280, 720));
 
         rig.h.run(0.35);   // past the fade-in
         EXPECT_FLOAT_EQ(rig.screen->opacity(), 1.0f);
@@ -341,6 +341,33 @@ TEST(StoryScreen, TheIllustrationFallsBackToTheDimmedTitleArtThenToTheDarkGround
         } else {
             EXPECT_TRUE(near(got, Color::hex("#14100C")));
         }
+    }
+}
+
+// The shade is painted into the illustration and the portrait; on the screen it must
+// look as black laid over both: the picture dimmed by 0.18 and darkened from y 330 down
+// to 0.92 at y 440, the portrait (not dimmed) darkened alike where it stands.
+TEST(StoryScreen, TheShadeDarkensTheIllustrationAndThePortraitAlike) {
+    StoryRig rig;
+    const std::string white = "assets/sprites/story/white.png";
+    write_filled_png(rig.game.dir.path / white, {255, 255, 255, 255}, 320, 180);
+    write_filled_png(rig.game.dir.path / "assets/sprites/characters/char_chef_front.png", {200, 40, 40, 255}, 60, 60);
+    rig.open(entry_of({line("主角", "……")}), white);
+    rig.h.run(0.4);
+    struct Point {
+        int x, y;
+        Color expected;
+    };
+    const auto art = [](float shade) {
+        const float v = 0.82f * (1 - shade);
+        return Color{v, v, v, 1};
+    };
+    const auto face = [](float shade) { return Color{200 / 255.0f * (1 - shade), 40 / 255.0f * (1 - shade), 40 / 255.0f * (1 - shade), 1}; };
+    for (const Point& p : {Point{400, 200, art(0)}, Point{400, 390, art(0.92f * 60 / 110)}, Point{400, 600, art(0.92f)},
+                           Point{1050, 200, face(0)}, Point{1050, 390, face(0.92f * 60 / 110)},
+                           Point{1050, 500, face(0.92f)}}) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        EXPECT_TRUE(near(rig.h.pixel(p.x, p.y), p.expected, 3.0f / 255));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "screens/story_screen.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <string_view>
 #include <utility>
@@ -7,12 +9,14 @@
 #include "engine/button.h"
 #include "engine/canvas.h"
 #include "engine/color_rect.h"
+#include "engine/image.h"
 #include "engine/label.h"
 #include "engine/platform.h"
 #include "engine/scene_tree.h"
 #include "engine/texture_rect.h"
 #include "game/data_manager.h"
 #include "ui/audio_manager.h"
+#include "ui/shaded_picture.h"
 #include "ui/text_format.h"
 #include "ui/ui_kit.h"
 
@@ -27,27 +31,34 @@ constexpr std::string_view NARRATOR = "旁白";
 
 // The shade under the text: black rising from transparent at its top to 0.92 within
 // SHADE_RAMP and staying there, so the text block below the ramp reads at 4.5:1 or
-// better over the brightest illustration. Drawn as thin bands: the canvas has no gradients.
+// better over the brightest illustration. It is painted into the illustration and the
+// portrait (ui/shaded_picture.h), not blended over the screen each time it is drawn.
 constexpr float SHADE_TOP = 330;
 constexpr float SHADE_RAMP = 110;
 constexpr float SHADE_ALPHA = 0.92f;
+// An own illustration is dimmed a little all over as well.
+constexpr float ART_DIM = 0.18f;
 // The text block starts where the shade is full, below the faces of the scenes' people.
 constexpr float TITLE_Y = SHADE_TOP + SHADE_RAMP + 8;
 
-class BottomShade final : public Control {
-public:
-    BottomShade() { set_mouse_filter(MouseFilter::Ignore); }
-    void draw(Canvas& canvas) override {
-        constexpr float BAND = 4;
-        const float h = size().y;
-        if (h <= 0) return;
-        for (float y = 0; y < h; y += BAND) {
-            float band = std::min(BAND, h - y);
-            float alpha = SHADE_ALPHA * std::min(1.0f, (y + band / 2) / SHADE_RAMP);
-            canvas.fill_rect({0, y, size().x, band}, {0, 0, 0, alpha});
-        }
-    }
-};
+float lower_shade(float y) { return y < SHADE_TOP ? 0.0f : SHADE_ALPHA * std::min(1.0f, (y - SHADE_TOP) / SHADE_RAMP); }
+
+// The screen behind the text: the illustration (or the dimmed title art, or the dark
+// ground alone) with the shades in it, opaque.
+std::shared_ptr<const Image> backdrop(const std::shared_ptr<const Image>& art, bool own) {
+    PictureShade shade;
+    shade.height = 720;
+    shade.under = BACKGROUND;
+    if (own) shade.dark = [](float y) { return 1 - (1 - ART_DIM) * (1 - lower_shade(y)); };
+    else shade.dark = lower_shade;
+    if (art && !own) shade.tint = TITLE_ART_TINT;
+    if (art) return shaded_picture(*art, shade);
+    SDL_Surface* ground = SDL_CreateRGBSurfaceWithFormat(0, 1, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!ground) return nullptr;
+    SDL_FillRect(ground, nullptr, 0);
+    auto plain = Image::from_surface(ground);
+    return plain ? shaded_picture(*plain, shade) : nullptr;
+}
 
 // Speakers that bring a portrait, by exact name; "贺满仓" may be replaced by the scene's
 // own boss picture.
@@ -105,21 +116,14 @@ void StoryScreen::_build() {
     bg.set_mouse_filter(MouseFilter::Ignore);
 
     auto art = UiKit::tex_rect(art_path, {1280, 720}, false);
-    bool own_art = !art_path.empty() && art->has_image();
-    if (!own_art) {
-        art = UiKit::tex_rect(services_.data.title_bg_path(), {1280, 720}, false);
-        art->set_modulate(TITLE_ART_TINT);
-        art->set_visible(art->has_image());
-    }
+    const bool own_art = !art_path.empty() && art->has_image();
+    if (!own_art) art = UiKit::tex_rect(services_.data.title_bg_path(), {1280, 720}, false);
+    art_source_ = art->image();
+    art->set_image(backdrop(art_source_, own_art));
+    art->set_visible(art->has_image());
     art->set_name("art");
     art_ = &add_child(std::move(art));
     art_->set_full();
-    auto& shade = add_child<ColorRect>(Color{0, 0, 0, 0.18f});
-    shade.set_name("art_shade");
-    shade.set_full();
-    shade.set_mouse_filter(MouseFilter::Ignore);
-    shade.set_visible(own_art);
-    art_shade_ = &shade;
 
     portrait_ = &add_child(UiKit::tex_rect("", {380, 440}, true));
     portrait_->set_name("portrait");
@@ -131,9 +135,6 @@ void StoryScreen::_build() {
     advance.set_flat(true);
     advance.set_full();
     advance.pressed.connect(life(), [this] { _advance(); });
-
-    auto& lower = add_child<BottomShade>();
-    UiKit::place(lower, {0, SHADE_TOP}, {1280, 720 - SHADE_TOP});
 
     shown_ = _line_labels(*this, "");
     auto& hint = add_outlined(*this, is_mobile() ? "点击继续 ▶" : "点击 / 空格 继续 ▶", 18, UiKit::C_TEXT, 4, 0.85f);
@@ -214,8 +215,21 @@ void StoryScreen::_update_portrait(const std::string& speaker) {
         path = services_.data.character_path(id, "front");
     }
     auto image = path.empty() ? nullptr : UiKit::texture(path);
+    portrait_source_ = image;
     portrait_->set_image(image);
     portrait_->set_visible(image != nullptr);
+    if (!image) return;
+    // shaded where it stands; each picture once per scene
+    auto& shaded = shaded_portraits_[image.get()];
+    if (shaded.first != image) {
+        const Rect2 at = portrait_->image_rect();
+        PictureShade shade;
+        shade.top = portrait_->position().y + at.pos.y;
+        shade.height = at.size.y;
+        shade.dark = lower_shade;
+        shaded = {image, shaded_picture(*image, shade)};
+    }
+    if (shaded.second) portrait_->set_image(shaded.second);
 }
 
 void StoryScreen::_advance() {

@@ -4,7 +4,10 @@
 // raises `finished` once and removes itself.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/control.h"
@@ -16,6 +19,7 @@ class Button;
 class Label;
 class TextureRect;
 class ColorRect;
+class Image;
 
 class StoryScreen final : public Control {
 public:
@@ -31,6 +35,11 @@ public:
     int index = 0;               // the line shown
     std::string art_path;        // the full-screen illustration, may be empty
     std::string portrait_path;   // the boss picture of a taunt scene, may be empty
+
+    // The pictures the illustration and the portrait now shown were painted from (the
+    // shade is painted into them); null for none.
+    const std::shared_ptr<const Image>& art_source() const { return art_source_; }
+    const std::shared_ptr<const Image>& portrait_source() const { return portrait_source_; }
 
     void enter_tree() override;
     bool unhandled_key(const KeyEvent& ev) override;
@@ -56,8 +65,11 @@ private:
     bool built_ = false;
     bool done_ = false;
     TextureRect* art_ = nullptr;
-    ColorRect* art_shade_ = nullptr;
     TextureRect* portrait_ = nullptr;
+    // the pictures the art and the portrait were painted from
+    std::shared_ptr<const Image> art_source_;
+    std::shared_ptr<const Image> portrait_source_;
+    std::map<const Image*, std::pair<std::shared_ptr<const Image>, std::shared_ptr<const Image>>> shaded_portraits_;
     LineLabels shown_;
     LineLabels next_;                 // the next line, out of sight, its texts prepared ahead
     Control* ahead_ = nullptr;

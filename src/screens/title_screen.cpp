@@ -11,6 +11,7 @@
 #include "engine/label.h"
 #include "game/data_manager.h"
 #include "ui/audio_manager.h"
+#include "ui/shaded_picture.h"
 #include "ui/text_format.h"
 #include "ui/ui_kit.h"
 #include "version.h"
@@ -36,30 +37,12 @@ std::shared_ptr<const Image> darkened(const std::shared_ptr<const Image>& art) {
     static std::shared_ptr<const Image> last_done;
     if (!art || !art->surface()) return nullptr;
     if (last_done && last_source.lock() == art) return last_done;
-    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(art->surface(), SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!pixels) return nullptr;
-    // per channel: (colour x tint x alpha + background x (1 - alpha)) x (1 - dim), in
-    // 1/255 steps with alpha and the result rounded once
-    const float keep = 1 - DIM;
-    const float under[3] = {BACKGROUND.r, BACKGROUND.g, BACKGROUND.b};
-    const float tint[3] = {ART_TINT.r, ART_TINT.g, ART_TINT.b};
-    for (int y = 0; y < pixels->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
-        for (int x = 0; x < pixels->w; ++x) {
-            const Uint32 p = row[x];
-            const float a = static_cast<float>(p >> 24) / 255.0f;
-            Uint32 out = 0xFF000000u;
-            for (int k = 0; k < 3; ++k) {
-                const int shift = 16 - 8 * k;
-                const float c = static_cast<float>((p >> shift) & 0xFF) * tint[k];
-                const float shown = (c * a + under[k] * 255.0f * (1 - a)) * keep;
-                out |= static_cast<Uint32>(shown + 0.5f) << shift;
-            }
-            row[x] = out;
-        }
-    }
-    last_source = art;
-    last_done = Image::from_surface(pixels);
+    PictureShade shade;
+    shade.tint = ART_TINT;
+    shade.under = BACKGROUND;
+    shade.dark = [](float) { return DIM; };
+    last_done = shaded_picture(*art, shade);
+    if (last_done) last_source = art;
     return last_done;
 }
 
