@@ -444,6 +444,68 @@ TEST(Warming, AScreenJustBuiltShowsPreparedWithinAFewFramesAndTakesTheInputMeanw
     EXPECT_FALSE(h.tree.holding());
 }
 
+// What an opaque cover hides is not drawn, but it is prepared in the frames with nothing
+// to draw: taking the cover away (the title leaving the play screen) rasterises nothing.
+TEST(Warming, WhatACoverHidesIsPreparedWhileItIsStill) {
+    Headless h;
+    auto& room = h.tree.root().add_child<Control>();
+    room.set_size({1280, 720});
+    for (int i = 0; i < 20; ++i) {
+        auto& l = room.add_child<Label>("桌 " + std::to_string(i));
+        l.set_position({10.0f + 60 * static_cast<float>(i), 100});
+        l.set_size({60, 30});
+    }
+    auto& cover = h.tree.root().add_child<ColorRect>(Color{0, 0, 1, 1});
+    cover.set_size({1280, 720});
+    TextCache& cache = h.screen.canvas().text_cache();
+    const std::size_t start = cache.rasterisations();
+    h.frame();
+    EXPECT_EQ(cache.rasterisations(), start) << "hidden texts are not drawn";
+    EXPECT_EQ(h.tree.idle_wait(0.1), 0) << "awake to prepare them";
+    for (int i = 0; i < 4; ++i) h.frame();
+    EXPECT_EQ(cache.rasterisations() - start, 20u);
+    EXPECT_DOUBLE_EQ(h.tree.idle_wait(0.1), 0.1) << "asleep once they are ready";
+
+    cover.queue_free();
+    const std::size_t before = cache.rasterisations();
+    h.frame();
+    EXPECT_EQ(cache.rasterisations(), before);
+    EXPECT_NE(h.pixel(640, 400), (Color{0, 0, 1, 1}));
+}
+
+// Out of time in a frame: a held screen prepares nothing more and shows when its frames
+// are up; a hidden control still gets one text a frame, so it is done in the end.
+TEST(Warming, AFrameOutOfTimePreparesNoMoreThanItMust) {
+    Headless h;
+    h.tree.warm_seconds = 1e-9;
+    h.frame();
+    TextCache& cache = h.screen.canvas().text_cache();
+    auto& screen = h.tree.root().add_child<Control>();
+    screen.set_size({1280, 720});
+    for (int i = 0; i < 10; ++i) screen.add_child<Label>("第 " + std::to_string(i) + " 行").set_size({300, 20});
+    h.tree.prepare(screen);
+    std::size_t before = cache.rasterisations();
+    for (int i = 0; i < SceneTree::PREPARE_FRAMES - 1; ++i) h.frame();
+    EXPECT_TRUE(h.tree.holding());
+    EXPECT_EQ(cache.rasterisations(), before);
+    h.frame();
+    EXPECT_FALSE(h.tree.holding()) << "held no longer than its frames";
+
+    auto& hidden = h.tree.root().add_child<Control>();
+    hidden.set_size({1280, 720});
+    for (int i = 0; i < 5; ++i) hidden.add_child<Label>("备 " + std::to_string(i)).set_size({300, 20});
+    hidden.hide();
+    h.frame();
+    h.frame();
+    h.tree.warm(hidden);
+    for (int i = 0; i < 5; ++i) {
+        before = cache.rasterisations();
+        h.frame();
+        EXPECT_EQ(cache.rasterisations() - before, 1u) << "frame " << i;
+    }
+    EXPECT_DOUBLE_EQ(h.tree.idle_wait(0.1), 0.1);
+}
+
 TEST(IdleWait, ZeroWhileSomethingMovesElseUntilTheNextTimer) {
     Headless h;
     auto& box = h.tree.root().add_child<ColorRect>(Color{1, 0, 0, 1});

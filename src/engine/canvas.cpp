@@ -299,11 +299,14 @@ void Canvas::_take_snapshot(std::size_t index) {
 
 // ---------------------------------------------------------------- preparing ahead
 
-void Canvas::begin_warm(std::size_t budget) {
+void Canvas::begin_warm(std::size_t budget, Uint64 until, bool at_least_one) {
     warming_ = true;
     warm_complete_ = true;
     warm_budget_ = budget;
     warm_start_ = text_->rasterisations();
+    warm_until_ = until;
+    warm_one_ = at_least_one;
+    warm_layers_ = 0;
     xforms_.assign(1, Xform{});
     modulates_.assign(1, Color{});
     clips_.clear();
@@ -319,7 +322,9 @@ void Canvas::end_warm() {
 
 // Whether one more text may be rasterised in this walk; notes what had to wait.
 bool Canvas::_warm_room() {
-    if (text_->rasterisations() - warm_start_ < warm_budget_) return true;
+    const std::size_t done = text_->rasterisations() - warm_start_;
+    if (done < warm_budget_ && (warm_until_ == 0 || (warm_one_ && done == 0) || SDL_GetPerformanceCounter() < warm_until_))
+        return true;
     warm_complete_ = false;
     return false;
 }
@@ -338,7 +343,11 @@ void Canvas::_set_target(SDL_Texture* target) {
 }
 
 void Canvas::push_layer(Color modulate) {
-    if (warming_) return push_modulate(modulate);
+    if (warming_) {
+        if (_warm_room()) _reserve_layer(warm_layers_);
+        ++warm_layers_;
+        return push_modulate(modulate);
+    }
     OpenLayer open;
     open.top = depth_++ == 0;
     open.alpha = modulate.a;
@@ -462,6 +471,54 @@ void Canvas::pop_layer() {
         SDL_RenderCopyF(renderer_, pic.texture, nullptr, &all);
     }
     if (open.top && static_cast<long>(open.index) == capture_) _take_snapshot(open.index);
+}
+
+// The picture and the blending scratch a layer will need, made and written once ahead:
+// fresh, their pages cost a fade's first frame some milliseconds.
+void Canvas::_reserve_layer(std::size_t slot) {
+    int w = 0, h = 0;
+    if (!_viewport_pixels(w, h)) return;
+    if (layer_pictures_.size() <= slot) layer_pictures_.resize(slot + 1);
+    LayerPicture& pic = layer_pictures_[slot];
+    if (!pic.texture || pic.w != w || pic.h != h) {
+        destroy(pic.texture);
+        if (pic.pixels) SDL_FreeSurface(pic.pixels);
+        pic = LayerPicture{};
+        pic.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!pic.texture) return;
+        pic.w = w;
+        pic.h = h;
+        SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+        SDL_Texture* outer = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, pic.texture);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        _set_target(outer);
+    }
+    if (!baking_) return;
+    auto fresh = [w, h](SDL_Surface*& s) {
+        if (s && (s->w != w || s->h != h)) {
+            SDL_FreeSurface(s);
+            s = nullptr;
+        }
+        if (!s && (s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888))) SDL_FillRect(s, nullptr, 0);
+    };
+    fresh(pic.pixels);
+    fresh(under_);
+    if (composed_) {
+        int cw = 0, ch = 0;
+        SDL_QueryTexture(composed_, nullptr, nullptr, &cw, &ch);
+        if (cw != w || ch != h) destroy(composed_);
+    }
+    if (!composed_ && (composed_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h))) {
+        void* out = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(composed_, nullptr, &out, &pitch) == 0) {
+            std::memset(out, 0, static_cast<std::size_t>(pitch) * static_cast<std::size_t>(h));
+            SDL_UnlockTexture(composed_);
+        }
+    }
 }
 
 void Canvas::_free_compose() {

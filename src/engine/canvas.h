@@ -93,8 +93,10 @@ public:
     // ---- preparing ahead ----
     // Walks drawing calls without drawing anything: texts are rasterised (and tinted),
     // frames and gradients baked, pictures uploaded, as long as fewer than `budget` texts
-    // were rasterised; what is left over waits for the next walk.
-    void begin_warm(std::size_t budget);
+    // were rasterised and the performance counter stands before `until` (0: no limit; one
+    // text in any case when `at_least_one`); what is left over waits for the next walk.
+    // A fading group met on the way gets its pictures made.
+    void begin_warm(std::size_t budget, Uint64 until = 0, bool at_least_one = true);
     // Whether the walk since begin_warm prepared everything it met.
     bool warm_complete() const { return warm_complete_; }
     void end_warm();
@@ -273,6 +275,7 @@ private:
     };
     bool _compose_layer(LayerPicture& pic, Uint8 alpha, bool on_snapshot);
     void _free_compose();
+    void _reserve_layer(std::size_t slot);
     std::vector<LayerPicture> layer_pictures_;
     std::vector<OpenLayer> open_layers_;
     std::vector<std::uint64_t> frame_layers_;   // what the fingerprint saw in each layer
@@ -288,5 +291,8 @@ private:
     bool warm_complete_ = true;
     std::size_t warm_budget_ = 0;
     std::size_t warm_start_ = 0;                // rasterisations when the walk began
+    Uint64 warm_until_ = 0;                     // performance counter; 0 = no time limit
+    bool warm_one_ = true;
+    std::size_t warm_layers_ = 0;               // layers met in the walk
     std::vector<SDL_FRect> rect_scratch_;
 };

@@ -56,6 +56,7 @@ void SceneTree::_node_leaving(Node& n) {
 
 void SceneTree::advance(double dt) {
     if (!(dt >= 0)) dt = 0;
+    frame_start_ = SDL_GetPerformanceCounter();
     ++frame_;
     time_ += dt;
     _process(dt);
@@ -73,6 +74,7 @@ void SceneTree::advance(double dt) {
                 canvas_->begin_frame(clear_color, std::move(fp), this);
                 draw(*canvas_);
                 drew_ = true;
+                covered_cold_ = canvas_->covered_primitives() > 0;
             }
         } else {
             canvas_->begin_frame(clear_color);
@@ -88,7 +90,7 @@ void SceneTree::advance(double dt) {
 }
 
 double SceneTree::idle_wait(double longest) const {
-    if (drew_ || redraw_ || !warm_.empty() || !prepare_.empty()) return 0;
+    if (drew_ || redraw_ || !warm_.empty() || !prepare_.empty() || covered_cold_) return 0;
     double wait = longest;
     std::vector<const Node*> stack{root_.get()};
     while (!stack.empty()) {
@@ -229,8 +231,9 @@ void SceneTree::draw(Canvas& canvas) {
 void SceneTree::warm(Control& hidden) { warm_.push_back({&hidden, hidden.life()}); }
 
 void SceneTree::_run_warm() {
-    if (warm_.empty()) return;
-    canvas_->begin_warm(WARM_TEXTS_PER_FRAME);
+    if (warm_.empty() && !covered_cold_) return;
+    // a frame with nothing drawn prepares one text at least, so that it gets done
+    canvas_->begin_warm(WARM_TEXTS_PER_FRAME, _warm_deadline(), true);
     while (!warm_.empty()) {
         const Watched w = warm_.front();
         auto* c = w.alive() ? as_control(w.node) : nullptr;
@@ -244,7 +247,17 @@ void SceneTree::_run_warm() {
         }
         warm_.erase(warm_.begin());
     }
+    if (warm_.empty() && covered_cold_) {
+        // the whole tree as it would be drawn; what is already prepared costs a lookup
+        _draw_node(*root_, *canvas_);
+        covered_cold_ = !canvas_->warm_complete();
+    }
     canvas_->end_warm();
+}
+
+std::uint64_t SceneTree::_warm_deadline() const {
+    if (!(warm_seconds > 0)) return 0;
+    return frame_start_ + static_cast<std::uint64_t>(warm_seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
 }
 
 void SceneTree::prepare(Control& screen, int frames) {
@@ -268,10 +281,14 @@ void SceneTree::_run_prepare() {
         }
         // walked at full strength: a screen about to fade in would otherwise be skipped
         const float opacity = c->opacity();
+        const bool layer = _fades_as_layer(*c, *canvas_);
         c->set_opacity(1);
-        canvas_->begin_warm(WARM_TEXTS_PER_FRAME);
+        // the hold ends within its frames whatever is left
+        canvas_->begin_warm(WARM_TEXTS_PER_FRAME, _warm_deadline(), false);
         preparing_walk_ = c;
+        if (layer) canvas_->push_layer({1, 1, 1, 1});   // its pictures are made ahead
         _draw_node(*c, *canvas_);
+        if (layer) canvas_->pop_layer();
         preparing_walk_ = nullptr;
         const bool done = canvas_->warm_complete();
         canvas_->end_warm();
@@ -281,14 +298,18 @@ void SceneTree::_run_prepare() {
     }
 }
 
+// A large group fading in or out is put down as one picture: one blend a frame instead
+// of one for each of its layers.
+bool SceneTree::_fades_as_layer(const Control& c, const Canvas& canvas) {
+    return c.opacity() < 1 && canvas.layering() &&
+           c.size().x * c.size().y >= 0.5f * canvas.logical_size().x * canvas.logical_size().y;
+}
+
 void SceneTree::_draw_node(Node& n, Canvas& canvas) {
     if (n.is_queued_for_deletion()) return;
     if (!prepare_.empty() && &n != preparing_walk_ && preparing(n)) return;
     auto* c = as_control(&n);
-    // A large group fading in or out is put down as one picture: one blend a frame
-    // instead of one for each of its layers.
-    const bool layer = c && c->opacity() < 1 && canvas.layering() &&
-                       c->size().x * c->size().y >= 0.5f * canvas.logical_size().x * canvas.logical_size().y;
+    const bool layer = c && _fades_as_layer(*c, canvas);
     if (c) {
         if (!c->visible() || c->modulate().a <= 0) return;
         Vec2 s = c->scale();

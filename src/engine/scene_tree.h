@@ -51,7 +51,12 @@ public:
     // has little left to do. Laid out at its own size while hidden. Forgotten once
     // prepared or gone.
     void warm(Control& hidden);
+    // Preparing stops at this many new texts in a frame, or once the frame has run for
+    // `warm_seconds` (0: no time limit): what one frame did not get to waits for the next.
+    // Large outlined texts take milliseconds each, so a count alone can overrun a frame.
     static constexpr std::size_t WARM_TEXTS_PER_FRAME = 12;
+    static constexpr double WARM_SECONDS_PER_FRAME = 0.006;
+    double warm_seconds = WARM_SECONDS_PER_FRAME;
     // Holds a control just built back from the screen until it is prepared (a few texts
     // in each frame, drawn or not) or `frames` frames have passed, so that no one frame
     // rasterises a whole screen. Meanwhile it is not drawn (its fade runs on, so it shows
@@ -127,8 +132,10 @@ private:
     void _flush_frees();
     void _layout_node(Node& n, Vec2 parent_size);
     void _draw_node(Node& n, Canvas& canvas);
+    static bool _fades_as_layer(const Control& c, const Canvas& canvas);
     void _run_warm();
     void _run_prepare();
+    std::uint64_t _warm_deadline() const;
     Control* _hit_node(Node& n, Vec2 global) const;
     bool _key_node(Node& n, const KeyEvent& ev);
     void _key(const KeyEvent& ev);
@@ -145,6 +152,7 @@ private:
     std::unique_ptr<Control> root_;
     Canvas* canvas_ = nullptr;
     double time_ = 0;
+    std::uint64_t frame_start_ = 0;   // performance counter when this advance began
     std::uint64_t frame_ = 0;
     double lateness_ = 0;
     bool relayout_ = false;
@@ -153,6 +161,10 @@ private:
     bool in_timers_ = false;
     std::vector<Watched> free_queue_;
     std::vector<Watched> warm_;   // hidden controls still to prepare, first first
+    // The last frame drawn had parts under an opaque cover (a play screen under the title
+    // or a story): they are prepared in the frames with nothing to draw, so that taking
+    // the cover away does not rasterise them all in one frame.
+    bool covered_cold_ = false;
     struct Held {
         Watched w;
         int frames_left;

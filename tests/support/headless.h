@@ -52,6 +52,8 @@ struct Headless {
 private:
     void _attach() {
         tree.set_canvas(&screen.canvas());
+        // how much is prepared in a frame depends on counts alone, not on how busy the machine is
+        tree.warm_seconds = 0;
         tree.root().set_theme(Theme{game_font(), 20});
     }
 };
