@@ -134,9 +134,11 @@ public:
         }
         return done();
     }
-    // The same screen again: a frame that shows no new text must rasterise none.
+    // The same screen again: a frame that shows no new text must rasterise none, once
+    // what is prepared ahead in still frames is done.
     void still(int n, const std::string& play_label = "play") {
         frame(play_label);
+        for (int i = 0; i < 60 && tree_.idle_wait(1.0) == 0; ++i) frame(play_label);
         std::size_t before = screen_.canvas().text_cache().rasterisations();
         frames(n, play_label);
         still_rasterisations += screen_.canvas().text_cache().rasterisations() - before;

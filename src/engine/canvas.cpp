@@ -240,16 +240,22 @@ void Canvas::begin_frame(Color clear, Fingerprint fp, const void* owner) {
     const bool sized = _viewport_pixels(w, h);
     const long count = static_cast<long>(fp.prefix.size());
     Snapshot& snap = snapshot_;
+    // the start this frame shares with the last one (0 when there is no last one)
+    long same = 0;
+    if (sized && last_valid_ && owner == last_owner_) {
+        const long n = std::min(count, static_cast<long>(last_.prefix.size()));
+        while (same < n && fp.prefix[same] == last_.prefix[same]) ++same;
+    }
+    const float kept_area = MIN_KEPT_SCREENS * logical_.x * logical_.y;
     if (sized && snap.texture && snap.w == w && snap.h == h && snap.index >= 0 && snap.index < count &&
         fp.prefix[snap.index] == snap.hash) {
         use_ = snap.index;
-    } else if (sized && last_valid_ && owner == last_owner_) {
+        // A longer start that stayed (a dim done fading in over the kept play screen) is
+        // kept instead, when it saves drawing much.
+        if (same - 1 > use_ && same < count && fp.area[same - 1] - fp.area[use_] >= kept_area) capture_ = same - 1;
+    } else if (same > 0 && same < count && fp.area[same - 1] >= kept_area) {
         // The start this frame shares with the last one is likely to stay: keep it now.
-        long same = 0;
-        const long n = std::min(count, static_cast<long>(last_.prefix.size()));
-        while (same < n && fp.prefix[same] == last_.prefix[same]) ++same;
-        if (same > 0 && same < count && fp.area[same - 1] >= MIN_KEPT_SCREENS * logical_.x * logical_.y)
-            capture_ = same - 1;
+        capture_ = same - 1;
     }
     // a screen over the whole play screen (the title): what lies under it is not drawn
     cover_ = fp.cover;
@@ -304,12 +310,27 @@ void Canvas::begin_warm(std::size_t budget, Uint64 until, bool at_least_one) {
     warm_complete_ = true;
     warm_budget_ = budget;
     warm_start_ = text_->rasterisations();
+    warm_made_start_ = made_;
     warm_until_ = until;
     warm_one_ = at_least_one;
+    warm_spare_only_ = false;
     warm_layers_ = 0;
     xforms_.assign(1, Xform{});
     modulates_.assign(1, Color{});
     clips_.clear();
+}
+
+void Canvas::begin_spare_warm(std::size_t budget, Uint64 until) {
+    begin_warm(budget, until, true);
+    warm_spare_only_ = true;
+}
+
+// Every cache a walk may fill below three quarters of its cap.
+bool Canvas::_spare_room() const {
+    auto spare = [](std::size_t used, std::size_t cap) { return used < cap / 4 * 3; };
+    return spare(text_->texture_bytes(), text_->max_bytes()) && spare(tints_.cost(), MAX_TINT_BYTES) &&
+           spare(textures_.cost(), MAX_PICTURE_BYTES) && spare(frames_.cost(), MAX_FRAME_BYTES) &&
+           spare(gradients_.cost(), MAX_GRADIENT_BYTES);
 }
 
 void Canvas::end_warm() {
@@ -321,9 +342,12 @@ void Canvas::end_warm() {
 }
 
 // Whether one more text may be rasterised in this walk; notes what had to wait.
+// Whether one more text, bake or upload may be made in this walk; notes what had to wait.
 bool Canvas::_warm_room() {
-    const std::size_t done = text_->rasterisations() - warm_start_;
-    if (done < warm_budget_ && (warm_until_ == 0 || (warm_one_ && done == 0) || SDL_GetPerformanceCounter() < warm_until_))
+    if (warm_spare_only_ && !_spare_room()) return false;   // given up, not left for later
+    const std::size_t texts = text_->rasterisations() - warm_start_;
+    const bool any = texts > 0 || made_ > warm_made_start_;
+    if (texts < warm_budget_ && (warm_until_ == 0 || (warm_one_ && !any) || SDL_GetPerformanceCounter() < warm_until_))
         return true;
     warm_complete_ = false;
     return false;
@@ -752,7 +776,9 @@ SDL_Texture* Canvas::_baked_frame(const StyleBox& style, Vec2 size) {
 
 void Canvas::draw_style(const StyleBox& style, Rect2 r) {
     if (warming_) {
-        if (baking_ && !style.draws_nothing() && !r.empty()) _baked_frame(style, r.size);
+        if (baking_ && !style.draws_nothing() && !r.empty() &&
+            (frames_.find(GeoKey{without_margins(style), r.size, _pixel_scale()}) || _warm_room()))
+            _baked_frame(style, r.size);
         return;
     }
     Prim p(*this);
@@ -806,7 +832,9 @@ SDL_Texture* Canvas::_baked_gradient(Vec2 size, Color top, Color bottom) {
 
 void Canvas::fill_gradient(Rect2 r, Color top, Color bottom) {
     if (warming_) {
-        if (baking_ && !r.empty()) _baked_gradient(r.size, top, bottom);
+        if (baking_ && !r.empty() &&
+            (gradients_.find(GeoKey{StyleBox::flat(top, 0, 1, bottom), r.size, _pixel_scale()}) || _warm_room()))
+            _baked_gradient(r.size, top, bottom);
         return;
     }
     Prim p(*this);
@@ -893,7 +921,7 @@ Canvas::CacheUse Canvas::cache_use() const {
 
 void Canvas::draw_image(const Image& image, Rect2 dst, Color tint, bool nearest) {
     if (warming_) {
-        texture_for(image, nearest);
+        if (image.surface() && (textures_.find(image.id()) || _warm_room())) texture_for(image, nearest);
         return;
     }
     Prim p(*this);

@@ -97,6 +97,9 @@ public:
     // text in any case when `at_least_one`); what is left over waits for the next walk.
     // A fading group met on the way gets its pictures made.
     void begin_warm(std::size_t budget, Uint64 until = 0, bool at_least_one = true);
+    // The same, but only into room the caches have to spare: what is prepared on the off
+    // chance (under a cover) must not push out what is shown.
+    void begin_spare_warm(std::size_t budget, Uint64 until);
     // Whether the walk since begin_warm prepared everything it met.
     bool warm_complete() const { return warm_complete_; }
     void end_warm();
@@ -291,8 +294,11 @@ private:
     bool warm_complete_ = true;
     std::size_t warm_budget_ = 0;
     std::size_t warm_start_ = 0;                // rasterisations when the walk began
+    std::size_t warm_made_start_ = 0;           // textures made when the walk began
     Uint64 warm_until_ = 0;                     // performance counter; 0 = no time limit
     bool warm_one_ = true;
+    bool warm_spare_only_ = false;
+    bool _spare_room() const;
     std::size_t warm_layers_ = 0;               // layers met in the walk
     std::vector<SDL_FRect> rect_scratch_;
 };

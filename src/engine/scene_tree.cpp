@@ -247,12 +247,14 @@ void SceneTree::_run_warm() {
         }
         warm_.erase(warm_.begin());
     }
+    canvas_->end_warm();
     if (warm_.empty() && covered_cold_) {
         // the whole tree as it would be drawn; what is already prepared costs a lookup
+        canvas_->begin_spare_warm(WARM_TEXTS_PER_FRAME, _warm_deadline());
         _draw_node(*root_, *canvas_);
         covered_cold_ = !canvas_->warm_complete();
+        canvas_->end_warm();
     }
-    canvas_->end_warm();
 }
 
 std::uint64_t SceneTree::_warm_deadline() const {

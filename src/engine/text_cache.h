@@ -64,6 +64,7 @@ public:
     std::size_t rasterisations() const;   // blocks rendered since creation
     std::size_t size() const;             // entries held
     std::size_t texture_bytes() const;    // pixel bytes of the textures held
+    std::size_t max_bytes() const { return max_bytes_; }
     void clear();
 
 private:
