@@ -368,7 +368,9 @@ void Canvas::_set_target(SDL_Texture* target) {
 
 void Canvas::push_layer(Color modulate) {
     if (warming_) {
-        if (_warm_room()) _reserve_layer(warm_layers_);
+        // making them takes milliseconds: only a walk with that much of its time left
+        const Uint64 cost = SDL_GetPerformanceFrequency() / 250;
+        if (warm_until_ == 0 || SDL_GetPerformanceCounter() + cost < warm_until_) _reserve_layer(warm_layers_);
         ++warm_layers_;
         return push_modulate(modulate);
     }
@@ -543,6 +545,10 @@ void Canvas::_reserve_layer(std::size_t slot) {
             SDL_UnlockTexture(composed_);
         }
     }
+}
+
+void Canvas::prepare_fade() {
+    if (layering() && layer_pictures_.empty()) _reserve_layer(0);
 }
 
 void Canvas::_free_compose() {

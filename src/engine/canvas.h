@@ -123,6 +123,9 @@ public:
     // modulate's alpha in one blend when the group closes. Counts as one primitive.
     void push_layer(Color modulate);
     void pop_layer();
+    // Makes the pictures a fade over the whole screen needs, when none has been made yet;
+    // made at the first fade they cost its first frame milliseconds.
+    void prepare_fade();
     // Layers whose picture was drawn afresh since the canvas was made.
     std::size_t layers_drawn() const { return layers_drawn_; }
     bool clipped() const { return !clips_.empty(); }
