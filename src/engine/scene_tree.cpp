@@ -231,9 +231,12 @@ void SceneTree::draw(Canvas& canvas) {
 void SceneTree::warm(Control& hidden) { warm_.push_back({&hidden, hidden.life()}); }
 
 void SceneTree::_run_warm() {
-    // time to spare: the first fade's pictures are made now rather than in its first frame
-    canvas_->prepare_fade();
-    if (warm_.empty() && !covered_cold_) return;
+    if (warm_.empty() && !covered_cold_) {
+        // nothing else to do: the first fade's pictures are made now rather than in its
+        // first frame (not while a screen waits to show, such as the title at start-up)
+        if (prepare_.empty()) canvas_->prepare_fade();
+        return;
+    }
     // a frame with nothing drawn prepares one text at least, so that it gets done
     canvas_->begin_warm(WARM_TEXTS_PER_FRAME, _warm_deadline(), true);
     while (!warm_.empty()) {
