@@ -485,9 +485,13 @@ TEST(Warming, AFrameOutOfTimePreparesNoMoreThanItMust) {
     for (int i = 0; i < 10; ++i) screen.add_child<Label>("第 " + std::to_string(i) + " 行").set_size({300, 20});
     h.tree.prepare(screen);
     std::size_t before = cache.rasterisations();
-    for (int i = 0; i < SceneTree::PREPARE_FRAMES - 1; ++i) h.frame();
+    for (int i = 0; i < SceneTree::PREPARE_FRAMES - 1; ++i) {
+        before = cache.rasterisations();
+        h.frame();
+        // a frame not yet busy takes on one piece, never more
+        EXPECT_LE(cache.rasterisations() - before, 1u) << "held frame " << i;
+    }
     EXPECT_TRUE(h.tree.holding());
-    EXPECT_EQ(cache.rasterisations(), before);
     h.frame();
     EXPECT_FALSE(h.tree.holding()) << "held no longer than its frames";
 

@@ -320,17 +320,16 @@ void Canvas::begin_warm(std::size_t budget, Uint64 until, bool at_least_one) {
     clips_.clear();
 }
 
-void Canvas::begin_spare_warm(std::size_t budget, Uint64 until) {
-    begin_warm(budget, until, true);
+void Canvas::begin_spare_warm(std::size_t budget, Uint64 until, bool at_least_one) {
+    begin_warm(budget, until, at_least_one);
     warm_spare_only_ = true;
 }
 
-// Every cache a walk may fill below three quarters of its cap.
+// Texts fill their caches below three quarters of the cap. Frames and pictures are
+// left for when they show: one of them can be a large part of its cache.
 bool Canvas::_spare_room() const {
     auto spare = [](std::size_t used, std::size_t cap) { return used < cap / 4 * 3; };
-    return spare(text_->texture_bytes(), text_->max_bytes()) && spare(tints_.cost(), MAX_TINT_BYTES) &&
-           spare(textures_.cost(), MAX_PICTURE_BYTES) && spare(frames_.cost(), MAX_FRAME_BYTES) &&
-           spare(gradients_.cost(), MAX_GRADIENT_BYTES);
+    return spare(text_->texture_bytes(), text_->max_bytes()) && spare(tints_.cost(), MAX_TINT_BYTES);
 }
 
 void Canvas::end_warm() {
@@ -341,16 +340,26 @@ void Canvas::end_warm() {
     _apply_clip();
 }
 
-// Whether one more text may be rasterised in this walk; notes what had to wait.
-// Whether one more text, bake or upload may be made in this walk; notes what had to wait.
-bool Canvas::_warm_room() {
+// Whether one more text, bake or upload may be made in this walk: the first one of a
+// walk allowed `at_least_one`, any other when it should be done (`seconds`, a guess)
+// before the walk's time is up. Notes what had to wait.
+bool Canvas::_warm_room(double seconds) {
     if (warm_spare_only_ && !_spare_room()) return false;   // given up, not left for later
     const std::size_t texts = text_->rasterisations() - warm_start_;
     const bool any = texts > 0 || made_ > warm_made_start_;
-    if (texts < warm_budget_ && (warm_until_ == 0 || (warm_one_ && !any) || SDL_GetPerformanceCounter() < warm_until_))
+    const auto cost = static_cast<Uint64>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+    if (texts < warm_budget_ &&
+        (warm_until_ == 0 || (warm_one_ && !any) || SDL_GetPerformanceCounter() + cost < warm_until_))
         return true;
     warm_complete_ = false;
     return false;
+}
+
+// A guess at what baking a picture of that many output pixels takes on the software
+// renderer (frames with rounded corners are drawn as triangles: ~10 ns a pixel).
+double Canvas::_bake_seconds(Vec2 size) const {
+    const float px = _pixel_scale();
+    return static_cast<double>(size.x * px) * static_cast<double>(size.y * px) * 1e-8;
 }
 
 // ---------------------------------------------------------------- layers
@@ -368,9 +377,8 @@ void Canvas::_set_target(SDL_Texture* target) {
 
 void Canvas::push_layer(Color modulate) {
     if (warming_) {
-        // making them takes milliseconds: only a walk with that much of its time left
-        const Uint64 cost = SDL_GetPerformanceFrequency() / 250;
-        if (warm_until_ == 0 || SDL_GetPerformanceCounter() + cost < warm_until_) _reserve_layer(warm_layers_);
+        // making them takes some 4 ms
+        if (!warm_spare_only_ && !_layer_ready(warm_layers_) && _warm_room(0.004)) _reserve_layer(warm_layers_);
         ++warm_layers_;
         return push_modulate(modulate);
     }
@@ -545,6 +553,14 @@ void Canvas::_reserve_layer(std::size_t slot) {
             SDL_UnlockTexture(composed_);
         }
     }
+}
+
+bool Canvas::_layer_ready(std::size_t slot) const {
+    int w = 0, h = 0;
+    if (slot >= layer_pictures_.size() || !_viewport_pixels(w, h)) return false;
+    const LayerPicture& pic = layer_pictures_[slot];
+    const bool scratch = !baking_ || (pic.pixels && under_ && composed_);
+    return pic.texture && pic.w == w && pic.h == h && scratch;
 }
 
 void Canvas::prepare_fade() {
@@ -783,7 +799,8 @@ SDL_Texture* Canvas::_baked_frame(const StyleBox& style, Vec2 size) {
 void Canvas::draw_style(const StyleBox& style, Rect2 r) {
     if (warming_) {
         if (baking_ && !style.draws_nothing() && !r.empty() &&
-            (frames_.find(GeoKey{without_margins(style), r.size, _pixel_scale()}) || _warm_room()))
+            (frames_.find(GeoKey{without_margins(style), r.size, _pixel_scale()}) ||
+             (!warm_spare_only_ && _warm_room(_bake_seconds(r.size)))))
             _baked_frame(style, r.size);
         return;
     }
@@ -839,7 +856,8 @@ SDL_Texture* Canvas::_baked_gradient(Vec2 size, Color top, Color bottom) {
 void Canvas::fill_gradient(Rect2 r, Color top, Color bottom) {
     if (warming_) {
         if (baking_ && !r.empty() &&
-            (gradients_.find(GeoKey{StyleBox::flat(top, 0, 1, bottom), r.size, _pixel_scale()}) || _warm_room()))
+            (gradients_.find(GeoKey{StyleBox::flat(top, 0, 1, bottom), r.size, _pixel_scale()}) ||
+             (!warm_spare_only_ && _warm_room(_bake_seconds(r.size)))))
             _baked_gradient(r.size, top, bottom);
         return;
     }
@@ -927,7 +945,8 @@ Canvas::CacheUse Canvas::cache_use() const {
 
 void Canvas::draw_image(const Image& image, Rect2 dst, Color tint, bool nearest) {
     if (warming_) {
-        if (image.surface() && (textures_.find(image.id()) || _warm_room())) texture_for(image, nearest);
+        if (image.surface() && (textures_.find(image.id()) || (!warm_spare_only_ && _warm_room())))
+            texture_for(image, nearest);
         return;
     }
     Prim p(*this);

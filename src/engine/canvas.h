@@ -97,9 +97,9 @@ public:
     // text in any case when `at_least_one`); what is left over waits for the next walk.
     // A fading group met on the way gets its pictures made.
     void begin_warm(std::size_t budget, Uint64 until = 0, bool at_least_one = true);
-    // The same, but only into room the caches have to spare: what is prepared on the off
-    // chance (under a cover) must not push out what is shown.
-    void begin_spare_warm(std::size_t budget, Uint64 until);
+    // The same for texts alone, and only into room their caches have to spare: what is
+    // prepared on the off chance (under a cover) must not push out what is shown.
+    void begin_spare_warm(std::size_t budget, Uint64 until, bool at_least_one);
     // Whether the walk since begin_warm prepared everything it met.
     bool warm_complete() const { return warm_complete_; }
     void end_warm();
@@ -207,7 +207,9 @@ private:
     void _clear(Color clear);
     void _blit_snapshot();
     void _set_target(SDL_Texture* target);
-    bool _warm_room();
+    bool _warm_room(double seconds = 0);
+    double _bake_seconds(Vec2 size) const;
+    bool _layer_ready(std::size_t slot) const;
     void _take_snapshot(std::size_t index);
     bool _viewport_pixels(int& w, int& h) const;
 

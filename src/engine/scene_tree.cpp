@@ -228,7 +228,12 @@ void SceneTree::draw(Canvas& canvas) {
     focus.draw(canvas, *root_, screen_);
 }
 
-void SceneTree::warm(Control& hidden) { warm_.push_back({&hidden, hidden.life()}); }
+void SceneTree::warm(Control& hidden) {
+    // asked again before it was done (its contents were rebuilt): once is enough
+    for (const Watched& w : warm_)
+        if (w.node == &hidden && w.alive()) return;
+    warm_.push_back({&hidden, hidden.life()});
+}
 
 void SceneTree::_run_warm() {
     if (warm_.empty() && !covered_cold_) {
@@ -238,6 +243,7 @@ void SceneTree::_run_warm() {
         return;
     }
     // a frame with nothing drawn prepares one text at least, so that it gets done
+    const bool others = !warm_.empty();
     canvas_->begin_warm(WARM_TEXTS_PER_FRAME, _warm_deadline(), true);
     while (!warm_.empty()) {
         const Watched w = warm_.front();
@@ -254,8 +260,9 @@ void SceneTree::_run_warm() {
     }
     canvas_->end_warm();
     if (warm_.empty() && covered_cold_) {
-        // the whole tree as it would be drawn; what is already prepared costs a lookup
-        canvas_->begin_spare_warm(WARM_TEXTS_PER_FRAME, _warm_deadline());
+        // the whole tree as it would be drawn (what is ready costs a lookup); one text
+        // at least only in a frame that prepared nothing else
+        canvas_->begin_spare_warm(WARM_TEXTS_PER_FRAME, _warm_deadline(), !others);
         _draw_node(*root_, *canvas_);
         covered_cold_ = !canvas_->warm_complete();
         canvas_->end_warm();
@@ -290,8 +297,10 @@ void SceneTree::_run_prepare() {
         const float opacity = c->opacity();
         const bool layer = _fades_as_layer(*c, *canvas_);
         c->set_opacity(1);
-        // the hold ends within its frames whatever is left
-        canvas_->begin_warm(WARM_TEXTS_PER_FRAME, _warm_deadline(), false);
+        // the hold ends within its frames whatever is left; a frame not yet busy may take
+        // on one large piece whatever its cost
+        const bool fresh = SDL_GetPerformanceCounter() - frame_start_ < SDL_GetPerformanceFrequency() / 1000;
+        canvas_->begin_warm(WARM_TEXTS_PER_FRAME, _warm_deadline(), fresh);
         preparing_walk_ = c;
         if (layer) canvas_->push_layer({1, 1, 1, 1});   // its pictures are made ahead
         _draw_node(*c, *canvas_);

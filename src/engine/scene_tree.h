@@ -55,7 +55,7 @@ public:
     // `warm_seconds` (0: no time limit): what one frame did not get to waits for the next.
     // Large outlined texts take milliseconds each, so a count alone can overrun a frame.
     static constexpr std::size_t WARM_TEXTS_PER_FRAME = 12;
-    static constexpr double WARM_SECONDS_PER_FRAME = 0.006;
+    static constexpr double WARM_SECONDS_PER_FRAME = 0.004;
     double warm_seconds = WARM_SECONDS_PER_FRAME;
     // Holds a control just built back from the screen until it is prepared (a few texts
     // in each frame, drawn or not) or `frames` frames have passed, so that no one frame
@@ -63,7 +63,7 @@ public:
     // a few frames into it) and it takes every click and key that reaches it, so nothing
     // beneath is touched. Without a canvas it shows at once.
     void prepare(Control& screen, int frames = PREPARE_FRAMES);
-    static constexpr int PREPARE_FRAMES = 4;
+    static constexpr int PREPARE_FRAMES = 6;
     bool preparing(const Node& n) const;
     bool holding() const { return !prepare_.empty(); }
     double time() const { return time_; }
