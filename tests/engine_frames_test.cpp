@@ -16,6 +16,7 @@
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/scene_tree.h"
+#include "engine/software_screen.h"
 #include "engine/text_cache.h"
 #include "engine/texture_rect.h"
 #include "support/headless.h"
@@ -473,8 +474,27 @@ TEST(Warming, WhatACoverHidesIsPreparedWhileItIsStill) {
     EXPECT_NE(h.pixel(640, 400), (Color{0, 0, 1, 1}));
 }
 
-// Out of time in a frame: a held screen prepares nothing more and shows when its frames
-// are up; a hidden control still gets one text a frame, so it is done in the end.
+// The pictures a fade needs are made ahead in still frames, a piece a frame (all at once
+// they would make one frame long), and the loop stays awake until they are all there.
+TEST(Warming, TheFirstFadesPicturesAreMadeInStillFramesBeforeTheLoopSleeps) {
+    SoftwareScreen screen(1280, 720);
+    SceneTree tree({1280, 720});
+    tree.set_canvas(&screen.canvas());
+    tree.root().add_child<ColorRect>(Color{0, 0, 1, 1}).set_size({1280, 720});
+    ASSERT_TRUE(screen.canvas().layering());
+    tree.advance(1.0 / 60);
+    int awake = 0;
+    while (tree.idle_wait(0.1) == 0 && awake < 20) {
+        tree.advance(1.0 / 60);
+        ++awake;
+    }
+    EXPECT_GE(awake, 3) << "spread over several frames";
+    EXPECT_LT(awake, 20) << "and then asleep";
+    EXPECT_FALSE(screen.canvas().prepare_fade()) << "nothing left to make";
+}
+
+// Out of time in a frame: a held screen prepares at most one piece a frame and shows when
+// its frames are up; a hidden control still gets one text a frame, so it is done in the end.
 TEST(Warming, AFrameOutOfTimePreparesNoMoreThanItMust) {
     Headless h;
     h.tree.warm_seconds = 1e-9;

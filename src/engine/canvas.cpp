@@ -508,18 +508,21 @@ void Canvas::pop_layer() {
 }
 
 // The picture and the blending scratch a layer will need, made and written once ahead:
-// fresh, their pages cost a fade's first frame some milliseconds.
-void Canvas::_reserve_layer(std::size_t slot) {
+// fresh, their pages cost a fade's first frame some milliseconds. With `one_piece` only
+// the first one missing is made (about a millisecond each), the rest in later calls.
+// Whether anything was made.
+bool Canvas::_reserve_layer(std::size_t slot, bool one_piece) {
     int w = 0, h = 0;
-    if (!_viewport_pixels(w, h)) return;
+    if (!_viewport_pixels(w, h)) return false;
     if (layer_pictures_.size() <= slot) layer_pictures_.resize(slot + 1);
     LayerPicture& pic = layer_pictures_[slot];
+    bool made = false;
     if (!pic.texture || pic.w != w || pic.h != h) {
         destroy(pic.texture);
         if (pic.pixels) SDL_FreeSurface(pic.pixels);
         pic = LayerPicture{};
         pic.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!pic.texture) return;
+        if (!pic.texture) return false;
         pic.w = w;
         pic.h = h;
         SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
@@ -529,17 +532,24 @@ void Canvas::_reserve_layer(std::size_t slot) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderClear(renderer_);
         _set_target(outer);
+        made = true;
     }
-    if (!baking_) return;
-    auto fresh = [w, h](SDL_Surface*& s) {
+    if (!baking_) return made;
+    auto fresh = [w, h, &made](SDL_Surface*& s) {
         if (s && (s->w != w || s->h != h)) {
             SDL_FreeSurface(s);
             s = nullptr;
         }
-        if (!s && (s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888))) SDL_FillRect(s, nullptr, 0);
+        if (!s && (s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888))) {
+            SDL_FillRect(s, nullptr, 0);
+            made = true;
+        }
     };
-    fresh(pic.pixels);
-    fresh(under_);
+    for (SDL_Surface** s : {&pic.pixels, &under_}) {
+        if (one_piece && made) return true;
+        fresh(*s);
+    }
+    if (one_piece && made) return true;
     if (composed_) {
         int cw = 0, ch = 0;
         SDL_QueryTexture(composed_, nullptr, nullptr, &cw, &ch);
@@ -552,7 +562,9 @@ void Canvas::_reserve_layer(std::size_t slot) {
             std::memset(out, 0, static_cast<std::size_t>(pitch) * static_cast<std::size_t>(h));
             SDL_UnlockTexture(composed_);
         }
+        made = true;
     }
+    return made;
 }
 
 bool Canvas::_layer_ready(std::size_t slot) const {
@@ -563,9 +575,7 @@ bool Canvas::_layer_ready(std::size_t slot) const {
     return pic.texture && pic.w == w && pic.h == h && scratch;
 }
 
-void Canvas::prepare_fade() {
-    if (layering() && layer_pictures_.empty()) _reserve_layer(0);
-}
+bool Canvas::prepare_fade() { return layering() && !_layer_ready(0) && _reserve_layer(0, true); }
 
 void Canvas::_free_compose() {
     if (under_) SDL_FreeSurface(under_);

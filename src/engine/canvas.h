@@ -123,9 +123,9 @@ public:
     // modulate's alpha in one blend when the group closes. Counts as one primitive.
     void push_layer(Color modulate);
     void pop_layer();
-    // Makes the pictures a fade over the whole screen needs, when none has been made yet;
-    // made at the first fade they cost its first frame milliseconds.
-    void prepare_fade();
+    // Makes one more of the pictures a fade over the whole screen needs (made at the first
+    // fade they would cost its first frame milliseconds); false when nothing was left to make.
+    bool prepare_fade();
     // Layers whose picture was drawn afresh since the canvas was made.
     std::size_t layers_drawn() const { return layers_drawn_; }
     bool clipped() const { return !clips_.empty(); }
@@ -283,7 +283,7 @@ private:
     };
     bool _compose_layer(LayerPicture& pic, Uint8 alpha, bool on_snapshot);
     void _free_compose();
-    void _reserve_layer(std::size_t slot);
+    bool _reserve_layer(std::size_t slot, bool one_piece = false);
     std::vector<LayerPicture> layer_pictures_;
     std::vector<OpenLayer> open_layers_;
     std::vector<std::uint64_t> frame_layers_;   // what the fingerprint saw in each layer

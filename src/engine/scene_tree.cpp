@@ -90,7 +90,7 @@ void SceneTree::advance(double dt) {
 }
 
 double SceneTree::idle_wait(double longest) const {
-    if (drew_ || redraw_ || !warm_.empty() || !prepare_.empty() || covered_cold_) return 0;
+    if (drew_ || redraw_ || !warm_.empty() || !prepare_.empty() || covered_cold_ || fade_pending_) return 0;
     double wait = longest;
     std::vector<const Node*> stack{root_.get()};
     while (!stack.empty()) {
@@ -239,7 +239,7 @@ void SceneTree::_run_warm() {
     if (warm_.empty() && !covered_cold_) {
         // nothing else to do: the first fade's pictures are made now rather than in its
         // first frame (not while a screen waits to show, such as the title at start-up)
-        if (prepare_.empty()) canvas_->prepare_fade();
+        fade_pending_ = prepare_.empty() && canvas_->prepare_fade();
         return;
     }
     // a frame with nothing drawn prepares one text at least, so that it gets done

@@ -165,6 +165,7 @@ private:
     // or a story): they are prepared in the frames with nothing to draw, so that taking
     // the cover away does not rasterise them all in one frame.
     bool covered_cold_ = false;
+    bool fade_pending_ = false;   // the first fade's pictures are made one a frame
     struct Held {
         Watched w;
         int frames_left;

@@ -81,7 +81,10 @@ struct Tally {
     int ending_day = 0;   // the day the ending was reached; 0 until then
 };
 
-inline std::size_t heap_in_use() { return mallinfo2().uordblks; }
+inline std::size_t heap_in_use() {
+    const auto m = mallinfo2();
+    return m.uordblks + m.hblkhd;   // large blocks (whole pictures) are mapped apart
+}
 
 inline std::size_t max_rss_kb() {
     rusage ru{};

@@ -54,6 +54,9 @@ private:
         tree.set_canvas(&screen.canvas());
         // how much is prepared in a frame depends on counts alone, not on how busy the machine is
         tree.warm_seconds = 0;
+        // the first fade's pictures, which a still frame would otherwise make one by one
+        while (screen.canvas().prepare_fade()) {
+        }
         tree.root().set_theme(Theme{game_font(), 20});
     }
 };
