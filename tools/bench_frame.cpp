@@ -107,6 +107,7 @@ public:
         TextCache& text = screen_.canvas().text_cache();
         const std::size_t raster0 = text.rasterisations();
         const std::size_t layers0 = screen_.canvas().layers_drawn();
+        const std::size_t made0 = screen_.canvas().cache_use().made;
         auto t0 = Clock::now();
         tree_.advance(STEP);
         screen_.present();
@@ -117,9 +118,10 @@ public:
         last_label_ = label;
         times[label].push_back(ms);
         if (trace_ms >= 0 && ms >= trace_ms)
-            std::fprintf(stderr, "slow frame: %-28s #%-4d %7.2f ms, %zu text blocks rasterised, %zu layers drawn, %zu primitives reused%s\n",
+            std::fprintf(stderr, "slow frame: %-28s #%-4d %7.2f ms, %zu text blocks rasterised, %zu pictures made, %zu layers drawn, %zu primitives reused%s\n",
                          label.c_str(), run_, ms, text.rasterisations() - raster0,
-                         screen_.canvas().layers_drawn() - layers0, screen_.canvas().reused_primitives(),
+                         screen_.canvas().cache_use().made - made0, screen_.canvas().layers_drawn() - layers0,
+                         screen_.canvas().reused_primitives(),
                          tree_.drew() ? "" : " (not drawn)");
     }
     void frames(int n, const std::string& play_label = "play") {

@@ -786,6 +786,23 @@ SDL_Texture* Canvas::_render_into(int w, int h, const std::function<void()>& pai
 }
 
 // Painted pixel by pixel at whole output pixels, then uploaded once.
+// A blended texture of w x h whose pixels (ARGB8888, straight alpha) `paint` writes in
+// place: no picture to fill first and copy over, which for a panel costs milliseconds.
+SDL_Texture* Canvas::_painted_texture(int w, int h, const std::function<void(std::uint32_t*, int)>& paint) {
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!tex) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    paint(static_cast<std::uint32_t*>(pixels), pitch / 4);
+    SDL_UnlockTexture(tex);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
+}
+
 SDL_Texture* Canvas::_baked_frame(const StyleBox& style, Vec2 size) {
     float px = _pixel_scale();
     GeoKey key{without_margins(style), size, px};
@@ -795,13 +812,10 @@ SDL_Texture* Canvas::_baked_frame(const StyleBox& style, Vec2 size) {
     StyleBox scaled = key.style;
     for (float& r : scaled.radius) r *= px;
     scaled.border_width *= px;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return nullptr;
-    paint_style_pixels(scaled, w, h, static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4);
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
+    SDL_Texture* tex = _painted_texture(w, h, [&](std::uint32_t* pixels, int pitch) {
+        paint_style_pixels(scaled, w, h, pixels, pitch);
+    });
     if (!tex) return nullptr;
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     ++made_;
     return frames_.insert(key, tex, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
 }
@@ -842,23 +856,20 @@ SDL_Texture* Canvas::_baked_gradient(Vec2 size, Color top, Color bottom) {
     if (auto* hit = gradients_.find(key)) return *hit;
     int w = static_cast<int>(std::lround(size.x * px)), h = static_cast<int>(std::lround(size.y * px));
     if (w <= 0 || h <= 0 || w > MAX_BAKED_SIDE || h > MAX_BAKED_SIDE) return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return nullptr;
-    for (int y = 0; y < h; ++y) {
-        // straight alpha: the colour of a nearly transparent row is the colour, not black
-        float t = h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0.0f;
-        Color c = lerp(top, bottom, t);
-        if (top.a <= 0) c = {bottom.r, bottom.g, bottom.b, c.a};
-        if (bottom.a <= 0) c = {top.r, top.g, top.b, c.a};
-        SDL_Color sc = c.to_sdl();
-        Uint32 v = static_cast<Uint32>(sc.a) << 24 | static_cast<Uint32>(sc.r) << 16 | static_cast<Uint32>(sc.g) << 8 | sc.b;
-        Uint32* row = static_cast<Uint32*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * (surface->pitch / 4);
-        std::fill(row, row + w, v);
-    }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
+    SDL_Texture* tex = _painted_texture(w, h, [&](std::uint32_t* pixels, int pitch) {
+        for (int y = 0; y < h; ++y) {
+            // straight alpha: the colour of a nearly transparent row is the colour, not black
+            float t = h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0.0f;
+            Color c = lerp(top, bottom, t);
+            if (top.a <= 0) c = {bottom.r, bottom.g, bottom.b, c.a};
+            if (bottom.a <= 0) c = {top.r, top.g, top.b, c.a};
+            SDL_Color sc = c.to_sdl();
+            Uint32 v = static_cast<Uint32>(sc.a) << 24 | static_cast<Uint32>(sc.r) << 16 | static_cast<Uint32>(sc.g) << 8 | sc.b;
+            Uint32* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+            std::fill(row, row + w, v);
+        }
+    });
     if (!tex) return nullptr;
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     ++made_;
     return gradients_.insert(key, tex, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
 }

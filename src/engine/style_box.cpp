@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 StyleBox StyleBox::flat(Color bg, float radius, float border_width, Color border) {
@@ -164,28 +165,35 @@ void paint_style_pixels(const StyleBox& style, int w, int h, std::uint32_t* pixe
     }
     const Color f = style.bg, e = style.border;
     const std::uint32_t solid_fill = pack(f.r, f.g, f.b, f.a);
-    // Rows and columns this far from every edge see the fill only.
+    // Rows and columns this far from every edge see the fill only; the rows between
+    // the corners are all alike, and so is the middle of each row above and below them.
     const int margin = static_cast<int>(std::ceil(std::max(max_r, b))) + 1;
+    auto pixel = [&](int x, int y) -> std::uint32_t {
+        float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+        float outer = std::clamp(0.5f - box_distance(px, py, fw, fh, r), 0.0f, 1.0f);
+        float inner = has_border ? std::clamp(0.5f - box_distance(px - b, py - b, fw - 2 * b, fh - 2 * b, ri), 0.0f, 1.0f)
+                                 : outer;
+        inner = std::min(inner, outer);
+        // fill over the inner part, border over the ring: disjoint, so they add up
+        float af = inner * f.a, ab = (outer - inner) * e.a, a = af + ab;
+        if (a <= 0) return 0;
+        return pack((f.r * af + e.r * ab) / a, (f.g * af + e.g * ab) / a, (f.b * af + e.b * ab) / a, a);
+    };
+    const std::uint32_t* first_inner = pixels + static_cast<std::ptrdiff_t>(margin) * pitch;
     for (int y = 0; y < h; ++y) {
         std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
-        bool inner_row = y >= margin && y < h - margin;
+        const bool inner_row = y >= margin && y < h - margin;
+        if (inner_row && y > margin) {
+            std::memcpy(row, first_inner, static_cast<std::size_t>(w) * sizeof(std::uint32_t));
+            continue;
+        }
         for (int x = 0; x < w; ++x) {
-            if (inner_row && x >= margin && x < w - margin) {
-                row[x] = solid_fill;
+            if (x == margin && x < w - margin) {
+                std::fill(row + x, row + (w - margin), inner_row ? solid_fill : pixel(x, y));
+                x = w - margin - 1;
                 continue;
             }
-            float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-            float outer = std::clamp(0.5f - box_distance(px, py, fw, fh, r), 0.0f, 1.0f);
-            float inner = has_border ? std::clamp(0.5f - box_distance(px - b, py - b, fw - 2 * b, fh - 2 * b, ri), 0.0f, 1.0f)
-                                     : outer;
-            inner = std::min(inner, outer);
-            // fill over the inner part, border over the ring: disjoint, so they add up
-            float af = inner * f.a, ab = (outer - inner) * e.a, a = af + ab;
-            if (a <= 0) {
-                row[x] = 0;
-                continue;
-            }
-            row[x] = pack((f.r * af + e.r * ab) / a, (f.g * af + e.g * ab) / a, (f.b * af + e.b * ab) / a, a);
+            row[x] = pixel(x, y);
         }
     }
 }
