@@ -102,10 +102,14 @@ double measure(std::vector<std::string> args, double warmup, double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     const double c1 = cpu_of(pid);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    kill(pid, SIGKILL);
     int status = 0;
-    waitpid(pid, &status, 0);
-    if (c0 < 0 || c1 < 0) return -1;
+    // one that ended by itself (no window could open) measured nothing
+    const bool ended = waitpid(pid, &status, WNOHANG) == pid;
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    if (ended || c0 < 0 || c1 < 0) return -1;
     return (c1 - c0) / wall;
 }
 
@@ -138,7 +142,8 @@ int main(int argc, char** argv) {
         bare.push_back(measure({self, "--bare-loop"}, warmup, seconds));
         game.push_back(measure({ZHUOYU_GAME_EXE}, warmup, seconds));
         if (bare.back() < 0 || game.back() < 0) {
-            std::fprintf(stderr, "bench_idle: a run failed\n");
+            std::fprintf(stderr, "bench_idle: a run failed (%s ended before its time was up)\n",
+                         bare.back() < 0 ? "the bare loop" : "the game");
             return 1;
         }
     }
