@@ -2,6 +2,7 @@
 // the cooking, the floating payment and the departure.
 #include <string>
 
+#include "engine/scene_tree.h"
 #include "game/data_manager.h"
 #include "game/game_state.h"
 #include "panels/lobby.h"
@@ -68,6 +69,8 @@ void LobbyPanel::show_customer(const Record& customer, const Record& order, cons
     bubble_->show();
     bubble_->set_opacity(0.0f);
     bubble_->create_tween().opacity(*bubble_, 1.0f, BUBBLE_FADE_TIME);
+    // a line and three replies to rasterise: held back over a few frames, not one
+    if (SceneTree* t = tree()) t->prepare(*bubble_);
     speaker_->set_text(name + "：");
     feedback_->hide();
     action_->hide();
