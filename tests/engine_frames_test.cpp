@@ -381,7 +381,8 @@ TEST(Warming, AHiddenListIsPreparedAFewTextsAFrameAndShowsWithoutRasterising) {
 
 // A screen just built is held back while its texts are prepared, a few a frame even in
 // frames that draw; it shows within the bound with nothing left to rasterise, and the
-// clicks and keys meanwhile stop at it instead of reaching what lies beneath.
+// clicks and keys meanwhile stop at it instead of reaching what lies beneath. A part of
+// a screen held the same way lets them by, as if it were not there yet.
 TEST(Warming, AScreenJustBuiltShowsPreparedWithinAFewFramesAndTakesTheInputMeanwhile) {
     struct Below : Control {
         int keys = 0;
@@ -390,52 +391,57 @@ TEST(Warming, AScreenJustBuiltShowsPreparedWithinAFewFramesAndTakesTheInputMeanw
             return true;
         }
     };
-    Headless h;
-    auto& below = h.tree.root().add_child<Below>();
-    below.set_size({1280, 720});
-    auto& button = below.add_child<Button>("开门");
-    button.set_position({100, 100});
-    button.set_size({200, 60});
-    int presses = 0;
-    button.pressed.connect([&] { ++presses; });
-    auto& ticker = below.add_child<Label>("0");
-    ticker.set_position({600, 10});
-    ticker.set_size({100, 30});
-    h.frame();
-    const Color under = h.pixel(640, 400);
+    for (const SceneTree::Input input : {SceneTree::Input::STOP, SceneTree::Input::PASS}) {
+        SCOPED_TRACE(input == SceneTree::Input::STOP ? "stops the input" : "lets the input by");
+        Headless h;
+        auto& below = h.tree.root().add_child<Below>();
+        below.set_size({1280, 720});
+        auto& button = below.add_child<Button>("开门");
+        button.set_position({100, 100});
+        button.set_size({200, 60});
+        int presses = 0;
+        button.pressed.connect([&] { ++presses; });
+        auto& ticker = below.add_child<Label>("0");
+        ticker.set_position({600, 10});
+        ticker.set_size({100, 30});
+        h.frame();
+        const Color under = h.pixel(640, 400);
 
-    auto& screen = h.tree.root().add_child<Control>();
-    screen.set_size({1280, 720});
-    screen.add_child<ColorRect>(Color{1, 0, 0, 1}).set_size({1280, 720});
-    for (int i = 0; i < 30; ++i) {
-        auto& l = screen.add_child<Label>("第 " + std::to_string(i) + " 行");
-        l.set_position({10.0f + 400 * static_cast<float>(i % 3), 200.0f + 30 * static_cast<float>(i / 3)});
-        l.set_size({380, 30});
-    }
-    h.tree.prepare(screen);
-    TextCache& cache = h.screen.canvas().text_cache();
-    int held = 0;
-    for (; h.tree.holding() && held < 10; ++held) {
-        h.tree.click(button.to_global(button.size() * 0.5f));
-        h.tree.key(Key::Return);
-        ticker.set_text(std::to_string(held + 1));   // the room beneath keeps drawing
+        auto& screen = h.tree.root().add_child<Control>();
+        screen.set_size({1280, 720});
+        screen.add_child<ColorRect>(Color{1, 0, 0, 1}).set_size({1280, 720});
+        for (int i = 0; i < 30; ++i) {
+            auto& l = screen.add_child<Label>("第 " + std::to_string(i) + " 行");
+            l.set_position({10.0f + 400 * static_cast<float>(i % 3), 200.0f + 30 * static_cast<float>(i / 3)});
+            l.set_size({380, 30});
+        }
+        h.tree.prepare(screen, SceneTree::PREPARE_FRAMES, input);
+        TextCache& cache = h.screen.canvas().text_cache();
+        int held = 0;
+        for (; h.tree.holding() && held < 10; ++held) {
+            h.tree.click(button.to_global(button.size() * 0.5f));
+            h.tree.key(Key::Return);
+            ticker.set_text(std::to_string(held + 1));   // the room beneath keeps drawing
+            const std::size_t before = cache.rasterisations();
+            h.frame();
+            EXPECT_LE(cache.rasterisations() - before, SceneTree::WARM_TEXTS_PER_FRAME + 1) << "frame " << held;
+            if (h.tree.holding()) {
+                EXPECT_EQ(h.pixel(640, 400), under) << "not shown while held";
+            }
+        }
+        EXPECT_GE(held, 2) << "30 texts take more than one frame";
+        EXPECT_LE(held, SceneTree::PREPARE_FRAMES);
+        const int passed = input == SceneTree::Input::PASS ? held : 0;
+        EXPECT_EQ(presses, passed);
+        EXPECT_EQ(below.keys, passed);
+
         const std::size_t before = cache.rasterisations();
         h.frame();
-        EXPECT_LE(cache.rasterisations() - before, SceneTree::WARM_TEXTS_PER_FRAME + 1) << "frame " << held;
-        if (h.tree.holding()) {
-            EXPECT_EQ(h.pixel(640, 400), under) << "not shown while held";
-        }
+        EXPECT_EQ(h.pixel(640, 400), (Color{1, 0, 0, 1})) << "shown";
+        EXPECT_EQ(cache.rasterisations(), before) << "shown prepared";
     }
-    EXPECT_GE(held, 2) << "30 texts take more than one frame";
-    EXPECT_LE(held, SceneTree::PREPARE_FRAMES);
-    EXPECT_EQ(presses, 0);
-    EXPECT_EQ(below.keys, 0);
 
-    const std::size_t before = cache.rasterisations();
-    h.frame();
-    EXPECT_EQ(h.pixel(640, 400), (Color{1, 0, 0, 1})) << "shown";
-    EXPECT_EQ(cache.rasterisations(), before) << "shown prepared";
-
+    Headless h;
     // held no longer than the bound, however much is left
     auto& big = h.tree.root().add_child<Control>();
     big.set_size({1280, 720});

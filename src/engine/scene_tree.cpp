@@ -274,15 +274,17 @@ std::uint64_t SceneTree::_warm_deadline() const {
     return frame_start_ + static_cast<std::uint64_t>(warm_seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
 }
 
-void SceneTree::prepare(Control& screen, int frames) {
-    if (canvas_ && frames > 0) prepare_.push_back({{&screen, screen.life()}, frames});
+void SceneTree::prepare(Control& screen, int frames, Input input) {
+    if (canvas_ && frames > 0) prepare_.push_back({{&screen, screen.life()}, frames, input});
 }
 
-bool SceneTree::preparing(const Node& n) const {
+const SceneTree::Held* SceneTree::_held(const Node& n) const {
     for (const Held& h : prepare_)
-        if (h.w.node == &n && h.w.alive()) return true;
-    return false;
+        if (h.w.node == &n && h.w.alive()) return &h;
+    return nullptr;
 }
+
+bool SceneTree::preparing(const Node& n) const { return _held(n) != nullptr; }
 
 void SceneTree::_run_prepare() {
     // with nothing to draw on there is nothing to prepare
@@ -361,8 +363,10 @@ Control* SceneTree::_hit_node(Node& n, Vec2 p) const {
         if (!c->visible()) return nullptr;
         local = into(*c, p);
         inside = Rect2({0, 0}, c->size()).contains(local);
-        // not shown yet: takes the click itself, so neither its buttons nor what lies beneath get it
-        if (!prepare_.empty() && preparing(*c)) return inside ? c : nullptr;
+        // not shown yet: takes the click itself, so neither its buttons nor what lies beneath
+        // get it, or (a part of a screen) lets it by
+        if (const Held* h = prepare_.empty() ? nullptr : _held(*c))
+            return inside && h->input == Input::STOP ? c : nullptr;
         if (c->clip_children() && !inside) return nullptr;
     }
     Control* found = nullptr;
@@ -572,7 +576,7 @@ void SceneTree::_used(InputDevice device) {
 bool SceneTree::_key_node(Node& n, const KeyEvent& ev) {
     if (n.is_queued_for_deletion()) return false;
     if (auto* c = as_control(&n); c && !c->visible()) return false;
-    if (!prepare_.empty() && preparing(n)) return true;
+    if (const Held* h = prepare_.empty() ? nullptr : _held(n)) return h->input == Input::STOP;
     bool consumed = false;
     std::weak_ptr<void> life = n.life();
     for_each_in_draw_order(n, true, [&](Node& k) {

@@ -61,8 +61,10 @@ public:
     // in each frame, drawn or not) or `frames` frames have passed, so that no one frame
     // rasterises a whole screen. Meanwhile it is not drawn (its fade runs on, so it shows
     // a few frames into it) and it takes every click and key that reaches it, so nothing
-    // beneath is touched. Without a canvas it shows at once.
-    void prepare(Control& screen, int frames = PREPARE_FRAMES);
+    // beneath is touched; a part of a screen (`Input::PASS`) lets them go by as if it were
+    // hidden. Without a canvas it shows at once.
+    enum class Input { STOP, PASS };
+    void prepare(Control& screen, int frames = PREPARE_FRAMES, Input input = Input::STOP);
     static constexpr int PREPARE_FRAMES = 6;
     bool preparing(const Node& n) const;
     bool holding() const { return !prepare_.empty(); }
@@ -169,7 +171,9 @@ private:
     struct Held {
         Watched w;
         int frames_left;
+        Input input;
     };
+    const Held* _held(const Node& n) const;
     std::vector<Held> prepare_;            // screens held back from showing
     const Node* preparing_walk_ = nullptr; // the held screen walked now to prepare it
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene_tree.h"
 #include "game/data_manager.h"
 #include "game/game_state.h"
 #include "ui/ui_kit.h"
@@ -20,6 +21,10 @@ Color patience_color(double ratio) {
 }
 
 }  // namespace
+
+void LobbyPanel::enter_tree() {
+    if (SceneTree* t = tree()) t->warm(*marks_);
+}
 
 LobbyPanel::LobbyPanel(Services& services) : services_(services) {
     set_name("lobby");
@@ -97,6 +102,11 @@ void LobbyPanel::_build_bubble() {
     feedback_ = &column.add_child(UiKit::rich("", 22, UiKit::C_GREEN));
     feedback_->set_name("feedback");
     feedback_->hide();
+    // The verdict's marks come from a system font, looked for and opened the first time
+    // one is laid out (milliseconds): a hidden line of them is prepared in a still frame.
+    marks_ = &add_child(UiKit::rich("✔ ✘", 22, UiKit::C_GREEN));
+    marks_->set_size({BUBBLE_SIZE.x, 30});
+    marks_->hide();
     action_ = &column.add_child(UiKit::button("开始做菜 ▶", 22, {0, 54}));
     action_->set_name("action");
     action_->pressed.connect(life(), [this] { _on_action_pressed(); });

@@ -50,6 +50,7 @@ public:
     static constexpr double WALK_TIME = 0.4;
 
     explicit LobbyPanel(Services& services);
+    void enter_tree() override;
 
     // ---- events ----
     Signal<int, bool> reply_selected;   // position of the chosen reply, whether it was right
@@ -118,6 +119,7 @@ private:
     void _stop_customer_motion();
     void _add_reply_buttons(const Record& options);
     std::vector<Button*> _reply_buttons() const;
+    bool _on_screen(const Control& c) const;
     void _refresh_key_hints();
     void _set_clue(std::string text);
     std::string _order_brief(std::string_view head) const;
@@ -144,6 +146,7 @@ private:
     Label* clue_ = nullptr;
     VBox* options_ = nullptr;
     Label* feedback_ = nullptr;
+    Label* marks_ = nullptr;
     Button* action_ = nullptr;
     TextureRect* waiter_ = nullptr;
     Label* waiter_name_ = nullptr;

@@ -25,8 +25,14 @@ std::vector<Button*> LobbyPanel::_reply_buttons() const {
     return out;
 }
 
+// On screen: shown and not held back while its texts are prepared.
+bool LobbyPanel::_on_screen(const Control& c) const {
+    const SceneTree* t = tree();
+    return c.visible() && !(t && t->preparing(c));
+}
+
 bool LobbyPanel::key_pressed(const KeyEvent& ev) {
-    const bool offered = bubble_->visible() && action_->visible();
+    const bool offered = _on_screen(*bubble_) && _on_screen(*action_);
     if (ev.key == Key::Space || is_enter(ev.key)) {
         if (!offered) return false;
         // Enter yields to the focus ring shown on some other button
@@ -38,7 +44,7 @@ bool LobbyPanel::key_pressed(const KeyEvent& ev) {
         return true;
     }
     const int i = reply_index(ev.key);
-    if (i < 0 || _reply_locked || !bubble_->visible() || !options_->visible()) return false;
+    if (i < 0 || _reply_locked || !_on_screen(*bubble_) || !options_->visible()) return false;
     const std::vector<Button*> replies = _reply_buttons();
     if (static_cast<std::size_t>(i) >= replies.size()) return false;
     if (!ev.repeat) replies[static_cast<std::size_t>(i)]->activate();
