@@ -104,8 +104,10 @@ void LobbyPanel::_build_bubble() {
     feedback_->hide();
     // The verdict's marks come from a system font, looked for and opened the first time
     // one is laid out (milliseconds): a hidden line of them is prepared in a still frame.
-    marks_ = &add_child(UiKit::rich("✔ ✘", 22, UiKit::C_GREEN));
+    // Its box is hidden, not the line, so that no layout measures it before then.
+    marks_ = &add_child<Control>();
     marks_->set_size({BUBBLE_SIZE.x, 30});
+    marks_->add_child(UiKit::rich("✔ ✘", 22, UiKit::C_GREEN)).set_size({BUBBLE_SIZE.x, 30});
     marks_->hide();
     action_ = &column.add_child(UiKit::button("开始做菜 ▶", 22, {0, 54}));
     action_->set_name("action");

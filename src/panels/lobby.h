@@ -146,7 +146,7 @@ private:
     Label* clue_ = nullptr;
     VBox* options_ = nullptr;
     Label* feedback_ = nullptr;
-    Label* marks_ = nullptr;
+    Control* marks_ = nullptr;
     Button* action_ = nullptr;
     TextureRect* waiter_ = nullptr;
     Label* waiter_name_ = nullptr;
