@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
         bare.push_back(measure({self, "--bare-loop"}, warmup, seconds));
         game.push_back(measure({ZHUOYU_GAME_EXE}, warmup, seconds));
         if (bare.back() < 0 || game.back() < 0) {
-            std::fprintf(stderr, "bench_idle: a run failed (%s ended before its time was up)\n",
+            std::fprintf(stderr, "bench_idle: a run failed (%s did not start or ended before its time was up)\n",
                          bare.back() < 0 ? "the bare loop" : "the game");
             return 1;
         }

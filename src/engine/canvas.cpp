@@ -332,6 +332,10 @@ bool Canvas::_spare_room() const {
     return spare(text_->texture_bytes(), text_->max_bytes()) && spare(tints_.cost(), MAX_TINT_BYTES);
 }
 
+// Whether a bake, an upload or a layer's pictures may be made in this walk: not in one
+// that prepares on the off chance (they are made when they show).
+bool Canvas::_warm_picture(double seconds) { return !warm_spare_only_ && _warm_room(seconds); }
+
 void Canvas::end_warm() {
     warming_ = false;
     xforms_.assign(1, Xform{});
@@ -355,8 +359,9 @@ bool Canvas::_warm_room(double seconds) {
     return false;
 }
 
-// A guess at what baking a picture of that many output pixels takes on the software
-// renderer (frames with rounded corners are drawn as triangles: ~10 ns a pixel).
+// A cautious guess at what baking a picture of that many output pixels takes on the
+// software renderer (10 ns a pixel; a large frame measured 3-9, most of it the fresh
+// memory's first touch).
 double Canvas::_bake_seconds(Vec2 size) const {
     const float px = _pixel_scale();
     return static_cast<double>(size.x * px) * static_cast<double>(size.y * px) * 1e-8;
@@ -378,7 +383,7 @@ void Canvas::_set_target(SDL_Texture* target) {
 void Canvas::push_layer(Color modulate) {
     if (warming_) {
         // making them takes some 4 ms
-        if (!warm_spare_only_ && !_layer_ready(warm_layers_) && _warm_room(0.004)) _reserve_layer(warm_layers_);
+        if (!_layer_ready(warm_layers_) && _warm_picture(0.004)) _reserve_layer(warm_layers_);
         ++warm_layers_;
         return push_modulate(modulate);
     }
@@ -785,7 +790,6 @@ SDL_Texture* Canvas::_render_into(int w, int h, const std::function<void()>& pai
     return tex;
 }
 
-// Painted pixel by pixel at whole output pixels, then uploaded once.
 // A blended texture of w x h whose pixels (ARGB8888, straight alpha) `paint` writes in
 // place: no picture to fill first and copy over, which for a panel costs milliseconds.
 SDL_Texture* Canvas::_painted_texture(int w, int h, const std::function<void(std::uint32_t*, int)>& paint) {
@@ -803,6 +807,7 @@ SDL_Texture* Canvas::_painted_texture(int w, int h, const std::function<void(std
     return tex;
 }
 
+// Painted pixel by pixel at whole output pixels, straight into its texture.
 SDL_Texture* Canvas::_baked_frame(const StyleBox& style, Vec2 size) {
     float px = _pixel_scale();
     GeoKey key{without_margins(style), size, px};
@@ -824,7 +829,7 @@ void Canvas::draw_style(const StyleBox& style, Rect2 r) {
     if (warming_) {
         if (baking_ && !style.draws_nothing() && !r.empty() &&
             (frames_.find(GeoKey{without_margins(style), r.size, _pixel_scale()}) ||
-             (!warm_spare_only_ && _warm_room(_bake_seconds(r.size)))))
+             _warm_picture(_bake_seconds(r.size))))
             _baked_frame(style, r.size);
         return;
     }
@@ -878,7 +883,7 @@ void Canvas::fill_gradient(Rect2 r, Color top, Color bottom) {
     if (warming_) {
         if (baking_ && !r.empty() &&
             (gradients_.find(GeoKey{StyleBox::flat(top, 0, 1, bottom), r.size, _pixel_scale()}) ||
-             (!warm_spare_only_ && _warm_room(_bake_seconds(r.size)))))
+             _warm_picture(_bake_seconds(r.size))))
             _baked_gradient(r.size, top, bottom);
         return;
     }
@@ -966,7 +971,7 @@ Canvas::CacheUse Canvas::cache_use() const {
 
 void Canvas::draw_image(const Image& image, Rect2 dst, Color tint, bool nearest) {
     if (warming_) {
-        if (image.surface() && (textures_.find(image.id()) || (!warm_spare_only_ && _warm_room())))
+        if (image.surface() && (textures_.find(image.id()) || _warm_picture()))
             texture_for(image, nearest);
         return;
     }

@@ -208,6 +208,8 @@ private:
     void _blit_snapshot();
     void _set_target(SDL_Texture* target);
     bool _warm_room(double seconds = 0);
+    bool _warm_picture(double seconds = 0);
+    bool _spare_room() const;
     double _bake_seconds(Vec2 size) const;
     bool _layer_ready(std::size_t slot) const;
     void _take_snapshot(std::size_t index);
@@ -304,7 +306,6 @@ private:
     Uint64 warm_until_ = 0;                     // performance counter; 0 = no time limit
     bool warm_one_ = true;
     bool warm_spare_only_ = false;
-    bool _spare_room() const;
     std::size_t warm_layers_ = 0;               // layers met in the walk
     std::vector<SDL_FRect> rect_scratch_;
 };

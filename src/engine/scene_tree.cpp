@@ -325,7 +325,7 @@ bool SceneTree::_fades_as_layer(const Control& c, const Canvas& canvas) {
 
 void SceneTree::_draw_node(Node& n, Canvas& canvas) {
     if (n.is_queued_for_deletion()) return;
-    if (!prepare_.empty() && &n != preparing_walk_ && preparing(n)) return;
+    if (&n != preparing_walk_ && preparing(n)) return;
     auto* c = as_control(&n);
     const bool layer = c && _fades_as_layer(*c, canvas);
     if (c) {
@@ -365,7 +365,7 @@ Control* SceneTree::_hit_node(Node& n, Vec2 p) const {
         inside = Rect2({0, 0}, c->size()).contains(local);
         // not shown yet: takes the click itself, so neither its buttons nor what lies beneath
         // get it, or (a part of a screen) lets it by
-        if (const Held* h = prepare_.empty() ? nullptr : _held(*c))
+        if (const Held* h = _held(*c))
             return inside && h->input == Input::STOP ? c : nullptr;
         if (c->clip_children() && !inside) return nullptr;
     }
@@ -576,7 +576,7 @@ void SceneTree::_used(InputDevice device) {
 bool SceneTree::_key_node(Node& n, const KeyEvent& ev) {
     if (n.is_queued_for_deletion()) return false;
     if (auto* c = as_control(&n); c && !c->visible()) return false;
-    if (const Held* h = prepare_.empty() ? nullptr : _held(n)) return h->input == Input::STOP;
+    if (const Held* h = _held(n)) return h->input == Input::STOP;
     bool consumed = false;
     std::weak_ptr<void> life = n.life();
     for_each_in_draw_order(n, true, [&](Node& k) {

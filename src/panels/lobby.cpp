@@ -22,10 +22,6 @@ Color patience_color(double ratio) {
 
 }  // namespace
 
-void LobbyPanel::enter_tree() {
-    if (SceneTree* t = tree()) t->warm(*marks_);
-}
-
 LobbyPanel::LobbyPanel(Services& services) : services_(services) {
     set_name("lobby");
     set_size(PANEL_SIZE);
@@ -74,6 +70,10 @@ void LobbyPanel::_build_customer() {
     for (Control* c : {customer_placeholder_, static_cast<Control*>(picture_), static_cast<Control*>(name_backdrop_),
                        static_cast<Control*>(name_), static_cast<Control*>(patience_bar_)})
         c->hide();
+}
+
+void LobbyPanel::enter_tree() {
+    if (SceneTree* t = tree()) t->warm(*marks_);
 }
 
 void LobbyPanel::_build_bubble() {
