@@ -1,13 +1,12 @@
 // The shipped lines and their replies, loaded through the real catalogue: a player who does
-// not read (who goes by length, button or punctuation) must not do well, and a player of
-// the first ten days must keep meeting lines they have not heard, in the real day's draw.
+// not read (who goes by length, button or punctuation) must not do well, and ten days of the
+// real day's draw must never run out of lines the player has not heard yet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -141,8 +140,9 @@ struct TenDays {
 
 // The real day's draw: arrivals, orders and lines from DayFlow, every dish served well,
 // the day closed and, for an eager player, the shop levelled up as soon as it may be.
-// The day flow's memory of recent lines is stretched to every line heard, so a line is
-// only drawn again when nothing unheard is left for that customer.
+// The day flow's memory of recent lines is stretched to every line heard (its own keeps the
+// last 18, so by itself it brings a line back within days whatever the content): a line is
+// then only drawn again when nothing unheard is left for that customer.
 TenDays play_ten_days(const DataManager& data, std::uint64_t seed, bool levels_up) {
     GameState st(data);
     st.new_game();
