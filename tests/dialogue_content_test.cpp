@@ -79,9 +79,17 @@ std::vector<Guesser> guessers() {
             return chars(l.replies[l.right]) == best;
         };
     };
+    // the one between the other two, the earlier button among equals
+    auto middling = [](const Line& l) {
+        std::vector<std::size_t> order{0, 1, 2};
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return chars(l.replies[a]) < chars(l.replies[b]); });
+        return order[1] == l.right;
+    };
     auto button = [](std::size_t at) { return [at](const Line& l) { return l.right == at; }; };
     return {{"always the longest reply", by_length(true), 0.40},
             {"always the shortest reply", by_length(false), 0.40},
+            {"always the middling reply", middling, 0.45},
             // an even spread leaves each button near a third
             {"always the first button", button(0), 0.37},
             {"always the second button", button(1), 0.37},
