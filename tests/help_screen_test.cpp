@@ -97,6 +97,18 @@ TEST_F(HelpTest, UpgradeAndStaffSectionsSendThePlayerTheRightWay) {
     EXPECT_EQ(staff.find("小陈"), std::string::npos) << "one of the staff stands for them all";
 }
 
+// A level asks for coins, reputation and customers served all at once, so the page must
+// not rank them; it sends the player to the settlement's line that shows the short one.
+TEST_F(HelpTest, TheUpgradeSectionNamesAllThreeNeedsWithoutRankingThem) {
+    const std::string& text = help->rules_label->text();
+    const std::size_t a = text.find("【③ 升级】"), b = text.find("【④");
+    ASSERT_TRUE(a != std::string::npos && b != std::string::npos && a < b);
+    const std::string upgrade = text.substr(a, b - a);
+    for (const char* need : {"金币", "口碑", "顾客", "升级还需"})
+        EXPECT_NE(upgrade.find(need), std::string::npos) << need << " in " << upgrade;
+    for (const char* rank : {"主要", "次要"}) EXPECT_EQ(upgrade.find(rank), std::string::npos) << upgrade;
+}
+
 TEST(HelpSameness, ThePageLooksTheSameAtEveryLevelAndInEndlessMode) {
     auto render = [](auto&& prepare) {
         ServicesFixture s(ZHUOYU_BUILD_GAME_DIR);

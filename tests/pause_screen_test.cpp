@@ -366,6 +366,18 @@ TEST_F(PauseTest, TheColumnAndTheNotesFitInsideTheFrame) {
     EXPECT_EQ(h.screen.save_png(test_support::shots_dir() / "pause_save_failed.png"), 0);
 }
 
+// The short how-to tells the three level needs too, and where to see the one that is short.
+TEST_F(PauseTest, TheHowToNamesTheThreeLevelNeeds) {
+    auto* how_to = dynamic_cast<Label*>(pause->find_child("how_to"));
+    ASSERT_NE(how_to, nullptr);
+    const std::string& text = how_to->text();
+    const std::size_t a = text.find("③"), b = text.find("④");
+    ASSERT_TRUE(a != std::string::npos && b != std::string::npos && a < b) << text;
+    const std::string line = text.substr(a, b - a);
+    for (const char* need : {"金币", "口碑", "顾客", "结算"})
+        EXPECT_NE(line.find(need), std::string::npos) << need << " in " << line;
+}
+
 TEST_F(PauseTest, Shots) {
     h.frame();
     EXPECT_EQ(h.screen.save_png(test_support::shots_dir() / "pause.png"), 0);

@@ -17,7 +17,7 @@ namespace {
 constexpr const char* HOW_TO_PLAY =
     "① 顾客说话后，选出最“灼语”的回答：小费 ×1.8，选错只损失小费。\n"
     "② 做菜：选食材 → 切菜 → 下锅 → 绿区出锅 → 装盘 → 上菜；做砸了点【倒掉】重做。\n"
-    "③ 打烊后去【店铺】招聘员工、升级灶台。\n"
+    "③ 金币、口碑、顾客都够才能升级，结算页标出差哪项；【店铺】招人、升级灶台。\n"
     "④ 每天开门先翻“满嘴香”的事件卡；10 级结局之后进入无尽模式。\n"
     "⑤ Esc 暂停。";
 
@@ -110,7 +110,7 @@ void PauseScreen::_build() {
     notes.set_h_size_flags(SIZE_SHRINK_CENTER);
     notes.set_mouse_filter(MouseFilter::Ignore);
     notes.add_child(UiKit::label("玩法 / 操作说明", 20, UiKit::C_GOLD_LIGHT));
-    notes.add_child(UiKit::rich(HOW_TO_PLAY, 13, UiKit::C_TEXT_DIM));
+    notes.add_child(UiKit::rich(HOW_TO_PLAY, 13, UiKit::C_TEXT_DIM)).set_name("how_to");
     save_error_label = &notes.add_child(UiKit::label("设置没能保存：现在照样生效，下次打开游戏会是原来的设置。", 14, UiKit::C_RED));
     save_error_label->hide();
 
