@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/color_rect.h"
 #include "screens/debug_panel.h"
 #include "support/game_folder.h"
 #include "support/headless.h"
+#include "support/pixels.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
 #include "support/shots.h"
@@ -223,7 +225,13 @@ TEST_F(DebugTest, TheFrameSitsOnTheRightAndHoldsEverything) {
     EXPECT_GT(panel->close_btn->to_global({0, 0}).y, panel->upgrade_hint->to_global(panel->upgrade_hint->size()).y);
 }
 
-TEST_F(DebugTest, Shots) {
+// The picture shows the panel beside the play screen, not over it: a blue play screen put
+// under it stays in sight on the left, dimmed evenly and still blue, and the panel's
+// figures are the refreshed ones.
+TEST_F(DebugTest, ShotLeavesThePlayScreenInSightAndShowsTheFigures) {
+    auto& under = h.tree.root().add_child<ColorRect>(UiKit::C_BLUE);
+    UiKit::place(under, {0, 0}, {1280, 720});
+    h.tree.root().move_child(under, 0);
     s.state.level = 4;
     s.state.day = 15;
     s.state.coins = 3210;
@@ -232,6 +240,13 @@ TEST_F(DebugTest, Shots) {
     panel->refresh();
     h.frame();
     EXPECT_EQ(h.screen.save_png(test_support::shots_dir() / "debug_panel.png"), 0);
+    const Rect2 left{0, 0, 780, 720};
+    const Color seen = h.pixel(10, 10);
+    EXPECT_GT(seen.b, seen.r + 0.1f) << "still blue";
+    EXPECT_GT(seen.b, UiKit::C_BLUE.b * 0.6f) << "dimmed, not covered";
+    EXPECT_EQ(test_support::ink(h, left, seen, 2.f / 255), 780 * 720) << "the left half is the play screen, evenly";
+    EXPECT_NE(panel->info_label->text().find("金币3210"), std::string::npos) << panel->info_label->text();
+    EXPECT_GT(test_support::drawn(h, test_support::screen_rect(*panel->info_label), UiKit::C_BLUE), 200);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "panels/hud.h"
 #include "support/headless.h"
 #include "support/nodes.h"
+#include "support/pixels.h"
 #include "support/services_fixture.h"
 #include "support/shots.h"
 #include "support/sounds.h"
@@ -177,7 +178,12 @@ TEST_F(HudTest, TheButtonsKeepTheirSizesAndPositions) {
     }
 }
 
-TEST_F(HudTest, Shots) {
+// The two pictures show the bar as a player reads it: the coins in gold, and the orange
+// lines (the streak under the level, the day's event under the coins) only while they say
+// something.
+TEST_F(HudTest, ShotsShowTheFiguresAndTheOrangeLinesOnlyWhenSet) {
+    using test_support::ink;
+    using test_support::screen_rect;
     s.state.coins = 2460;
     s.state.rep = 37;
     s.state.level = 3;
@@ -186,6 +192,12 @@ TEST_F(HudTest, Shots) {
     s.state.hired_staff = {"xiaochen"};
     hud->refresh();
     shot("hud_normal.png");
+    EXPECT_GT(ink(h, screen_rect(*hud->coin_label), UiKit::C_GOLD), 40) << "the coin figure in gold";
+    EXPECT_EQ(ink(h, screen_rect(*hud->combo_label), UiKit::C_ORANGE), 0) << "no streak yet";
+    EXPECT_EQ(ink(h, screen_rect(*hud->event_label), UiKit::C_ORANGE), 0) << "no event today";
+    const Rect2 level = screen_rect(*hud->level_label);
+    const Rect2 level_tail{level.pos + Vec2(level.size.x * 0.7f, 0), {level.size.x * 0.3f, level.size.y}};
+    EXPECT_EQ(ink(h, level_tail, UiKit::C_GOLD_LIGHT), 0) << "a level name without 无尽 ends early";
 
     s.state.level = 10;
     s.state.endless = true;
@@ -196,6 +208,9 @@ TEST_F(HudTest, Shots) {
     s.state.hired_staff = {"xiaochen", "ajie"};
     hud->refresh();
     shot("hud_endless_combo_event.png");
+    EXPECT_GT(ink(h, screen_rect(*hud->combo_label), UiKit::C_ORANGE), 30) << "the streak shows";
+    EXPECT_GT(ink(h, screen_rect(*hud->event_label), UiKit::C_ORANGE), 30) << "the event shows";
+    EXPECT_GT(ink(h, level_tail, UiKit::C_GOLD_LIGHT), 10) << "the level line goes on to 无尽";
 }
 
 }  // namespace

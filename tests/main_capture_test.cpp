@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 #include "main_screen/main_screen.h"
@@ -16,16 +17,6 @@ using namespace main_rig;
 
 namespace {
 
-const std::vector<std::string> SHOTS = {
-    "01_title",          "02_story_ch1",     "03_day1_taunt",           "04_lobby_dialogue", "05_reply_feedback",
-    "06_kitchen_select", "07_failed_dish",   "08_discard_redo",         "09_heating_ZONE",   "10_ready_to_serve",
-    "11_payment",        "12_settlement",    "13_lobby_staff",          "33_lobby_staff_customer",
-    "14_shop_staff",     "15_shop_equip",    "16_shop_dishes",          "17_pause",          "19_upgrade",
-    "20_taunt_lv2",      "21_story_ch2",     "22_story_ch3",            "23_story_ch5",      "24_story_ch9",
-    "25_story_ch10",     "26_lobby_stageB",  "27_lobby_stageC",         "28_lobby_stageD",   "29_ending",
-    "30_story_ch4",      "31_story_ch6",     "32_story_ch7",            "34_kitchen_mobile_full",
-    "35_kitchen_pot",    "36_combo",         "37_help",
-};
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -57,13 +48,19 @@ TEST(MainCapture, EveryScreenOnceInOrderAndThePlayersSaveUntouched) {
     EXPECT_TRUE(MainScreenProbe(m).no_save());
     EXPECT_EQ(saves.save_path, saves.user_dir() / CaptureRun::CAPTURE_SAVE_NAME);
 
+    const auto* run = dynamic_cast<const CaptureRun*>(m.find_child("capture_run"));
+    ASSERT_NE(run, nullptr);
+    const std::vector<std::string> shots = run->shot_names();
+    EXPECT_GE(shots.size(), 36u) << "every screen of the game";
+    EXPECT_EQ(std::set<std::string>(shots.begin(), shots.end()).size(), shots.size()) << "no picture overwrites another";
+
     for (int i = 0; i < 3000 && !quit_requested(); ++i) r.frame(1.0 / 30);
     const std::vector<std::string> lines = lines_of(testing::internal::GetCapturedStdout());
     ASSERT_TRUE(quit_requested()) << "the run did not finish";
     EXPECT_EQ(quit_status(), 0);
 
     std::vector<std::string> expected;
-    for (const std::string& shot : SHOTS)
+    for (const std::string& shot : shots)
         expected.push_back("CAPTURE " + (CaptureRun::shots_dir(saves) / shot).string() + ".png err=0");
     expected.push_back("CAPTURE_DONE");
     std::vector<std::string> printed;
@@ -78,7 +75,7 @@ TEST(MainCapture, EveryScreenOnceInOrderAndThePlayersSaveUntouched) {
 
     const fs::path keep = fs::path(ZHUOYU_BUILD_DIR) / "shots" / "capture";
     fs::create_directories(keep);
-    for (const std::string& shot : SHOTS) {
+    for (const std::string& shot : shots) {
         const fs::path file = CaptureRun::shots_dir(saves) / (shot + ".png");
         SDL_Surface* s = IMG_Load(file.string().c_str());
         ASSERT_NE(s, nullptr) << shot;
@@ -95,13 +92,16 @@ TEST(MainCapture, APictureThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
     Rig r({"--capture-all"}, built_game_dir(), [](Rig& rig) {
         write_file(rig.fx.saves.user_dir() / CaptureRun::SHOTS_DIR, "not a folder");
     });
+    const auto* run = dynamic_cast<const CaptureRun*>(r.m().find_child("capture_run"));
+    ASSERT_NE(run, nullptr);
+    const std::size_t shots = run->shot_names().size();
     for (int i = 0; i < 3000 && !quit_requested(); ++i) r.frame(1.0 / 30);
     const std::vector<std::string> lines = lines_of(testing::internal::GetCapturedStdout());
     ASSERT_TRUE(quit_requested());
     std::size_t failed = 0;
     for (const std::string& line : lines)
         if (line.rfind("CAPTURE ", 0) == 0 && line.find(" err=0") == std::string::npos) ++failed;
-    EXPECT_EQ(failed, SHOTS.size());
+    EXPECT_EQ(failed, shots);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "CAPTURE_DONE");
 }

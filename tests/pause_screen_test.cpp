@@ -11,6 +11,7 @@
 #include "screens/pause_screen.h"
 #include "support/headless.h"
 #include "support/nodes.h"
+#include "support/pixels.h"
 #include "support/services_fixture.h"
 #include "support/shots.h"
 #include "support/sounds.h"
@@ -378,15 +379,40 @@ TEST_F(PauseTest, TheHowToNamesTheThreeLevelNeeds) {
         EXPECT_NE(line.find(need), std::string::npos) << need << " in " << line;
 }
 
-TEST_F(PauseTest, Shots) {
+// The pictures show the sliders' fills where their values put them and the armed reset
+// spelling out its warning.
+TEST_F(PauseTest, ShotsShowTheSlidersFillAndTheArmedReset) {
+    using test_support::ink;
+    auto track_part = [](const Slider& sl, float from, float to) {
+        const Rect2 t = sl.track_rect();
+        const Vec2 at = sl.to_global(t.pos);
+        return Rect2{at.x + t.size.x * from, at.y, t.size.x * (to - from), t.size.y};
+    };
+    // what is drawn on the button's own fill, inside its border
+    auto reset_ink = [&] {
+        const Rect2 r = test_support::screen_rect(*pause->reset_btn);
+        const Rect2 inner{r.pos + Vec2(6, 6), r.size - Vec2(12, 12)};
+        return test_support::drawn(h, inner, pause->reset_btn->style(ButtonLook::Normal).bg);
+    };
     h.frame();
     EXPECT_EQ(h.screen.save_png(test_support::shots_dir() / "pause.png"), 0);
+    const int calm_reset = reset_ink();
+
     press(pause->assist_btn);
     h.tree.click(track_point(*pause->music_slider, 0));
     h.tree.click(track_point(*pause->sfx_slider, 40));
     press(pause->reset_btn);
+    h.tree.move({5, 5});   // the pointer off the buttons, so each shows its own look
     h.frame();
     EXPECT_EQ(h.screen.save_png(test_support::shots_dir() / "pause_switched_armed.png"), 0);
+
+    const Slider& music = *pause->music_slider;
+    const Slider& sfx = *pause->sfx_slider;
+    const float part = track_part(sfx, 0.05f, 0.3f).size.x * sfx.track_rect().size.y;
+    EXPECT_GT(ink(h, track_part(sfx, 0.05f, 0.3f), sfx.fill_color), part * 0.8f) << "sound effects filled to 40 %";
+    EXPECT_EQ(ink(h, track_part(sfx, 0.5f, 0.95f), sfx.fill_color), 0) << "and no further";
+    EXPECT_EQ(ink(h, track_part(music, 0.1f, 0.95f), music.fill_color), 0) << "music at 0 has no fill";
+    EXPECT_GT(reset_ink(), calm_reset * 2) << "the armed reset spells out its warning";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "screens/settlement_screen.h"
 #include "support/headless.h"
 #include "support/nodes.h"
+#include "support/pixels.h"
 #include "support/services_fixture.h"
 #include "support/shots.h"
 #include "support/sounds.h"
@@ -293,11 +294,15 @@ TEST(SettlementScreen, FadesInOverAQuarterSecond) {
     EXPECT_FLOAT_EQ(rig.screen->opacity(), 1.0f);
 }
 
-TEST(SettlementScreen, Shots) {
+// Each picture shows what it is for: the net figure green for a gain and red for a loss,
+// and the upgrade button lit only when the upgrade is ready.
+TEST(SettlementScreen, ShotsShowTheNetsColourAndTheUpgradeButtonsState) {
     const fs::path shots = test_support::shots_dir();
     struct Shot {
         const char* file;
         std::function<void(Record&, GameState&)> edit;
+        bool loss = false;
+        bool upgrade_lit = false;
     };
     const std::vector<Shot> list = {
         {"settlement_not_ready.png",
@@ -306,18 +311,18 @@ TEST(SettlementScreen, Shots) {
              s.rep = 12;
              s.served_total = 13;
              r["upgrade_progress"] = s.upgrade_progress();
-         }},
+         }, false, false},
         {"settlement_upgrade.png",
          [](Record& r, GameState&) {
              r["can_upgrade"] = true;
              r["event_title"] = "";
-         }},
+         }, false, true},
         {"settlement_endless.png",
          [](Record& r, GameState&) {
              r["endless"] = true;
              r["day"] = 37;
              r["date_text"] = "今日账本 · 城市名店";
-         }},
+         }, false, false},
         {"settlement_loss.png",
          [](Record& r, GameState&) {
              r["revenue"] = 120;
@@ -326,15 +331,34 @@ TEST(SettlementScreen, Shots) {
              r["rent"] = 120;
              r["net"] = -155;
              r["event_title"] = "联名涨租";
-         }},
+         }, true, false},
     };
     for (const Shot& shot : list) {
         Rig rig;
         Record report = day_report();
         shot.edit(report, rig.f.state);
         rig.open(report);
+        rig.h.tree.move({5, 5});
         rig.h.run(0.3);
         EXPECT_EQ(rig.h.screen.save_png(shots / shot.file), 0);
+        const Rect2 net = test_support::screen_rect(rig.label("net"));
+        const int red = test_support::ink(rig.h, net, UiKit::C_RED), green = test_support::ink(rig.h, net, UiKit::C_GREEN);
+        if (shot.loss) {
+            EXPECT_GT(red, 30) << shot.file;
+            EXPECT_EQ(green, 0) << shot.file;
+        } else {
+            EXPECT_GT(green, 30) << shot.file;
+            EXPECT_EQ(red, 0) << shot.file;
+        }
+        Button& up = rig.button("upgrade");
+        const Rect2 r = test_support::screen_rect(up);
+        const Rect2 inner{r.pos + Vec2(6, 6), r.size - Vec2(12, 12)};
+        const int lit = test_support::ink(rig.h, inner, up.style(ButtonLook::Normal).bg, 4.f / 255);
+        const int dark = test_support::ink(rig.h, inner, up.style(ButtonLook::Disabled).bg, 4.f / 255);
+        if (shot.upgrade_lit)
+            EXPECT_GT(lit, dark * 4) << shot.file;
+        else
+            EXPECT_GT(dark, lit * 4) << shot.file;
     }
 }
 

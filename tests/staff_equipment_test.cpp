@@ -160,45 +160,35 @@ std::map<std::string, int> draw_ids(GameState& gs, int draws) {
     return counts;
 }
 
-TEST(DayEvents, FirstLevelDrawsOnlyHarmlessEvents) {
-    Rules r("rules_basic");
-    r.state.level = 1;
-    constexpr int kDraws = 3000;
-    const auto counts = draw_ids(r.state, kDraws);
-    // rain (fewer customers), price_war (tips 0.8) and pork_up (cost 1.5) are kept away;
-    // egg_up's cost of exactly 1.05 and gossip's reputation and rent do not count as harm
-    EXPECT_EQ(counts.size(), 3u);
-    for (const char* id : {"calm", "egg_up", "gossip"}) {
-        ASSERT_TRUE(counts.contains(id)) << id;
-        EXPECT_NEAR(counts.at(id), kDraws / 3, 130) << id;  // sd about 26
+// Which events a level may draw, and how evenly: the first level is kept away from harm
+// (rain's fewer customers, price_war's tips 0.8, pork_up's cost 1.5; egg_up's cost of exactly
+// 1.05 and gossip's reputation and rent do not count as harm) unless every event harms; later
+// levels draw the whole pool up to their level; the file's text element is never an event.
+TEST(DayEvents, EachLevelDrawsItsPoolEvenly) {
+    const struct {
+        const char* fixture;
+        int level;
+        int draws;
+        std::vector<const char*> drawn;   // each about draws / drawn.size() times
+        int tolerance;                    // about five standard deviations
+    } cases[] = {
+        {"rules_basic", 1, 3000, {"calm", "egg_up", "gossip"}, 130},
+        {"rules_basic", 2, 3000, {"calm", "rain", "price_war", "pork_up", "egg_up", "gossip"}, 100},
+        {"rules_basic", 3, 3000, {"calm", "rain", "price_war", "pork_up", "egg_up", "gossip", "inspection"}, 100},
+        {"rules_events_harmful", 1, 2000, {"rain", "price_war", "pork_up"}, 120},
+    };
+    for (const auto& c : cases) {
+        Rules r(c.fixture);
+        r.state.level = c.level;
+        const auto counts = draw_ids(r.state, c.draws);
+        const std::string name = std::string(c.fixture) + " Lv." + std::to_string(c.level);
+        EXPECT_EQ(counts.size(), c.drawn.size()) << name << ": nothing else is drawn, no empty draw either";
+        for (const char* id : c.drawn) {
+            const auto it = counts.find(id);
+            ASSERT_NE(it, counts.end()) << name << ": " << id;
+            EXPECT_NEAR(it->second, c.draws / static_cast<int>(c.drawn.size()), c.tolerance) << name << ": " << id;
+        }
     }
-}
-
-TEST(DayEvents, LaterLevelsDrawTheWholePoolUpToTheirLevel) {
-    Rules r("rules_basic");
-    constexpr int kDraws = 3000;
-    r.state.level = 2;
-    auto counts = draw_ids(r.state, kDraws);
-    EXPECT_EQ(counts.size(), 6u);
-    EXPECT_FALSE(counts.contains("inspection"));
-    for (const char* id : {"calm", "rain", "price_war", "pork_up", "egg_up", "gossip"}) {
-        EXPECT_NEAR(counts[id], kDraws / 6, 100) << id;  // sd about 20
-    }
-
-    r.state.level = 3;
-    counts = draw_ids(r.state, kDraws);
-    EXPECT_EQ(counts.size(), 7u);
-    EXPECT_NEAR(counts["inspection"], kDraws / 7, 100);
-    EXPECT_FALSE(counts.contains("<none>"));  // the text element of the file is never an event
-}
-
-TEST(DayEvents, WhenEveryEventIsHarmfulAnyCanBeDrawn) {
-    Rules r("rules_events_harmful");
-    r.state.level = 1;
-    constexpr int kDraws = 2000;
-    const auto counts = draw_ids(r.state, kDraws);
-    EXPECT_EQ(counts.size(), 3u);
-    for (const char* id : {"rain", "price_war", "pork_up"}) EXPECT_NEAR(counts.at(id), kDraws / 3, 120) << id;
 }
 
 TEST(DayEvents, WeightsBelowOneCountAsOne) {

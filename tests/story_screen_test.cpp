@@ -22,6 +22,7 @@
 #include "screens/story_screen.h"
 #include "support/game_folder.h"
 #include "support/headless.h"
+#include "support/pixels.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
 #include "support/shots.h"
@@ -447,23 +448,41 @@ TEST(StoryScreen, TheCaptionIsOutlined) {
     EXPECT_LT(darkest, 0.03) << "black around the letters";
 }
 
+// A spoken line shows its speaker's portrait over the plain ground; a narrated line shows
+// the chapter's illustration across the screen and no portrait.
 TEST(StoryScreen, ShotsOfASpokenLineWithAPortraitAndOfANarratedLine) {
     const fs::path shots = test_support::shots_dir();
+    const Color wang = Color::rgb24(0xDCB45A);
+    const Rect2 upper{0, 80, 1280, 220};        // above the text box and its shade
+    const Rect2 portrait_place{880, 100, 360, 330};
     struct Shot {
         const char* file;
         Record line;
         std::string art;
+        bool portrait;
     };
     for (const Shot& shot :
          {Shot{"story_portrait.png",
-               line("王阿姨", "小伙子，粥要熬到米油浮上来才算数。你这锅火候还差一点，明天早点起来，阿姨教你。"), ""},
+               line("王阿姨", "小伙子，粥要熬到米油浮上来才算数。你这锅火候还差一点，明天早点起来，阿姨教你。"), "", true},
           Shot{"story_narration.png",
-               line("旁白", "清晨五点半，槐树街还没睡醒。街角那间空了半年的小铺面，亮起了一盏灯。"), STORY_ART}}) {
+               line("旁白", "清晨五点半，槐树街还没睡醒。街角那间空了半年的小铺面，亮起了一盏灯。"), STORY_ART, false}}) {
         StoryRig rig;
         rig.open(entry_of({line("旁白", "……"), shot.line, line("主角", "……")}), shot.art);
         rig.h.tree.key(Key::Space);
         rig.h.run(0.4);
         EXPECT_EQ(rig.h.screen.save_png(shots / shot.file), 0);
+        const int figure = test_support::ink(rig.h, portrait_place, wang, 12.f / 255);
+        const Color ground = test_support::mean(rig.h, {0, 120, 800, 180});   // left of the portrait
+        const bool green = ground.g > ground.r + 0.1f && ground.g > ground.b + 0.05f;
+        if (shot.portrait) {
+            EXPECT_GT(figure, 5000) << shot.file << ": 王阿姨's portrait";
+            EXPECT_FALSE(green) << shot.file << ": no illustration";
+        } else {
+            EXPECT_EQ(figure, 0) << shot.file << ": no portrait for the narrator";
+            EXPECT_TRUE(green) << shot.file << ": the illustration";
+            EXPECT_GT(test_support::ink(rig.h, upper, rig.h.pixel(640, 200), 6.f / 255), upper.size.x * upper.size.y * 0.95f)
+                << shot.file << ": across the screen";
+        }
     }
 }
 

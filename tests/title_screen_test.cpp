@@ -11,6 +11,7 @@
 #include "support/game_folder.h"
 #include "support/headless.h"
 #include "support/nodes.h"
+#include "support/pixels.h"
 #include "support/services_fixture.h"
 #include "support/shots.h"
 #include "support/sounds.h"
@@ -213,12 +214,30 @@ TEST_F(TitleTest, TheTipsStateTheTipRuleOfTheGame) {
     EXPECT_EQ(tips.find("翻倍"), std::string::npos) << tips;
 }
 
-TEST_F(TitleTest, Shots) {
-    show(false, Record::object());
+// Without a save the continue button wears its disabled look; with one it is lit and
+// spells out the saved level and day.
+TEST_F(TitleTest, ShotsShowTheContinueButtonOffAndOn) {
+    auto look = [&](TitleScreen& t) {
+        const Rect2 r = test_support::screen_rect(*t.continue_btn);
+        const Rect2 inner{r.pos + Vec2(6, 6), r.size - Vec2(12, 12)};
+        struct Look { int fill_disabled, fill_normal, drawn; };
+        return Look{test_support::ink(h, inner, t.continue_btn->style(ButtonLook::Disabled).bg, 4.f / 255),
+                    test_support::ink(h, inner, t.continue_btn->style(ButtonLook::Normal).bg, 4.f / 255),
+                    test_support::drawn(h, inner, t.continue_btn->style(t.continue_btn->disabled()
+                                                                             ? ButtonLook::Disabled
+                                                                             : ButtonLook::Normal).bg)};
+    };
+    h.tree.move({5, 5});
+    TitleScreen& off = show(false, Record::object());
     shot("title_no_save.png");
+    const auto a = look(off);
+    EXPECT_GT(a.fill_disabled, a.fill_normal * 4) << "the disabled look";
     h.tree.root().free_children();
-    show(true, Record{{"level", 6}, {"day", 23}});
+    TitleScreen& on = show(true, Record{{"level", 6}, {"day", 23}});
     shot("title_with_save.png");
+    const auto b = look(on);
+    EXPECT_GT(b.fill_normal, b.fill_disabled * 4) << "the enabled look";
+    EXPECT_GT(b.drawn, a.drawn * 2) << "the level and day follow 继续游戏";
 }
 
 }  // namespace

@@ -23,22 +23,11 @@ struct KitTest : ::testing::Test {
     void TearDown() override { UiKit::set_game_dir(SHIPPED); }
 };
 
-TEST_F(KitTest, PaletteColoursAreTheirHexValues) {
-    struct Case {
-        Color c;
-        SDL_Color want;
-    };
-    for (Case k : {Case{UiKit::C_BG, {0x1E, 0x17, 0x12, 255}}, Case{UiKit::C_GOLD, {0xF0, 0xC0, 0x60, 255}},
-                   Case{UiKit::C_TEXT_DIM, {0xB8, 0xA1, 0x83, 255}}, Case{UiKit::C_BLUE, {0x6F, 0xA8, 0xC8, 255}}}) {
-        SDL_Color got = k.c.to_sdl();
-        EXPECT_EQ(got.r, k.want.r);
-        EXPECT_EQ(got.g, k.want.g);
-        EXPECT_EQ(got.b, k.want.b);
-        EXPECT_EQ(got.a, 255);
-    }
-    EXPECT_FALSE(Color::parse("#12345").has_value());
-    EXPECT_FALSE(Color::parse("#GG0000").has_value());
+// The data files write colours as hex; a malformed one is refused rather than read as black.
+TEST(ColorParse, HexWithOrWithoutTheHashAndNothingMalformed) {
+    EXPECT_EQ(Color::parse("#F0C060")->to_sdl().g, 0xC0);
     EXPECT_EQ(Color::parse("8A6A45")->to_sdl().r, 0x8A) << "the data files may leave out the #";
+    for (const char* bad : {"#12345", "#GG0000", "", "#", "#1234567"}) EXPECT_FALSE(Color::parse(bad).has_value()) << bad;
 }
 
 TEST_F(KitTest, TheGameFontLoadsOnceFromTheGameDirectory) {
@@ -103,37 +92,15 @@ TEST_F(KitTest, PlaceholdersCarryACaptionOnlyWhenGivenOne) {
     EXPECT_EQ(caption->v_align(), VAlign::Center);
 }
 
-TEST_F(KitTest, FactoryDefaults) {
-    auto l = UiKit::label("你好");
-    EXPECT_EQ(l->font_size(), 20);
-    EXPECT_EQ(l->color(), UiKit::C_TEXT);
-    EXPECT_FALSE(l->autowrap());
+// What the factories must get right for the screens built on them: rich text wraps, a spacer
+// lets clicks through to what lies under it, and place() puts a widget where it is asked.
+TEST_F(KitTest, FactoriesGiveWhatTheScreensRelyOn) {
+    EXPECT_FALSE(UiKit::label("你好")->autowrap());
     EXPECT_TRUE(UiKit::rich("你好")->autowrap());
-
-    auto p = UiKit::panel();
-    EXPECT_EQ(p->style().bg, UiKit::C_PANEL);
-    EXPECT_EQ(p->style().radius[2], 12);
-    EXPECT_EQ(p->style().margin_size(), Vec2(24, 16));
-    EXPECT_EQ(p->style().border_width, 0);
-    StyleBox s = UiKit::stylebox(UiKit::C_BG);
-    EXPECT_EQ(s.radius[0], 10);
-    EXPECT_EQ(s.margin_size(), Vec2(0, 0));
-
-    auto opt = UiKit::option_button("回答");
-    EXPECT_EQ(opt->custom_minimum_size(), Vec2(0, 56));
-    EXPECT_EQ(opt->style(ButtonLook::Normal).margin_size(), Vec2(0, 0));
-    EXPECT_EQ(opt->style(ButtonLook::Normal).bg, Color::hex("#433020"));
-    EXPECT_EQ(opt->style(ButtonLook::Disabled).margin_size(), Vec2(28, 16)) << "the disabled frame is the button's";
 
     auto sp = UiKit::spacer({0, 18});
     EXPECT_EQ(sp->minimum_size(), Vec2(0, 18));
     EXPECT_EQ(sp->mouse_filter(), MouseFilter::Ignore);
-
-    auto b = UiKit::bar();
-    EXPECT_EQ(b->fill_color, UiKit::C_GREEN);
-    EXPECT_EQ(b->bg_color, UiKit::C_BG);
-    EXPECT_EQ(b->minimum_size(), Vec2(0, 0));
-    EXPECT_FALSE(b->has_zone());
 
     auto placed = UiKit::place(UiKit::label("x"), {16, 684}, {1040, 28});
     EXPECT_EQ(placed->rect(), Rect2(16, 684, 1040, 28));

@@ -39,6 +39,13 @@ void CaptureRun::start() {
     _run_step(0);
 }
 
+std::vector<std::string> CaptureRun::shot_names() const {
+    std::vector<std::string> names;
+    names.reserve(steps_.size());
+    for (const Step& s : steps_) names.push_back(s.shot);
+    return names;
+}
+
 void CaptureRun::process(double dt) {
     Control::process(dt);
     if (probe_.taken()) _on_snap_taken();

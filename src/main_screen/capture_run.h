@@ -31,6 +31,9 @@ public:
 
     void process(double dt) override;
 
+    // The shots of the run, in the order they are taken (known once the run has started).
+    std::vector<std::string> shot_names() const;
+
 private:
     using Then = std::function<void()>;
     struct Step {
