@@ -123,11 +123,11 @@ build_deps() {
   print_source_sums
 }
 
-# The desktop build makes the sounds, pictures and the cut font; the Windows build ships them.
+# The desktop build makes the sounds, pictures and the cut font; the Windows build ships
+# them, and the test compares its pictures with the desktop game's.
 native_assets() {
   "$here/scripts/setup.sh" >/dev/null
-  cmake --preset play >/dev/null
-  cmake --build --preset play -j"$jobs" --target sounds sprites game_font >/dev/null
+  (cd "$here" && cmake --preset play >/dev/null && cmake --build --preset play -j"$jobs" >/dev/null)
 }
 
 build_game() {
