@@ -32,6 +32,7 @@ constexpr const char* HELP = R"(用法：zhuoyu [选项]
 
 选项：
   --capture-all   依次走过每个画面并截图，写入用户目录的 shots/，不动玩家的存档
+  --console       在 Windows 上把日志显示在启动它的命令行窗口里
   --version       显示版本后退出
   --help, -h      显示本说明后退出
 
@@ -68,7 +69,9 @@ bool answered_on_terminal(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     set_user_args(argc, argv);
-    if (answered_on_terminal(user_args())) return 0;
+    const auto& args = user_args();
+    if (std::find(args.begin(), args.end(), "--console") != args.end()) attach_console();
+    if (answered_on_terminal(args)) return 0;
     const auto dir = game_dir();
 
     Boot boot(dir, user_data_dir(), open_audio_backend(std::cerr), std::cout, std::cerr);

@@ -3,7 +3,7 @@
 #include <SDL_ttf.h>
 
 // A browser has no system fonts: there the game font is the only one.
-#ifndef __EMSCRIPTEN__
+#ifdef ZHUOYU_HAS_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
 
@@ -40,7 +40,7 @@ std::string family_of(TTF_Font* font) {
     return name ? name : "";
 }
 
-#ifndef __EMSCRIPTEN__
+#ifdef ZHUOYU_HAS_FONTCONFIG
 // Both characters of the game's name: a font without them would draw boxes.
 bool covers_chinese(FcPattern* font) {
     FcCharSet* chars = nullptr;
@@ -52,7 +52,7 @@ bool covers_chinese(FcPattern* font) {
 // Below a space SDL_ttf handles the control characters itself; no font is asked for them.
 constexpr char32_t FIRST_DRAWN = 0x20;
 
-#ifndef __EMSCRIPTEN__
+#ifdef ZHUOYU_HAS_FONTCONFIG
 struct FreeCharSet {
     void operator()(FcCharSet* c) const { FcCharSetDestroy(c); }
 };
@@ -169,7 +169,7 @@ std::shared_ptr<Font> Font::_open_face(const std::filesystem::path& file, long f
 }
 
 std::shared_ptr<Font> Font::system_default() {
-#ifdef __EMSCRIPTEN__
+#ifndef ZHUOYU_HAS_FONTCONFIG
     return nullptr;
 #else
     static bool searched = false;
@@ -348,7 +348,7 @@ std::vector<Font::Run> Font::split_runs(std::string_view utf8) {
 }
 
 Font* Font::_system_provider(char32_t cp) {
-#ifdef __EMSCRIPTEN__
+#ifndef ZHUOYU_HAS_FONTCONFIG
     (void)cp;
     return nullptr;
 #else

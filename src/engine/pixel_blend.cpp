@@ -10,7 +10,7 @@ inline std::uint32_t div255_lanes(std::uint32_t x) {
 
 // AVX2 where the machine has it, picked once at load: a fade's whole-screen blend in
 // less than half the time of the baseline instructions.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__) && !defined(_WIN32)
 #define WIDE_WHERE_IT_CAN __attribute__((target_clones("avx2", "default")))
 #else
 #define WIDE_WHERE_IT_CAN

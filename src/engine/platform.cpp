@@ -13,6 +13,17 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#endif
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -160,6 +171,21 @@ void persist_user_files(std::function<void()>) {}
 void release_free_memory() { malloc_trim(0); }
 #else
 void release_free_memory() {}
+#endif
+
+#ifdef _WIN32
+void attach_console() {
+    if (!AttachConsole(ATTACH_PARENT_PROCESS) && !AllocConsole()) return;
+    // a GUI program starts without standard streams: point them at the console
+    std::FILE* ignored = nullptr;
+    freopen_s(&ignored, "CONOUT$", "w", stdout);
+    freopen_s(&ignored, "CONOUT$", "w", stderr);
+    SetConsoleOutputCP(CP_UTF8);
+    std::cout.clear();
+    std::cerr.clear();
+}
+#else
+void attach_console() {}
 #endif
 
 bool is_mobile() {

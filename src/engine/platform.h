@@ -39,6 +39,10 @@ void persist_user_files(std::function<void()> failed);
 // day closes.
 void release_free_memory();
 
+// Windows starts the game without a console window; this shows its standard output and
+// errors in the console it was started from (or a new one). Nothing elsewhere.
+void attach_console();
+
 // Android or iOS.
 bool is_mobile();
 

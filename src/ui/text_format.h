@@ -16,6 +16,7 @@ public:
     TextArg(int v) : whole_(v), kind_(Kind::Whole) {}
     TextArg(unsigned v) : whole_(v), kind_(Kind::Whole) {}
     TextArg(unsigned long v) : whole_(static_cast<long long>(v)), kind_(Kind::Whole) {}
+    TextArg(unsigned long long v) : whole_(static_cast<long long>(v)), kind_(Kind::Whole) {}
     TextArg(double v) : real_(v), kind_(Kind::Real) {}
     TextArg(const char* v) : text_(v ? v : ""), kind_(Kind::Text) {}
     TextArg(std::string_view v) : text_(v), kind_(Kind::Text) {}

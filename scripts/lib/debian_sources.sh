@@ -1,0 +1,55 @@
+# Shared by the cross builds (scripts/web.sh, scripts/windows.sh): root rights for apt,
+# a deb-src entry, and Debian's source packages unpacked into a cache.
+# Sourced, not run; expects $cache to be set by the caller.
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the Debian packages named, those missing only.
+install_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ "${#missing[@]}" -eq 0 ] && return 0
+  echo "installing ${missing[*]}"
+  as_root apt-get update
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# apt-get source needs a deb-src entry; add one for the archive the deb entries use,
+# saying what was added.
+ensure_deb_src() {
+  if grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then return 0; fi
+  local from=/etc/apt/sources.list.d/debian.sources
+  if [ -f "$from" ]; then
+    echo "adding /etc/apt/sources.list.d/zhuoyu-web-src.sources: the deb-src twin of $from"
+    sed 's/^Types: deb$/Types: deb-src/' "$from" | as_root tee /etc/apt/sources.list.d/zhuoyu-web-src.sources >/dev/null
+  elif grep -qs '^deb ' /etc/apt/sources.list; then
+    echo "adding /etc/apt/sources.list.d/zhuoyu-web-src.list: deb-src lines for /etc/apt/sources.list"
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | as_root tee /etc/apt/sources.list.d/zhuoyu-web-src.list >/dev/null
+  else
+    echo "no deb entry to derive a deb-src entry from; add one by hand" >&2
+    exit 1
+  fi
+  as_root apt-get update
+}
+
+# Unpacks Debian's source package $1 into $cache/src/$1 (once).
+fetch_source() {
+  local pkg="$1"
+  local dir="$cache/src/$pkg"
+  [ -d "$dir" ] && return 0
+  mkdir -p "$cache/src/download"
+  (cd "$cache/src/download" && apt-get source --download-only "$pkg" >/dev/null)
+  local dsc
+  dsc="$(ls -1 "$cache/src/download/${pkg}"_*.dsc | tail -n 1)"
+  dpkg-source --no-check -x "$dsc" "$dir.tmp" >/dev/null
+  mv "$dir.tmp" "$dir"
+}
+
+# The sha256 of every source package used, so a build can be traced to its inputs.
+print_source_sums() {
+  (cd "$cache/src/download" && sha256sum ./*.dsc)
+}
