@@ -518,9 +518,9 @@ TEST(AudioManagerMusic, SwitchingMusicOffFadesOutAndOnPlaysNothingByItself) {
     expect_steps(rig, {{0.0, -8.0, true}}, "asked again");
 }
 
-// ---- the sounds the build synthesises into its assets/audio
+// ---- the sounds the build synthesises (as WAV) and ships in its assets/audio
 
-const fs::path GENERATED = fs::path(ZHUOYU_BUILD_GAME_DIR) / "assets" / "audio";
+const fs::path GENERATED = fs::path(ZHUOYU_SOUND_PCM_DIR);
 
 std::string read_file(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -624,6 +624,19 @@ TEST(GeneratedSounds, ServiceLoadsThemAll) {
     EXPECT_EQ(audio.streams.size(), AudioManager::SFX_NAMES.size());
     EXPECT_EQ(audio.bgm_streams.size(), AudioManager::BGM_NAMES.size());
     EXPECT_EQ(audio.loop_streams.size(), AudioManager::LOOP_NAMES.size());
+    // what the game plays lasts as long as what was synthesised, to the frame
+    auto pcm = make_silent_audio_backend();
+    auto same_length = [&](const AudioManager::SoundMap& loaded, const std::string& head) {
+        for (const auto& [name, sound] : loaded) {
+            const std::string file = (name == "street" || name == "kitchen" ? "ambient_" : head) + name + ".wav";
+            const SoundId synthesised = pcm->load_wav(GENERATED / file);
+            ASSERT_NE(synthesised, NO_SOUND) << file;
+            EXPECT_NEAR(audio.backend().length(sound), pcm->length(synthesised), 1.0 / 44100) << file;
+        }
+    };
+    same_length(audio.streams, "sfx_");
+    same_length(audio.bgm_streams, "bgm_");
+    same_length(audio.loop_streams, "sfx_");
 }
 
 TEST(GeneratedSounds, SynthesiserWritesTheSameBytesEveryRun) {
