@@ -19,7 +19,13 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/zhuoyu.6.in ${ZHUOYU_MANPAGE} @ON
 
 install(TARGETS zhuoyu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data DESTINATION ${ZHUOYU_INSTALL_GAMEDIR})
-install(DIRECTORY ${ZHUOYU_ASSET_DIR} DESTINATION ${ZHUOYU_INSTALL_GAMEDIR})
+if(ZHUOYU_FONT_CUT)
+  # the cut keeps the collection's CFF outlines: an OpenType font, named as one
+  install(DIRECTORY ${ZHUOYU_ASSET_DIR} DESTINATION ${ZHUOYU_INSTALL_GAMEDIR} PATTERN game_font.ttf EXCLUDE)
+  install(FILES ${ZHUOYU_FONT_FILE} DESTINATION ${ZHUOYU_INSTALL_GAMEDIR}/assets/fonts RENAME game_font.otf)
+else()
+  install(DIRECTORY ${ZHUOYU_ASSET_DIR} DESTINATION ${ZHUOYU_INSTALL_GAMEDIR})
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/zhuoyu.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ZHUOYU_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${ZHUOYU_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
@@ -45,6 +51,9 @@ if(ZHUOYU_BUILD_TESTS)
   if(APPSTREAMCLI)
     add_test(NAME packaging_metainfo_valid COMMAND ${APPSTREAMCLI} validate --no-net ${ZHUOYU_METAINFO})
   endif()
+  add_test(NAME zhuoyu_without_a_display
+           COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:zhuoyu> -DSCRATCH=${PROJECT_BINARY_DIR}/no_display_test
+                   -P ${PROJECT_SOURCE_DIR}/cmake/check_no_display.cmake)
   add_test(NAME packaging_versions_agree
            COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${PROJECT_SOURCE_DIR}/debian/changelog
                    -DVERSION=${PROJECT_VERSION} -DDATE=${ZHUOYU_RELEASE_DATE}
