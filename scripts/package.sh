@@ -39,8 +39,16 @@ for deb in "$out"/zhuoyu_*.deb "$out"/zhuoyu-data_*.deb; do
   dpkg-deb --field "$deb" Package Version Architecture Installed-Size Depends
 done
 
-lintian --pedantic --info --display-experimental --fail-on error,warning "$changes"
+# every tag shown, info and pedantic ones too; only errors and warnings fail
+lintian --display-info --pedantic --display-experimental --info --fail-on error,warning "$changes"
 check="$(mktemp -d)"
 trap 'rm -rf "$check"' EXIT
 dpkg-deb -x "$(ls "$out"/zhuoyu_"$version"_*.deb)" "$check"
-hardening-check "$check/usr/games/zhuoyu"
+bin="$check/usr/games/zhuoyu"
+# Debian 12's C start files (crt1.o, crti.o) carry no CET mark, so no program linked
+# there has one (Debian's own /usr/bin/ssh fails that check alike); the game's own code
+# is built with -fcf-protection all the same, as its endbr64 landing pads show.
+hardening-check --nocfprotection "$bin"
+pads="$(objdump -d "$bin" | grep -c endbr64 || true)"
+echo "control-flow landing pads in the game's code: $pads"
+[ "$pads" -gt 0 ]
