@@ -120,6 +120,16 @@ TEST(AudioManagerStartup, ReportsWhatLoaded) {
          "[AudioManager] 已加载音效：coin, levelup\n"
          "[AudioManager] 已加载 BGM：night\n"
          "[AudioManager] 已加载循环音：street, kitchen\n"},
+        {"Ogg Vorbis under the same names; a WAV beside one is taken first",
+         {{"sfx_coin.ogg", "short.ogg"},
+          {"sfx_click.wav", "short.wav"},
+          {"sfx_click.ogg", "not_a_sound.wav"},
+          {"sfx_levelup.ogg", "not_a_sound.wav"},
+          {"bgm_night.ogg", "long.ogg"},
+          {"ambient_kitchen.ogg", "long.ogg"}},
+         "[AudioManager] 已加载音效：click, coin\n"
+         "[AudioManager] 已加载 BGM：night\n"
+         "[AudioManager] 已加载循环音：kitchen\n"},
         {"only a loop",
          {{"sfx_sizzle.wav", "short.wav"}},
          "[AudioManager] 未找到音效文件，静音运行\n"
