@@ -18,6 +18,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#define OV_EXCLUDE_STATIC_CALLBACKS  // unused here, and they warn
+#include <vorbis/vorbisfile.h>
 
 #include "ui/settings.h"
 #include "support/services_fixture.h"
@@ -565,6 +567,24 @@ std::vector<std::int16_t> pcm16(const fs::path& file) {
     return {};
 }
 
+// The samples of a mono Ogg Vorbis file as 16-bit PCM, decoded as the mixer decodes it;
+// empty when it is anything else.
+std::vector<std::int16_t> ogg16(const fs::path& file) {
+    OggVorbis_File vf;
+    if (ov_fopen(file.string().c_str(), &vf) != 0) return {};
+    std::vector<std::int16_t> out;
+    if (ov_info(&vf, -1)->channels == 1) {
+        char buf[8192];
+        int section = 0;
+        for (long got; (got = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section)) > 0;)
+            for (long i = 0; i + 1 < got; i += 2)
+                out.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(buf[i]) |
+                                                        static_cast<unsigned char>(buf[i + 1]) << 8));
+    }
+    ov_clear(&vf);
+    return out;
+}
+
 enum class Kind { EFFECT, LOOP };
 
 struct Generated {
@@ -802,7 +822,7 @@ int mixed_peak(const TapeBackend& be, double from, double to) {
             if (later.at == e.at) db = later.db;
         }
         auto [it, fresh] = samples.try_emplace(be.files.at(e.sound));
-        if (fresh) it->second = pcm16(it->first);
+        if (fresh) it->second = it->first.extension() == ".ogg" ? ogg16(it->first) : pcm16(it->first);
         const std::vector<std::int16_t>& x = it->second;
         if (x.empty()) continue;
         const int vol = mixer_volume(db);
