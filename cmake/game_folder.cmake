@@ -5,6 +5,8 @@
 set(ZHUOYU_BUILD_GAME_DIR "${PROJECT_BINARY_DIR}")
 set(ZHUOYU_ASSET_DIR "${ZHUOYU_BUILD_GAME_DIR}/assets")
 file(MAKE_DIRECTORY "${ZHUOYU_ASSET_DIR}")
+# The synthesiser's own WAV output, before it is encoded into assets/audio.
+set(ZHUOYU_SOUND_PCM_DIR "${PROJECT_BINARY_DIR}/sound_pcm")
 # The application icon's sizes, painted by tools/gen_sprites into sprites/icon/.
 set(ZHUOYU_ICON_SIZES 16 32 48 64 128 256)
 if(NOT PROJECT_BINARY_DIR STREQUAL PROJECT_SOURCE_DIR)

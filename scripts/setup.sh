@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian (the build cuts the game font from fonts-noto-cjk
-# with python3-fonttools).
+# with python3-fonttools and encodes the sounds with vorbis-tools' oggenc).
+# Names given as arguments are installed too (scripts/package.sh adds its tools so).
 # Safe to run again: packages already present are skipped by apt-get.
 set -euo pipefail
 
@@ -9,10 +10,11 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libunibreak-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk python3-fonttools
+  fonts-noto-cjk python3-fonttools vorbis-tools
   unicode-data
   fonts-dejavu-core
   desktop-file-utils appstream
+  "$@"
 )
 
 missing=()

@@ -173,7 +173,7 @@ PY
 }
 
 # The game folder of the data file: data/ and assets/ as the game looks them up, the
-# sounds as Ogg Vorbis under their own names (SDL_mixer tells the format by its content).
+# sounds as Ogg Vorbis (as the desktop build makes them; a build without oggenc made WAV).
 stage_game() {
   local stage="$here/build-web/game" assets="$here/assets"
   [ -d "$here/build/assets/audio" ] && assets="$here/build/assets"
@@ -183,10 +183,13 @@ stage_game() {
   [ -d "$assets/sprites" ] && cp -r "$assets/sprites" "$stage.tmp/assets/sprites"
   web_font "$assets/fonts/game_font.ttf" "$stage.tmp/assets/fonts/game_font.ttf"
   [ -f "$assets/fonts/OFL.txt" ] && cp "$assets/fonts/OFL.txt" "$stage.tmp/assets/fonts/OFL.txt"
-  local wav
-  for wav in "$assets"/audio/*.wav; do
-    oggenc -Q -q 3 -o "$stage.tmp/assets/audio/$(basename "$wav").ogg" "$wav"
-    mv "$stage.tmp/assets/audio/$(basename "$wav").ogg" "$stage.tmp/assets/audio/$(basename "$wav")"
+  local sound
+  for sound in "$assets"/audio/*.ogg "$assets"/audio/*.wav; do
+    [ -f "$sound" ] || continue
+    case "$sound" in
+      *.ogg) cp "$sound" "$stage.tmp/assets/audio/" ;;
+      *) oggenc -Q -q 3 -o "$stage.tmp/assets/audio/$(basename "$sound" .wav).ogg" "$sound" ;;
+    esac
   done
   touch "$stage.tmp/.staged"
   rm -rf "$stage"

@@ -12,6 +12,7 @@
 #include "main_screen/game_start.h"
 #include "main_screen/main_screen.h"
 #include "ui/boot.h"
+#include "ui/game_folder_notice.h"
 #include "ui/settings.h"
 #include "ui/ui_kit.h"
 #include "version.h"
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
     const auto dir = game_dir();
 
     Boot boot(dir, user_data_dir(), open_audio_backend(std::cerr), std::cout, std::cerr);
+    // the catalogue named the files it missed; this names the folder it looked in
+    if (const std::string notice = game_folder_notice(boot.data); !notice.empty()) std::cerr << notice << "\n";
     boot.saves.files_changed = [&saves = boot.saves] {
         persist_user_files([&saves] { saves.report_write_failure(); });
     };
@@ -84,7 +87,8 @@ int main(int argc, char** argv) {
     GameStart game = open_game(boot);
     Window& window = *game.window;
     if (!window.ok()) {
-        std::cerr << "无法打开窗口：" << window.error() << "\n";
+        std::cerr << "无法打开窗口：" << window.error() << "\n"
+                  << "没有显示器时（例如截图）可以无界面运行：SDL_VIDEODRIVER=dummy zhuoyu --capture-all\n";
         return 1;
     }
     settings.files_changed = [] { persist_user_files([] {}); };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -30,7 +31,7 @@ TEST(MixerVolume, MapsDecibelsToLinearChannelVolume) {
     for (const Case& c : cases) EXPECT_EQ(mixer_volume(c.db), c.volume) << c.db << " dB";
 }
 
-TEST(SilentBackend, LoadsWavFilesWithTheirRealLength) {
+TEST(SilentBackend, LoadsSoundFilesWithTheirRealLength) {
     struct Case {
         const char* file;
         double seconds;
@@ -40,6 +41,8 @@ TEST(SilentBackend, LoadsWavFilesWithTheirRealLength) {
         {"short.wav", 0.25, 8000},     // 16-bit mono
         {"long.wav", 2.0, 4000},       // 8-bit mono
         {"stereo.wav", 0.1, 11025},    // 16-bit stereo: frames, not samples
+        {"short.ogg", 0.25, 8000},     // Ogg Vorbis, from its first and last pages
+        {"long.ogg", 2.0, 4000},
     };
     auto backend = make_silent_audio_backend();
     for (const Case& c : cases) {
@@ -130,6 +133,36 @@ TEST(WavHeader, TheLengthComesFromTheHeaderAsTheDecoderWouldFindIt) {
     WavInfo none;
     EXPECT_FALSE(read_wav_info(WAVS / "not_a_sound.wav", none));
     EXPECT_FALSE(read_wav_info(WAVS / "missing.wav", none));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(OggHeader, AnOggFileCutShortOrNotVorbisIsNoSound) {
+    const auto dir = std::filesystem::temp_directory_path() / ("zhuoyu_ogg_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::ifstream in(WAVS / "short.ogg", std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(whole.size(), 100u);
+    std::string other = whole;
+    other.replace(29, 6, "theora");   // an Ogg stream of something else
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"only the first page, whose position is 0", whole.substr(0, 58)},
+        {"the header alone", whole.substr(0, 20)},
+        {"not Vorbis", other},
+    };
+    auto backend = make_silent_audio_backend();
+    for (const auto& c : cases) {
+        const auto file = dir / "case.ogg";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        WavInfo info;
+        EXPECT_FALSE(read_ogg_info(file, info)) << c.what;
+        EXPECT_EQ(backend->load_wav(file), NO_SOUND) << c.what;
+    }
+    WavInfo wav;
+    EXPECT_FALSE(read_ogg_info(WAVS / "short.wav", wav));
+    EXPECT_TRUE(read_sound_info(WAVS / "short.wav", wav));
     std::filesystem::remove_all(dir);
 }
 
@@ -295,15 +328,18 @@ TEST(MixerBackend, PlaysOnReservedChannelsOfTheDummyDevice) {
     EXPECT_FALSE(backend->is_playing(voices[3]));
 }
 
+// Ogg Vorbis as well as WAV: the game's own sounds are Ogg.
 TEST(MixerBackend, DecodesASoundWhenItFirstPlaysAndStreamsTheMusic) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    for (const std::string kind : {".wav", ".ogg"}) {
+    SCOPED_TRACE(kind);
     std::ostringstream err;
     auto backend = open_audio_backend(err);
     if (!device_open()) GTEST_SKIP() << "no dummy audio device: " << err.str();
 
-    SoundId once = backend->load_wav(WAVS / "short.wav");
-    SoundId later = backend->load_wav(WAVS / "long.wav");
-    SoundId music = backend->load_music(WAVS / "long.wav");
+    SoundId once = backend->load_wav(WAVS / ("short" + kind));
+    SoundId later = backend->load_wav(WAVS / ("long" + kind));
+    SoundId music = backend->load_music(WAVS / ("long" + kind));
     ASSERT_NE(once, NO_SOUND);
     ASSERT_NE(music, NO_SOUND);
     EXPECT_EQ(backend->sample_bytes(), 0u) << "nothing decoded before it plays";
@@ -336,6 +372,7 @@ TEST(MixerBackend, DecodesASoundWhenItFirstPlaysAndStreamsTheMusic) {
     backend->stop(bgm);
     EXPECT_FALSE(Mix_PlayingMusic());
     EXPECT_FALSE(backend->is_playing(bgm));
+    }
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#define OV_EXCLUDE_STATIC_CALLBACKS  // unused here, and they warn
+#include <vorbis/vorbisfile.h>
 
 #include "ui/settings.h"
 #include "support/services_fixture.h"
@@ -120,6 +122,16 @@ TEST(AudioManagerStartup, ReportsWhatLoaded) {
          "[AudioManager] 已加载音效：coin, levelup\n"
          "[AudioManager] 已加载 BGM：night\n"
          "[AudioManager] 已加载循环音：street, kitchen\n"},
+        {"Ogg Vorbis under the same names; a WAV beside one is taken first",
+         {{"sfx_coin.ogg", "short.ogg"},
+          {"sfx_click.wav", "short.wav"},
+          {"sfx_click.ogg", "not_a_sound.wav"},
+          {"sfx_levelup.ogg", "not_a_sound.wav"},
+          {"bgm_night.ogg", "long.ogg"},
+          {"ambient_kitchen.ogg", "long.ogg"}},
+         "[AudioManager] 已加载音效：click, coin\n"
+         "[AudioManager] 已加载 BGM：night\n"
+         "[AudioManager] 已加载循环音：kitchen\n"},
         {"only a loop",
          {{"sfx_sizzle.wav", "short.wav"}},
          "[AudioManager] 未找到音效文件，静音运行\n"
@@ -518,9 +530,9 @@ TEST(AudioManagerMusic, SwitchingMusicOffFadesOutAndOnPlaysNothingByItself) {
     expect_steps(rig, {{0.0, -8.0, true}}, "asked again");
 }
 
-// ---- the sounds the build synthesises into its assets/audio
+// ---- the sounds the build synthesises (as WAV) and ships in its assets/audio
 
-const fs::path GENERATED = fs::path(ZHUOYU_BUILD_GAME_DIR) / "assets" / "audio";
+const fs::path GENERATED = fs::path(ZHUOYU_SOUND_PCM_DIR);
 
 std::string read_file(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -553,6 +565,24 @@ std::vector<std::int16_t> pcm16(const fs::path& file) {
         at += 8 + size + (size & 1);
     }
     return {};
+}
+
+// The samples of a mono Ogg Vorbis file as 16-bit PCM, decoded as the mixer decodes it;
+// empty when it is anything else.
+std::vector<std::int16_t> ogg16(const fs::path& file) {
+    OggVorbis_File vf;
+    if (ov_fopen(file.string().c_str(), &vf) != 0) return {};
+    std::vector<std::int16_t> out;
+    if (ov_info(&vf, -1)->channels == 1) {
+        char buf[8192];
+        int section = 0;
+        for (long got; (got = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section)) > 0;)
+            for (long i = 0; i + 1 < got; i += 2)
+                out.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(buf[i]) |
+                                                        static_cast<unsigned char>(buf[i + 1]) << 8));
+    }
+    ov_clear(&vf);
+    return out;
 }
 
 enum class Kind { EFFECT, LOOP };
@@ -624,6 +654,19 @@ TEST(GeneratedSounds, ServiceLoadsThemAll) {
     EXPECT_EQ(audio.streams.size(), AudioManager::SFX_NAMES.size());
     EXPECT_EQ(audio.bgm_streams.size(), AudioManager::BGM_NAMES.size());
     EXPECT_EQ(audio.loop_streams.size(), AudioManager::LOOP_NAMES.size());
+    // what the game plays lasts as long as what was synthesised, to the frame
+    auto pcm = make_silent_audio_backend();
+    auto same_length = [&](const AudioManager::SoundMap& loaded, const std::string& head) {
+        for (const auto& [name, sound] : loaded) {
+            const std::string file = (name == "street" || name == "kitchen" ? "ambient_" : head) + name + ".wav";
+            const SoundId synthesised = pcm->load_wav(GENERATED / file);
+            ASSERT_NE(synthesised, NO_SOUND) << file;
+            EXPECT_NEAR(audio.backend().length(sound), pcm->length(synthesised), 1.0 / 44100) << file;
+        }
+    };
+    same_length(audio.streams, "sfx_");
+    same_length(audio.bgm_streams, "bgm_");
+    same_length(audio.loop_streams, "sfx_");
 }
 
 TEST(GeneratedSounds, SynthesiserWritesTheSameBytesEveryRun) {
@@ -779,7 +822,7 @@ int mixed_peak(const TapeBackend& be, double from, double to) {
             if (later.at == e.at) db = later.db;
         }
         auto [it, fresh] = samples.try_emplace(be.files.at(e.sound));
-        if (fresh) it->second = pcm16(it->first);
+        if (fresh) it->second = it->first.extension() == ".ogg" ? ogg16(it->first) : pcm16(it->first);
         const std::vector<std::int16_t>& x = it->second;
         if (x.empty()) continue;
         const int vol = mixer_volume(db);

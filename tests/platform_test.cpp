@@ -103,6 +103,7 @@ TEST(PlatformGameDir, SearchesTheExecutableFolderTheInstalledCopyAndParents) {
         {"build tree", {"."}, "build", "."},
         {"nested build tree", {"."}, "build/out/bin", "."},
         {"installed copy", {"share/zhuoyu", "."}, "bin", "share/zhuoyu"},
+        {"installed the Debian way", {"share/games/zhuoyu", "."}, "games", "share/games/zhuoyu"},
         {"too far up", {"."}, "a/b/c/d", nullptr},
         {"nowhere", {}, "bin", nullptr},
     };

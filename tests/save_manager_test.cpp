@@ -137,6 +137,23 @@ TEST(SaveManagerSave, DeleteRemovesTheSaveAndKeepsTheBackup) {
     EXPECT_EQ(s.manager.load_dict(), Record::object());
 }
 
+TEST(SaveManagerSave, ReadOnlyKeepsTheSaveAndBackupAsTheyAre) {
+    TempDir tmp;
+    Saves s(tmp.path);
+    ASSERT_TRUE(s.manager.save_dict(DOC_A));
+    ASSERT_TRUE(s.manager.save_dict(DOC_B));
+    s.manager.read_only = true;
+    EXPECT_FALSE(s.manager.save_dict(DOC_A));
+    EXPECT_EQ(s.manager.last_error, SaveManager::READ_ONLY_ERROR);
+    bool then = false;
+    s.manager.save_dict_in_background(DOC_A, [&] { then = true; });
+    s.manager.finish_background(true);
+    EXPECT_TRUE(then) << "a caller waiting on the write goes on";
+    s.manager.delete_save();
+    EXPECT_EQ(read_file(s.manager.save_path), dumped(DOC_B));
+    EXPECT_EQ(read_file(bak(s.manager.save_path)), dumped(DOC_A));
+}
+
 TEST(SaveManagerSave, OperationsFollowTheSavePathInUse) {
     TempDir tmp;
     Saves s(tmp.path);

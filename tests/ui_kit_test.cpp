@@ -41,6 +41,18 @@ TEST_F(KitTest, TheGameFontLoadsOnceFromTheGameDirectory) {
     EXPECT_EQ(UiKit::make_theme(26).font_size, 26);
 }
 
+// An installed game ships the OpenType cut under its own extension.
+TEST_F(KitTest, TheFontIsFoundUnderItsOpenTypeNameToo) {
+    std::filesystem::remove_all(SCRATCH);
+    std::filesystem::create_directories(SCRATCH / "assets/fonts");
+    std::filesystem::copy_file(SHIPPED / UiKit::FONT_PATH, SCRATCH / UiKit::OPENTYPE_FONT_PATH);
+    UiKit::set_game_dir(SCRATCH);
+    auto font = UiKit::get_font();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->family(), "Noto Sans CJK SC");
+    std::filesystem::remove_all(SCRATCH);
+}
+
 TEST_F(KitTest, WithoutAFontFileTheThemeKeepsThePlatformFontAndTheFileIsNotLookedForAgain) {
     std::filesystem::remove_all(SCRATCH);
     std::filesystem::create_directories(SCRATCH / "assets/fonts");

@@ -66,6 +66,45 @@ bool read_wav_info(const std::filesystem::path& file, WavInfo& info) {
     return ok;
 }
 
+bool read_ogg_info(const std::filesystem::path& file, WavInfo& info) {
+    SDL_RWops* rw = SDL_RWFromFile(utf8_path(file).c_str(), "rb");
+    if (!rw) return false;
+    const Sint64 size = SDL_RWsize(rw);
+    bool ok = false;
+    // first page: its header, the segment table, then the identification packet
+    Uint8 head[27 + 255];
+    if (size >= 58 && SDL_RWread(rw, head, 1, 27) == 27 && std::memcmp(head, "OggS", 4) == 0 && head[4] == 0) {
+        const int segments = head[26];
+        Uint8 id[16];
+        if (SDL_RWread(rw, head + 27, 1, segments) == static_cast<size_t>(segments) &&
+            SDL_RWread(rw, id, 1, 16) == 16 && id[0] == 1 && std::memcmp(id + 1, "vorbis", 6) == 0) {
+            info.channels = id[11];
+            info.rate = static_cast<int>(le32(id + 12));
+            // the last page is within its largest possible size of the end
+            const Sint64 tail_size = std::min<Sint64>(size, 27 + 255 + 255 * 255);
+            std::vector<Uint8> tail(static_cast<std::size_t>(tail_size));
+            if (info.channels > 0 && info.rate > 0 && SDL_RWseek(rw, size - tail_size, RW_SEEK_SET) >= 0 &&
+                SDL_RWread(rw, tail.data(), 1, tail.size()) == tail.size()) {
+                for (Sint64 at = tail_size - 27; at >= 0; --at) {
+                    const Uint8* page = tail.data() + at;
+                    if (std::memcmp(page, "OggS", 4) != 0 || page[4] != 0) continue;
+                    std::int64_t granule = 0;
+                    for (int k = 7; k >= 0; --k) granule = granule << 8 | page[6 + k];
+                    info.frames = granule;
+                    ok = granule > 0;
+                    break;
+                }
+            }
+        }
+    }
+    SDL_RWclose(rw);
+    return ok;
+}
+
+bool read_sound_info(const std::filesystem::path& file, WavInfo& info) {
+    return read_wav_info(file, info) || read_ogg_info(file, info);
+}
+
 namespace {
 
 struct SoundState {
@@ -96,7 +135,7 @@ public:
     }
 
     SoundId load_wav(const std::filesystem::path& file) override {
-        if (WavInfo info; read_wav_info(file, info)) return add_sound(info.frames, info.rate);
+        if (WavInfo info; read_sound_info(file, info)) return add_sound(info.frames, info.rate);
         SDL_RWops* rw = SDL_RWFromFile(utf8_path(file).c_str(), "rb");
         if (!rw) return NO_SOUND;
         SDL_AudioSpec spec{};
@@ -224,7 +263,7 @@ public:
     }
 
     SoundId load_wav(const std::filesystem::path& file) override {
-        if (WavInfo info; read_wav_info(file, info)) {
+        if (WavInfo info; read_sound_info(file, info)) {
             sounds_.push_back({nullptr, 0, utf8_path(file), nullptr});
             return model_.add_sound(_device_frames(info), rate_);
         }
@@ -240,7 +279,7 @@ public:
 
     SoundId load_music(const std::filesystem::path& file) override {
         WavInfo info;
-        if (!read_wav_info(file, info)) return load_wav(file);
+        if (!read_sound_info(file, info)) return load_wav(file);
         Mix_Music* music = Mix_LoadMUS(utf8_path(file).c_str());
         if (!music) return load_wav(file);
         sounds_.push_back({nullptr, 0, {}, music});

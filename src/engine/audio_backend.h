@@ -34,6 +34,11 @@ struct WavInfo {
     int channels = 0;
 };
 bool read_wav_info(const std::filesystem::path& file, WavInfo& info);
+// The same from an Ogg Vorbis file's first and last pages (its length is the last
+// page's sample position), so an Ogg sound too waits undecoded until it first plays.
+bool read_ogg_info(const std::filesystem::path& file, WavInfo& info);
+// Either of the two.
+bool read_sound_info(const std::filesystem::path& file, WavInfo& info);
 
 class AudioBackend {
 public:

@@ -91,7 +91,8 @@ fs::path user_data_dir() {
 fs::path find_game_dir_from(const fs::path& exe_dir) {
     constexpr int PARENT_LEVELS = 3;
     const fs::path start = without_trailing_separator(exe_dir);
-    std::vector<fs::path> candidates{start, start.parent_path() / "share" / "zhuoyu"};
+    std::vector<fs::path> candidates{start, start.parent_path() / "share" / "zhuoyu",
+                                     start.parent_path() / "share" / "games" / "zhuoyu"};
     fs::path up = start;
     for (int i = 0; i < PARENT_LEVELS && up.has_relative_path(); ++i) {
         up = up.parent_path();

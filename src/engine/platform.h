@@ -16,7 +16,8 @@ std::filesystem::path user_data_dir();
 // find_game_dir_from(the executable's folder); otherwise the current directory.
 std::filesystem::path game_dir();
 
-// The first of exe_dir, exe_dir/../share/zhuoyu (an installed copy) and the parents of
+// The first of exe_dir, exe_dir/../share/zhuoyu and exe_dir/../share/games/zhuoyu (an
+// installed copy; Debian puts games in /usr/games) and the parents of
 // exe_dir (a few levels, so build/zhuoyu finds the repository) that holds a data/
 // folder; an empty path when none does.
 std::filesystem::path find_game_dir_from(const std::filesystem::path& exe_dir);

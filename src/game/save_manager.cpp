@@ -359,12 +359,21 @@ SaveManager::~SaveManager() {
 bool SaveManager::save_dict(const Record& doc) {
     finish_background(true);
     last_error.clear();
+    if (read_only) {
+        last_error = READ_ONLY_ERROR;
+        return false;
+    }
     return _told(_write(save_path, save_text(doc)));
 }
 
 void SaveManager::save_dict_in_background(const Record& doc, std::function<void()> then) {
     finish_background(true);
     last_error.clear();
+    if (read_only) {
+        last_error = READ_ONLY_ERROR;
+        if (then) then();
+        return;
+    }
 #if defined(__EMSCRIPTEN__)
     const auto policy = std::launch::deferred;   // no threads there: written when asked for
 #else
@@ -481,7 +490,7 @@ void SaveManager::_remove_stale_temporaries() {
 void SaveManager::delete_save() {
     finish_background(true);
     last_error.clear();
-    if (!is_file(save_path)) return;
+    if (read_only || !is_file(save_path)) return;
     std::error_code ec;
     fs::remove(save_path, ec);
     if (files_changed) files_changed();

@@ -28,10 +28,14 @@ public:
     static constexpr const char* BACKUP_SUFFIX = ".bak";
     static constexpr const char* OLD_DIR_NAME = "灼语食堂 Demo";
     static constexpr const char* BROKEN_INFIX = ".broken-";
+    static constexpr const char* READ_ONLY_ERROR = "游戏数据不完整，存档保持原样，没有写入";
 
     const std::filesystem::path DEFAULT_PATH;  // user_dir / SAVE_FILE_NAME
     std::filesystem::path save_path;           // the file in use; starts as DEFAULT_PATH
     std::string last_error;                    // "" when the last operation went well
+    // While set, the save on disk is kept as it is: writes are refused and a delete does
+    // nothing (the game runs on content the save does not belong to).
+    bool read_only = false;
 
     bool has_save() const;
     // Writes doc crash-safely; false (old save untouched) when it cannot be written.

@@ -18,6 +18,7 @@
 #include "screens/story_screen.h"
 #include "screens/title_screen.h"
 #include "ui/audio_manager.h"
+#include "ui/game_folder_notice.h"
 #include "ui/services.h"
 #include "ui/settings.h"
 #include "ui/text_format.h"
@@ -64,6 +65,13 @@ MainScreen::MainScreen(Services& services)
     overlay_.set_name("overlay");
 
     _wire_panels();
+
+    // The player's save belongs to the real content: on the built-in fallback it is
+    // neither continued nor written (the title tells why).
+    if (on_fallback_content(services_.data)) {
+        _no_save = true;
+        services_.saves.read_only = true;
+    }
 
     const auto& args = user_args();
     if (std::find(args.begin(), args.end(), "--capture-all") != args.end()) {
@@ -205,7 +213,7 @@ void MainScreen::_show_title() {
     hud_.hide();
     _set_bottom_hint("");
 
-    bool has_save = services_.saves.has_save();
+    bool has_save = !services_.saves.read_only && services_.saves.has_save();
     Record info = has_save ? services_.saves.load_dict() : Record::object();
 
     auto screen = std::make_unique<TitleScreen>(services_);
@@ -253,6 +261,7 @@ void MainScreen::_do_new_game() {
 }
 
 void MainScreen::_on_continue() {
+    if (services_.saves.read_only) return;
     const Record doc = services_.saves.load_dict();
     if (services_.state.apply_save_dict(doc)) {
         _continue_with(doc);

@@ -11,6 +11,7 @@
 #include "engine/label.h"
 #include "game/data_manager.h"
 #include "ui/audio_manager.h"
+#include "ui/game_folder_notice.h"
 #include "ui/shaded_picture.h"
 #include "ui/text_format.h"
 #include "ui/ui_kit.h"
@@ -114,10 +115,19 @@ void TitleScreen::_build() {
     quit_btn->pressed.connect(life(), [this] { _on_quit_pressed(); });
     col.add_child(UiKit::spacer({0, 26}));
 
-    auto& tips = col.add_child(UiKit::rich(TIPS, 17, UiKit::C_TEXT_DIM));
-    tips.set_name("tips");
-    tips.set_h_align(TextAlign::Center);
-    tips.set_custom_minimum_size({900, 0});
+    // a game without its data says where it looked, in place of the tips it cannot keep
+    if (const std::string notice = game_folder_notice(services_.data); !notice.empty()) {
+        auto& box = col.add_child(UiKit::label(notice, 18, UiKit::C_ORANGE));
+        box.set_name("data_notice");
+        box.set_h_align(TextAlign::Center);
+        box.set_autowrap(true);
+        box.set_custom_minimum_size({1040, 0});
+    } else {
+        auto& tips = col.add_child(UiKit::rich(TIPS, 17, UiKit::C_TEXT_DIM));
+        tips.set_name("tips");
+        tips.set_h_align(TextAlign::Center);
+        tips.set_custom_minimum_size({900, 0});
+    }
 
     auto& footer = add_child(UiKit::label(std::string("v") + GAME_VERSION_LINE + " 完整版 · 自用单机 · 存档在本地", 16, Color::hex("#8A7A68")));
     footer.set_h_align(TextAlign::Center);

@@ -70,8 +70,11 @@ AudioManager::AudioManager(const Settings& settings, const std::filesystem::path
 void AudioManager::_load(SoundMap& into, std::string_view name, const std::filesystem::path& file,
                          bool loop, bool private_copy, bool streamed) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return;
-    SoundId sound = streamed ? backend_->load_music(file) : backend_->load_wav(file);
+    std::filesystem::path found = file;
+    // the build makes the sounds as Ogg Vorbis under the same names
+    if (!std::filesystem::is_regular_file(found, ec)) found.replace_extension(".ogg");
+    if (!std::filesystem::is_regular_file(found, ec)) return;
+    SoundId sound = streamed ? backend_->load_music(found) : backend_->load_wav(found);
     if (sound == NO_SOUND) return;
     if (private_copy) sound = backend_->copy_sound(sound);
     if (sound == NO_SOUND) return;

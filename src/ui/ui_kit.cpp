@@ -25,6 +25,7 @@ std::shared_ptr<Font> UiKit::get_font() {
         // A vector CJK font keeps its anti-aliasing (Font turns hinting off itself); the
         // no-anti-aliasing look is for pixel fonts, which the game does not ship.
         std::filesystem::path file = _resources().find(FONT_PATH);
+        if (file.empty()) file = _resources().find(OPENTYPE_FONT_PATH);
         if (!file.empty()) _font = Font::open(file);
     }
     return _font;

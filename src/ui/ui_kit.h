@@ -42,6 +42,9 @@ public:
     static constexpr Color C_BLUE = Color::hex("#6FA8C8");
 
     static constexpr const char* FONT_PATH = "assets/fonts/game_font.ttf";
+    // The name an installed game gives the cut, which is OpenType (CFF outlines); looked
+    // for when FONT_PATH is not there.
+    static constexpr const char* OPENTYPE_FONT_PATH = "assets/fonts/game_font.otf";
 
     // Where data/ and assets/ live; set once at start-up. Choosing another directory
     // forgets the font and the cached pictures, so the next lookups look there.
