@@ -3,6 +3,8 @@
 # flags bring in what each needs. The targets carry the desktop's names so the layers
 # link the same way. There is no fontconfig on Windows: the game ships its cut font.
 find_package(PkgConfig REQUIRED)
+# <windows.h> without its min/max macros and the rarely used parts, wherever it is included
+add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN)
 set(ZHUOYU_WINDOWS_PREFIX "$ENV{ZHUOYU_WINDOWS_PREFIX}" CACHE PATH "Where scripts/windows.sh installed the libraries")
 if(NOT EXISTS "${ZHUOYU_WINDOWS_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "No Windows libraries in ZHUOYU_WINDOWS_PREFIX='${ZHUOYU_WINDOWS_PREFIX}': build with scripts/windows.sh")

@@ -14,13 +14,7 @@
 #include <malloc.h>
 #endif
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include <windows.h>   // lean and without min/max macros: the Windows build defines both
 
 #include <cstdio>
 #endif

@@ -21,8 +21,13 @@ constexpr float PULSE_SCALE = 1.08f;
 
 bool has_dialogue(const Record& dialogue) { return dialogue.is_object() && !dialogue.empty(); }
 
+// appended piece by piece: g++ 12 warns falsely (-Wrestrict) on "+" + std::string
 std::string plus(rec::Whole v, std::string_view unit) {
-    return "+" + std::to_string(v) + " " + std::string(unit);
+    std::string text = "+";
+    text += std::to_string(v);
+    text += ' ';
+    text += unit;
+    return text;
 }
 
 }  // namespace
