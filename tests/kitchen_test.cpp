@@ -257,7 +257,7 @@ TEST_F(KitchenTest, JudgementOnlyEverLowersAndNamesEachFault) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Record r = KitchenPanel::evaluate_quality(kit.fx.data, c.selected, kit.fx.data.dish(c.dish), c.hq, c.cut_done);
-        EXPECT_EQ(r.size(), 6u);
+        EXPECT_EQ(r.size(), 8u);
         EXPECT_EQ(rec::text(r, "quality"), c.quality);
         EXPECT_EQ(rec::text_list(rec::list(r, "added")), c.selected);
         EXPECT_EQ(rec::text_list(rec::list(r, "missing")), c.missing);

@@ -13,6 +13,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+using test_support::cooked;
 using test_support::Rules;
 
 Record refused(const char* reason) { return Record{{"ok", false}, {"reason", reason}}; }
@@ -330,13 +331,13 @@ TEST(StaffEffects, HiredStaffJoinTheDayEventInTheRules) {
 
     // price 100, cooked "ok", no line: 100 × 0.1 × 0.75 × 0.8 = 6 (4 without the cashier)
     const Record dish{{"price", 100}, {"cost", 10}};
-    EXPECT_EQ(gs.compute_payment(dish, Record::object(), false, false, "ok", {})["tip"], 6);
+    EXPECT_EQ(gs.compute_payment(dish, Record::object(), false, false, cooked("ok"))["tip"], 6);
     EXPECT_DOUBLE_EQ(gs.customer_patience(Record{{"patience", 40.0}}), 30.0);
     EXPECT_DOUBLE_EQ(gs.customer_patience(Record::object()), 33.75);  // 45 s by default
 
     gs.hired_staff = {"uncle"};
     gs.set_day_event(Record{{"effects", {{"cost_mult", 2.0}, {"rent_delta", 3}}}});
-    EXPECT_EQ(gs.compute_payment(dish, Record::object(), false, false, "ok", {})["cost"], 18);
+    EXPECT_EQ(gs.compute_payment(dish, Record::object(), false, false, cooked("ok"))["cost"], 18);
     gs.coins = 100;
     EXPECT_EQ(gs.settle_day_fixed()["rent"], 3);  // 5 of the built-in level, +3 −5
 }

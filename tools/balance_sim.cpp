@@ -25,6 +25,7 @@
 
 #include "game/data_manager.h"
 #include "game/day_flow.h"
+#include "game/dish_judge.h"
 #include "game/game_state.h"
 #include "game/records.h"
 #include "game/rng.h"
