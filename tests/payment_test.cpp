@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/data_manager.h"
+#include "game/day_flow.h"
 #include "game/game_state.h"
 #include "support/rules_fixture.h"
 
@@ -204,6 +205,44 @@ TEST(ApplyPayment, BooksIncomeTenfoldAndCostOnce) {
     EXPECT_EQ(gs.day_tips, 10);
     EXPECT_EQ(gs.day_cost, 7);
     EXPECT_EQ(gs.served_today, 2);
+}
+
+// A dish thrown away and cooked again costs its ingredients twice, and the settlement's
+// ingredient cost says so.
+TEST(ChargeDiscard, AThrownAwayDishIsInTheDaysIngredientCost) {
+    Rules r("rules_basic");
+    GameState& gs = r.state;
+    DayFlow flow(gs);
+    const Record dish{{"price", 8}, {"cost", 40}, {"required", Record{"rice", "egg"}}};
+    gs.coins = 1000;
+    gs.reset_day_stats();
+    EXPECT_EQ(gs.charge_discard(dish, {}), 0) << "an empty wok";
+    EXPECT_EQ(gs.charge_discard(dish, {"rice", "egg"}), 40);
+    gs.apply_payment(gs.compute_payment(dish, Record::object(), false, false, cooked("ok", {"rice", "egg"})));
+    const Record& report = flow.close_day();
+    EXPECT_EQ(rec::whole(report, "cost"), 80);
+    EXPECT_EQ(rec::whole(report, "net"), 80 + 10 - 80 - rec::whole(report, "rent"));
+}
+
+// The kitchen's QualityResult reaches the payment as judged: a dish stopped in the
+// window but short of an ingredient is not paid as perfect.
+TEST(ChargeDiscard, AServedResultPaysAsTheKitchenJudgedIt) {
+    Rules r("rules_basic");
+    const Record dish{{"price", 10}, {"required", Record{"rice", "egg"}}, {"cut_clicks", 1}};
+    struct Case {
+        const char* what;
+        std::vector<std::string> added;
+        bool cut;
+        rec::Whole price;
+    };
+    for (const Case& c : {Case{"all in, cut", {"rice", "egg"}, true, 12}, Case{"one short", {"rice"}, true, 10},
+                          Case{"uncut", {"rice", "egg"}, false, 10}, Case{"an extra", {"rice", "egg", "fish"}, true, 10}}) {
+        SCOPED_TRACE(c.what);
+        const Quality judged = dish_judge::judge(dish, c.added, HeatResult::PERFECT, c.cut);
+        const Quality passed = Quality::from_result(judged.to_result());
+        EXPECT_EQ(passed.grade(), judged.grade());
+        EXPECT_EQ(rec::whole(r.state.compute_payment(dish, Record::object(), false, false, passed), "price"), c.price);
+    }
 }
 
 TEST(ApplyPayment, ForeignValuesReadAsZeroAndSumsSaturate) {
