@@ -281,7 +281,9 @@ TEST(ShopScreen, HiringChargesRedrawsAndSounds) {
         EXPECT_FALSE(rows[i].enabled) << i;
     }
     rig.press_row(3);
-    EXPECT_EQ(sounding(rig.f.audio), (std::vector<std::string>{"success", "success"}));
+    EXPECT_EQ(rig.f.state.hired_staff, (std::vector<std::string>{"xiaochen", "zhoujie"})) << "a full shop hires nobody";
+    EXPECT_EQ(rig.shop->notice_label->text(), "员工位置已满");
+    EXPECT_EQ(sounding(rig.f.audio), (std::vector<std::string>{"success", "success", "error"}));
 }
 
 // The places are shown above the rows; before the first hire the shop warns once that
@@ -340,6 +342,40 @@ TEST(ShopScreen, ARefusedPurchaseShowsItsReason) {
     EXPECT_EQ(rig.f.state.hired_staff, std::vector<std::string>{"xiaochen"});
 }
 
+// A button the player cannot use is still pressed now and then: it says why, buys
+// nothing, and sounds "error".
+TEST(ShopScreen, ADisabledPurchasePressedSaysWhy) {
+    struct Case {
+        const char* what;
+        rec::Whole level, coins;
+        std::vector<std::string> hired;
+        std::size_t row;
+        const char* button;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"below the level", 1, 99999, {}, 0, "需 Lv.2", "等级不够"},
+        {"one coin short", 2, 799, {}, 0, "雇佣", "金币不够"},
+        {"already hired", 2, 99999, {"xiaochen"}, 0, "已雇佣", "已雇佣"},
+        {"both places taken", 4, 99999, {"zhoujie", "nameless"}, 1, "员工已满", "员工位置已满"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        rig.f.state.level = c.level;
+        rig.f.state.coins = c.coins;
+        rig.f.state.hired_staff = c.hired;
+        rig.open();
+        ASSERT_EQ(rig.rows()[c.row].button, c.button);
+        ASSERT_FALSE(rig.rows()[c.row].enabled);
+        rig.press_row(c.row);
+        EXPECT_EQ(rig.shop->notice_label->text(), c.reason);
+        EXPECT_EQ(rig.f.state.hired_staff, c.hired);
+        EXPECT_EQ(rig.f.state.coins, c.coins);
+        EXPECT_EQ(sounding(rig.f.audio), std::vector<std::string>{"error"});
+    }
+}
+
 // Things for the room: a row per item, bought level by level from its unlock level on,
 // each level's effects shown beside the next one's and working on the day at once.
 TEST(ShopScreen, DecorRowsBuyLevelByLevelAndTheirEffectsHold) {
@@ -350,6 +386,9 @@ TEST(ShopScreen, DecorRowsBuyLevelByLevelAndTheirEffectsHold) {
     rig.open();
     rig.shop->_switch_tab("decor");
     expect_rows(rig.rows(), {{"灯笼（0/2）", "一对红灯笼", "500 金币", "需 Lv.3", T, false, "添置后：小费 ×1.05"}});
+    rig.press_row(0);
+    EXPECT_EQ(rig.shop->notice_label->text(), "等级不够");
+    EXPECT_EQ(rig.f.state.coins, 1400);
     rig.f.state.level = 3;
     rig.shop->_switch_tab("decor");
     expect_rows(rig.rows(), {{"灯笼（0/2）", "一对红灯笼", "500 金币", "添置", T, true, "添置后：小费 ×1.05"}});
@@ -363,7 +402,7 @@ TEST(ShopScreen, DecorRowsBuyLevelByLevelAndTheirEffectsHold) {
     EXPECT_DOUBLE_EQ(rig.f.state.day_effects.tips_mult, 1.1);
     EXPECT_DOUBLE_EQ(rig.f.state.day_effects.patience_mult, 1.1);
     expect_rows(rig.rows(), {{"灯笼（2/2）", "走马灯", "", "已满级", G, false, "效果：顾客耐心 ×1.1，小费 ×1.1"}});
-    EXPECT_EQ(sounding(rig.f.audio), (std::vector<std::string>{"click", "click", "success", "success"}));
+    EXPECT_EQ(sounding(rig.f.audio), (std::vector<std::string>{"click", "error", "click", "success", "success"}));
 }
 
 // A role the code has never heard of, made by data alone: its title, its effects and
@@ -433,9 +472,12 @@ TEST(ShopScreen, BuyingTheStoveChargesAndShowsTheNextLevel) {
     rig.press_row(1);
     EXPECT_EQ(rig.f.state.coins, 0);
     EXPECT_EQ(rig.rows()[1].title, "灶台已满级");
-    rig.press_row(0);   // the disabled current-level button
-    rig.press_row(1);   // and the disabled full-level one
-    EXPECT_EQ(sounding(rig.f.audio), (std::vector<std::string>{"click", "success", "success"}));
+    rig.press_row(0);   // the disabled current-level button buys nothing and says nothing
+    EXPECT_EQ(rig.shop->notice_label->text(), "");
+    rig.press_row(1);   // the disabled full-level one says why
+    EXPECT_EQ(rig.shop->notice_label->text(), "已满级");
+    EXPECT_EQ(rig.f.state.equipment_level("stove"), 3);
+    EXPECT_EQ(sounding(rig.f.audio), (std::vector<std::string>{"click", "success", "success", "error"}));
 }
 
 TEST(ShopScreen, TheDishesTabListsEveryDishAndOffersNothing) {

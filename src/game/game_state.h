@@ -121,11 +121,15 @@ public:
     std::vector<std::string> staff_names() const;
     rec::Whole salary_total() const;
     Record hire_staff(std::string_view id);  // HireResult
+    // Why hiring the person would be refused now, or null when it would go through.
+    const char* hire_refusal(std::string_view id) const;
     rec::Whole equipment_level(std::string_view id) const;
     const Record& equipment_next(std::string_view id) const;  // an EquipmentLevel, or rec::none()
     double heat_time_mult() const;
     double zone_bonus() const;
     Record buy_equipment(std::string_view id);  // BuyResult
+    // Why buying the next level would be refused now, or null when it would go through.
+    const char* buy_refusal(std::string_view id) const;
     // What one person brings to every day: the record's `effects` over its role's defaults.
     DayEffects staff_effects(const Record& person) const;
     // Seconds this customer waits today (the customer's patience times the day's factor).

@@ -42,13 +42,19 @@ rec::Whole GameState::salary_total() const {
     return sum;
 }
 
-Record GameState::hire_staff(std::string_view id) {
+const char* GameState::hire_refusal(std::string_view id) const {
     const Record& person = data_.staff(id);
-    if (rec::is_empty(person) || has_staff(id)) return refusal("已雇佣");
-    if (level < rec::whole(person, "unlock_level", 1)) return refusal("等级不够");
-    if (hired_staff.size() >= MAX_STAFF) return refusal("员工位置已满");
+    if (rec::is_empty(person) || has_staff(id)) return "已雇佣";
+    if (level < rec::whole(person, "unlock_level", 1)) return "等级不够";
+    if (hired_staff.size() >= MAX_STAFF) return "员工位置已满";
+    if (coins < rec::whole(person, "hire_cost", 0)) return "金币不够";
+    return nullptr;
+}
+
+Record GameState::hire_staff(std::string_view id) {
+    if (const char* reason = hire_refusal(id)) return refusal(reason);
+    const Record& person = data_.staff(id);
     const rec::Whole cost = rec::whole(person, "hire_cost", 0);
-    if (coins < cost) return refusal("金币不够");
 
     coins = _sub(coins, cost);
     hired_staff.emplace_back(id);
@@ -96,12 +102,18 @@ double GameState::zone_bonus() const {
     return rec::real(_equipment_level_entry("stove", equipment_level("stove")), "zone_bonus", 0.0);
 }
 
-Record GameState::buy_equipment(std::string_view id) {
+const char* GameState::buy_refusal(std::string_view id) const {
     const Record& next = equipment_next(id);
-    if (rec::is_empty(next)) return refusal("已满级");
-    if (level < rec::whole(data_.equipment(id), "unlock_level", 1)) return refusal("等级不够");
+    if (rec::is_empty(next)) return "已满级";
+    if (level < rec::whole(data_.equipment(id), "unlock_level", 1)) return "等级不够";
+    if (coins < rec::whole(next, "cost", 0)) return "金币不够";
+    return nullptr;
+}
+
+Record GameState::buy_equipment(std::string_view id) {
+    if (const char* reason = buy_refusal(id)) return refusal(reason);
+    const Record& next = equipment_next(id);
     const rec::Whole cost = rec::whole(next, "cost", 0);
-    if (coins < cost) return refusal("金币不够");
 
     coins = _sub(coins, cost);
     equipment[std::string(id)] = rec::whole(next, "level", _add(equipment_level(id), 1));

@@ -201,6 +201,7 @@ void ShopScreen::_row(RowSpec spec) {
     button.set_name("button");
     button.set_disabled(!spec.enabled);
     if (spec.on_press) button.pressed.connect(life(), std::move(spec.on_press));
+    if (spec.on_refused) button.press_refused.connect(life(), std::move(spec.on_refused));
 }
 
 void ShopScreen::_message(const char* text) {
@@ -241,6 +242,7 @@ void ShopScreen::_staff_rows() {
         spec.button_text = hired ? "已雇佣" : full ? "员工已满" : reached ? "雇佣" : text_format("需 Lv.%d", {unlock});
         spec.enabled = !hired && !full && reached && state.coins >= cost;
         spec.on_press = [this, id] { _hire(id); };
+        spec.on_refused = [this, id] { _refuse(services_.state.hire_refusal(id)); };
         _row(std::move(spec));
     }
 }
@@ -271,6 +273,7 @@ void ShopScreen::_equip_rows() {
         up.title_color = UiKit::C_GREEN;
         up.desc = "再也不用担心火候了";
         up.button_text = "已满级";
+        up.on_refused = [this] { _refuse(services_.state.buy_refusal("stove")); };
     } else {
         const rec::Whole cost = rec::whole(next, "cost", 0);
         up.title = text_format("升级到灶台 Lv.%d", {rec::whole(next, "level", lv + 1)});
@@ -281,6 +284,7 @@ void ShopScreen::_equip_rows() {
         up.button_text = "升级";
         up.enabled = state.coins >= cost;
         up.on_press = [this] { _buy_stove(); };
+        up.on_refused = [this] { _refuse(services_.state.buy_refusal("stove")); };
     }
     _row(std::move(up));
 }
@@ -309,6 +313,7 @@ void ShopScreen::_decor_rows() {
         if (rec::is_empty(next)) {
             spec.effect = "效果：" + now;
             spec.button_text = "已满级";
+            spec.on_refused = [this, id] { _refuse(services_.state.buy_refusal(id)); };
         } else {
             const std::string then = DayEffects::read(rec::object(next, "effects"), DayEffects{}).describe();
             spec.effect = now.empty() ? "添置后：" + then : "现在：" + now + IDEOGRAPHIC_SPACE + "升级后：" + then;
@@ -317,6 +322,7 @@ void ShopScreen::_decor_rows() {
             spec.button_text = state.level < unlock ? text_format("需 Lv.%d", {unlock}) : lv <= 1 ? "添置" : "升级";
             spec.enabled = state.level >= unlock && state.coins >= cost;
             spec.on_press = [this, id] { _buy(id); };
+            spec.on_refused = [this, id] { _refuse(services_.state.buy_refusal(id)); };
         }
         _row(std::move(spec));
     }
@@ -344,6 +350,13 @@ void ShopScreen::_hire(const std::string& id) { _answer(services_.state.hire_sta
 void ShopScreen::_buy_stove() { _buy("stove"); }
 
 void ShopScreen::_buy(const std::string& id) { _answer(services_.state.buy_equipment(id)); }
+
+void ShopScreen::_refuse(const char* reason) {
+    // drawn before the state changed, the row may be disabled though it would go through now
+    if (!reason) return;
+    services_.audio.play("error");
+    notice_label->set_text(reason);
+}
 
 void ShopScreen::_answer(const Record& result) {
     const bool ok = rec::flag(result, "ok", false);

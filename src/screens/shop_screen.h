@@ -52,6 +52,7 @@ private:
         std::string button_text;
         bool enabled = false;
         std::function<void()> on_press;
+        std::function<void()> on_refused;  // a press while disabled
     };
 
     void _build_frame();
@@ -68,6 +69,8 @@ private:
     void _buy(const std::string& id);
     // Sounds and redraws after a purchase; a refusal shows its reason.
     void _answer(const Record& result);
+    // A disabled purchase pressed: "error" and why, nothing bought.
+    void _refuse(const char* reason);
     void _on_close_pressed();
 
     Services& services_;
