@@ -396,3 +396,34 @@ TEST(StaffEffects, LoadedStaffWorkAndANewGameHasNone) {
 }
 
 }  // namespace
+
+// What is bought for the room works on every day from the purchase on, under the day's
+// event and after a save is applied; it waits for its unlock level like a hire.
+TEST(Equipment, ThingsForTheRoomWorkEveryDay) {
+    Rules r("rules_decor");
+    GameState& gs = r.state;
+    gs.coins = 1000;
+    EXPECT_EQ(rec::text(gs.buy_equipment("lantern"), "reason"), "等级不够");
+    gs.level = 3;
+    ASSERT_TRUE(rec::flag(gs.buy_equipment("lantern"), "ok"));
+    EXPECT_DOUBLE_EQ(gs.day_effects.tips_mult, 1.25) << "from the next order on";
+    EXPECT_EQ(gs.coins, 950);
+
+    gs.set_day_event(Record{{"effects", {{"tips_mult", 0.8}}}});
+    EXPECT_DOUBLE_EQ(gs.day_effects.tips_mult, 0.8 * 1.25);
+    ASSERT_TRUE(rec::flag(gs.buy_equipment("lantern"), "ok"));
+    EXPECT_EQ(gs.day_effects.customer_delta, 0) << "today's arrivals are drawn already";
+    gs.set_day_event(rec::none());
+    EXPECT_DOUBLE_EQ(gs.day_effects.tips_mult, 1.5) << "a level's effects replace the one below";
+    EXPECT_EQ(gs.day_effects.customer_delta, 1);
+    EXPECT_EQ(rec::text(gs.buy_equipment("lantern"), "reason"), "已满级");
+
+    const Record saved = gs.to_save_dict();
+    gs.new_game();
+    EXPECT_DOUBLE_EQ(gs.day_effects.tips_mult, 1.0);
+    ASSERT_TRUE(gs.apply_save_dict(saved));
+    EXPECT_DOUBLE_EQ(gs.day_effects.tips_mult, 1.5);
+    gs.equipment["stove"] = 2;
+    gs.set_day_event(rec::none());
+    EXPECT_DOUBLE_EQ(gs.day_effects.tips_mult, 1.5) << "the stove's levels carry no day effects";
+}
