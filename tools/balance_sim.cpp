@@ -435,8 +435,10 @@ int main(int argc, char** argv) {
         check(higher.lv10 <= lower.lv10 && higher.endless_net >= lower.endless_net, buf);
     }
     check(plans[fastest].roles.size() == 2, "the fastest plan for the average player is a pair: " + plans[fastest].name);
-    std::printf("the room is complete on endless day %s (average, no staff; at least 30 wanted)\n",
-                day_text(none.decor_day).c_str());
+    if (none.decor_day == NEVER)
+        std::printf("the room is not complete within the %d endless days played (average, no staff)\n", opt.endless);
+    else
+        std::printf("the room is complete on endless day %d (average, no staff; at least 30 wanted)\n", none.decor_day);
     check(none.decor_day >= 30, "the room keeps a goal for at least 30 endless days");
     std::printf("\n%d goal(s) fail\n", failed);
     return 0;
