@@ -439,7 +439,9 @@ int main(int argc, char** argv) {
         std::printf("the room is not complete within the %d endless days played (average, no staff)\n", opt.endless);
     else
         std::printf("the room is complete on endless day %d (average, no staff; at least 30 wanted)\n", none.decor_day);
-    check(none.decor_day >= 30, "the room keeps a goal for at least 30 endless days");
+    // unfinished after fewer than 30 endless days proves nothing
+    check(none.decor_day >= 30 && (none.decor_day != NEVER || opt.endless >= 30),
+          "the room keeps a goal for at least 30 endless days");
     std::printf("\n%d goal(s) fail\n", failed);
     return 0;
 }
