@@ -106,7 +106,7 @@ TEST_F(HudTest, TheDayEventShowsItsTitleOnlyWhenItHasOne) {
 TEST_F(HudTest, TwoHiredStaffAreJoinedWithTheirWagesSummed) {
     s.state.hired_staff = {"xiaochen", "ajie"};
     hud->refresh();
-    EXPECT_EQ(hud->staff_label->text(), "员工：小陈、阿杰 · 日薪 90");
+    EXPECT_EQ(hud->staff_label->text(), "员工：小陈、阿杰 · 日薪 80");
 }
 
 TEST_F(HudTest, ALongEventTitleIsCutAtItsBoxButALongStaffLineIsNot) {

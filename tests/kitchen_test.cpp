@@ -72,7 +72,8 @@ constexpr const char* DISHES = R"([
   {"id": "pancake", "name": "葱油饼", "method": "煎", "required": ["flour", "scallion"]},
   {"id": "sugar_water", "name": "糖水", "method": "调", "required": ["sugar"], "heat_time": 0},
   {"id": "steamed_fish", "name": "清蒸鱼", "method": "蒸", "required": ["fish", "scallion"], "optional": ["soy_sauce"]},
-  {"id": "spicy_fish", "name": "辣鱼", "required": ["fish", "chili"]}
+  {"id": "spicy_fish", "name": "辣鱼", "required": ["fish", "chili"]},
+  {"id": "dear_stew", "name": "炖肉", "method": "煮", "required": ["potato", "pork"], "optional": ["garlic"], "cost": 30}
 ])";
 
 constexpr const char* LEVELS = R"([
@@ -257,7 +258,7 @@ TEST_F(KitchenTest, JudgementOnlyEverLowersAndNamesEachFault) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Record r = KitchenPanel::evaluate_quality(kit.fx.data, c.selected, kit.fx.data.dish(c.dish), c.hq, c.cut_done);
-        EXPECT_EQ(r.size(), 6u);
+        EXPECT_EQ(r.size(), 8u);
         EXPECT_EQ(rec::text(r, "quality"), c.quality);
         EXPECT_EQ(rec::text_list(rec::list(r, "added")), c.selected);
         EXPECT_EQ(rec::text_list(rec::list(r, "missing")), c.missing);
@@ -812,6 +813,47 @@ TEST_F(KitchenTest, DiscardFromAnyCookingStepStartsTheDishOver) {
         k._on_serve_pressed();
         EXPECT_TRUE(kit.served.empty());
     }
+}
+
+// What went into the wok is paid for: its share of the dish's ingredient cost goes to
+// the day, floats over the station and is named in the status.
+TEST_F(KitchenTest, ThrowingAwayChargesWhatWasPutIn) {
+    struct Case {
+        const char* what;
+        Ids put_in;
+        Step from;
+        double cost_mult;
+        rec::Whole charged;
+    };
+    const Case cases[] = {
+        {"half the recipe", {"potato"}, Step::SELECT, 1.0, 15},
+        {"the whole recipe, cooked", {"potato", "pork"}, Step::PLATE, 1.0, 30},
+        {"more than the recipe costs no more", {"potato", "pork", "garlic"}, Step::SELECT, 1.0, 30},
+        {"on a dear day", {"potato", "pork"}, Step::SELECT, 1.5, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit.fx.state.day_cost = 7;
+        kit.fx.state.day_effects.cost_mult = c.cost_mult;
+        k.start_order(Kitchen::order("dear_stew"));
+        for (const auto& id : c.put_in) k._on_ingredient_pressed(id);
+        if (c.from == Step::PLATE) {
+            k._on_heat_pressed();
+            k.run_heat_to(0.6);
+            k._on_stop_pressed();
+            ASSERT_EQ(k.step, Step::PLATE);
+        }
+        k._on_discard_pressed();
+        EXPECT_EQ(k.last_discard_cost, c.charged);
+        EXPECT_EQ(kit.fx.state.day_cost, 7 + c.charged);
+        EXPECT_EQ(kit.status(), "倒掉了，食材成本 " + std::to_string(c.charged) + "，重做一份。\n① 点食材篮选料");
+    }
+    // an empty wok is refused and costs nothing
+    kit.fx.state.day_cost = 0;
+    k.start_order(Kitchen::order("dear_stew"));
+    k._on_discard_pressed();
+    EXPECT_EQ(kit.fx.state.day_cost, 0);
+    EXPECT_EQ(kit.status(), "锅里是空的，没什么可倒～");
 }
 
 TEST_F(KitchenTest, AbortClearsTheOrderAndKeepsTheLastWindow) {

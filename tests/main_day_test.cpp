@@ -219,6 +219,22 @@ TEST(MainDayPlated, WithoutAWaiterThePlayerServes) {
     EXPECT_TRUE(d.m.kitchen().is_ready()) << "nobody serves for the player";
 }
 
+// Whoever carries dishes is named from the staff record: a role the code does not
+// know, made by data, is the one the hints speak of.
+TEST(MainDayPlated, TheHintsNameWhoCarriesTheDishFromTheRecord) {
+    DayRig d;
+    d.st.served_total = 5;
+    d.st.hired_staff = {"lin"};
+    d.m.lobby().refresh_staff();
+    d.play({"office"});
+    d.m._spawn_next_customer();
+    d.r.reply_and_order();
+    EXPECT_EQ(d.r.hint(),
+              "做菜：点食材 →（需要切的先切）→ 下锅 → 绿区出锅 → 装盘 → 上菜。做坏了可以【倒掉】重做。（迎宾会自动上菜）");
+    d.r.cook_and_plate();
+    EXPECT_FALSE(d.m.kitchen().is_ready()) << "she carried it out";
+}
+
 TEST(MainDayPlated, TheWaiterServesOnlyIfPlayAndTheDishAreStillThere) {
     // the shipped catalogue and a picture for the waiter, so the walk takes its time
     ArtGameDir art({"assets/sprites/characters/char_waitress_front.png"});

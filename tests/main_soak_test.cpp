@@ -1,7 +1,8 @@
 // Thirty days played as the soak tool plays them, by a player who stays at the second
 // level with the waiter hired: with nothing new to unlock, nothing should pile up from
 // one day to the next, so the tree, the pending timers and tweens and the heap after
-// days 20 and 30 must stand where they stood after day 10.
+// days 25 and 35 must stand where they stood after day 15 (the waiter hired on day 7
+// brings a customer more each day, and at day 10 the caches are still filling).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -73,7 +74,7 @@ TEST(MainSoak, TwentyMoreDaysLeaveNothingBehind) {
     autoplay::Sample at[3];
     int served[3] = {};
     for (int i = 0; i < 3; ++i) {
-        r.play_to(10 * (i + 1));
+        r.play_to(15 + 10 * i);
         if (HasFatalFailure()) return;
         // the day's save may still be on its way to disk, its text held until then
         r.fx.saves.finish_background(true);
@@ -95,14 +96,14 @@ TEST(MainSoak, TwentyMoreDaysLeaveNothingBehind) {
     // one node, timer or tween left per customer would be hundreds here
     for (int i = 1; i < 3; ++i) {
         SCOPED_TRACE("day " + std::to_string(at[i].day));
-        EXPECT_LE(at[i].nodes, at[0].nodes + 4) << "day 10: " << at[0].nodes << ", now: " << at[i].nodes;
+        EXPECT_LE(at[i].nodes, at[0].nodes + 4) << "day 15: " << at[0].nodes << ", now: " << at[i].nodes;
         EXPECT_LE(at[i].timers, at[0].timers + 4);
         EXPECT_LE(at[i].tweens, at[0].tweens + 4);
     }
     // a bare node left per customer adds about 40 KB in ten days
     for (int i = 0; i < 2; ++i) {
         const long long grown = static_cast<long long>(at[i + 1].bare_heap) - static_cast<long long>(at[i].bare_heap);
-        EXPECT_LE(grown, 8 * 1024) << "heap after days 10, 20, 30: " << at[0].bare_heap << ", " << at[1].bare_heap
+        EXPECT_LE(grown, 8 * 1024) << "heap after days 15, 25, 35: " << at[0].bare_heap << ", " << at[1].bare_heap
                                    << ", " << at[2].bare_heap;
     }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/data_manager.h"
+#include "game/day_flow.h"
 #include "game/game_state.h"
 #include "support/rules_fixture.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+using test_support::cooked;
 using test_support::Rules;
 
 Record dish_of(rec::Whole price, double cost = 0.0) { return Record{{"price", price}, {"cost", cost}}; }
@@ -55,7 +57,8 @@ TEST(ComputePayment, SingleCustomerTable) {
         {"no scallion in it", dish_of(40), no_scallion, false, false, "ok", Strings{"egg"}, 1.0, 1.0, 40, 0, 3, 1, "还行", ""},
         {"scallion, perfect", dish_of(40), no_scallion, false, false, "perfect", with_scallion, 1.0, 1.0, 48, 0, 2, 2, "完美", cut_scallion},  // 2.4
         {"scallion for a customer who likes it", dish_of(40), generous, false, false, "ok", with_scallion, 1.0, 1.0, 40, 0, 5, 1, "还行", ""},  // 4.8
-        {"unknown quality, tip rounds half away", dish_of(50), stingy, false, false, "raw", none, 1.0, 1.0, 50, 0, 3, 1, "完美", ""},  // 2.5
+        {"unknown heat word pays as undercooked", dish_of(50), stingy, false, false, "raw", none, 1.0, 1.0, 50, 0, 2, 1, "还行", ""},  // 2.0
+        {"tip rounds half away", dish_of(100), stingy, false, false, "burnt", none, 1.0, 1.0, 100, 0, 3, 1, "有点焦", cut_burnt},  // 2.5
         {"negative tip becomes zero", dish_of(20), sour, true, true, "ok", none, 1.0, 1.0, 20, 0, 0, 2, "还行", ""},
         {"empty dish", Record::object(), plain, false, false, "perfect", none, 1.0, 1.0, 0, 0, 0, 2, "完美", ""},
     };
@@ -64,14 +67,15 @@ TEST(ComputePayment, SingleCustomerTable) {
         r.state.day_effects.tips_mult = c.tips_mult;
         r.state.day_effects.cost_mult = c.cost_mult;
         const Record result =
-            r.state.compute_payment(c.dish, c.customer, c.spoken, c.right, c.quality, c.ingredients);
+            r.state.compute_payment(c.dish, c.customer, c.spoken, c.right, cooked(c.quality, c.ingredients));
         const bool perfect = std::string(c.quality) == "perfect";
+        const std::string grade = cooked(c.quality).grade();
         EXPECT_EQ(result, (Record{{"price", c.price},
                                   {"cost", c.cost},
                                   {"tip", c.tip},
                                   {"total", c.price + c.tip},
                                   {"perfect", perfect},
-                                  {"quality", c.quality},
+                                  {"quality", grade},
                                   {"quality_text", c.quality_text},
                                   {"combo_hit", false},
                                   {"feel_hit", false},
@@ -124,7 +128,7 @@ TEST(ComputePayment, RunOfRightRepliesPaysFromTheThird) {
     };
     int i = 0;
     for (const auto& s : steps) {
-        const Record p = r.state.compute_payment(dish, Record::object(), s.spoken, s.right, "ok", {});
+        const Record p = r.state.compute_payment(dish, Record::object(), s.spoken, s.right, cooked("ok"));
         EXPECT_EQ(r.state.combo, s.combo) << "customer " << i;
         EXPECT_EQ(p["combo_hit"], s.hit) << "customer " << i;
         EXPECT_EQ(p["tip"], s.tip) << "customer " << i;
@@ -148,7 +152,7 @@ TEST(ComputePayment, RunOfPerfectDishesPaysFromTheThird) {
     };
     int i = 0;
     for (const auto& s : steps) {
-        const Record p = r.state.compute_payment(dish, Record::object(), false, false, s.quality, {});
+        const Record p = r.state.compute_payment(dish, Record::object(), false, false, cooked(s.quality));
         EXPECT_EQ(r.state.perfect_streak, s.streak) << "dish " << i;
         EXPECT_EQ(p["feel_hit"], s.hit) << "dish " << i;
         EXPECT_EQ(p["tip"], s.tip) << "dish " << i;
@@ -163,7 +167,7 @@ TEST(ComputePayment, BothRunBonusesMultiply) {
     r.state.combo = 2;
     r.state.perfect_streak = 2;
     r.state.best_combo = 9;
-    const Record p = r.state.compute_payment(dish_of(100), Record::object(), true, true, "perfect", {});
+    const Record p = r.state.compute_payment(dish_of(100), Record::object(), true, true, cooked("perfect"));
     // 100 × 0.1 × 2.0 × 1.5 × 1.1 = 33
     EXPECT_EQ(p["tip"], 33);
     EXPECT_EQ(p["combo_hit"], true);
@@ -191,7 +195,7 @@ TEST(ApplyPayment, BooksIncomeTenfoldAndCostOnce) {
     EXPECT_EQ(gs.served_today, 1);
 
     // the screen zeroes the tip of a customer who waited too long before booking
-    Record late = gs.compute_payment(dish_of(10, 4), Record::object(), false, false, "ok", {});
+    Record late = gs.compute_payment(dish_of(10, 4), Record::object(), false, false, cooked("ok"));
     late["tip"] = 0;
     late["total"] = late["price"];
     late["note_penalty"] = "等太久了，小费没了";
@@ -201,6 +205,44 @@ TEST(ApplyPayment, BooksIncomeTenfoldAndCostOnce) {
     EXPECT_EQ(gs.day_tips, 10);
     EXPECT_EQ(gs.day_cost, 7);
     EXPECT_EQ(gs.served_today, 2);
+}
+
+// A dish thrown away and cooked again costs its ingredients twice, and the settlement's
+// ingredient cost says so.
+TEST(ChargeDiscard, AThrownAwayDishIsInTheDaysIngredientCost) {
+    Rules r("rules_basic");
+    GameState& gs = r.state;
+    DayFlow flow(gs);
+    const Record dish{{"price", 8}, {"cost", 40}, {"required", Record{"rice", "egg"}}};
+    gs.coins = 1000;
+    gs.reset_day_stats();
+    EXPECT_EQ(gs.charge_discard(dish, {}), 0) << "an empty wok";
+    EXPECT_EQ(gs.charge_discard(dish, {"rice", "egg"}), 40);
+    gs.apply_payment(gs.compute_payment(dish, Record::object(), false, false, cooked("ok", {"rice", "egg"})));
+    const Record& report = flow.close_day();
+    EXPECT_EQ(rec::whole(report, "cost"), 80);
+    EXPECT_EQ(rec::whole(report, "net"), 80 + 10 - 80 - rec::whole(report, "rent"));
+}
+
+// The kitchen's QualityResult reaches the payment as judged: a dish stopped in the
+// window but short of an ingredient is not paid as perfect.
+TEST(ChargeDiscard, AServedResultPaysAsTheKitchenJudgedIt) {
+    Rules r("rules_basic");
+    const Record dish{{"price", 10}, {"required", Record{"rice", "egg"}}, {"cut_clicks", 1}};
+    struct Case {
+        const char* what;
+        std::vector<std::string> added;
+        bool cut;
+        rec::Whole price;
+    };
+    for (const Case& c : {Case{"all in, cut", {"rice", "egg"}, true, 12}, Case{"one short", {"rice"}, true, 10},
+                          Case{"uncut", {"rice", "egg"}, false, 10}, Case{"an extra", {"rice", "egg", "fish"}, true, 10}}) {
+        SCOPED_TRACE(c.what);
+        const Quality judged = dish_judge::judge(dish, c.added, HeatResult::PERFECT, c.cut);
+        const Quality passed = Quality::from_result(judged.to_result());
+        EXPECT_EQ(passed.grade(), judged.grade());
+        EXPECT_EQ(rec::whole(r.state.compute_payment(dish, Record::object(), false, false, passed), "price"), c.price);
+    }
 }
 
 TEST(ApplyPayment, ForeignValuesReadAsZeroAndSumsSaturate) {
@@ -274,7 +316,7 @@ TEST(SettleDayFixed, NetOfTheDayIsTheChangeOfCoins) {
     const Record dishes[] = {dish_of(10, 4), dish_of(12, 5), dish_of(9, 3.5)};
     int i = 0;
     for (const char* q : qualities) {
-        gs.apply_payment(gs.compute_payment(dishes[i % 3], Record::object(), i % 2 == 0, i != 4, q, {}));
+        gs.apply_payment(gs.compute_payment(dishes[i % 3], Record::object(), i % 2 == 0, i != 4, cooked(q)));
         ++i;
     }
     const Record fixed = gs.settle_day_fixed();

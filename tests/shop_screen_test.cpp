@@ -57,6 +57,10 @@ struct ShopGame {
         if (equipment)
             test_support::write_text(dir.path / "data/equipment.json", R"([
                 {"id": "oven", "levels": [{"level": 1, "desc": "不是灶台"}]},
+                {"id": "lantern", "kind": "decor", "name": "灯笼", "unlock_level": 3, "levels": [
+                    {"level": 1, "cost": 0, "desc": "门口空着"},
+                    {"level": 2, "cost": 500, "effects": {"tips_mult": 1.05}, "desc": "一对红灯笼"},
+                    {"level": 3, "cost": 900, "effects": {"tips_mult": 1.1, "patience_mult": 1.1}, "desc": "走马灯"}]},
                 {"id": "stove", "levels": [
                     {"level": 1, "cost": 0, "heat_time_mult": 1.0, "zone_bonus": 0.0, "desc": "老煤气灶"},
                     {"level": 2, "cost": 800, "heat_time_mult": 0.94, "zone_bonus": 0.05, "desc": "新灶头"},
@@ -267,15 +271,155 @@ TEST(ShopScreen, HiringChargesRedrawsAndSounds) {
     EXPECT_FALSE(rows[0].enabled);
     EXPECT_TRUE(rows[2].enabled) << "周姐 costs exactly the 100 left";
 
-    // the second place is the last: the game state refuses a third hire the shop still offers
+    // the second place is the last: every other person reads "员工已满" and cannot be pressed
     rig.press_row(2);
     EXPECT_EQ(rig.f.state.coins, 0);
-    EXPECT_FALSE(rig.rows()[2].enabled);
-    ASSERT_TRUE(rig.rows()[3].enabled);
-    rig.press_row(3);
     EXPECT_EQ(rig.f.state.hired_staff, (std::vector<std::string>{"xiaochen", "zhoujie"}));
+    rows = rig.rows();
+    for (std::size_t i : {1u, 3u}) {
+        EXPECT_EQ(rows[i].button, "员工已满") << i;
+        EXPECT_FALSE(rows[i].enabled) << i;
+    }
+    rig.press_row(3);
+    EXPECT_EQ(rig.f.state.hired_staff, (std::vector<std::string>{"xiaochen", "zhoujie"})) << "a full shop hires nobody";
+    EXPECT_EQ(rig.shop->notice_label->text(), "员工位置已满");
     EXPECT_EQ(sounding(rig.f.audio), (std::vector<std::string>{"success", "success", "error"}));
-    EXPECT_EQ(rig.rows()[3].button, "雇佣") << "a refusal changes nothing";
+}
+
+// The places are shown above the rows; before the first hire the shop warns once that
+// they are few and for good.
+TEST(ShopScreen, StaffPlacesAreShownAndTheFirstHireIsWarnedOf) {
+    struct Case {
+        std::vector<std::string> hired;
+        const char* places;
+        bool warned;
+    };
+    for (const Case& c : {Case{{}, "员工 0/2", true}, Case{{"zhoujie"}, "员工 1/2", false},
+                          Case{{"zhoujie", "nameless"}, "员工 2/2", false}}) {
+        SCOPED_TRACE(c.places);
+        Rig rig;
+        rig.f.state.level = 9;
+        rig.f.state.coins = 99999;
+        rig.f.state.hired_staff = c.hired;
+        rig.open();
+        EXPECT_EQ(named<Label>(*rig.shop->content_box, "places").text(), c.places);
+        const Label* note = test_support::find_named<Label>(*rig.shop->content_box, "places_note");
+        ASSERT_EQ(note != nullptr, c.warned);
+        if (note) EXPECT_EQ(note->text(), "员工位置只有 2 个，雇了就不能辞退，想清楚再雇。");
+    }
+}
+
+// The shop drew its rows before the state changed under it (the debug panel took the
+// coins, a hire filled the places): the refused press says why, until the next tab.
+TEST(ShopScreen, ARefusedPurchaseShowsItsReason) {
+    Rig rig;
+    rig.f.state.level = 2;
+    rig.f.state.coins = 5000;
+    rig.open();
+    EXPECT_EQ(rig.shop->notice_label->text(), "");
+    rig.f.state.coins = 10;
+    rig.press_row(0);
+    EXPECT_TRUE(rig.f.state.hired_staff.empty());
+    EXPECT_EQ(rig.shop->notice_label->text(), "金币不够");
+    EXPECT_EQ(sounding(rig.f.audio), std::vector<std::string>{"error"});
+
+    rig.f.state.coins = 5000;
+    rig.shop->_switch_tab("equip");
+    EXPECT_EQ(rig.shop->notice_label->text(), "") << "a new tab forgets the refusal";
+    rig.f.state.equipment["stove"] = 3;   // bought elsewhere: the row still offers Lv.2
+    rig.press_row(1);
+    EXPECT_EQ(rig.shop->notice_label->text(), "已满级");
+    EXPECT_EQ(rig.f.state.coins, 5000);
+
+    rig.shop->_switch_tab("staff");
+    rig.f.state.hired_staff = {"zhoujie", "nameless"};
+    rig.press_row(0);
+    EXPECT_EQ(rig.shop->notice_label->text(), "员工位置已满");
+    rig.f.state.hired_staff.clear();
+    rig.shop->_switch_tab("staff");
+    rig.press_row(0);
+    EXPECT_EQ(rig.shop->notice_label->text(), "") << "a purchase that goes through clears it";
+    EXPECT_EQ(rig.f.state.hired_staff, std::vector<std::string>{"xiaochen"});
+}
+
+// A button the player cannot use is still pressed now and then: it says why, buys
+// nothing, and sounds "error".
+TEST(ShopScreen, ADisabledPurchasePressedSaysWhy) {
+    struct Case {
+        const char* what;
+        rec::Whole level, coins;
+        std::vector<std::string> hired;
+        std::size_t row;
+        const char* button;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"below the level", 1, 99999, {}, 0, "需 Lv.2", "等级不够"},
+        {"one coin short", 2, 799, {}, 0, "雇佣", "金币不够"},
+        {"already hired", 2, 99999, {"xiaochen"}, 0, "已雇佣", "已雇佣"},
+        {"both places taken", 4, 99999, {"zhoujie", "nameless"}, 1, "员工已满", "员工位置已满"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        rig.f.state.level = c.level;
+        rig.f.state.coins = c.coins;
+        rig.f.state.hired_staff = c.hired;
+        rig.open();
+        ASSERT_EQ(rig.rows()[c.row].button, c.button);
+        ASSERT_FALSE(rig.rows()[c.row].enabled);
+        rig.press_row(c.row);
+        EXPECT_EQ(rig.shop->notice_label->text(), c.reason);
+        EXPECT_EQ(rig.f.state.hired_staff, c.hired);
+        EXPECT_EQ(rig.f.state.coins, c.coins);
+        EXPECT_EQ(sounding(rig.f.audio), std::vector<std::string>{"error"});
+    }
+}
+
+// Things for the room: a row per item, bought level by level from its unlock level on,
+// each level's effects shown beside the next one's and working on the day at once.
+TEST(ShopScreen, DecorRowsBuyLevelByLevelAndTheirEffectsHold) {
+    const Color G = UiKit::C_GREEN, T = UiKit::C_TEXT;
+    Rig rig;
+    rig.f.state.level = 2;
+    rig.f.state.coins = 1400;
+    rig.open();
+    rig.shop->_switch_tab("decor");
+    expect_rows(rig.rows(), {{"灯笼（0/2）", "一对红灯笼", "500 金币", "需 Lv.3", T, false, "添置后：小费 ×1.05"}});
+    rig.press_row(0);
+    EXPECT_EQ(rig.shop->notice_label->text(), "等级不够");
+    EXPECT_EQ(rig.f.state.coins, 1400);
+    rig.f.state.level = 3;
+    rig.shop->_switch_tab("decor");
+    expect_rows(rig.rows(), {{"灯笼（0/2）", "一对红灯笼", "500 金币", "添置", T, true, "添置后：小费 ×1.05"}});
+    rig.press_row(0);
+    EXPECT_EQ(rig.f.state.coins, 900);
+    EXPECT_DOUBLE_EQ(rig.f.state.day_effects.tips_mult, 1.05);
+    expect_rows(rig.rows(), {{"灯笼（1/2）", "走马灯", "900 金币", "升级", T, true,
+                              "现在：小费 ×1.05\u3000升级后：顾客耐心 ×1.1，小费 ×1.1"}});
+    rig.press_row(0);
+    EXPECT_EQ(rig.f.state.coins, 0);
+    EXPECT_DOUBLE_EQ(rig.f.state.day_effects.tips_mult, 1.1);
+    EXPECT_DOUBLE_EQ(rig.f.state.day_effects.patience_mult, 1.1);
+    expect_rows(rig.rows(), {{"灯笼（2/2）", "走马灯", "", "已满级", G, false, "效果：顾客耐心 ×1.1，小费 ×1.1"}});
+    EXPECT_EQ(sounding(rig.f.audio), (std::vector<std::string>{"click", "error", "click", "success", "success"}));
+}
+
+// A role the code has never heard of, made by data alone: its title, its effects and
+// that it carries dishes all come from the record.
+TEST(ShopScreen, ANewRoleByDataShowsItsEffectLine) {
+    const char* staff = R"([
+        {"id": "lin", "name": "小林", "role": "greeter", "role_name": "迎宾", "carries_dishes": true,
+         "effects": {"patience_mult": 1.2}, "hire_cost": 10}])";
+    Rig rig(true, true, staff);
+    rig.f.state.coins = 10;
+    rig.open();
+    expect_rows(rig.rows(), {{"小林（迎宾）", "", "10 金币 · 日薪 0", "雇佣", UiKit::C_TEXT, true,
+                              "效果：菜一装盘就自动端给顾客，顾客耐心 ×1.2"}});
+    rig.press_row(0);
+    ASSERT_NE(rig.f.state.dish_carrier(), nullptr);
+    EXPECT_EQ(rec::text(*rig.f.state.dish_carrier(), "id"), "lin");
+    EXPECT_DOUBLE_EQ(rig.f.state.day_effects.patience_mult, 1.2);
 }
 
 TEST(ShopScreen, StoveRowsFollowItsLevel) {
@@ -328,9 +472,12 @@ TEST(ShopScreen, BuyingTheStoveChargesAndShowsTheNextLevel) {
     rig.press_row(1);
     EXPECT_EQ(rig.f.state.coins, 0);
     EXPECT_EQ(rig.rows()[1].title, "灶台已满级");
-    rig.press_row(0);   // the disabled current-level button
-    rig.press_row(1);   // and the disabled full-level one
-    EXPECT_EQ(sounding(rig.f.audio), (std::vector<std::string>{"click", "success", "success"}));
+    rig.press_row(0);   // the disabled current-level button buys nothing and says nothing
+    EXPECT_EQ(rig.shop->notice_label->text(), "");
+    rig.press_row(1);   // the disabled full-level one says why
+    EXPECT_EQ(rig.shop->notice_label->text(), "已满级");
+    EXPECT_EQ(rig.f.state.equipment_level("stove"), 3);
+    EXPECT_EQ(sounding(rig.f.audio), (std::vector<std::string>{"click", "success", "success", "error"}));
 }
 
 TEST(ShopScreen, TheDishesTabListsEveryDishAndOffersNothing) {
@@ -352,6 +499,8 @@ TEST(ShopScreen, MissingDataShowsOneLabelInsteadOfRows) {
     rig.shop->_switch_tab("equip");
     EXPECT_TRUE(rig.rows().empty());
     EXPECT_EQ(rig.messages(), std::vector<std::string>{"设备数据还没加载（data/equipment.json）"});
+    rig.shop->_switch_tab("decor");
+    EXPECT_EQ(rig.messages(), std::vector<std::string>{"装修数据还没加载（data/equipment.json）"});
     rig.shop->_switch_tab("dishes");
     EXPECT_EQ(rig.rows().size(), 3u);
     EXPECT_TRUE(rig.messages().empty());
@@ -361,16 +510,17 @@ TEST(ShopScreen, TabsClickHighlightAndRedrawAndTheShopAlwaysOpensOnStaff) {
     Rig rig;
     ShopScreen& shop = rig.open();
     EXPECT_EQ(shop.tab, "staff");
-    ASSERT_EQ(shop.tab_buttons.size(), 3u);
+    ASSERT_EQ(shop.tab_buttons.size(), 4u);
     EXPECT_EQ(shop.tab_buttons.at("staff")->text(), "员工");
     EXPECT_EQ(shop.tab_buttons.at("equip")->text(), "设备");
+    EXPECT_EQ(shop.tab_buttons.at("decor")->text(), "装修");
     EXPECT_EQ(shop.tab_buttons.at("dishes")->text(), "菜品");
     struct Step {
         const char* key;
         std::size_t rows;
     };
     std::size_t clicks = 0;
-    for (const Step& s : {Step{"equip", 2}, Step{"dishes", 3}, Step{"dishes", 3}, Step{"staff", 4}}) {
+    for (const Step& s : {Step{"equip", 2}, Step{"decor", 1}, Step{"dishes", 3}, Step{"dishes", 3}, Step{"staff", 4}}) {
         SCOPED_TRACE(s.key);
         const Node* last_before = shop.content_box->children().empty() ? nullptr : shop.content_box->children().back().get();
         rig.click(*shop.tab_buttons.at(s.key));

@@ -13,6 +13,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+using test_support::cooked;
 using test_support::Rules;
 
 Record refused(const char* reason) { return Record{{"ok", false}, {"reason", reason}}; }
@@ -320,13 +321,13 @@ TEST(StaffEffects, HiredStaffJoinTheDayEventInTheRules) {
 
     // price 100, cooked "ok", no line: 100 × 0.1 × 0.75 × 0.8 = 6 (4 without the cashier)
     const Record dish{{"price", 100}, {"cost", 10}};
-    EXPECT_EQ(gs.compute_payment(dish, Record::object(), false, false, "ok", {})["tip"], 6);
+    EXPECT_EQ(gs.compute_payment(dish, Record::object(), false, false, cooked("ok"))["tip"], 6);
     EXPECT_DOUBLE_EQ(gs.customer_patience(Record{{"patience", 40.0}}), 30.0);
     EXPECT_DOUBLE_EQ(gs.customer_patience(Record::object()), 33.75);  // 45 s by default
 
     gs.hired_staff = {"uncle"};
     gs.set_day_event(Record{{"effects", {{"cost_mult", 2.0}, {"rent_delta", 3}}}});
-    EXPECT_EQ(gs.compute_payment(dish, Record::object(), false, false, "ok", {})["cost"], 18);
+    EXPECT_EQ(gs.compute_payment(dish, Record::object(), false, false, cooked("ok"))["cost"], 18);
     gs.coins = 100;
     EXPECT_EQ(gs.settle_day_fixed()["rent"], 3);  // 5 of the built-in level, +3 −5
 }
@@ -385,3 +386,34 @@ TEST(StaffEffects, LoadedStaffWorkAndANewGameHasNone) {
 }
 
 }  // namespace
+
+// What is bought for the room works on every day from the purchase on, under the day's
+// event and after a save is applied; it waits for its unlock level like a hire.
+TEST(Equipment, ThingsForTheRoomWorkEveryDay) {
+    Rules r("rules_decor");
+    GameState& gs = r.state;
+    gs.coins = 1000;
+    EXPECT_EQ(rec::text(gs.buy_equipment("lantern"), "reason"), "等级不够");
+    gs.level = 3;
+    ASSERT_TRUE(rec::flag(gs.buy_equipment("lantern"), "ok"));
+    EXPECT_DOUBLE_EQ(gs.day_effects.tips_mult, 1.25) << "from the next order on";
+    EXPECT_EQ(gs.coins, 950);
+
+    gs.set_day_event(Record{{"effects", {{"tips_mult", 0.8}}}});
+    EXPECT_DOUBLE_EQ(gs.day_effects.tips_mult, 0.8 * 1.25);
+    ASSERT_TRUE(rec::flag(gs.buy_equipment("lantern"), "ok"));
+    EXPECT_EQ(gs.day_effects.customer_delta, 0) << "today's arrivals are drawn already";
+    gs.set_day_event(rec::none());
+    EXPECT_DOUBLE_EQ(gs.day_effects.tips_mult, 1.5) << "a level's effects replace the one below";
+    EXPECT_EQ(gs.day_effects.customer_delta, 1);
+    EXPECT_EQ(rec::text(gs.buy_equipment("lantern"), "reason"), "已满级");
+
+    const Record saved = gs.to_save_dict();
+    gs.new_game();
+    EXPECT_DOUBLE_EQ(gs.day_effects.tips_mult, 1.0);
+    ASSERT_TRUE(gs.apply_save_dict(saved));
+    EXPECT_DOUBLE_EQ(gs.day_effects.tips_mult, 1.5);
+    gs.equipment["stove"] = 2;
+    gs.set_day_event(rec::none());
+    EXPECT_DOUBLE_EQ(gs.day_effects.tips_mult, 1.5) << "the stove's levels carry no day effects";
+}

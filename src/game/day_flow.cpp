@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/data_manager.h"
+#include "game/dish_judge.h"
 #include "game/game_state.h"
 
 namespace {
@@ -170,13 +171,16 @@ Record DayFlow::pick_dialogue(const std::string& customer_id) {
 }
 
 Record DayFlow::serve(const Record& result, double patience_ratio) {
+    return serve(Quality::from_result(result), patience_ratio);
+}
+
+Record DayFlow::serve(const Quality& quality, double patience_ratio) {
     GameState& st = state_;
     Record dish = rec::object(current_order, "dish");
     if (rec::is_empty(dish)) dish = data_.dish(rec::text(current_order, "dish_id", ""));
 
     Record payment = st.compute_payment(dish, current_customer, dialogue_triggered, dialogue_correct,
-                                        rec::text(result, "quality", "ok"),
-                                        rec::text_list(rec::list(result, "added")));
+                                        quality);
     // a customer left waiting too long keeps paying the price, not the tip
     if (patience_ratio <= 0 && rec::whole(payment, "tip", 0) > 0) {
         payment["tip"] = 0;

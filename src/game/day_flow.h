@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/dish_judge.h"
 #include "game/records.h"
 
 class DataManager;
@@ -54,6 +55,8 @@ public:
     Record pick_dialogue(const std::string& customer_id);
     // Computes and books the PaymentResult of the served dish; a customer whose patience
     // ran out pays the price without the tip. The customer leaves the counter.
+    Record serve(const Quality& quality, double patience_ratio);
+    // The same for the kitchen's QualityResult record.
     Record serve(const Record& result, double patience_ratio);
 
     // ---- closing ----

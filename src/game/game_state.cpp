@@ -167,3 +167,22 @@ Record GameState::do_upgrade() {
         {"unlocked_names", std::move(names)},
     };
 }
+
+void GameState::complete_chapter(const std::string& story_id, bool ending) {
+    const Record& entry = data_.story_entry(story_id);
+    if (!rec::is_empty(entry)) {
+        const Record& reward = rec::object(entry, "reward");
+        coins = _add(coins, rec::whole(reward, "coins", 0));
+        rep = _add(rep, rec::whole(reward, "rep", 0));
+        story_seen[story_id] = true;
+    }
+    pending_story.clear();
+    if (ending) {
+        endless = true;
+        demo_finished = true;
+    }
+}
+
+bool GameState::is_ending_chapter(const std::string& story_id) const {
+    return rec::flag(data_.story_entry(story_id), "ending", false) || story_id == "ch10";
+}

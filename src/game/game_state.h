@@ -14,6 +14,7 @@
 #include "game/rng.h"
 
 class DataManager;
+struct Quality;
 
 // The day's modifiers: the day's rival event and the hired staff each bring a set, read
 // from an `effects` object; neutral by default.
@@ -30,6 +31,8 @@ struct DayEffects {
     static DayEffects read(const Record& effects, const DayEffects& base);
     // Two sets at once: deltas add, factors multiply, precut holds if either has it.
     void combine(const DayEffects& other);
+    // What the set changes, as the shop lists it ("小费 ×1.5，…"), or "" when neutral.
+    std::string describe() const;
 };
 
 class GameState final {
@@ -93,27 +96,40 @@ public:
     Record upgrade_progress() const;  // UpgradeProgress
     bool can_upgrade() const;
     Record do_upgrade();              // UpgradeResult
+    // A chapter played to its end: its reward is paid and it is seen; the ending opens
+    // endless mode.
+    void complete_chapter(const std::string& story_id, bool ending);
+    // The chapter that ends the story (marked "ending", or the last one).
+    bool is_ending_chapter(const std::string& story_id) const;
 
     // ---- payment and settlement ----
     // PaymentResult of one served customer; advances combo, best_combo and perfect_streak.
     Record compute_payment(const Record& dish, const Record& customer, bool dialogue_triggered,
-                           bool dialogue_correct, std::string_view quality,
-                           const std::vector<std::string>& extra_ingredients);
+                           bool dialogue_correct, const Quality& quality);
     void apply_payment(const Record& result);
+    // A dish thrown away: what was put in is charged to the day's ingredient cost; an
+    // empty wok costs nothing. Answers the amount charged.
+    rec::Whole charge_discard(const Record& dish, const std::vector<std::string>& added);
     Record settle_day_fixed();  // DayFixedCosts; also counts a closed endless day
     void update_records();
 
     // ---- staff and equipment ----
     bool has_staff(std::string_view id) const;
     bool has_role(std::string_view role) const;
+    // The first hired person who carries plated dishes out, or null.
+    const Record* dish_carrier() const;
     std::vector<std::string> staff_names() const;
     rec::Whole salary_total() const;
     Record hire_staff(std::string_view id);  // HireResult
+    // Why hiring the person would be refused now, or null when it would go through.
+    const char* hire_refusal(std::string_view id) const;
     rec::Whole equipment_level(std::string_view id) const;
     const Record& equipment_next(std::string_view id) const;  // an EquipmentLevel, or rec::none()
     double heat_time_mult() const;
     double zone_bonus() const;
     Record buy_equipment(std::string_view id);  // BuyResult
+    // Why buying the next level would be refused now, or null when it would go through.
+    const char* buy_refusal(std::string_view id) const;
     // What one person brings to every day: the record's `effects` over its role's defaults.
     DayEffects staff_effects(const Record& person) const;
     // Seconds this customer waits today (the customer's patience times the day's factor).

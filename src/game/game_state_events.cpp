@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "game/data_manager.h"
 #include "game/game_state.h"
@@ -50,6 +53,37 @@ DayEffects DayEffects::read(const Record& effects, const DayEffects& base) {
     return out;
 }
 
+namespace {
+
+// A factor as the player reads it: 1.5 → "1.5", 1.25 → "1.25", 2 → "2".
+std::string factor_text(double f) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", f);
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+std::string signed_whole(rec::Whole v) { return (v >= 0 ? "+" : "") + std::to_string(v); }
+
+}  // namespace
+
+std::string DayEffects::describe() const {
+    std::vector<std::string> parts;
+    if (precut) parts.emplace_back("开单时要切的菜已经切好");
+    if (customer_delta > 0) parts.push_back("每天多来 " + std::to_string(customer_delta) + " 位客人");
+    if (customer_delta < 0) parts.push_back("每天少来 " + std::to_string(-customer_delta) + " 位客人");
+    if (patience_mult != 1.0) parts.push_back("顾客耐心 ×" + factor_text(patience_mult));
+    if (tips_mult != 1.0) parts.push_back("小费 ×" + factor_text(tips_mult));
+    if (cost_mult != 1.0) parts.push_back("食材成本 ×" + factor_text(cost_mult));
+    if (rep_delta != 0) parts.push_back("每天声望 " + signed_whole(rep_delta));
+    if (rent_delta != 0) parts.push_back("每天房租 " + signed_whole(rent_delta));
+    std::string line;
+    for (std::size_t i = 0; i < parts.size(); ++i) line += (i ? "，" : "") + parts[i];
+    return line;
+}
+
 void DayEffects::combine(const DayEffects& other) {
     customer_delta = rec::clamp(customer_delta + other.customer_delta, rec::WHOLE_MIN, rec::WHOLE_MAX);
     tips_mult *= other.tips_mult;
@@ -70,6 +104,13 @@ void GameState::_derive_day_effects() {
     for (const auto& id : hired_staff) {
         const Record& person = data_.staff(id);
         if (!rec::is_empty(person)) day_effects.combine(staff_effects(person));
+    }
+    // what is bought for the room works every day; the stove's levels carry no effects
+    for (const Record& item : data_.equipment_list) {
+        const std::string id = rec::text(item, "id", "");
+        if (id.empty() || &data_.equipment(id) != &item) continue;
+        day_effects.combine(DayEffects::read(rec::object(_equipment_level_entry(id, equipment_level(id)), "effects"),
+                                             DayEffects{}));
     }
 }
 

@@ -1,13 +1,14 @@
 #include <algorithm>
 
+#include "game/dish_judge.h"
 #include "game/game_state.h"
 
 Record GameState::compute_payment(const Record& dish, const Record& customer, bool dialogue_triggered,
-                                  bool dialogue_correct, std::string_view quality,
-                                  const std::vector<std::string>& extra_ingredients) {
+                                  bool dialogue_correct, const Quality& quality) {
     const rec::Whole base = rec::whole(dish, "price", 0);
     const rec::Whole cost = rec::round_half_away(rec::real(dish, "cost", 0.0) * day_effects.cost_mult);
-    const bool perfect = quality == "perfect";
+    const bool perfect = quality.perfect();
+    const std::vector<std::string>& added = quality.added;
     const rec::Whole price = perfect ? rec::round_half_away(static_cast<double>(base) * 1.2) : base;
 
     double m = dialogue_triggered ? (dialogue_correct ? 1.8 : 0.0) : 1.0;
@@ -36,17 +37,17 @@ Record GameState::compute_payment(const Record& dish, const Record& customer, bo
 
     std::string note_penalty;
     if (rec::text(customer, "special", "") == "no_scallion" &&
-        std::find(extra_ingredients.begin(), extra_ingredients.end(), "scallion") != extra_ingredients.end()) {
+        std::find(added.begin(), added.end(), "scallion") != added.end()) {
         tip *= 0.5;
         note_penalty = "她不吃葱，小费减半";
     }
 
     std::string quality_text;
-    if (quality == "burnt") {
+    if (quality.burnt()) {
         tip *= 0.5;
         quality_text = "有点焦";
         if (note_penalty.empty()) note_penalty = "火候过了，小费减半";
-    } else if (quality == "ok") {
+    } else if (!perfect) {
         tip *= 0.8;
         quality_text = "还行";
     } else {
@@ -64,13 +65,24 @@ Record GameState::compute_payment(const Record& dish, const Record& customer, bo
         {"tip", tip_whole},
         {"total", _add(price, tip_whole)},
         {"perfect", perfect},
-        {"quality", std::string(quality)},
+        {"quality", quality.grade()},
         {"quality_text", quality_text},
         {"combo_hit", combo_hit},
         {"feel_hit", feel_hit},
         {"note_penalty", note_penalty},
         {"rep_gain", rep_gain},
     };
+}
+
+rec::Whole GameState::charge_discard(const Record& dish, const std::vector<std::string>& added) {
+    if (added.empty()) return 0;
+    // what went into the wok is lost: its share of the dish's ingredients, at today's prices
+    const std::size_t required = rec::list(dish, "required").size();
+    const double share = required == 0 ? 1.0 : std::min(1.0, static_cast<double>(added.size()) / static_cast<double>(required));
+    const rec::Whole cost =
+        std::max<rec::Whole>(rec::round_half_away(rec::real(dish, "cost", 0.0) * day_effects.cost_mult * share), 0);
+    day_cost = _add(day_cost, cost);
+    return cost;
 }
 
 void GameState::apply_payment(const Record& result) {

@@ -2,25 +2,11 @@
 
 #include "game/data_manager.h"
 #include "game/game_state.h"
+#include "game/staff_roles.h"
 
 namespace {
 
 Record refusal(const char* reason) { return Record{{"ok", false}, {"reason", reason}}; }
-
-// What each role does when its record names no `effects`, so older staff data keeps its
-// meaning. The waiter's work is carrying dishes, which the dining room does itself.
-DayEffects role_defaults(std::string_view role) {
-    DayEffects fx;
-    if (role == "prep") {
-        fx.precut = true;
-    } else if (role == "cashier") {
-        fx.tips_mult = 1.5;
-    } else if (role == "singer") {
-        fx.customer_delta = 2;
-        fx.patience_mult = 1.3;
-    }
-    return fx;
-}
 
 }  // namespace
 
@@ -31,8 +17,16 @@ bool GameState::has_staff(std::string_view id) const {
 bool GameState::has_role(std::string_view role) const {
     return std::any_of(hired_staff.begin(), hired_staff.end(), [&](const std::string& id) {
         const Record& person = data_.staff(id);
-        return !rec::is_empty(person) && rec::text(person, "role", "") == role;
+        return !rec::is_empty(person) && staff_roles::has_role(person, role);
     });
+}
+
+const Record* GameState::dish_carrier() const {
+    for (const auto& id : hired_staff) {
+        const Record& person = data_.staff(id);
+        if (!rec::is_empty(person) && staff_roles::carries_dishes(person)) return &person;
+    }
+    return nullptr;
 }
 
 std::vector<std::string> GameState::staff_names() const {
@@ -48,13 +42,19 @@ rec::Whole GameState::salary_total() const {
     return sum;
 }
 
-Record GameState::hire_staff(std::string_view id) {
+const char* GameState::hire_refusal(std::string_view id) const {
     const Record& person = data_.staff(id);
-    if (rec::is_empty(person) || has_staff(id)) return refusal("已雇佣");
-    if (level < rec::whole(person, "unlock_level", 1)) return refusal("等级不够");
-    if (hired_staff.size() >= MAX_STAFF) return refusal("员工位置已满");
+    if (rec::is_empty(person) || has_staff(id)) return "已雇佣";
+    if (level < rec::whole(person, "unlock_level", 1)) return "等级不够";
+    if (hired_staff.size() >= MAX_STAFF) return "员工位置已满";
+    if (coins < rec::whole(person, "hire_cost", 0)) return "金币不够";
+    return nullptr;
+}
+
+Record GameState::hire_staff(std::string_view id) {
+    if (const char* reason = hire_refusal(id)) return refusal(reason);
+    const Record& person = data_.staff(id);
     const rec::Whole cost = rec::whole(person, "hire_cost", 0);
-    if (coins < cost) return refusal("金币不够");
 
     coins = _sub(coins, cost);
     hired_staff.emplace_back(id);
@@ -67,7 +67,7 @@ Record GameState::hire_staff(std::string_view id) {
 }
 
 DayEffects GameState::staff_effects(const Record& person) const {
-    return DayEffects::read(rec::object(person, "effects"), role_defaults(rec::text(person, "role", "")));
+    return staff_roles::effects(person);
 }
 
 double GameState::customer_patience(const Record& customer) const {
@@ -102,14 +102,25 @@ double GameState::zone_bonus() const {
     return rec::real(_equipment_level_entry("stove", equipment_level("stove")), "zone_bonus", 0.0);
 }
 
-Record GameState::buy_equipment(std::string_view id) {
+const char* GameState::buy_refusal(std::string_view id) const {
     const Record& next = equipment_next(id);
-    if (rec::is_empty(next)) return refusal("已满级");
+    if (rec::is_empty(next)) return "已满级";
+    if (level < rec::whole(data_.equipment(id), "unlock_level", 1)) return "等级不够";
+    if (coins < rec::whole(next, "cost", 0)) return "金币不够";
+    return nullptr;
+}
+
+Record GameState::buy_equipment(std::string_view id) {
+    if (const char* reason = buy_refusal(id)) return refusal(reason);
+    const Record& next = equipment_next(id);
     const rec::Whole cost = rec::whole(next, "cost", 0);
-    if (coins < cost) return refusal("金币不够");
 
     coins = _sub(coins, cost);
     equipment[std::string(id)] = rec::whole(next, "level", _add(equipment_level(id), 1));
+    // like a hire, the room's new things work from the next order on
+    const rec::Whole drawn = day_effects.customer_delta;
+    _derive_day_effects();
+    day_effects.customer_delta = drawn;
     return Record{{"ok", true}, {"cost", cost}, {"desc", rec::text(next, "desc", "")}};
 }
 

@@ -5,6 +5,7 @@
 #include "engine/label.h"
 #include "game/data_manager.h"
 #include "game/game_state.h"
+#include "game/staff_roles.h"
 #include "main_screen/main_screen.h"
 #include "ui/text_format.h"
 #include "panels/hud.h"
@@ -172,17 +173,20 @@ void MainScreen::_begin_cooking() {
 }
 
 std::string MainScreen::_cooking_hint() const {
+    const Record* carrier = services_.state.dish_carrier();
     return text_format("做菜：点食材 →（需要切的先切）→ 下锅 → 绿区出锅 → 装盘 → 上菜。做坏了可以【倒掉】重做。%s",
-                       {services_.state.has_role("waiter") ? "（服务员会自动上菜）" : ""});
+                       {carrier ? text_format("（%s会自动上菜）", {staff_roles::title(*carrier)}) : std::string()});
 }
 
 void MainScreen::_on_plated() {
     if (mode_ != Mode::PLAY) return;
-    if (!services_.state.has_role("waiter")) {
+    const Record* carrier = services_.state.dish_carrier();
+    if (!carrier) {
         _set_bottom_hint("已装盘，点【上菜】端给顾客。");
         return;
     }
-    _set_bottom_hint("服务员小陈去上菜了……");
+    _set_bottom_hint(text_format("%s%s去上菜了……",
+                                 {staff_roles::title(*carrier), rec::text(*carrier, "name", "")}));
     lobby_.waiter_trip([this] {
         // the player may have served, thrown the dish away or opened an overlay meanwhile
         if (!kitchen_.is_ready()) {

@@ -15,12 +15,6 @@ constexpr const char* ENDING_TITLE = "大结局 · 城市名店";
 constexpr const char* ENDING_BUTTON = "继续经营 ▶";
 constexpr const char* ENDLESS_LINE = "【无尽经营解锁】：每天随机对手事件，冲击最高纪录。";
 
-void pay_reward(GameState& st, const Record& entry) {
-    const Record& reward = rec::object(entry, "reward");
-    st.coins += rec::whole(reward, "coins", 0);
-    st.rep += rec::whole(reward, "rep", 0);
-}
-
 }  // namespace
 
 void MainScreen::_on_upgrade() {
@@ -99,8 +93,7 @@ std::string MainScreen::_ending_text(const std::string& last_paragraph) const {
 
 void MainScreen::_on_story_complete(const std::string& story_id, bool from_start) {
     GameState& st = services_.state;
-    const Record& entry = services_.data.story_entry(story_id);
-    bool ending = rec::flag(entry, "ending", false) || story_id == "ch10";
+    const bool ending = st.is_ending_chapter(story_id);
     _complete_chapter(story_id, ending);
 
     Then next = from_start ? Then([this] { _start_day(); }) : Then([this] { _on_next_day(); });
@@ -155,17 +148,7 @@ void MainScreen::_on_catchup_story_done(const std::string& cid) {
 }
 
 void MainScreen::_complete_chapter(const std::string& story_id, bool ending) {
-    GameState& st = services_.state;
-    const Record& entry = services_.data.story_entry(story_id);
-    if (!rec::is_empty(entry)) {
-        pay_reward(st, entry);
-        st.story_seen[story_id] = true;
-    }
-    st.pending_story = "";
-    if (ending) {
-        st.endless = true;
-        st.demo_finished = true;
-    }
+    services_.state.complete_chapter(story_id, ending);
     hud_.refresh();
     _save_boundary();
 }

@@ -4,6 +4,7 @@
 
 #include "engine/label.h"
 #include "game/data_manager.h"
+#include "game/dish_judge.h"
 #include "game/game_state.h"
 #include "panels/kitchen_text.h"
 #include "ui/audio_manager.h"
@@ -38,11 +39,7 @@ void KitchenPanel::start_order(const Record& new_order) {
     heat_time = rec::real(dish, "heat_time", 2.0) * services_.state.heat_time_mult();
     heat_progress = 0.0;
 
-    const Record& zone = rec::list(dish, "heat_zone");
-    double z0 = zone.size() > 0 ? rec::value_real(zone[0], 0.45) : 0.45;
-    double z1 = zone.size() > 1 ? rec::value_real(zone[1], 0.75) : 0.75;
-    double b = services_.state.zone_bonus();
-    heat_zone = {std::clamp(z0 - b * 0.5, 0.05, 0.85), std::clamp(z1 + b * 0.5, 0.25, 0.98)};
+    heat_zone = dish_judge::heat_zone(dish, services_.state.zone_bonus());
 
     heat_quality.clear();
     last_quality_text.clear();
@@ -172,6 +169,10 @@ void KitchenPanel::_on_discard_pressed() {
     }
     discard_armed_ = false;
     services_.audio.stop_loop("sizzle");
+    last_discard_cost = services_.state.charge_discard(dish, selected);
+    if (last_discard_cost > 0) {
+        UiKit::float_text(*this, text_format("食材 -%d", {last_discard_cost}), {154, 226}, UiKit::C_RED, 22);
+    }
     selected.clear();
     cut_count = services_.state.prepared_cuts(dish);
     heat_progress = 0.0;
@@ -179,7 +180,8 @@ void KitchenPanel::_on_discard_pressed() {
     last_quality_text.clear();
     step = Step::SELECT;
     _hide_heat_display();
-    _set_status("倒掉了，重做一份。\n① 点食材篮选料");
+    _set_status(last_discard_cost > 0 ? text_format("倒掉了，食材成本 %d，重做一份。\n① 点食材篮选料", {last_discard_cost})
+                                      : std::string("倒掉了，重做一份。\n① 点食材篮选料"));
     services_.audio.play("error");
     _refresh_ingredient_buttons();
     _update_action_bar();
@@ -200,11 +202,8 @@ void KitchenPanel::process(double dt) {
 
 void KitchenPanel::_stop_heat() {
     services_.audio.stop_loop("sizzle");
-    double r = std::clamp(heat_progress, 0.0, 1.2);
-    // both edges of the window count as inside
-    if (r >= heat_zone.first && r <= heat_zone.second) heat_quality = "perfect";
-    else if (r > heat_zone.second) heat_quality = "burnt";
-    else heat_quality = "ok";
+    const double r = std::clamp(heat_progress, 0.0, 1.2);
+    heat_quality = dish_judge::heat_text(dish_judge::heat_at(r, heat_zone));
 
     // The basket is shut from here on, so the dish can be judged whole now: the heat
     // line promises no more than the ingredients and cuts leave.
@@ -240,7 +239,6 @@ Record KitchenPanel::debug_auto_serve(std::string_view force_quality) {
     cut_count = cut_needed;
     std::string hq = force_quality.empty() ? std::string("perfect") : std::string(force_quality);
     Record result = evaluate_quality(services_.data, selected, dish, hq, true);
-    result["quality"] = hq;
     step = Step::IDLE;
     return result;
 }

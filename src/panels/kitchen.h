@@ -61,6 +61,7 @@ public:
     std::pair<double, double> heat_zone{0.45, 0.75};   // the green window (lower, upper)
     std::string heat_quality;          // "", "perfect", "ok" or "burnt"
     std::string last_quality_text;
+    rec::Whole last_discard_cost = 0;  // what the last throw-away charged to the day
     bool paused = false;               // an overlay holds the day: the heat bar stands still
     std::string method = "炒";
 

@@ -39,14 +39,7 @@ std::shared_ptr<const Image> LobbyPanel::_front_picture(std::string_view charact
 }
 
 void LobbyPanel::refresh_staff() {
-    const Record* member = nullptr;
-    for (const std::string& id : services_.state.hired_staff) {
-        const Record& staff = services_.data.staff(id);
-        if (rec::text(staff, "role", "") == "waiter") {
-            member = &staff;
-            break;
-        }
-    }
+    const Record* member = services_.state.dish_carrier();
     if (!member) {
         waiter_->hide();
         waiter_name_->hide();

@@ -14,6 +14,7 @@
 #include "engine/scene_tree.h"
 #include "game/data_manager.h"
 #include "game/game_state.h"
+#include "game/staff_roles.h"
 #include "ui/audio_manager.h"
 #include "ui/text_format.h"
 #include "ui/ui_kit.h"
@@ -29,7 +30,7 @@ struct TabInfo {
     const char* key;
     const char* text;
 };
-constexpr TabInfo TABS[] = {{"staff", "员工"}, {"equip", "设备"}, {"dishes", "菜品"}};
+constexpr TabInfo TABS[] = {{"staff", "员工"}, {"equip", "设备"}, {"decor", "装修"}, {"dishes", "菜品"}};
 
 std::string stove_figures(double zone_bonus, double heat_time_mult) {
     return text_format("绿区 +%.0f%% · 加热 ×%.2f", {zone_bonus * 100, heat_time_mult});
@@ -42,44 +43,6 @@ const Record& level_entry(const Record& stove, rec::Whole lv) {
     return rec::none();
 }
 
-// A factor as the player reads it: 1.5 → "1.5", 1.25 → "1.25", 2 → "2".
-std::string factor_text(double f) {
-    std::string s = text_format("%.2f", {f});
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
-
-// The job title of a person: the record's own, else the one of its role.
-std::string role_title(const Record& person) {
-    const std::string role = rec::text(person, "role", "");
-    const char* fallback = role == "waiter"    ? "服务员"
-                           : role == "prep"    ? "帮厨"
-                           : role == "cashier" ? "收银"
-                           : role == "singer"  ? "驻唱"
-                                               : "员工";
-    return rec::text(person, "role_name", fallback);
-}
-
-// One line of what hiring the person changes, from the same effects the rules use.
-std::string effect_line(const GameState& state, const Record& person) {
-    const DayEffects fx = state.staff_effects(person);
-    std::vector<std::string> parts;
-    if (rec::text(person, "role", "") == "waiter") parts.emplace_back("菜一装盘就自动端给顾客");
-    if (fx.precut) parts.emplace_back("开单时要切的菜已经切好");
-    if (fx.customer_delta > 0) parts.push_back(text_format("每天多来 %d 位客人", {fx.customer_delta}));
-    if (fx.customer_delta < 0) parts.push_back(text_format("每天少来 %d 位客人", {-fx.customer_delta}));
-    if (fx.patience_mult != 1.0) parts.push_back("顾客耐心 ×" + factor_text(fx.patience_mult));
-    if (fx.tips_mult != 1.0) parts.push_back("小费 ×" + factor_text(fx.tips_mult));
-    if (fx.cost_mult != 1.0) parts.push_back("食材成本 ×" + factor_text(fx.cost_mult));
-    if (fx.rep_delta != 0) parts.push_back(text_format("每天声望 %+d", {fx.rep_delta}));
-    if (fx.rent_delta != 0) parts.push_back(text_format("每天房租 %+d", {fx.rent_delta}));
-    if (parts.empty()) return "";
-    std::string line = "效果：";
-    for (std::size_t i = 0; i < parts.size(); ++i) line += (i ? "，" : "") + parts[i];
-    return line;
-}
-
 }  // namespace
 
 ShopScreen::ShopScreen(Services& services) : services_(services) {}
@@ -89,6 +52,7 @@ void ShopScreen::enter_tree() {
     set_mouse_filter(MouseFilter::Stop);
     if (!built_) _build_frame();
     tab = "staff";
+    notice_label->set_text("");
     _refresh();
 }
 
@@ -125,6 +89,14 @@ void ShopScreen::_build_frame() {
         tab_buttons[key] = &b;
     }
 
+    // a refused purchase says why here, until the next press or tab
+    notice_label = &panel.add_child(UiKit::label("", 18, UiKit::C_RED));
+    notice_label->set_name("notice");
+    notice_label->set_h_align(TextAlign::Right);
+    notice_label->set_v_align(VAlign::Center);
+    UiKit::place(*notice_label, {40 + 152.0f * static_cast<float>(std::size(TABS)), 82},
+                 {PANEL_SIZE.x - 80 - 152.0f * static_cast<float>(std::size(TABS)), 44});
+
     auto& rule = panel.add_child<ColorRect>(RULE);
     rule.set_mouse_filter(MouseFilter::Ignore);
     UiKit::place(rule, {40, 138}, {PANEL_SIZE.x - 80, 2});
@@ -143,6 +115,7 @@ void ShopScreen::_switch_tab(const std::string& key) {
     if (!built_ || !tab_buttons.count(key)) return;
     services_.audio.play("click");
     tab = key;
+    notice_label->set_text("");
     scroll_->set_scroll(0);
     _refresh();
 }
@@ -169,6 +142,7 @@ void ShopScreen::_refresh() {
     content_box->free_children();
     if (tab == "staff") _staff_rows();
     else if (tab == "equip") _equip_rows();
+    else if (tab == "decor") _decor_rows();
     else _dish_rows();
     _rows_ahead();
 }
@@ -188,6 +162,7 @@ void ShopScreen::_rows_ahead() {
     content_box = ahead_;
     if (tab != "staff") _staff_rows();
     if (tab != "equip") _equip_rows();
+    if (tab != "decor") _decor_rows();
     if (tab != "dishes") _dish_rows();
     content_box = shown;
     if (tree()) tree()->warm(*ahead_);
@@ -226,6 +201,7 @@ void ShopScreen::_row(RowSpec spec) {
     button.set_name("button");
     button.set_disabled(!spec.enabled);
     if (spec.on_press) button.pressed.connect(life(), std::move(spec.on_press));
+    if (spec.on_refused) button.press_refused.connect(life(), std::move(spec.on_refused));
 }
 
 void ShopScreen::_message(const char* text) {
@@ -239,6 +215,18 @@ void ShopScreen::_staff_rows() {
         return;
     }
     const GameState& state = services_.state;
+    const bool full = state.hired_staff.size() >= GameState::MAX_STAFF;
+    content_box->add_child(UiKit::label(text_format("员工 %d/%d", {static_cast<long long>(state.hired_staff.size()),
+                                                                   static_cast<long long>(GameState::MAX_STAFF)}),
+                                        18, full ? UiKit::C_GOLD : UiKit::C_TEXT))
+        .set_name("places");
+    // there is no dismissal, so a newcomer hears it before the first hire
+    if (state.hired_staff.empty()) {
+        content_box->add_child(UiKit::label(text_format("员工位置只有 %d 个，雇了就不能辞退，想清楚再雇。",
+                                                        {static_cast<long long>(GameState::MAX_STAFF)}),
+                                            16, UiKit::C_TEXT_DIM))
+            .set_name("places_note");
+    }
     for (const Record& person : staff) {
         const std::string id = rec::text(person, "id", "");
         const rec::Whole unlock = rec::whole(person, "unlock_level", 1);
@@ -246,14 +234,15 @@ void ShopScreen::_staff_rows() {
         const bool hired = state.has_staff(id);
         const bool reached = state.level >= unlock;
         RowSpec spec;
-        spec.title = rec::text(person, "name", id) + "（" + role_title(person) + "）";
+        spec.title = rec::text(person, "name", id) + "（" + staff_roles::title(person) + "）";
         spec.title_color = hired ? UiKit::C_GREEN : UiKit::C_TEXT;
         spec.desc = rec::text(person, "desc", "");
-        spec.effect = effect_line(state, person);
+        spec.effect = staff_roles::effect_line(person);
         spec.note = text_format("%d 金币 · 日薪 %d", {cost, rec::whole(person, "salary", 0)});
-        spec.button_text = hired ? "已雇佣" : reached ? "雇佣" : text_format("需 Lv.%d", {unlock});
-        spec.enabled = !hired && reached && state.coins >= cost;
+        spec.button_text = hired ? "已雇佣" : full ? "员工已满" : reached ? "雇佣" : text_format("需 Lv.%d", {unlock});
+        spec.enabled = !hired && !full && reached && state.coins >= cost;
         spec.on_press = [this, id] { _hire(id); };
+        spec.on_refused = [this, id] { _refuse(services_.state.hire_refusal(id)); };
         _row(std::move(spec));
     }
 }
@@ -284,6 +273,7 @@ void ShopScreen::_equip_rows() {
         up.title_color = UiKit::C_GREEN;
         up.desc = "再也不用担心火候了";
         up.button_text = "已满级";
+        up.on_refused = [this] { _refuse(services_.state.buy_refusal("stove")); };
     } else {
         const rec::Whole cost = rec::whole(next, "cost", 0);
         up.title = text_format("升级到灶台 Lv.%d", {rec::whole(next, "level", lv + 1)});
@@ -294,8 +284,49 @@ void ShopScreen::_equip_rows() {
         up.button_text = "升级";
         up.enabled = state.coins >= cost;
         up.on_press = [this] { _buy_stove(); };
+        up.on_refused = [this] { _refuse(services_.state.buy_refusal("stove")); };
     }
     _row(std::move(up));
+}
+
+// Things for the room, bought level by level; each level's effects hold every day.
+void ShopScreen::_decor_rows() {
+    const GameState& state = services_.state;
+    bool any = false;
+    for (const Record& item : services_.data.equipment_list) {
+        if (rec::text(item, "kind", "") != "decor") continue;
+        any = true;
+        const std::string id = rec::text(item, "id", "");
+        const rec::Whole lv = state.equipment_level(id);
+        const Record& levels = rec::list(item, "levels");
+        const Record& current = level_entry(item, lv);
+        const Record& next = level_entry(item, lv + 1);
+        const rec::Whole unlock = rec::whole(item, "unlock_level", 1);
+        const std::string now = DayEffects::read(rec::object(current, "effects"), DayEffects{}).describe();
+
+        RowSpec spec;
+        // the first level is the bare room, so the count starts at nothing bought
+        spec.title = text_format("%s（%d/%d）", {rec::text(item, "name", id), lv - 1,
+                                               static_cast<long long>(levels.size()) - 1});
+        spec.title_color = rec::is_empty(next) ? UiKit::C_GREEN : UiKit::C_TEXT;
+        spec.desc = rec::text(rec::is_empty(next) ? current : next, "desc", rec::text(item, "desc", ""));
+        if (rec::is_empty(next)) {
+            spec.effect = "效果：" + now;
+            spec.button_text = "已满级";
+            spec.on_refused = [this, id] { _refuse(services_.state.buy_refusal(id)); };
+        } else {
+            const std::string then = DayEffects::read(rec::object(next, "effects"), DayEffects{}).describe();
+            spec.effect = now.empty() ? "添置后：" + then : "现在：" + now + IDEOGRAPHIC_SPACE + "升级后：" + then;
+            const rec::Whole cost = rec::whole(next, "cost", 0);
+            spec.note = text_format("%d 金币", {cost});
+            spec.button_text = state.level < unlock ? text_format("需 Lv.%d", {unlock}) : lv <= 1 ? "添置" : "升级";
+            spec.enabled = state.level >= unlock && state.coins >= cost;
+            spec.on_press = [this, id] { _buy(id); };
+            spec.on_refused = [this, id] { _refuse(services_.state.buy_refusal(id)); };
+        }
+        _row(std::move(spec));
+    }
+    if (!any) _message("装修数据还没加载（data/equipment.json）");
 }
 
 void ShopScreen::_dish_rows() {
@@ -314,16 +345,24 @@ void ShopScreen::_dish_rows() {
     }
 }
 
-void ShopScreen::_hire(const std::string& id) {
-    const Record result = services_.state.hire_staff(id);
-    services_.audio.play(rec::flag(result, "ok", false) ? "success" : "error");
-    _refresh();
+void ShopScreen::_hire(const std::string& id) { _answer(services_.state.hire_staff(id)); }
+
+void ShopScreen::_buy_stove() { _buy("stove"); }
+
+void ShopScreen::_buy(const std::string& id) { _answer(services_.state.buy_equipment(id)); }
+
+void ShopScreen::_refuse(const char* reason) {
+    // drawn before the state changed, the row may be disabled though it would go through now
+    if (!reason) return;
+    services_.audio.play("error");
+    notice_label->set_text(reason);
 }
 
-void ShopScreen::_buy_stove() {
-    const Record result = services_.state.buy_equipment("stove");
-    services_.audio.play(rec::flag(result, "ok", false) ? "success" : "error");
+void ShopScreen::_answer(const Record& result) {
+    const bool ok = rec::flag(result, "ok", false);
+    services_.audio.play(ok ? "success" : "error");
     _refresh();
+    notice_label->set_text(ok ? "" : rec::text(result, "reason", ""));
 }
 
 bool ShopScreen::buy_first_available() {

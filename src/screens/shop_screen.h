@@ -1,5 +1,5 @@
-// Where the coins are spent: staff to hire, the stove to upgrade, and a read-only list
-// of every dish with its unlock level. Hiring and buying go through GameState, which
+// Where the coins are spent: staff to hire, the stove to upgrade, things for the room,
+// and a read-only list of every dish with its unlock level. Hiring and buying go through GameState, which
 // decides and charges; the shop shows the catalogue and the state and redraws after
 // every purchase. It raises `closed`; the main screen takes it down.
 #pragma once
@@ -24,9 +24,10 @@ public:
 
     Signal<> closed;
 
-    std::string tab = "staff";                   // "staff", "equip" or "dishes"
+    std::string tab = "staff";                   // "staff", "equip", "decor" or "dishes"
     std::map<std::string, Button*> tab_buttons;  // by tab key
     Label* coins_label = nullptr;
+    Label* notice_label = nullptr;               // why the last purchase was refused, or ""
     VBox* content_box = nullptr;                 // the rows of the active tab
 
     // Hires the first staff member of the list not hired yet; no sound, no redraw.
@@ -51,6 +52,7 @@ private:
         std::string button_text;
         bool enabled = false;
         std::function<void()> on_press;
+        std::function<void()> on_refused;  // a press while disabled
     };
 
     void _build_frame();
@@ -59,10 +61,16 @@ private:
     void _message(const char* text);
     void _staff_rows();
     void _equip_rows();
+    void _decor_rows();
     void _dish_rows();
     void _rows_ahead();
     void _hire(const std::string& id);
     void _buy_stove();
+    void _buy(const std::string& id);
+    // Sounds and redraws after a purchase; a refusal shows its reason.
+    void _answer(const Record& result);
+    // A disabled purchase pressed: "error" and why, nothing bought.
+    void _refuse(const char* reason);
     void _on_close_pressed();
 
     Services& services_;

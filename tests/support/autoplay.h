@@ -388,7 +388,7 @@ private:
         KitchenPanel& k = ms_.kitchen();
         k._on_plate_pressed();
         steps(opt_.think_steps);
-        if (st_.has_role("waiter")) {
+        if (st_.dish_carrier()) {
             // the waiter carries it out
             for (int guard = 0; guard < 600 && k.is_ready() && ms_.mode() == Mode::PLAY; ++guard) step();
             if (!k.is_ready()) {

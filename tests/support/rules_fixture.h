@@ -7,7 +7,12 @@
 #include <filesystem>
 #include <sstream>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "game/data_manager.h"
+#include "game/dish_judge.h"
 #include "game/game_state.h"
 
 namespace test_support {
@@ -28,5 +33,14 @@ struct Rules {
     DataManager data;
     GameState state;
 };
+
+// A dish as the payment sees it: the heat's word ("perfect", "ok", "burnt") and what
+// went in, with nothing missing, extra or uncut.
+inline Quality cooked(std::string_view heat, std::vector<std::string> added = {}) {
+    Quality q;
+    q.heat = dish_judge::heat_from_text(heat);
+    q.added = std::move(added);
+    return q;
+}
 
 }  // namespace test_support
