@@ -117,6 +117,13 @@ std::size_t strip_newline(const std::string& s, std::size_t begin, std::size_t e
     return end;
 }
 
+// Marks that close what comes before them and never open a line.
+bool is_closing_mark(char32_t c) {
+    static constexpr std::u32string_view MARKS =
+        U"，。！？）」』、；：…～”’》〉】〕,.!?;:)]}";
+    return MARKS.find(c) != std::u32string_view::npos;
+}
+
 std::size_t strip_spaces(const std::string& s, std::size_t begin, std::size_t end) {
     while (end > begin && s[end - 1] == ' ') --end;
     return end;
@@ -172,7 +179,7 @@ private:
     void _no_lone_last_character(std::size_t prev_begin, std::size_t last_begin, std::size_t end,
                                  std::vector<std::string>& lines, std::vector<int>& widths) {
         const std::size_t stop = strip_spaces(text_, last_begin, end);
-        if (stop <= last_begin || next_char(text_, last_begin) != stop) return;
+        if (stop <= last_begin || !_one_character_and_its_marks(last_begin, stop)) return;
         std::size_t pos = prev_char(text_, last_begin);
         while (pos > prev_begin && !_may_break_before(pos)) pos = prev_char(text_, pos);
         const std::size_t prev_stop = strip_spaces(text_, prev_begin, pos);
@@ -186,6 +193,17 @@ private:
         widths[n - 2] = last_width_;
         lines[n - 1].assign(text_, pos, stop - pos);
         widths[n - 1] = last_width;
+    }
+
+    // "的。" reads as alone as "的": the marks that close it do not count.
+    bool _one_character_and_its_marks(std::size_t begin, std::size_t end) const {
+        std::size_t pos = next_char(text_, begin);
+        while (pos < end) {
+            std::size_t i = pos;
+            if (!is_closing_mark(next_code_point(text_, &i))) return false;
+            pos = i;
+        }
+        return true;
     }
 
     bool _fits(std::size_t begin, std::size_t end) {
