@@ -40,6 +40,7 @@ Window::Window(const std::string& title, Vec2 logical, int width, int height) {
         error_ = SDL_GetError();
         return;
     }
+    refit_ = true;   // the title bar is not known yet
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_) {
         vsync_ = true;
@@ -154,6 +155,9 @@ void Window::place(const Placement& p) {
     if (!window_) return;
     // a display that is gone or a damaged file must not hide the window or make it huge
     const Borders known = _borders();
+    // without the borders yet the title bar may still hang off the display: fitted again
+    // once the window manager has told them
+    refit_ = known.top == 0 && known.left == 0 && known.bottom == 0 && known.right == 0;
     const Placement fitted = fit_on_displays(p, _usable_displays(), known);
     if (fitted.w > 0 && fitted.h > 0) SDL_SetWindowSize(window_, fitted.w, fitted.h);
     const SDL_Point at = position_request({fitted.x, fitted.y}, known);
@@ -203,6 +207,15 @@ void Window::frame(SceneTree& tree, double dt) {
             // whatever the window shows may be gone: the next frames are drawn whole
             tree.request_redraw();
             settle_left_ = SETTLE_TIME;
+            if (refit_ && !fullscreen()) {
+                const Borders known = _borders();
+                if (known.top || known.left || known.bottom || known.right) {
+                    refit_ = false;
+                    const Placement now = placement();
+                    const Placement fitted = fit_on_displays(now, _usable_displays(), known);
+                    if (fitted.w != now.w || fitted.h != now.h || fitted.x != now.x || fitted.y != now.y) place(fitted);
+                }
+            }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 canvas_->update_output_scale();
                 continue;

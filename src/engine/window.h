@@ -90,4 +90,5 @@ private:
     bool pads_ = false;           // the game-controller subsystem is up
     bool pads_asked_ = false;     // started after the first frame
     double settle_left_ = 0;      // redraws still owed after the last window event
+    bool refit_ = false;          // placed before the window manager told its borders
 };
