@@ -425,6 +425,8 @@ TEST_F(WrapTest, NoLoneCharacterOnTheLastLine) {
         {"其实不贵。", 60, {"其实", "不贵。"}},
         {"一二三四五！！", 100, {"一二三", "四五！！"}},
         {"一二三四五六七。", 60, {"一二三", "四五", "六七。"}},
+        // "～" opens no line either, and the pair it leaves is no better
+        {"一二三四五六「七八」～", 160, {"一二三四五六", "「七八」～"}},
         // nothing to hand down: the line above is one character, or the pair is too wide
         {"灼语食", 5, {"灼", "语", "食"}},
         {"甲、乙；丙：丁", 40, {"甲、", "乙；", "丙：", "丁"}},
