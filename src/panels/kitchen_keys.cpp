@@ -114,7 +114,7 @@ void KitchenPanel::_refresh_key_hints() {
     keyed_scroll_ = basket_->scroll();
     const std::size_t first = _first_keyed();
     for (std::size_t i = 0; i < basket_order_.size(); ++i) {
-        const std::size_t k = i - first;   // wraps past the end for the rows above
+        const std::size_t k = i - first;
         ingredient_buttons[basket_order_[i]]->set_key_hint(
             i >= first && k < BASKET_KEYS.size() ? hint(BASKET_KEYS[k].key, BASKET_KEYS[k].label) : "",
             Button::HintPlace::TopLeft);
