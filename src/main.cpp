@@ -9,13 +9,13 @@
 #include "engine/platform.h"
 #include "engine/scene_tree.h"
 #include "engine/window.h"
+#include "main_screen/command_line.h"
 #include "main_screen/game_start.h"
 #include "main_screen/main_screen.h"
 #include "ui/boot.h"
 #include "ui/game_folder_notice.h"
 #include "ui/settings.h"
 #include "ui/ui_kit.h"
-#include "version.h"
 
 namespace {
 
@@ -29,50 +29,13 @@ private:
     AudioManager& audio_;
 };
 
-constexpr const char* HELP = R"(用法：zhuoyu [选项]
-
-选项：
-  --capture-all   依次走过每个画面并截图，写入用户目录的 shots/，不动玩家的存档
-  --console       在 Windows 上把日志显示在启动它的命令行窗口里
-  --version       显示版本后退出
-  --help, -h      显示本说明后退出
-
-环境变量：
-  ZHUOYU_GAME_DIR   放 data/ 和 assets/ 的游戏目录（默认从程序所在的位置找）
-  ZHUOYU_USER_DIR   用户目录，放存档和截图（默认 SDL 的偏好目录，Linux 上是 ~/.local/share/灼语食堂）
-  SDL_VIDEODRIVER   视频驱动；没有显示器时只有指定 dummy 或 offscreen 才会运行（例如截图）
-  SDL_AUDIODRIVER   音频驱动；指定 dummy 时无声运行
-
-用户目录里的文件：
-  zhuoyu_save.json       存档
-  zhuoyu_save.json.bak   上一次的存档
-  zhuoyu_settings.json   设置（音量、全屏、辅助模式、按键提示，窗口的大小和位置）
-  shots/                 --capture-all 的截图
-)";
-
-// --version and --help answer on the terminal and end the program before anything
-// opens or is written; true when one of them was given.
-bool answered_on_terminal(const std::vector<std::string>& args) {
-    for (const std::string& arg : args) {
-        if (arg == "--version") {
-            std::cout << "zhuoyu " << GAME_VERSION << "\n";
-            return true;
-        }
-        if (arg == "--help" || arg == "-h") {
-            std::cout << "灼语食堂 " << GAME_VERSION << "\n" << HELP;
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     set_user_args(argc, argv);
     const auto& args = user_args();
     if (std::find(args.begin(), args.end(), "--console") != args.end()) attach_console();
-    if (answered_on_terminal(args)) return 0;
+    if (const auto status = answer_command_line(args, std::cout, std::cerr)) return *status;
     const auto dir = game_dir();
 
     Boot boot(dir, user_data_dir(), open_audio_backend(std::cerr), std::cout, std::cerr);

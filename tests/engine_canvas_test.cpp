@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <string>
 #include <fstream>
 #include <utility>
 #include <vector>
@@ -395,6 +396,38 @@ TEST(CanvasPicture, AFrameIsWrittenAsPngAndAnUnwritablePathAnswersAnError) {
     EXPECT_EQ(r, 255);
     SDL_FreeSurface(back);
     EXPECT_NE(h.screen.canvas().save_png("/nonexistent-dir/x/y.png"), 0);
+}
+
+// At a window size whose letterbox scale is fractional, SDL reads a column and a row
+// more than the viewport it reports: the frame the canvas reads back (a kept picture, a
+// fade, a screenshot) must be as large as what SDL writes, or the read runs past its
+// buffer (the abort at the end of a day in a large window).
+TEST(CanvasPicture, AFrameReadBackIsAsLargeAsWhatTheRendererWrites) {
+    const std::pair<int, int> sizes[] = {{1918, 1055}, {1900, 1000}, {1366, 768}, {1279, 719}, {1000, 700}, {1920, 1080}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        SoftwareScreen screen(width, height, {1280, 720});
+        ASSERT_TRUE(screen.ok());
+        // what SDL writes, measured on a buffer with room to spare, by a renderer like the canvas's
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen.surface());
+        ASSERT_NE(r, nullptr);
+        SDL_RenderSetLogicalSize(r, 1280, 720);
+        const int room_w = width + 16, room_h = height + 16;
+        std::vector<Uint32> room(static_cast<std::size_t>(room_w) * room_h, 0xDEADBEEFu);
+        ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, room.data(), room_w * 4), 0);
+        SDL_DestroyRenderer(r);
+        int wrote_w = 0, wrote_h = 0;
+        while (wrote_w < room_w && room[static_cast<std::size_t>(wrote_w)] != 0xDEADBEEFu) ++wrote_w;
+        while (wrote_h < room_h && room[static_cast<std::size_t>(wrote_h) * room_w] != 0xDEADBEEFu) ++wrote_h;
+
+        const auto file = std::filesystem::path(ZHUOYU_BUILD_DIR) / "canvas_test_letterbox.png";
+        ASSERT_EQ(screen.canvas().save_png(file), 0);
+        SDL_Surface* back = IMG_Load(file.string().c_str());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->w, wrote_w);
+        EXPECT_EQ(back->h, wrote_h);
+        SDL_FreeSurface(back);
+    }
 }
 
 TEST(ResourceLookup, RelativePathsOnlyAndPicturesDecodedOnce) {

@@ -79,6 +79,63 @@ TEST(Focus, EnterSpaceAndControllerAPressTheButtonWithTheRingOnce) {
     EXPECT_EQ(b.focused(), "one");
 }
 
+// Where there is nothing to choose (one button) or the screen names its default, the
+// first press acts at once and the ring starts there; a button that only catches
+// clicks is never a stop.
+TEST(Focus, TheFirstPressActsOnTheOnlyButtonOrTheDefault) {
+    {
+        Board b;
+        b.add(b.tree.root(), "only", {0, 0});
+        b.key(Key::Return);
+        EXPECT_EQ(b.presses["only"], 1);
+        b.tree.pad(PadButton::A);
+        EXPECT_EQ(b.presses["only"], 2);
+    }
+    {
+        Board b;
+        b.add(b.tree.root(), "risky", {0, 0});
+        b.add(b.tree.root(), "safe", {200, 0}).set_default_choice(true);
+        b.key(Key::Tab);
+        EXPECT_EQ(b.focused(), "safe") << "the ring starts on the default";
+        b.key(Key::Tab);
+        EXPECT_EQ(b.focused(), "risky");
+        EXPECT_TRUE(b.presses.empty());
+    }
+    for (Key first : {Key::Return, Key::Space}) {
+        Board b;
+        b.add(b.tree.root(), "risky", {0, 0});
+        b.add(b.tree.root(), "safe", {200, 0}).set_default_choice(true);
+        b.key(first);
+        EXPECT_EQ(b.presses["safe"], 1);
+        EXPECT_EQ(b.presses["risky"], 0);
+    }
+    {
+        // a click elsewhere, then Enter: still shown first where the ring is not the default
+        Board b;
+        b.add(b.tree.root(), "risky", {0, 0});
+        b.add(b.tree.root(), "safe", {200, 0}).set_default_choice(true);
+        b.tree.click({50, 20});
+        b.key(Key::Return);
+        EXPECT_EQ(b.presses["risky"], 1) << "the click";
+        EXPECT_TRUE(b.tree.focus.shown());
+    }
+    {
+        Board b;
+        auto& area = b.add(b.tree.root(), "area", {0, 0}, {1280, 720});
+        area.set_focusable(false);
+        b.add(b.tree.root(), "skip", {1100, 20});
+        b.add(b.tree.root(), "other", {1100, 120});
+        std::vector<std::string> stops;
+        for (int i = 0; i < 4; ++i) {
+            b.key(Key::Tab);
+            stops.push_back(b.focused());
+        }
+        EXPECT_EQ(stops, (std::vector<std::string>{"skip", "other", "skip", "other"}));
+        b.tree.click({500, 500});
+        EXPECT_EQ(b.presses["area"], 1) << "it still takes clicks";
+    }
+}
+
 TEST(Focus, ArrowsAndTheStickGoToTheNearestButtonThatWay) {
     //   a   b
     //   c   d        e (a little lower, far right)

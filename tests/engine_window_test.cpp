@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/platform.h"
 #include "engine/scene_tree.h"
@@ -112,11 +113,107 @@ TEST_F(WindowTest, TheIconIsThePaintedPictureAndAMissingOneIsRefused) {
 TEST_F(WindowTest, TheLogicalScreenLetterboxesIntoAnySize) {
     Window w("test", {1280, 720}, 1600, 900);
     ASSERT_TRUE(w.ok()) << w.error();
+    SDL_SetWindowSize(w.sdl_window(), 1600, 900);   // past the dummy display, as a player may drag it
+    w.canvas().update_output_scale();
     EXPECT_FLOAT_EQ(w.canvas().output_scale(), 1.25f);
     SDL_SetWindowSize(w.sdl_window(), 1280, 1000);   // taller: the width decides
     SceneTree tree;
     w.frame(tree, 0.016);
     EXPECT_FLOAT_EQ(w.canvas().output_scale(), 1.0f);
+    clear_quit_request();
+}
+
+// A damaged settings file may ask for any size and place: the window is made no larger
+// than a display's usable area and is put wholly on one.
+TEST_F(WindowTest, AHugeOrFarAwayWindowIsFittedOnADisplay) {
+    using P = Window::Placement;
+    const std::vector<SDL_Rect> one = {{0, 0, 1920, 1050}};   // a panel takes the bottom 30
+    const std::vector<SDL_Rect> two = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    struct Row {
+        const char* what;
+        std::vector<SDL_Rect> usable;
+        P want;
+        Window::Borders borders;
+        P fitted;
+    } rows[] = {
+        {"fits already", one, {100, 80, 1280, 720}, {}, {100, 80, 1280, 720}},
+        {"huge and far left", one, {-99999999, -99999999, 99999999, 99999999}, {}, {0, 0, 1920, 1050}},
+        {"off the right edge", one, {1500, 500, 1280, 720}, {}, {640, 330, 1280, 720}},
+        {"the title bar counts", one, {0, 0, 1920, 1050}, {20, 1, 1, 1}, {0, 0, 1918, 1029}},
+        {"mostly on the second display", two, {2500, 100, 1280, 720}, {}, {1920, 100, 1280, 720}},
+        {"on no display", two, {-5000, 9000, 1280, 720}, {}, {0, 360, 1280, 720}},
+        {"no displays known", {}, {-5, -5, 2000, 2000}, {}, {-5, -5, 2000, 2000}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const P got = Window::fit_on_displays(r.want, r.usable, r.borders);
+        EXPECT_EQ(std::vector<int>({got.x, got.y, got.w, got.h}),
+                  std::vector<int>({r.fitted.x, r.fitted.y, r.fitted.w, r.fitted.h}));
+    }
+
+    Window w("test", {1280, 720}, 99999999, 99999999);
+    ASSERT_TRUE(w.ok()) << w.error();
+    SDL_Rect usable;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w.sdl_window(), &width, &height);
+    EXPECT_LE(width, usable.w);
+    EXPECT_LE(height, usable.h);
+    w.place({-99999999, -99999999, 99999999, 99999999});
+    const Window::Placement p = w.placement();
+    EXPECT_GE(p.x, usable.x);
+    EXPECT_GE(p.y, usable.y);
+    EXPECT_LE(p.x + p.w, usable.x + usable.w);
+    EXPECT_LE(p.y + p.h, usable.y + usable.h);
+}
+
+// A window manager puts a new window's frame where it is asked, the client area below
+// its title bar; SDL learns the borders only later. Stored and restored by the frame's
+// corner, the window stands still over many launches instead of creeping down.
+TEST_F(WindowTest, ThePlaceStoredIsThePlaceRestored) {
+    const Window::Borders real{20, 1, 1, 1};
+    SDL_Point stored{101, 150};
+    for (int launch = 0; launch < 4; ++launch) {
+        SCOPED_TRACE(launch);
+        // at launch SDL knows no borders yet; the frame goes where the request lands
+        const SDL_Point frame = Window::position_request(stored, {});
+        const SDL_Point client{frame.x + real.left, frame.y + real.top};
+        // at the end of the session it knows them
+        const SDL_Point saved = Window::frame_corner(client, real);
+        EXPECT_EQ(saved.x, 101);
+        EXPECT_EQ(saved.y, 150);
+        stored = saved;
+    }
+    // once SDL knows the borders it takes them off the request itself
+    const SDL_Point asked = Window::position_request({101, 150}, real);
+    EXPECT_EQ(asked.x - real.left, 101);
+    EXPECT_EQ(asked.y - real.top, 150);
+}
+
+// After the window changes (going fullscreen at launch, a resize), the picture is drawn
+// again for a while without any input, then the still screen rests again.
+TEST_F(WindowTest, ThePictureIsDrawnAgainOnceTheWindowHasSettled) {
+    Window w("test");
+    ASSERT_TRUE(w.ok()) << w.error();
+    SceneTree tree;
+    for (int i = 0; i < 5; ++i) w.frame(tree, 0.2);   // past the window's own first events
+    ASSERT_FALSE(tree.drew()) << "a still screen draws nothing";
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.windowID = SDL_GetWindowID(w.sdl_window());
+    SDL_PushEvent(&e);
+    w.frame(tree, 0.016);
+    EXPECT_TRUE(tree.drew());
+    int drawn_after = 0;
+    for (int i = 0; i < 10; ++i) {
+        w.frame(tree, 0.05);
+        drawn_after += tree.drew() ? 1 : 0;
+    }
+    EXPECT_GE(drawn_after, 5) << "the window manager may still be resizing";
+    for (int i = 0; i < 10; ++i) w.frame(tree, 0.1);
+    w.frame(tree, 0.016);
+    EXPECT_FALSE(tree.drew()) << "and then it rests";
     clear_quit_request();
 }
 

@@ -61,11 +61,15 @@ TEST_F(HelpTest, NothingElseClosesThePageOrReachesBeneathIt) {
         EXPECT_EQ(closed, 0) << p.x << "," << p.y;
     }
     h.tree.key(Key::Escape);
-    h.tree.key(Key::Return);
     h.frame();
-    EXPECT_EQ(closed, 0) << "keys are the main screen's business";
+    EXPECT_EQ(closed, 0) << "Escape is the main screen's business";
     EXPECT_EQ(under_pressed, 0);
     EXPECT_EQ(playing(s.audio, "click"), 0);
+    // the page's one button is the one choice: the first Enter presses it, never what lies beneath
+    h.tree.key(Key::Return);
+    h.frame();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(under_pressed, 0);
 }
 
 TEST_F(HelpTest, TheSixSectionsFitTheirBlock) {
@@ -74,8 +78,14 @@ TEST_F(HelpTest, TheSixSectionsFitTheirBlock) {
     for (const char* heading : {"【① 接住灼语话】", "【② 做菜】", "【③ 升级】", "【④ 店铺/员工】", "【⑤ 剧情】", "【⑥ 按键】"}) {
         std::size_t found = text.find(heading, at);
         ASSERT_NE(found, std::string::npos) << heading;
+        // each section stands apart, after a blank line
+        if (found > 0) EXPECT_EQ(text.substr(found - 2, 2), "\n\n") << heading;
         at = found + 1;
     }
+    // every key the game has, as the README lists them
+    const std::string keys = text.substr(text.find("【⑥ 按键】"));
+    for (const char* key : {"Tab", "Enter", "空格", "Esc", "Start", "F1", "1/2/3", "F11", "Alt+Enter", "F2", "←/→", "滑块"})
+        EXPECT_NE(keys.find(key), std::string::npos) << key;
     EXPECT_EQ(help->rules_label->size(), Vec2(920, 510));
     EXPECT_LE(help->rules_label->text_size().y, 510) << "the rules do not run out of their block";
 }

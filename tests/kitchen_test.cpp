@@ -223,6 +223,16 @@ std::vector<Control*> live_children(const Node& n) {
     return out;
 }
 
+// WCAG's contrast of two opaque colours.
+double contrast_ratio(Color a, Color b) {
+    auto luminance = [](Color c) {
+        auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 // ---------------------------------------------------------------- judging
 
 struct JudgeCase {
@@ -673,7 +683,11 @@ TEST_F(KitchenTest, StopShowsTheWholeJudgementWithItsNotes) {
         EXPECT_EQ(notes.visible(), *c.notes != '\0');
         if (*c.notes) {
             EXPECT_EQ(notes.text(), c.notes);
-            EXPECT_EQ(notes.color(), UiKit::C_RED);
+            // a warning red that reads on the kitchen's floor: the line's far end is floor
+            kit.frame();
+            const Color floor = kit.h.pixel(154 + 336, 230 + 11);
+            EXPECT_GT(notes.color().r, std::max(notes.color().g, notes.color().b));
+            EXPECT_GE(contrast_ratio(notes.color(), floor), 4.5);
         }
         EXPECT_EQ(kit.sounds(), (Sounds{{"wok", 0.0}, {c.second_sound, 0.0}}));
 
@@ -736,6 +750,31 @@ TEST_F(KitchenTest, ARefusedPressSaysWhy) {
     EXPECT_EQ(kit.status(), "锅里是空的，没什么可倒～");
     EXPECT_TRUE(kit.sounds().empty());
     EXPECT_EQ(k.step, Step::SELECT);
+}
+
+// A refusal stands over the step's guide for a while; the guide comes back after it, or
+// at once when the player picks an ingredient.
+TEST_F(KitchenTest, TheStepsGuideComesBackAfterARefusal) {
+    const std::string choose = "① 点食材篮选料\n② 需要切的先点【切菜】\n③ 再点【下锅】";
+    kit.cook_to(Step::SELECT);
+    ASSERT_EQ(kit.status(), choose);
+    kit.click(kit.action("heat_button"));
+    EXPECT_EQ(kit.status(), "先点几样食材再下锅～");
+    kit.run(KitchenPanel::REFUSAL_SECONDS * 0.5);
+    EXPECT_EQ(kit.status(), "先点几样食材再下锅～") << "long enough to be read";
+    kit.run(KitchenPanel::REFUSAL_SECONDS);
+    EXPECT_EQ(kit.status(), choose);
+
+    kit.click(kit.action("plate_button"));
+    EXPECT_EQ(kit.status(), "先下锅做好，再装盘～");
+    kit.click(kit.ingredient("rice"));
+    EXPECT_EQ(kit.status(), choose) << "the player is on with the dish";
+
+    kit.cook_to(Step::PLATE);
+    kit.click(kit.ingredient("rice"));
+    EXPECT_EQ(kit.status(), "菜已出锅，要换食材先点【倒掉】～");
+    kit.run(KitchenPanel::REFUSAL_SECONDS + 0.5);
+    EXPECT_EQ(kit.status(), "⑤ 点【装盘】");
 }
 
 // Shut, the basket looks shut: names and pictures fade, and what is in the wok keeps
@@ -1250,6 +1289,12 @@ TEST_F(KitchenTest, PrepCookHasTheCutsReadyAtEveryStart) {
         EXPECT_EQ(k.cut_count, k.cut_needed);
         EXPECT_EQ(kit.action("cut_button").text(), c.cut_text);
         EXPECT_EQ(kit.status(), c.status);
+        // the cook's cuts alone are no dish to throw away
+        kit.sounds();
+        kit.click(kit.action("discard_button"));
+        EXPECT_EQ(kit.status(), "锅里是空的，没什么可倒～");
+        EXPECT_TRUE(kit.sounds().empty());
+        EXPECT_EQ(k.cut_count, k.cut_needed);
         for (auto& id : kit.required(c.dish)) k._on_ingredient_pressed(id);
         EXPECT_TRUE(kit.action("cut_button").disabled());
         EXPECT_FALSE(kit.action("heat_button").disabled()) << "straight to the stove";

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -18,6 +19,14 @@ using namespace main_rig;
 namespace {
 
 
+// The player's files at the top of the user folder, with what they hold.
+std::map<std::string, std::string> player_files(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.is_regular_file()) files[entry.path().filename().string()] = read_file(entry.path());
+    return files;
+}
+
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -27,8 +36,9 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 }  // namespace
 
-TEST(MainCapture, EveryScreenOnceInOrderAndThePlayersSaveUntouched) {
+TEST(MainCapture, EveryScreenOnceInOrderAndThePlayersFilesUntouched) {
     std::string save_before, backup_before;
+    std::map<std::string, std::string> files_before;
     testing::internal::CaptureStdout();
     Rig r({"--capture-all"}, built_game_dir(), [&](Rig& rig) {
         GameState& st = rig.st();
@@ -41,6 +51,7 @@ TEST(MainCapture, EveryScreenOnceInOrderAndThePlayersSaveUntouched) {
         st.new_game();
         save_before = read_file(rig.fx.saves.save_path);
         backup_before = read_file(SaveManager::backup_path(rig.fx.saves.save_path));
+        files_before = player_files(rig.fx.saves.user_dir());
     });
     SaveManager& saves = r.fx.saves;
     MainScreen& m = r.m();
@@ -72,6 +83,8 @@ TEST(MainCapture, EveryScreenOnceInOrderAndThePlayersSaveUntouched) {
     EXPECT_EQ(read_file(SaveManager::backup_path(saves.DEFAULT_PATH)), backup_before);
     EXPECT_FALSE(fs::exists(saves.user_dir() / CaptureRun::CAPTURE_SAVE_NAME));
     EXPECT_EQ(saves.save_path, saves.DEFAULT_PATH);
+    r.fx.settings.save();   // as the program does on its way out
+    EXPECT_EQ(player_files(saves.user_dir()), files_before) << "no settings file either";
 
     const fs::path keep = fs::path(ZHUOYU_BUILD_DIR) / "shots" / "capture";
     fs::create_directories(keep);

@@ -7,6 +7,7 @@
 
 
 #include "main_screen_rig.h"
+#include "support/nodes.h"
 
 using namespace main_rig;
 
@@ -112,6 +113,9 @@ TEST(MainDayArrival, TheHintSaysWhetherTheCustomerSpeaksAndWhatTheyWant) {
         EXPECT_EQ(d.r.hint(), row.hint);
         EXPECT_EQ(d.m.lobby().current_order, d.m.day_flow().current_order);
         EXPECT_EQ(d.m.lobby().current_dialogue, d.m.day_flow().current_dialogue);
+        // the dish is named: a press in the kitchen points at 开始做菜, not at an order to come
+        test_support::find_child_as<Button>(d.m.kitchen(), "cut_button").activate();
+        EXPECT_EQ(test_support::find_child_as<Label>(d.m.kitchen(), "status").text(), "客人点好了，先点「开始做菜」～");
     }
 }
 
@@ -277,12 +281,51 @@ TEST(MainDayPlated, TheWaiterServesOnlyIfPlayAndTheDishAreStillThere) {
                 << "she came back empty-handed: the order is being cooked again";
         }
         if (row.what == std::string("the pause opened")) {
-            // the dish waits on the pass and the kitchen's button serves it after resuming
+            // the dish waits on the pass until the pause closes; then she takes it out
             EXPECT_TRUE(r.m().kitchen().is_ready());
             r.m()._close_pause();
-            EXPECT_EQ(r.hint(), "已装盘，点【上菜】端给顾客。") << "the waiter is back without serving: no more waiting for her";
-            r.m().kitchen()._on_serve_pressed();
+            EXPECT_EQ(r.hint(), "服务员小陈去上菜了……");
+            r.run(1.0);
             EXPECT_EQ(r.st().served_today, served + 1);
         }
+    }
+}
+
+// The shop opened and closed while she walks calls her home; the trip starts again and
+// her name tag walks with her.
+TEST(MainDayPlated, AnOverlayOverTheWaitersTripSendsHerOutAgain) {
+    ArtGameDir art({"assets/sprites/characters/char_waitress_front.png"});
+    const std::function<void(Rig&)> open_and_close[] = {
+        [](Rig& r) { r.m()._open_shop(); r.run(0.2); r.m()._close_shop(); },
+        [](Rig& r) { r.m()._open_pause(); r.run(0.8); r.m()._close_pause(); },
+        [](Rig& r) { r.m()._on_focus_lost(); r.run(0.8); r.m()._close_pause(); },
+    };
+    for (std::size_t i = 0; i < std::size(open_and_close); ++i) {
+        SCOPED_TRACE(i);
+        Rig r({}, art.path());
+        r.new_game_to_play();
+        r.st().hired_staff = {"xiaochen"};
+        r.m().lobby().refresh_staff();
+        r.st().fast_mode = false;
+        const rec::Whole served = r.st().served_today;
+        r.reply_and_order();
+        r.cook_and_plate();
+        Control& waiter = test_support::find_child_as<Control>(r.m().lobby(), "waiter_picture");
+        Control& tag = test_support::find_child_as<Control>(r.m().lobby(), "waiter_name");
+        const Vec2 home = LobbyPanel::WAITER_POS;
+        const Vec2 tag_offset = LobbyPanel::WAITER_NAME_POS - LobbyPanel::WAITER_POS;
+        r.run(0.3);
+        ASSERT_NE(waiter.position().x, home.x) << "she is on her way";
+        EXPECT_EQ(tag.position() - waiter.position(), tag_offset) << "the tag stayed behind";
+        open_and_close[i](r);
+        ASSERT_EQ(r.m().mode(), Mode::PLAY);
+        EXPECT_TRUE(r.m().kitchen().is_ready());
+        EXPECT_EQ(r.hint(), "服务员小陈去上菜了……");
+        r.run(0.5);
+        EXPECT_EQ(tag.position() - waiter.position(), tag_offset);
+        r.run(0.6);
+        EXPECT_EQ(r.st().served_today, served + 1) << "the dish was never served";
+        EXPECT_EQ(waiter.position(), home);
+        EXPECT_EQ(tag.position() - waiter.position(), tag_offset);
     }
 }

@@ -504,6 +504,26 @@ TEST(MainFlowUpgrade, LeavingDuringTheTauntPlaysTheChapterButNotTheTauntAgain) {
     EXPECT_TRUE(r.m().mode() == Mode::EVENT || r.m().mode() == Mode::PLAY);
 }
 
+TEST(MainFlowUpgrade, TheBarKeepsTheClosedDaysCountUntilTheNextDay) {
+    Rig r;
+    r.new_game_to_play();
+    GameState& st = r.st();
+    const rec::Whole target = st.today_target();
+    st.served_today = target;
+    close_day(r);
+    const std::string closed = r.m().hud().customer_label->text();
+    ASSERT_EQ(closed, "今日顾客 " + std::to_string(target) + "/" + std::to_string(target));
+    meet_needs(st);
+    r.m()._on_upgrade();
+    ASSERT_EQ(st.level, 2);
+    ASSERT_NE(st.today_target(), target) << "the fixture needs a level whose crowd differs";
+    EXPECT_EQ(r.m().hud().customer_label->text(), closed);
+
+    r.press("继续经营 ▶");
+    r.skip_stories();
+    EXPECT_EQ(r.m().hud().customer_label->text(), "今日顾客 0/" + std::to_string(st.today_target()));
+}
+
 TEST(MainFlowUpgrade, AChapterAlreadySeenIsNotOwed) {
     Rig r;
     r.new_game_to_play();

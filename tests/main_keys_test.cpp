@@ -221,9 +221,10 @@ TEST(MainKeys, BackTakesTheOneSafeChoiceAndStartPauses) {
         Rig r;
         r.new_game_to_play();
         r.serve_day();
-        const std::string before = r.save_text();
         r.m()._on_back_to_title();
         r.frame();
+        // read once the closing's save, written on its own thread, is in
+        const std::string before = r.save_text();
         r.m()._on_new_game();
         r.frame();
         ASSERT_NE(r.dialog("confirm_dialog"), nullptr);
@@ -232,6 +233,95 @@ TEST(MainKeys, BackTakesTheOneSafeChoiceAndStartPauses) {
         EXPECT_EQ(r.dialog("confirm_dialog"), nullptr);
         EXPECT_EQ(r.m().mode(), Mode::TITLE);
         EXPECT_EQ(r.save_text(), before);
+    }
+}
+
+// Every question starts the ring on its safe choice and Escape takes that choice, also
+// over the pause: keys pressed in haste never leave the day or overwrite the save.
+TEST(MainKeys, QuestionsStartOnTheirSafeChoiceAndEscapeTakesIt) {
+    struct Row {
+        const char* what;
+        std::vector<Key> keys;
+    };
+    const Row rows[] = {
+        {"Escape", {Key::Escape}},
+        {"Escape twice, then Space", {Key::Escape, Key::Escape, Key::Space}},
+        {"Enter", {Key::Return}},
+        {"Tab, then Enter", {Key::Tab, Key::Return}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Rig r;
+        r.new_game_to_play();
+        r.serve_one();
+        const rec::Whole served = r.st().served_today;
+        ASSERT_GT(served, 0);
+        r.m()._open_pause();
+        r.frame();
+        r.m()._on_pause_back_to_title();
+        r.frame();
+        ASSERT_NE(r.dialog("confirm_dialog"), nullptr);
+        r.input().key(row.keys.front());
+        r.frame();
+        if (row.keys.front() == Key::Tab) {
+            ASSERT_NE(r.h.tree.focus.focused(), nullptr);
+            EXPECT_EQ(r.h.tree.focus.focused()->name(), "no") << "the ring starts on 继续营业";
+        }
+        for (std::size_t i = 1; i < row.keys.size(); ++i) {
+            r.input().key(row.keys[i]);
+            r.frame();
+        }
+        EXPECT_EQ(r.dialog("confirm_dialog"), nullptr);
+        EXPECT_NE(r.m().mode(), Mode::TITLE);
+        EXPECT_EQ(r.st().served_today, served) << "the day and its customers are still there";
+    }
+    {
+        // the overwrite question: Enter four times from the title keeps the save
+        Rig r;
+        r.new_game_to_play();
+        r.serve_day();
+        r.m()._on_back_to_title();
+        r.frame();
+        const std::string before = r.save_text();
+        for (int i = 0; i < 4; ++i) {
+            r.input().key(Key::Return);
+            r.frame();
+        }
+        EXPECT_EQ(r.save_text(), before);
+        EXPECT_EQ(r.m().mode(), Mode::TITLE);
+    }
+}
+
+// On a screen with one button, or a default, the first press acts; the story's
+// click-anywhere area is no stop for the ring.
+TEST(MainKeys, TheFirstPressActsWhereThereIsNothingToChoose) {
+    {
+        Rig r;
+        r.new_game_to_card();
+        ASSERT_EQ(r.m().mode(), Mode::EVENT);
+        r.input().key(Key::Return);
+        r.frame();
+        EXPECT_EQ(r.m().mode(), Mode::PLAY) << "开门营业 on the first Enter";
+    }
+    {
+        Rig r;
+        r.new_game_to_card();
+        r.input().pad(PadButton::A);
+        r.frame();
+        EXPECT_EQ(r.m().mode(), Mode::PLAY) << "and on the first A";
+    }
+    {
+        Rig r;
+        r.m()._on_new_game();
+        r.frame();
+        ASSERT_EQ(r.m().mode(), Mode::STORY);
+        std::vector<std::string> stops;
+        for (int i = 0; i < 4; ++i) {
+            r.input().key(Key::Tab);
+            Button* at = r.h.tree.focus.focused();
+            stops.push_back(at ? at->name() : "");
+        }
+        EXPECT_EQ(stops, (std::vector<std::string>{"skip", "skip", "skip", "skip"}));
     }
 }
 
@@ -493,16 +583,19 @@ TEST(MainKeys, TheDiscardKeyAsksTwiceForAPlatedDish) {
 // first order and after a serve) it says why, and never wakes the ring so that the
 // next tap would open the shop under the player's hands.
 TEST(MainKeys, SpaceWithNothingToCookNeitherWakesTheRingNorOpensAnything) {
+    // the customer in front, if any, has named her dish: the line points at 开始做菜
     auto tap_while_waiting = [](Rig& r) {
         KitchenPanel& k = r.m().kitchen();
         ASSERT_EQ(k.step, KitchenPanel::Step::IDLE);
+        const bool waiting_customer = !rec::is_empty(r.m().day_flow().current_customer);
+        const char* says = waiting_customer ? "客人点好了，先点「开始做菜」～" : "还没有订单，等客人点单～";
         for (int i = 0; i < 3; ++i) {
             r.h.tree.key(Key::Space);
             r.frame();
             EXPECT_FALSE(r.h.tree.focus.shown()) << "tap " << i;
             EXPECT_EQ(r.m().mode(), Mode::PLAY) << "tap " << i;
         }
-        EXPECT_EQ(status(k), "还没有订单，等客人点单～");
+        EXPECT_EQ(status(k), says);
     };
     {
         SCOPED_TRACE("before the first order");
@@ -592,6 +685,36 @@ TEST(MainKeys, BasketKeysPickOnlyWhatTheChosenTabShows) {
     const auto& basket = dynamic_cast<Control&>(*k.find_child("basket"));
     EXPECT_GE(ringed->to_global({0, 0}).y, basket.to_global({0, 0}).y);
     EXPECT_LE(ringed->to_global(ringed->size()).y, basket.to_global(basket.size()).y);
+
+    // scrolled, the keys name the rows in view: "1" starts the first of them, so every
+    // item has a key once in view and no key takes one out of sight (an arrow key
+    // first: after the D-pad the labels name the controller's buttons, and it has none)
+    r.input().key(Key::Left);
+    r.frame();
+    const std::vector<Button*> now = shown();
+    const auto one = std::find_if(now.begin(), now.end(), [](Button* b) { return b->key_hint() == "1"; });
+    ASSERT_NE(one, now.end());
+    const auto first = static_cast<std::size_t>(one - now.begin());
+    ASSERT_GT(first, labels.size()) << "a row past the 15th item leads";
+    EXPECT_EQ(now[first - 1]->key_hint(), "");
+    for (std::size_t i = 0; i < labels.size() && first + i < now.size(); ++i)
+        EXPECT_EQ(now[first + i]->key_hint(), labels[i]) << i;
+    auto in_view = [&](Button* b) {
+        return b->to_global({0, 0}).y >= basket.to_global({0, 0}).y - 0.5f &&
+               b->to_global(b->size()).y <= basket.to_global(basket.size()).y + 0.5f;
+    };
+    for (const char* label : {"1", "B"}) {
+        SCOPED_TRACE(label);
+        const std::size_t at = first + static_cast<std::size_t>(
+            std::find(labels.begin(), labels.end(), label) - labels.begin());
+        if (at >= now.size()) continue;
+        const std::string id = id_of(now[at]);
+        const bool was = std::find(k.selected.begin(), k.selected.end(), id) != k.selected.end();
+        r.input().key(key_named(label));
+        r.frame();
+        EXPECT_NE(std::find(k.selected.begin(), k.selected.end(), id) != k.selected.end(), was) << id;
+        EXPECT_TRUE(in_view(now[at])) << "the picked item is scrolled into view";
+    }
 }
 
 // Enter and a controller's A press the button with the ring while the ring is shown on
@@ -779,7 +902,8 @@ TEST(MainKeys, NoPlayKeyReachesTheKitchenBehindAnOverlay) {
         (r.m().*c.open)();
         r.frame();
         ASSERT_NE(r.m().mode(), Mode::PLAY);
-        for (Key key : {Key::Num1, Key::Z, Key::E, Key::Space, Key::Backspace}) r.input().key(key);
+        // Space last: on help it presses the page's one button, which closes it
+        for (Key key : {Key::Num1, Key::Z, Key::E, Key::Backspace, Key::Space}) r.input().key(key);
         r.frame();
         EXPECT_EQ(k.selected, chosen);
         EXPECT_EQ(k.step, KitchenPanel::Step::SELECT);

@@ -124,3 +124,18 @@ TEST(MainSettings, TheFirstStartOverAnOlderSaveTakesOverItsSwitchesOnce) {
     EXPECT_EQ(again.settings.music_volume, 70) << "the old save is not read a second time";
     EXPECT_TRUE(again.audio.bgm_enabled);
 }
+
+TEST(MainSettings, TheScreenshotRunTakesOverAnOlderSavesSwitchesWithoutWritingThem) {
+    test_support::TempDir user;
+    std::ostringstream out, err;
+    {
+        test_support::ServicesFixture older;
+        older.state.new_game();
+        older.state.music_on = false;
+        ASSERT_TRUE(SaveManager(user.path, out, err).save_dict(older.state.to_save_dict()));
+    }
+    Args args({"--capture-all"});
+    Boot boot(test_support::shipped_game_dir(), user.path, make_silent_audio_backend(), out, err);
+    EXPECT_EQ(boot.settings.music_volume, 0);
+    EXPECT_FALSE(std::filesystem::exists(user.path / Settings::FILE_NAME));
+}

@@ -486,8 +486,9 @@ TEST(ShopScreen, TheDishesTabListsEveryDishAndOffersNothing) {
     rig.f.state.coins = 99999;
     rig.open();
     rig.shop->_switch_tab("dishes");
-    expect_rows(rig.rows(), {{"蛋炒饭", "炒 · 售价 8 · 粒粒分明", "已解锁", "已解锁", G, false},
-                             {"麻婆豆腐", "烧 · 售价 14 · 麻辣鲜香", "Lv.3 解锁", "未解锁", D, false},
+    // the price as the till books it: a dish of price 8 pays 80 coins
+    expect_rows(rig.rows(), {{"蛋炒饭", "炒 · 售价 80 · 粒粒分明", "已解锁", "已解锁", G, false},
+                             {"麻婆豆腐", "烧 · 售价 140 · 麻辣鲜香", "Lv.3 解锁", "未解锁", D, false},
                              {"mystery", " · 售价 0 · ", "Lv.1 解锁", "未解锁", D, false}});
 }
 

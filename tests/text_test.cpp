@@ -417,7 +417,16 @@ TEST_F(WrapTest, NoLoneCharacterOnTheLastLine) {
         {"一二三四五", 40, {"一二", "三四", "五"}},   // the line above would be left with one
         // already two on the last line
         {"一二三四五六七", 80, {"一二三四", "五六七"}},
-        {"老板来一碗饭！", 120, {"老板来一碗", "饭！"}},
+        {"老板来一碗饭！", 120, {"老板来一", "碗饭！"}},
+        // the marks that close a last character do not keep it company
+        {"我留下来的。", 80, {"我留下", "来的。"}},
+        {"你想好了？", 60, {"你想", "好了？"}},
+        {"忙得团团转。", 100, {"忙得团", "团转。"}},
+        {"其实不贵。", 60, {"其实", "不贵。"}},
+        {"一二三四五！！", 100, {"一二三", "四五！！"}},
+        {"一二三四五六七。", 60, {"一二三", "四五", "六七。"}},
+        // "～" opens no line either, and the pair it leaves is no better
+        {"一二三四五六「七八」～", 160, {"一二三四五六", "「七八」～"}},
         // nothing to hand down: the line above is one character, or the pair is too wide
         {"灼语食", 5, {"灼", "语", "食"}},
         {"甲、乙；丙：丁", 40, {"甲、", "乙；", "丙：", "丁"}},
@@ -429,6 +438,10 @@ TEST_F(WrapTest, NoLoneCharacterOnTheLastLine) {
         EXPECT_EQ(lines, c.lines) << c.text << " at " << c.width;
         for (std::size_t i = 0; i < lines.size() && i < widths.size(); ++i)
             EXPECT_EQ(widths[i], font_->measure(20, lines[i])) << lines[i];
+        for (const std::string& line : lines) {
+            ASSERT_FALSE(line.empty()) << c.text;
+            for (const char* closer : {"，", "。", "！", "？", "”"}) EXPECT_FALSE(line.starts_with(closer)) << line;
+        }
     }
     // Latin: the last word joins its neighbour on the last line
     const int width = font_->measure(20, "ab cd");

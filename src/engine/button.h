@@ -71,6 +71,14 @@ public:
     // B and the phone's back key press it when nothing else takes them (FocusRing::back).
     void set_back_choice(bool on) { back_choice_ = on; }
     bool back_choice() const { return back_choice_; }
+    // Where the ring starts on its screen; the first Enter presses it at once, as it
+    // does the only button of a screen.
+    void set_default_choice(bool on) { default_choice_ = on; }
+    bool default_choice() const { return default_choice_; }
+    // Off for a button that only catches clicks (a whole screen's "go on"): the ring
+    // never stops on it.
+    void set_focusable(bool on) { focusable_ = on; }
+    bool focusable() const { return focusable_; }
     // A key the focus ring offers the button it is on before it moves (a slider takes
     // Left and Right); true when taken.
     virtual bool focus_key(const KeyEvent&) { return false; }
@@ -109,4 +117,6 @@ private:
     bool clip_ = false;
     bool ignores_double_click_ = false;
     bool back_choice_ = false;
+    bool default_choice_ = false;
+    bool focusable_ = true;
 };

@@ -229,8 +229,16 @@ bool Canvas::_viewport_pixels(int& w, int& h) const {
     SDL_RenderGetViewport(renderer_, &vp);
     float sx = 1, sy = 1;
     SDL_RenderGetScale(renderer_, &sx, &sy);
-    w = static_cast<int>(std::lround(vp.w * sx));
-    h = static_cast<int>(std::lround(vp.h * sy));
+    // SDL_RenderReadPixels reads floor(logical size x scale) pixels, while the viewport it
+    // reports is truncated to whole logical pixels: a buffer sized from that alone came
+    // out a column and a row short at some window sizes, and the read ran past its end
+    w = std::max(static_cast<int>(std::lround(vp.w * sx)), static_cast<int>(std::floor(logical_.x * sx + 1e-3f)));
+    h = std::max(static_cast<int>(std::lround(vp.h * sy)), static_cast<int>(std::floor(logical_.y * sy + 1e-3f)));
+    int out_w = 0, out_h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) == 0) {
+        w = std::min(w, out_w);
+        h = std::min(h, out_h);
+    }
     return w > 0 && h > 0;
 }
 
@@ -1078,12 +1086,8 @@ Vec2 Canvas::draw_text(const TextRequest& request, Vec2 pos, Color c) {
 
 int Canvas::save_png(const std::filesystem::path& file) {
     SDL_RenderFlush(renderer_);
-    SDL_Rect vp;
-    SDL_RenderGetViewport(renderer_, &vp);
-    float sx = 1, sy = 1;
-    SDL_RenderGetScale(renderer_, &sx, &sy);
-    int w = static_cast<int>(std::lround(vp.w * sx)), h = static_cast<int>(std::lround(vp.h * sy));
-    if (w <= 0 || h <= 0) return -1;
+    int w = 0, h = 0;
+    if (!_viewport_pixels(w, h)) return -1;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return -2;
     int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);

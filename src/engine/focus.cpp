@@ -28,7 +28,8 @@ void collect(Node& n, Vec2 screen, std::vector<Button*>& out) {
         if (!c->visible() || c->opacity() <= 0) return;
         // a full-screen control that stops the pointer hides everything drawn before it
         if (c->mouse_filter() == MouseFilter::Stop && covers_screen(*c, screen)) out.clear();
-        if (auto* b = dynamic_cast<Button*>(c); b && !b->disabled() && b->mouse_filter() != MouseFilter::Ignore)
+        if (auto* b = dynamic_cast<Button*>(c);
+            b && !b->disabled() && b->focusable() && b->mouse_filter() != MouseFilter::Ignore)
             out.push_back(b);
     }
     for_each_in_draw_order(n, false, [&](Node& k) {
@@ -105,18 +106,25 @@ bool FocusRing::key(Control& root, Vec2 screen, const KeyEvent& ev) {
     Button* now = focused();
     auto at = std::find(all.begin(), all.end(), now);
     if (at == all.end()) now = nullptr;   // behind an overlay now, or disabled
+    auto default_choice = std::find_if(all.begin(), all.end(), [](Button* b) { return b->default_choice(); });
     if (press) {
         if (ev.repeat) return true;
-        // the first Enter shows where the focus is; only a shown ring presses
-        if (!now || !shown_) {
-            set(now ? now : all.front(), true);
+        // the first Enter shows where the focus is, among several choices; only a shown
+        // ring presses, unless there is nothing to choose or the screen says which
+        const bool seen = now && shown_;
+        if (!now) now = default_choice != all.end() ? *default_choice : all.front();
+        const bool obvious = all.size() == 1 || now->default_choice();
+        if (!seen && !obvious) {
+            set(now, true);
             return true;
         }
+        set(now, true);
         now->activate();   // may free the button and the whole screen: nothing after it
         return true;
     }
     if (!now) {
-        set(tab && ev.shift() ? all.back() : all.front(), true);
+        if (default_choice != all.end()) set(*default_choice, true);
+        else set(tab && ev.shift() ? all.back() : all.front(), true);
         return true;
     }
     if (!shown_) {   // after a click, the first key only shows the ring where it is

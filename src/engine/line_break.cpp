@@ -117,6 +117,13 @@ std::size_t strip_newline(const std::string& s, std::size_t begin, std::size_t e
     return end;
 }
 
+// Marks that close what comes before them and never open a line.
+bool is_closing_mark(char32_t c) {
+    static constexpr std::u32string_view MARKS =
+        U"，。！？）」』、；：…～”’》〉】〕,.!?;:)]}";
+    return MARKS.find(c) != std::u32string_view::npos;
+}
+
 std::size_t strip_spaces(const std::string& s, std::size_t begin, std::size_t end) {
     while (end > begin && s[end - 1] == ' ') --end;
     return end;
@@ -172,9 +179,13 @@ private:
     void _no_lone_last_character(std::size_t prev_begin, std::size_t last_begin, std::size_t end,
                                  std::vector<std::string>& lines, std::vector<int>& widths) {
         const std::size_t stop = strip_spaces(text_, last_begin, end);
-        if (stop <= last_begin || next_char(text_, last_begin) != stop) return;
-        std::size_t pos = prev_char(text_, last_begin);
-        while (pos > prev_begin && !_may_break_before(pos)) pos = prev_char(text_, pos);
+        if (stop <= last_begin || !_one_character_and_its_marks(last_begin, stop)) return;
+        // back to a break that gives the last line a second character of its own
+        std::size_t pos = last_begin;
+        do {
+            pos = prev_char(text_, pos);
+            while (pos > prev_begin && !_may_break_before(pos)) pos = prev_char(text_, pos);
+        } while (pos > prev_begin && _one_character_and_its_marks(pos, stop));
         const std::size_t prev_stop = strip_spaces(text_, prev_begin, pos);
         // the line above must not turn into the lone character itself
         if (pos <= prev_begin || prev_stop <= prev_begin || next_char(text_, prev_begin) >= prev_stop) return;
@@ -186,6 +197,17 @@ private:
         widths[n - 2] = last_width_;
         lines[n - 1].assign(text_, pos, stop - pos);
         widths[n - 1] = last_width;
+    }
+
+    // "的。" reads as alone as "的": the marks that close it do not count.
+    bool _one_character_and_its_marks(std::size_t begin, std::size_t end) const {
+        std::size_t pos = next_char(text_, begin);
+        while (pos < end) {
+            std::size_t i = pos;
+            if (!is_closing_mark(next_code_point(text_, &i))) return false;
+            pos = i;
+        }
+        return true;
     }
 
     bool _fits(std::size_t begin, std::size_t end) {
@@ -273,6 +295,12 @@ std::vector<std::string> wrap_text(Font& font, int px, std::string_view utf8, in
     std::vector<char> brks(text.size(), LINEBREAK_NOBREAK);
     if (!text.empty())
         set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), "zh", brks.data());
+    // a closing mark never opens a line, also where the tables allow it ("～")
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        const char32_t c = next_code_point(text, &i);
+        if (start > 0 && is_closing_mark(c) && brks[start - 1] == LINEBREAK_ALLOWBREAK) brks[start - 1] = LINEBREAK_NOBREAK;
+    }
     drop_word_joiners(text, brks);
     if (text.empty()) {
         lines.emplace_back();

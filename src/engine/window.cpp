@@ -32,12 +32,15 @@ Window::Window(const std::string& title, Vec2 logical, int width, int height) {
     }
     text_init();
     IMG_Init(IMG_INIT_PNG);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    // a damaged settings file may ask for any size: never more than a display shows
+    const Placement fitted = fit_on_displays({0, 0, width, height}, _usable_displays());
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fitted.w, fitted.h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error_ = SDL_GetError();
         return;
     }
+    refit_ = true;   // the title bar is not known yet
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_) {
         vsync_ = true;
@@ -84,26 +87,81 @@ void Window::set_minimum_size(int w, int h) {
     if (window_) SDL_SetWindowMinimumSize(window_, w, h);
 }
 
+Window::Borders Window::_borders() const {
+    Borders b;
+    if (window_ && SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0) b = {};
+    return b;
+}
+
+std::vector<SDL_Rect> Window::_usable_displays() const {
+    std::vector<SDL_Rect> out;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect d;
+        if (SDL_GetDisplayUsableBounds(i, &d) == 0 && d.w > 0 && d.h > 0) out.push_back(d);
+    }
+    return out;
+}
+
+Window::Placement Window::fit_on_displays(Placement p, const std::vector<SDL_Rect>& usable, Borders borders) {
+    if (usable.empty()) return p;
+    // no display is this large; the sums below stay far from overflowing
+    constexpr int LARGEST = 1 << 20;
+    p.w = std::clamp(p.w, 1, LARGEST);
+    p.h = std::clamp(p.h, 1, LARGEST);
+    p.x = std::clamp(p.x, -LARGEST, LARGEST);
+    p.y = std::clamp(p.y, -LARGEST, LARGEST);
+    const int frame_w = p.w + borders.left + borders.right;
+    const int frame_h = p.h + borders.top + borders.bottom;
+    // the display it overlaps most; the first when it overlaps none
+    const SDL_Rect frame{p.x, p.y, std::max(frame_w, 1), std::max(frame_h, 1)};
+    const SDL_Rect* best = &usable.front();
+    long best_area = 0;
+    for (const SDL_Rect& d : usable) {
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&frame, &d, &both)) continue;
+        const long area = static_cast<long>(both.w) * both.h;
+        if (area > best_area) {
+            best_area = area;
+            best = &d;
+        }
+    }
+    const SDL_Rect& d = *best;
+    p.w = std::clamp(p.w, 1, std::max(1, d.w - borders.left - borders.right));
+    p.h = std::clamp(p.h, 1, std::max(1, d.h - borders.top - borders.bottom));
+    const int w = p.w + borders.left + borders.right;
+    const int h = p.h + borders.top + borders.bottom;
+    p.x = std::clamp(p.x, d.x, d.x + d.w - w);
+    p.y = std::clamp(p.y, d.y, d.y + d.h - h);
+    return p;
+}
+
+SDL_Point Window::frame_corner(SDL_Point client, Borders known) { return {client.x - known.left, client.y - known.top}; }
+
+SDL_Point Window::position_request(SDL_Point frame, Borders known) { return {frame.x + known.left, frame.y + known.top}; }
+
 Window::Placement Window::placement() const {
     Placement p;
     if (!window_) return p;
-    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_Point client{};
+    SDL_GetWindowPosition(window_, &client.x, &client.y);
+    const SDL_Point frame = frame_corner(client, _borders());
+    p.x = frame.x;
+    p.y = frame.y;
     SDL_GetWindowSize(window_, &p.w, &p.h);
     return p;
 }
 
 void Window::place(const Placement& p) {
     if (!window_) return;
-    if (p.w > 0 && p.h > 0) SDL_SetWindowSize(window_, p.w, p.h);
-    // a position on a display that is gone would hide the window: only where one shows it
-    SDL_Rect want{p.x, p.y, std::max(p.w, 1), std::max(p.h, 1)};
-    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-        SDL_Rect d;
-        if (SDL_GetDisplayBounds(i, &d) == 0 && SDL_HasIntersection(&want, &d)) {
-            SDL_SetWindowPosition(window_, p.x, p.y);
-            break;
-        }
-    }
+    // a display that is gone or a damaged file must not hide the window or make it huge
+    const Borders known = _borders();
+    // without the borders yet the title bar may still hang off the display: fitted again
+    // once the window manager has told them
+    refit_ = known.top == 0 && known.left == 0 && known.bottom == 0 && known.right == 0;
+    const Placement fitted = fit_on_displays(p, _usable_displays(), known);
+    if (fitted.w > 0 && fitted.h > 0) SDL_SetWindowSize(window_, fitted.w, fitted.h);
+    const SDL_Point at = position_request({fitted.x, fitted.y}, known);
+    SDL_SetWindowPosition(window_, at.x, at.y);
     if (canvas_) canvas_->update_output_scale();
 }
 
@@ -111,6 +169,7 @@ void Window::toggle_fullscreen() {
     if (!window_) return;
     SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (canvas_) canvas_->update_output_scale();
+    settle_left_ = SETTLE_TIME;
 }
 
 bool Window::_window_key(const SDL_Event& e) {
@@ -145,8 +204,18 @@ void Window::frame(SceneTree& tree, double dt) {
             continue;
         }
         if (e.type == SDL_WINDOWEVENT) {
-            // whatever the window shows may be gone: the next frame is drawn whole
+            // whatever the window shows may be gone: the next frames are drawn whole
             tree.request_redraw();
+            settle_left_ = SETTLE_TIME;
+            if (refit_ && !fullscreen()) {
+                const Borders known = _borders();
+                if (known.top || known.left || known.bottom || known.right) {
+                    refit_ = false;
+                    const Placement now = placement();
+                    const Placement fitted = fit_on_displays(now, _usable_displays(), known);
+                    if (fitted.w != now.w || fitted.h != now.h || fitted.x != now.x || fitted.y != now.y) place(fitted);
+                }
+            }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 canvas_->update_output_scale();
                 continue;
@@ -156,6 +225,10 @@ void Window::frame(SceneTree& tree, double dt) {
         tree.handle_event(e);
     }
     canvas_->update_output_scale();
+    if (settle_left_ > 0) {
+        settle_left_ -= dt;
+        tree.request_redraw();
+    }
     tree.advance(dt);
     if (tree.drew()) SDL_RenderPresent(renderer_);
     // Controllers are looked for once the first frame shows: the subsystem takes a while

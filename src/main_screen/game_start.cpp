@@ -71,6 +71,11 @@ GameStart open_game(Boot& boot) {
     }
     start.window = boot.open_window();
     start.screen = screen.valid() ? screen.get() : make_screen(boot, scale);
+    // a window fitted to a smaller display draws at another scale than the settings promised
+    if (start.window->ok() && scale > 0) {
+        const float real = start.window->canvas().output_scale();
+        if (std::abs(real - scale) > 1e-4f) warm_fonts(*start.screen, real, true);
+    }
 #endif
     return start;
 }

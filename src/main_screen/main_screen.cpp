@@ -76,6 +76,7 @@ MainScreen::MainScreen(Services& services)
     const auto& args = user_args();
     if (std::find(args.begin(), args.end(), "--capture-all") != args.end()) {
         _no_save = true;
+        services_.settings.write_to_disk = false;
         // drawn after everything else, so a picture holds the whole frame; moved first,
         // so each shot is staged before the panels take the frame's time
         auto& run = add_child<CaptureRun>(*this, services_);
@@ -204,6 +205,7 @@ void MainScreen::_show_title() {
     _catchup_queue.clear();
     _catchup_running = false;
     ++_day_serial;
+    hud_.closed_day_target.reset();
 
     _clear_overlay();
     lobby_.reset_lobby();
@@ -232,7 +234,7 @@ void MainScreen::_on_new_game() {
         auto& ask = _show_dialog(DialogScreen::CONFIRM, "confirm_dialog", "",
                                  "已有存档：新游戏会覆盖当前进度。\n确定要重新开始吗？");
         ask.add_button("确定", [this] { _do_new_game(); }, "yes");
-        ask.add_button("取消", {}, "no").set_back_choice(true);   // Escape keeps the old save
+        ask.add_safe_button("取消", {}, "no");   // keeps the old save
         return;
     }
     _do_new_game();
@@ -282,7 +284,7 @@ void MainScreen::_on_continue() {
         ask = &_show_dialog(DialogScreen::NOTICE, "info_dialog", "读档失败", "存档损坏或不存在，先开一局新游戏吧。");
     }
     ask->add_button("新游戏", [this] { _do_new_game(); }, "yes");
-    ask->add_button("返回标题", {}, "no");
+    ask->add_safe_button("返回标题", {}, "no");
 }
 
 void MainScreen::_on_restore_backup() {

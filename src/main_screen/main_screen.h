@@ -175,6 +175,8 @@ private:
 
     // Something of the overlay layer lies over the play screen (a dialog, a screen).
     bool _play_covered() const;
+    // The topmost screen of the overlay layer is a dialog (over the pause, say).
+    bool _dialog_on_top() const;
     bool _is_open_over_day() const { return mode_ == Mode::PLAY || mode_ == Mode::SETTLE; }
     // The one way in and out of the overlays that hold the day (see OverlayStack::rules).
     void _open_overlay(OverlayStack::Kind kind, std::unique_ptr<Control> screen);

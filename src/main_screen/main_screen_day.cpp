@@ -37,6 +37,7 @@ void MainScreen::_start_day() {
     day_settled_ = false;
     day_start_save_ = Record::object();
     _pending_end_day = false;
+    hud_.closed_day_target.reset();
     hud_.refresh();
     lobby_.reset_lobby();
     lobby_.apply_stage_background();
@@ -141,6 +142,7 @@ void MainScreen::_spawn_next_customer() {
     day_flow_.next_customer();
     hud_.refresh();
     lobby_.show_customer(day_flow_.current_customer, day_flow_.current_order, day_flow_.current_dialogue);
+    kitchen_.order_named = true;
 
     if (day_flow_.dialogue_triggered) {
         _set_bottom_hint("顾客开口了：3 选 1，挑最「灼语」的那句接住，小费更高。");
@@ -195,7 +197,6 @@ void MainScreen::_on_plated() {
             return;
         }
         if (mode_ == Mode::PLAY) kitchen_._on_serve_pressed();
-        // an overlay held the day: she came back with the dish, which is the player's to serve now
-        else _set_bottom_hint("已装盘，点【上菜】端给顾客。");
+        // an overlay holds the day: she takes the dish out again when it closes
     });
 }

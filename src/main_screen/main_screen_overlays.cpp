@@ -50,6 +50,8 @@ void MainScreen::_close_overlay() {
     _apply_bgm();
 
     if (mode_ == Mode::PLAY) {
+        // her trip ended or was called off behind the overlay: the dish still waits for her
+        if (kitchen_.is_ready() && services_.state.has_role("waiter") && !lobby_.waiter_out()) _on_plated();
         if (rules.quiets_kitchen) _resume_play();
         else _resume_tick();
         return;
@@ -194,6 +196,11 @@ bool MainScreen::unhandled_key(const KeyEvent& ev) {
     const bool back = ev.key == Key::Escape || ev.key == Key::AcBack;
     if (back || ev.key == Key::Pause) {
         if (ev.repeat) return true;
+        // a question over the pause is answered first: Escape is its safe choice
+        if (_dialog_on_top()) {
+            if (back && tree()) FocusRing::back(*this, tree()->screen_size());
+            return true;
+        }
         switch (mode_) {
         case Mode::PAUSE:
         case Mode::DEBUG:
@@ -221,6 +228,15 @@ bool MainScreen::unhandled_key(const KeyEvent& ev) {
     }
     // the dining room's and the kitchen's own keys, while nothing lies over them
     if (mode_ == Mode::PLAY && !_play_covered()) return lobby_.key_pressed(ev) || kitchen_.key_pressed(ev);
+    return false;
+}
+
+bool MainScreen::_dialog_on_top() const {
+    const auto& layer = overlay_.children();
+    for (auto it = layer.rbegin(); it != layer.rend(); ++it) {
+        if ((*it)->is_queued_for_deletion()) continue;
+        return dynamic_cast<const DialogScreen*>(it->get()) != nullptr;
+    }
     return false;
 }
 

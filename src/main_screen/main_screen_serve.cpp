@@ -60,6 +60,7 @@ void MainScreen::_end_day() {
     lobby_.reset_lobby();
     kitchen_.abort_order();
     day_flow_.close_day();
+    hud_.closed_day_target = services_.state.today_target();
     hud_.refresh();
     // the disk's syncs and the trim would hold up the settlement's first frame: both run
     // on the save's own thread, the trim after the write (the day's customers, texts and
@@ -119,7 +120,7 @@ void MainScreen::_on_pause_back_to_title() {
     auto& ask = _show_dialog(DialogScreen::CONFIRM, "confirm_dialog", "",
                              "现在返回标题，今天已接待的顾客不会保存：\n下次继续时，从今天开门重新开始。");
     ask.add_button("返回标题", [this] { _on_back_to_title(); }, "yes");
-    ask.add_button("继续营业", {}, "no");
+    ask.add_safe_button("继续营业", {}, "no");
 }
 
 // ---------------------------------------------------------------- save points

@@ -91,7 +91,7 @@ void HudBar::refresh() {
     else
         level_label->set_text(text_format("Lv.%d · %s", {gs.level, stage}));
     day_label->set_text(text_format("第 %d 天", {gs.day}));
-    customer_label->set_text(text_format("今日顾客 %d/%d", {gs.served_today, gs.today_target()}));
+    customer_label->set_text(text_format("今日顾客 %d/%d", {gs.served_today, closed_day_target.value_or(gs.today_target())}));
     combo_label->set_text(gs.combo > 1 ? text_format("金句连击 x%d", {gs.combo}) : "");
 
     const std::string event_title = rec::text(gs.day_event, "title", "");

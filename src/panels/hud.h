@@ -4,10 +4,13 @@
 // it rereads GameState on refresh() and reports its buttons upwards.
 #pragma once
 
+#include <optional>
+
 #include "engine/button.h"
 #include "engine/control.h"
 #include "engine/label.h"
 #include "engine/signal.h"
+#include "game/records.h"
 #include "ui/services.h"
 
 class HudBar final : public Control {
@@ -16,6 +19,9 @@ public:
 
     // Rewrites every label from the current state.
     void refresh();
+    // Set when a day closes, cleared when the next begins: the closed day's target stays
+    // on the bar, so a level-up at the settlement does not rewrite the day that is over.
+    std::optional<rec::Whole> closed_day_target;
 
     // Each plays "click", then raises its event.
     void _on_shop_pressed();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/label.h"
+#include "engine/scroll_box.h"
 #include "game/data_manager.h"
 #include "game/dish_judge.h"
 #include "game/game_state.h"
@@ -76,6 +77,7 @@ void KitchenPanel::_reset() {
     heat_progress = 0.0;
     method = "炒";
     discard_armed_ = false;
+    order_named = false;
 
     _clear_order_card();
     patience_label_->hide();
@@ -91,6 +93,7 @@ void KitchenPanel::_reset() {
 
 void KitchenPanel::_on_ingredient_pressed(const std::string& ing_id) {
     if (step != Step::SELECT) return;
+    if (refusal_left_ > 0) _set_status(guide_);   // the player is on with the dish
     auto it = std::find(selected.begin(), selected.end(), ing_id);
     if (it != selected.end()) selected.erase(it);
     else selected.push_back(ing_id);
@@ -111,11 +114,11 @@ void KitchenPanel::_on_cut_pressed() {
 void KitchenPanel::_on_heat_pressed() {
     if (step != Step::SELECT) return;
     if (selected.empty()) {
-        _set_status("先点几样食材再下锅～");
+        _refuse("先点几样食材再下锅～");
         return;
     }
     if (cut_needed > 0 && _cuts_outstanding()) {
-        _set_status("先点【切菜】把它切好～");
+        _refuse("先点【切菜】把它切好～");
         return;
     }
     step = Step::HEAT;
@@ -150,6 +153,7 @@ void KitchenPanel::_on_serve_pressed() {
     if (step != Step::READY) return;
     Record result = evaluate_quality(services_.data, selected, dish, heat_quality, cut_count >= cut_needed);
     step = Step::IDLE;
+    order_named = false;   // the customer pays and goes: the next one has not ordered yet
     services_.audio.play("serve", -2.0);
     // the display stays as it is until the main screen calls abort_order
     served.emit(result);
@@ -157,8 +161,9 @@ void KitchenPanel::_on_serve_pressed() {
 
 void KitchenPanel::_on_discard_pressed() {
     if (step == Step::IDLE || !_has_dish()) return;
-    if (step == Step::SELECT && selected.empty() && cut_count == 0) {
-        _set_status("锅里是空的，没什么可倒～");
+    // the prep cook's cuts come with the order: with nothing chosen the wok is still empty
+    if (step == Step::SELECT && selected.empty() && cut_count <= services_.state.prepared_cuts(dish)) {
+        _refuse("锅里是空的，没什么可倒～");
         return;
     }
     // a finished dish is worth a second thought
@@ -190,6 +195,9 @@ void KitchenPanel::_on_discard_pressed() {
 // ---------------------------------------------------------------- heating
 
 void KitchenPanel::process(double dt) {
+    // a wheel or a finger scrolled the basket: its keys move with the rows in view
+    if (basket_->scroll() != keyed_scroll_) _refresh_key_hints();
+    if (refusal_left_ > 0 && !paused && (refusal_left_ -= dt) <= 0) _set_status(guide_);
     if (paused || step != Step::HEAT) return;
     heat_progress += dt / std::max(heat_time, 0.1);
     heat_bar_->set_ratio(static_cast<float>(std::clamp(heat_progress, 0.0, 1.2)));
@@ -245,7 +253,16 @@ Record KitchenPanel::debug_auto_serve(std::string_view force_quality) {
 
 // ---------------------------------------------------------------- helpers
 
-void KitchenPanel::_set_status(std::string text) { status_->set_text(std::move(text)); }
+void KitchenPanel::_set_status(std::string text) {
+    refusal_left_ = 0.0;
+    guide_ = text;
+    status_->set_text(std::move(text));
+}
+
+void KitchenPanel::_refuse(std::string text) {
+    refusal_left_ = REFUSAL_SECONDS;
+    status_->set_text(std::move(text));
+}
 
 void KitchenPanel::_hide_heat_display() {
     heat_bar_->hide();

@@ -45,6 +45,8 @@ public:
     static constexpr double AUTO_STOP = 1.18;
     // Every action button, whatever its text: six of them and five gaps of 4 fill the row.
     static constexpr Vec2 ACTION_SIZE{78, 44};
+    // A refused press's line stands this long, then the step's guide comes back.
+    static constexpr double REFUSAL_SECONDS = 2.5;
 
     explicit KitchenPanel(Services& services);
     ~KitchenPanel() override;
@@ -63,6 +65,8 @@ public:
     std::string last_quality_text;
     rec::Whole last_discard_cost = 0;  // what the last throw-away charged to the day
     bool paused = false;               // an overlay holds the day: the heat bar stands still
+    // The customer in front has named the dish, which reaches the kitchen with 开始做菜.
+    bool order_named = false;
     std::string method = "炒";
 
     // ---- basket ----
@@ -138,7 +142,10 @@ private:
     void _build();
     void _reset();
     void _stop_heat();
+    // The step's guide, kept to come back after a refusal.
     void _set_status(std::string text);
+    // A line that says why a press did nothing, over the guide for a while.
+    void _refuse(std::string text);
     void _hide_heat_display();
 
     void _fill_order_card();
@@ -156,8 +163,11 @@ private:
     bool _switch_tab(int by);
     bool _move_basket_selection(Key k);
     void _show_basket_selection(std::size_t index);
+    void _scroll_into_view(const Button& b);
+    std::size_t _first_keyed() const;
     void _explain_refusal(const Button* which);
     void _explain_closed_basket();
+    std::string _no_order_yet() const;
 
     bool _is_selected(std::string_view id) const;
     bool _cuts_outstanding() const { return cut_count < cut_needed; }
@@ -194,10 +204,14 @@ private:
     Button* serve_button_ = nullptr;
     Button* discard_button_ = nullptr;
 
+    std::string guide_;
+    double refusal_left_ = 0.0;
+
     // A plated dish is thrown away only on a second press of "倒掉".
     bool discard_armed_ = false;
 
     std::vector<std::string> basket_order_;   // the basket's ids as shown, row by row
+    float keyed_scroll_ = 0;                  // the basket's scroll the key labels were put at
     bool key_hints_ = true;
     InputDevice input_device_ = InputDevice::Keyboard;
 };

@@ -33,31 +33,35 @@ void KitchenPanel::_update_action_bar() {
 // goes through its own guard, whose texts say what is missing.
 void KitchenPanel::_explain_refusal(const Button* which) {
     if (step == Step::IDLE) {
-        _set_status(which == discard_button_ ? "锅里是空的，没什么可倒～" : "还没有订单，等客人点单～");
+        _refuse(which == discard_button_ ? "锅里是空的，没什么可倒～" : _no_order_yet());
         return;
     }
     const bool cooked = step == Step::PLATE || step == Step::READY;
     if (which == cut_button_) {
-        if (step != Step::SELECT) _set_status("已经下锅了，要重做先点【倒掉】～");
-        else if (cut_needed <= 0) _set_status("这道菜不用切～");
-        else if (selected.empty()) _set_status("先点几样食材再切～");
+        if (step != Step::SELECT) _refuse("已经下锅了，要重做先点【倒掉】～");
+        else if (cut_needed <= 0) _refuse("这道菜不用切～");
+        else if (selected.empty()) _refuse("先点几样食材再切～");
         else _set_status("切好了！③ 点【下锅】");
     } else if (which == heat_button_) {
         if (step == Step::SELECT) _on_heat_pressed();
-        else _set_status(cooked ? "已经出锅了～" : "已经在火上了，盯住火候条～");
+        else _refuse(cooked ? "已经出锅了～" : "已经在火上了，盯住火候条～");
     } else if (which == stop_button_) {
-        _set_status(cooked ? "已经出锅了～" : "还没下锅呢～");
+        _refuse(cooked ? "已经出锅了～" : "还没下锅呢～");
     } else if (which == plate_button_) {
-        if (step == Step::SELECT) _set_status("先下锅做好，再装盘～");
-        else if (step == Step::HEAT) _set_status("还在火上，先点【出锅】～");
-        else _set_status("已经装好盘了，点【上菜】～");
+        if (step == Step::SELECT) _refuse("先下锅做好，再装盘～");
+        else if (step == Step::HEAT) _refuse("还在火上，先点【出锅】～");
+        else _refuse("已经装好盘了，点【上菜】～");
     } else if (which == serve_button_) {
-        _set_status(step == Step::PLATE ? "先点【装盘】再上菜～" : "菜还没做好～");
+        _refuse(step == Step::PLATE ? "先点【装盘】再上菜～" : "菜还没做好～");
     }
 }
 
 void KitchenPanel::_explain_closed_basket() {
-    if (step == Step::IDLE) _set_status("还没有订单，等客人点单～");
-    else if (step == Step::HEAT) _set_status("正在火上，换不了食材～");
-    else if (step != Step::SELECT) _set_status("菜已出锅，要换食材先点【倒掉】～");
+    if (step == Step::IDLE) _refuse(_no_order_yet());
+    else if (step == Step::HEAT) _refuse("正在火上，换不了食材～");
+    else if (step != Step::SELECT) _refuse("菜已出锅，要换食材先点【倒掉】～");
+}
+
+std::string KitchenPanel::_no_order_yet() const {
+    return order_named ? "客人点好了，先点「开始做菜」～" : "还没有订单，等客人点单～";
 }

@@ -75,7 +75,12 @@ bool KitchenPanel::key_pressed(const KeyEvent& ev) {
     if (ev.key == Key::Q || ev.key == Key::PageUp) return _switch_tab(-1);
     if (ev.key == Key::E || ev.key == Key::PageDown) return _switch_tab(+1);
     if (const int i = basket_index(ev.key); i >= 0) {
-        if (static_cast<std::size_t>(i) < basket_order_.size()) ingredient_buttons[basket_order_[i]]->activate();
+        const std::size_t at = _first_keyed() + static_cast<std::size_t>(i);
+        if (at < basket_order_.size()) {
+            Button* b = ingredient_buttons[basket_order_[at]];
+            _scroll_into_view(*b);   // the player sees what the key took
+            b->activate();
+        }
         return true;
     }
     return false;
@@ -104,10 +109,16 @@ void KitchenPanel::_refresh_key_hints() {
     const auto hint = [this](Key key, const char* text) {
         return key_hints_ ? std::string(key_label(input_device_, key, text)) : std::string();
     };
-    // a controller has no basket keys (its D-pad walks the basket), so those labels go
-    for (std::size_t i = 0; i < basket_order_.size(); ++i)
+    // a controller has no basket keys (its D-pad walks the basket), so those labels go;
+    // the keys follow the rows in view, so every item has one once scrolled to
+    keyed_scroll_ = basket_->scroll();
+    const std::size_t first = _first_keyed();
+    for (std::size_t i = 0; i < basket_order_.size(); ++i) {
+        const std::size_t k = i - first;
         ingredient_buttons[basket_order_[i]]->set_key_hint(
-            i < BASKET_KEYS.size() ? hint(BASKET_KEYS[i].key, BASKET_KEYS[i].label) : "", Button::HintPlace::TopLeft);
+            i >= first && k < BASKET_KEYS.size() ? hint(BASKET_KEYS[k].key, BASKET_KEYS[k].label) : "",
+            Button::HintPlace::TopLeft);
+    }
 
     // Q and E on the tabs they lead to
     const bool tabs = tab_row_->visible();
@@ -186,10 +197,25 @@ bool KitchenPanel::_move_basket_selection(Key k) {
 void KitchenPanel::_show_basket_selection(std::size_t index) {
     Button* b = ingredient_buttons[basket_order_[index]];
     if (SceneTree* t = tree()) t->focus.set(b, true);
-    // keep it in view: the basket scrolls when it holds more rows than it shows
-    const float top = b->position().y;
-    const float bottom = top + b->size().y;
+    _scroll_into_view(*b);
+}
+
+// The basket scrolls when it holds more rows than it shows.
+void KitchenPanel::_scroll_into_view(const Button& b) {
+    const float top = b.position().y;
+    const float bottom = top + b.size().y;
     const float view = basket_->size().y;
     if (top < basket_->scroll()) basket_->set_scroll(top);
     else if (bottom > basket_->scroll() + view) basket_->set_scroll(bottom - view);
+    if (basket_->scroll() != keyed_scroll_) _refresh_key_hints();
+}
+
+// The first item of the first row at least half in view: the basket keys start there.
+std::size_t KitchenPanel::_first_keyed() const {
+    const auto cols = static_cast<std::size_t>(std::max(1, basket_grid_->columns()));
+    for (std::size_t i = 0; i < basket_order_.size(); i += cols) {
+        const Button* b = ingredient_buttons.at(basket_order_[i]);
+        if (b->position().y + b->size().y * 0.5f >= basket_->scroll()) return i;
+    }
+    return 0;
 }

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr Color RULE_COLOR = Color::hex("#8A6A45");
+// the kit's red is too dark for small text on the kitchen floor; this one reads at 5.9:1
+constexpr Color NOTES_COLOR = Color::hex("#EE7A75");
 
 constexpr const char* CHEF_PICTURE = "assets/sprites/characters/char_chef_front.png";
 
@@ -82,7 +84,7 @@ void KitchenPanel::_build() {
     quality_line_ = &put(*this, UiKit::rich("", 18, UiKit::C_TEXT_DIM), "quality_line", {154, 276}, {340, 36});
     quality_line_->hide();
     // above the bar, where the heat hint stood while heating
-    notes_line_ = &put(*this, UiKit::label("", 16, UiKit::C_RED), "notes_line", {154, 230}, {340, 22});
+    notes_line_ = &put(*this, UiKit::label("", 16, NOTES_COLOR), "notes_line", {154, 230}, {340, 22});
     notes_line_->set_clip_text(true);
     notes_line_->hide();
 

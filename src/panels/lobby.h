@@ -76,6 +76,8 @@ public:
     // Walks the waiter to the customer and back, then calls on_done (about 0.94 s);
     // without a visible waiter on_done runs at once. Never runs once the panel is gone.
     void waiter_trip(std::function<void()> on_done = {});
+    // Out with a dish: refresh_staff calls her home and drops the trip unfinished.
+    bool waiter_out() const { return trips_out_ > 0; }
 
     void process(double dt) override;
 
@@ -124,7 +126,9 @@ private:
     void _set_clue(std::string text);
     std::string _order_brief(std::string_view head) const;
 
-    void _walk_to(TextureRect& sprite, const std::string& char_id, Vec2 from, Vec2 to, double duration);
+    // The waiter's steps from one place to another, her name tag with her.
+    void _walk_waiter(Vec2 from, Vec2 to, double duration);
+    void _place_waiter(Vec2 at);
     const Frames& _walk_textures(const std::string& char_id, const std::string& direction);
     std::shared_ptr<const Image> _front_picture(std::string_view character) const;
 
@@ -155,5 +159,7 @@ private:
     bool key_hints_ = true;
     InputDevice input_device_ = InputDevice::Keyboard;
     std::vector<TimerHandle> walk_timers_;   // the walk in progress, cancelled by the next one
+    std::vector<TimerHandle> trip_timers_;   // the legs of the trips she is on
+    int trips_out_ = 0;                      // dishes out with her
     std::map<std::string, Frames> _walk_cache;   // "%s/%s" of character and direction
 };

@@ -39,6 +39,13 @@ std::shared_ptr<const Image> LobbyPanel::_front_picture(std::string_view charact
 }
 
 void LobbyPanel::refresh_staff() {
+    // a trip cut short (the day ended, the shop opened) brings her home; whoever sent
+    // her asks again (waiter_out tells)
+    for (TimerHandle& t : walk_timers_) t.cancel();
+    for (TimerHandle& t : trip_timers_) t.cancel();
+    walk_timers_.clear();
+    trip_timers_.clear();
+    trips_out_ = 0;
     const Record* member = services_.state.dish_carrier();
     if (!member) {
         waiter_->hide();
@@ -49,8 +56,7 @@ void LobbyPanel::refresh_staff() {
     if (!image) image = _front_picture("auntie");
     waiter_->set_visible(image != nullptr);
     waiter_->set_image(std::move(image));
-    // a trip cut short (the day ended, the shop opened) leaves her wherever she was
-    waiter_->set_position(WAITER_POS);
+    _place_waiter(WAITER_POS);
     waiter_name_->set_text(rec::text(*member, "name", ""));
     waiter_name_->show();
 }
@@ -60,42 +66,47 @@ void LobbyPanel::waiter_trip(std::function<void()> on_done) {
         if (on_done) on_done();
         return;
     }
+    ++trips_out_;
     // Home is her place, not where she stands: a second dish plated while she is still
     // out must not make the middle of the room her home.
     const Vec2 origin = WAITER_POS;
-    _walk_to(*waiter_, WALKER, origin, WAITER_TARGET, WALK_TIME);
+    _walk_waiter(origin, WAITER_TARGET, WALK_TIME);
     // The timers belong to the panel: if it goes, the rest of the trip and on_done go too.
-    after(TRIP_WAIT, [this, origin, on_done = std::move(on_done)]() mutable {
-        after(AT_CUSTOMER, [this, origin, on_done = std::move(on_done)]() mutable {
-            _walk_to(*waiter_, WALKER, WAITER_TARGET, origin, WALK_TIME);
-            after(TRIP_WAIT, [this, on_done = std::move(on_done)] {
-                // Without that picture the waiter draws nothing until the next refresh_staff.
-                waiter_->set_image(_front_picture(WALKER));
-                if (on_done) on_done();
-            });
-        });
-    });
+    trip_timers_.push_back(after(TRIP_WAIT + AT_CUSTOMER, [this, origin] {
+        _walk_waiter(WAITER_TARGET, origin, WALK_TIME);
+    }));
+    trip_timers_.push_back(after(2 * TRIP_WAIT + AT_CUSTOMER, [this, on_done = std::move(on_done)] {
+        if (--trips_out_ == 0) trip_timers_.clear();
+        // Without that picture the waiter draws nothing until the next refresh_staff.
+        waiter_->set_image(_front_picture(WALKER));
+        if (on_done) on_done();
+    }));
 }
 
-void LobbyPanel::_walk_to(TextureRect& sprite, const std::string& char_id, Vec2 from, Vec2 to, double duration) {
+void LobbyPanel::_place_waiter(Vec2 at) {
+    waiter_->set_position(at);
+    waiter_name_->set_position(at + (WAITER_NAME_POS - WAITER_POS));
+}
+
+void LobbyPanel::_walk_waiter(Vec2 from, Vec2 to, double duration) {
     for (TimerHandle& t : walk_timers_) t.cancel();
     walk_timers_.clear();
 
     const std::string direction = to.x < from.x ? "left" : "right";
-    const Frames frames = _walk_textures(char_id, direction);
+    const Frames frames = _walk_textures(WALKER, direction);
     const int steps = std::max(MIN_WALK_STEPS, static_cast<int>(std::floor(duration / WALK_STEP + 1e-9)));
     const double pause = duration / steps;
 
-    auto step = [&sprite, frames, from, to, steps](int i) {
+    auto step = [this, frames, from, to, steps](int i) {
         Vec2 at = lerp(from, to, static_cast<float>(i + 1) / static_cast<float>(steps));
         if (i % 2 == 0) at.y -= BOB;
-        sprite.set_position(at);
-        if (frames.size() >= 2) sprite.set_image(frames[static_cast<std::size_t>(i % 2)]);
-        else if (frames.size() == 1) sprite.set_image(frames.front());
+        _place_waiter(at);
+        if (frames.size() >= 2) waiter_->set_image(frames[static_cast<std::size_t>(i % 2)]);
+        else if (frames.size() == 1) waiter_->set_image(frames.front());
     };
     step(0);
     for (int i = 1; i < steps; ++i) walk_timers_.push_back(after(pause * i, [step, i] { step(i); }));
-    walk_timers_.push_back(after(duration, [&sprite, to] { sprite.set_position(to); }));
+    walk_timers_.push_back(after(duration, [this, to] { _place_waiter(to); }));
 }
 
 const LobbyPanel::Frames& LobbyPanel::_walk_textures(const std::string& char_id, const std::string& direction) {

@@ -75,6 +75,14 @@ Button& DialogScreen::add_button(std::string text, Callback callback, std::strin
     return button;
 }
 
+Button& DialogScreen::add_safe_button(std::string text, Callback callback, std::string name) {
+    Button& button = add_button(std::move(text), std::move(callback), std::move(name));
+    // Escape presses it and the ring starts on it, so a key pressed in haste never takes the other
+    button.set_back_choice(true);
+    button.set_default_choice(true);
+    return button;
+}
+
 void DialogScreen::_on_button_pressed(const Callback& callback) {
     services_.audio.play("click");
     queue_free();

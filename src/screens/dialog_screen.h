@@ -45,6 +45,9 @@ public:
     // The button's name is the one tests and keys look it up by ("yes", "no", …).
     Button& add_button(std::string text, Callback callback, std::string name = "", Vec2 size = {});
 
+    // The choice that changes nothing: Escape presses it, and the ring starts on it.
+    Button& add_safe_button(std::string text, Callback callback, std::string name);
+
     Label* title_label() const { return title_; }
     Label* text_label() const { return text_; }
 

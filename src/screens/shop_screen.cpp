@@ -337,8 +337,9 @@ void ShopScreen::_dish_rows() {
         RowSpec spec;
         spec.title = rec::text(dish, "name", id);
         spec.title_color = owned ? UiKit::C_GREEN : UiKit::C_TEXT_DIM;
-        spec.desc = text_format("%s · 售价 %d · %s", {rec::text(dish, "method", ""), rec::whole(dish, "price", 0),
-                                                 rec::text(dish, "desc", "")});
+        // the price as the till books it, the figure the player sees paid
+        const rec::Whole price = GameState::booked(rec::whole(dish, "price", 0));
+        spec.desc = text_format("%s · 售价 %d · %s", {rec::text(dish, "method", ""), price, rec::text(dish, "desc", "")});
         spec.note = owned ? "已解锁" : text_format("Lv.%d 解锁", {rec::whole(dish, "unlock_level", 1)});
         spec.button_text = owned ? "已解锁" : "未解锁";
         _row(std::move(spec));

@@ -134,6 +134,7 @@ void StoryScreen::_build() {
     advance.set_name("advance");
     advance.set_flat(true);
     advance.set_full();
+    advance.set_focusable(false);   // Space and Enter step on already; a ring round the screen shows nothing
     advance.pressed.connect(life(), [this] { _advance(); });
 
     shown_ = _line_labels(*this, "");

@@ -1,6 +1,9 @@
 #include "ui/boot.h"
 
+#include <algorithm>
+
 #include "engine/audio_backend.h"
+#include "engine/platform.h"
 #include "engine/window.h"
 #include "ui/ui_kit.h"
 
@@ -14,6 +17,9 @@ Boot::Boot(const std::filesystem::path& game_dir, const std::filesystem::path& u
       services{data, state, saves, audio, settings},
       game_dir_(game_dir) {
     UiKit::set_game_dir(game_dir);
+    // decided before the import below, which would otherwise write the file
+    const auto& args = user_args();
+    settings.write_to_disk = std::find(args.begin(), args.end(), "--capture-all") == args.end();
     // the first start with a settings file takes over what an older save had switched off
     if (!settings.existed() && saves.has_save()) {
         settings.import_save_switches(saves.load_dict());

@@ -73,6 +73,7 @@ Record Settings::to_record() const {
 }
 
 bool Settings::save() {
+    if (!write_to_disk) return true;
     const std::string text = to_record().dump(1, '\t', false, Record::error_handler_t::replace) + "\n";
     if (write_text_safely(path, text)) {
         last_error.clear();

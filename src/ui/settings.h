@@ -45,6 +45,10 @@ public:
     // After each good write (the browser copies the user folder to lasting storage).
     std::function<void()> files_changed;
 
+    // The screenshot run changes settings as a player would but keeps the player's file:
+    // off, save() writes nothing and answers true.
+    bool write_to_disk = true;
+
     const std::filesystem::path path;
     std::string last_error;   // "" when the last write went well
     bool existed() const { return existed_; }
