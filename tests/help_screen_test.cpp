@@ -79,7 +79,9 @@ TEST_F(HelpTest, TheSixSectionsFitTheirBlock) {
         std::size_t found = text.find(heading, at);
         ASSERT_NE(found, std::string::npos) << heading;
         // each section stands apart, after a blank line
-        if (found > 0) EXPECT_EQ(text.substr(found - 2, 2), "\n\n") << heading;
+        if (found > 0) {
+            EXPECT_EQ(text.substr(found - 2, 2), "\n\n") << heading;
+        }
         at = found + 1;
     }
     // every key the game has, as the README lists them

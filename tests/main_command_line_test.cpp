@@ -38,9 +38,12 @@ TEST(CommandLine, UnknownOptionsEndWithTheUsageOnStderrAndKnownOnesAreAnswered) 
         EXPECT_EQ(err.str().find("unknown option") != std::string::npos, c.usage_on_err) << line;
         EXPECT_EQ(err.str().find("用法：zhuoyu") != std::string::npos, c.usage_on_err) << line;
         EXPECT_EQ(out.str().find("用法：zhuoyu") != std::string::npos, c.usage_on_out) << line;
-        if (c.status == 2) EXPECT_NE(err.str().find("'" + c.args.back() + "'"), std::string::npos)
-            << "names the option: " << err.str();
-        if (!c.status) EXPECT_TRUE(out.str().empty() && err.str().empty()) << line;
+        if (c.status == 2) {
+            EXPECT_NE(err.str().find("'" + c.args.back() + "'"), std::string::npos) << "names the option: " << err.str();
+        }
+        if (!c.status) {
+            EXPECT_TRUE(out.str().empty() && err.str().empty()) << line;
+        }
     }
 }
 

@@ -305,7 +305,9 @@ TEST(ShopScreen, StaffPlacesAreShownAndTheFirstHireIsWarnedOf) {
         EXPECT_EQ(named<Label>(*rig.shop->content_box, "places").text(), c.places);
         const Label* note = test_support::find_named<Label>(*rig.shop->content_box, "places_note");
         ASSERT_EQ(note != nullptr, c.warned);
-        if (note) EXPECT_EQ(note->text(), "员工位置只有 2 个，雇了就不能辞退，想清楚再雇。");
+        if (note) {
+            EXPECT_EQ(note->text(), "员工位置只有 2 个，雇了就不能辞退，想清楚再雇。");
+        }
     }
 }
 
