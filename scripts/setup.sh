@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian (the build cuts the game font from fonts-noto-cjk
-# with python3-fonttools).
+# with python3-fonttools and adds the symbols it lacks from fonts-dejavu-core).
 # Safe to run again: packages already present are skipped by apt-get.
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  nlohmann-json3-dev libunibreak-dev libfontconfig-dev
+  nlohmann-json3-dev libunibreak-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk python3-fonttools
   unicode-data

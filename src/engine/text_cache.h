@@ -1,6 +1,6 @@
-// Rasterised text blocks, cached so that a frame whose texts did not change renders
-// no glyph. Glyphs are white; callers tint with texture colour and alpha modulation,
-// so colour and opacity never cause a new rasterisation.
+// Text blocks put together from the font's glyph atlases, cached so that a frame whose
+// texts did not change copies no glyph. Glyphs are white; callers tint with texture
+// colour and alpha modulation, so colour and opacity never cause a new block.
 #pragma once
 
 #include <cstddef>
@@ -61,7 +61,7 @@ public:
     // Changes at every clear: copies made from an older entry are stale.
     std::size_t generation() const { return generation_; }
 
-    std::size_t rasterisations() const;   // blocks rendered since creation
+    std::size_t rasterisations() const;   // blocks put together since creation
     std::size_t size() const;             // entries held
     std::size_t texture_bytes() const;    // pixel bytes of the textures held
     std::size_t max_bytes() const { return max_bytes_; }
