@@ -303,9 +303,6 @@ void GlyphAtlas::stamp_line(std::string_view utf8, SDL_Surface* block, int x, in
     for (int row = y0; row < y1; ++row) {
         const std::uint8_t* from = line_.data() + static_cast<std::size_t>(row - y) * w - x;
         auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(block->pixels) + row * block->pitch);
-        for (int col = x0; col < x1; ++col) {
-            const Uint32 alpha = from[col];
-            if (alpha > (to[col] >> 24)) to[col] = (alpha << 24) | 0x00FFFFFFu;
-        }
+        for (int col = x0; col < x1; ++col) to[col] = std::max<Uint32>(from[col], to[col] >> 24) << 24 | 0x00FFFFFFu;
     }
 }

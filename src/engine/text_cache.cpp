@@ -19,6 +19,8 @@ constexpr Uint32 TRANSPARENT_WHITE = 0x00FFFFFF;
 constexpr double MAX_PIXELS = 1 << 20;
 // A block beyond this (64 MB) is not rasterised at all.
 constexpr long long MAX_BLOCK_PIXELS = 16ll << 20;
+// The composing buffer kept between blocks: a long wrapped text at twice the size (1 MB).
+constexpr std::size_t MAX_SCRATCH_PIXELS = 1u << 18;
 
 int to_pixels(float logical, float scale) {
     return static_cast<int>(std::lround(std::clamp(static_cast<double>(logical) * scale, 0.0, MAX_PIXELS)));
@@ -140,12 +142,17 @@ void TextCache::_rasterise(Entry& e) {
         SDL_Log("text block %dx%d is too large to draw", w, h);
         return;
     }
-    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Composed in a buffer kept between blocks, so a new text allocates only its texture.
+    const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    std::vector<Uint32> own;
+    std::vector<Uint32>& buffer = pixels <= MAX_SCRATCH_PIXELS ? scratch_ : own;
+    if (buffer.size() < pixels) buffer.resize(pixels);
+    std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(pixels), TRANSPARENT_WHITE);
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormatFrom(buffer.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!block) {
         SDL_Log("text surface %dx%d failed: %s", w, h, SDL_GetError());
         return;
     }
-    SDL_FillRect(block, nullptr, TRANSPARENT_WHITE);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty() || e.widths[i] == 0) continue;
         int x = 0;
@@ -153,16 +160,18 @@ void TextCache::_rasterise(Entry& e) {
         if (key.align == TextAlign::Right) x = e.block_w - e.widths[i];
         atlas->stamp_line(lines[i], block, x, static_cast<int>(i) * e.line_skip);
     }
+    SDL_FreeSurface(block);
     ++rasterisations_;
-    e.image.texture = SDL_CreateTextureFromSurface(renderer_, block);
-    if (e.image.texture) {
+    e.image.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (e.image.texture && SDL_UpdateTexture(e.image.texture, nullptr, buffer.data(), w * 4) == 0) {
         SDL_SetTextureBlendMode(e.image.texture, SDL_BLENDMODE_BLEND);
-        e.bytes = static_cast<std::size_t>(block->w) * static_cast<std::size_t>(block->h) * 4;
+        e.bytes = pixels * 4;
         bytes_ += e.bytes;
     } else {
-        SDL_Log("text texture %dx%d failed: %s", block->w, block->h, SDL_GetError());
+        SDL_Log("text texture %dx%d failed: %s", w, h, SDL_GetError());
+        if (e.image.texture) SDL_DestroyTexture(e.image.texture);
+        e.image.texture = nullptr;
     }
-    SDL_FreeSurface(block);
 }
 
 void TextCache::_free(Entry& e) {

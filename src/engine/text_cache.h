@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class Font;
 struct SDL_Renderer;
@@ -85,4 +87,5 @@ private:
     std::size_t generation_ = 0;
     std::unordered_map<TextRequest, std::unique_ptr<Entry>, KeyHash> entries_;
     std::list<const TextRequest*> lru_;                  // keys of entries_, most recent first
+    std::vector<std::uint32_t> scratch_;                 // where blocks are composed
 };
