@@ -935,6 +935,22 @@ TEST_F(AtlasCacheTest, ALineIsTheSamePictureSdlTtfRenders) {
     }
 }
 
+// A glyph larger than an atlas page is kept on its own and drawn the same.
+TEST_F(AtlasCacheTest, AGlyphLargerThanAPageIsTheSamePictureToo) {
+    TextCache cache(renderer_);
+    TextRequest r = request("灼");
+    r.px = 640;
+    const TextImage& image = cache.get(r);
+    ASSERT_NE(image.texture, nullptr);
+    SDL_Texture* expected = rendered(font_->sized(640), "灼");
+    ASSERT_NE(expected, nullptr);
+    const std::vector<Uint8> want = drawn(expected, -100, -150, 0, target_->w, target_->h);
+    SDL_DestroyTexture(expected);
+    const std::vector<Uint8> got = drawn(image.texture, -100, -150, 0, target_->w, target_->h);
+    EXPECT_GT(*std::max_element(got.begin(), got.end()), 200) << "no ink";
+    EXPECT_TRUE(got == want);
+}
+
 // Wrapped and aligned blocks: each line is SDL_ttf's picture of it, put where the block
 // puts its lines.
 TEST_F(AtlasCacheTest, WrappedLinesAreSdlTtfLinesInPlace) {

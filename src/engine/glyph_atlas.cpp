@@ -17,7 +17,10 @@
 
 namespace {
 
+// Pages are PAGE wide and grow downwards by GROW rows up to PAGE, so an atlas of a few
+// glyphs holds a few rows, not a whole page.
 constexpr int PAGE = 512;
+constexpr int GROW = 32;
 // How SDL_ttf loads a glyph of a vector font with hinting off.
 constexpr FT_Int32 LOAD_FLAGS = FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING;
 
@@ -88,7 +91,8 @@ std::size_t GlyphAtlas::glyphs() const {
 
 std::size_t GlyphAtlas::bytes() const {
     std::lock_guard lock(mutex_);
-    std::size_t n = pages_.size() * PAGE * PAGE;
+    std::size_t n = 0;
+    for (const auto& page : pages_) n += page.size();
     for (const auto& [index, g] : glyphs_) {
         if (g.page < -1) n += static_cast<std::size_t>(g.w) * g.h;
     }
@@ -96,7 +100,7 @@ std::size_t GlyphAtlas::bytes() const {
 }
 
 // Copies a glyph's coverage onto the current shelf of the current page, opening a new
-// shelf or page when it does not fit. A glyph larger than a page is not kept.
+// shelf or page when it does not fit.
 void GlyphAtlas::_pack(Glyph& g, const std::uint8_t* pixels, int pitch) {
     if (g.w <= 0 || g.h <= 0) return;
     if (g.w > PAGE || g.h > PAGE) {
@@ -113,15 +117,16 @@ void GlyphAtlas::_pack(Glyph& g, const std::uint8_t* pixels, int pitch) {
         shelf_h_ = 0;
     }
     if (pages_.empty() || shelf_y_ + g.h > PAGE) {
-        pages_.push_back(std::make_unique<std::uint8_t[]>(PAGE * PAGE));
-        std::memset(pages_.back().get(), 0, PAGE * PAGE);
+        pages_.emplace_back();
         shelf_x_ = shelf_y_ = shelf_h_ = 0;
     }
+    std::vector<std::uint8_t>& page = pages_.back();
+    const std::size_t rows = static_cast<std::size_t>(std::min(PAGE, (shelf_y_ + g.h + GROW - 1) / GROW * GROW));
+    if (page.size() < rows * PAGE) page.resize(rows * PAGE, 0);
     g.page = static_cast<int>(pages_.size()) - 1;
     g.x = shelf_x_;
     g.y = shelf_y_;
-    std::uint8_t* page = pages_.back().get();
-    for (int row = 0; row < g.h; ++row) std::memcpy(page + (g.y + row) * PAGE + g.x, pixels + row * pitch, g.w);
+    for (int row = 0; row < g.h; ++row) std::memcpy(page.data() + (g.y + row) * PAGE + g.x, pixels + row * pitch, g.w);
     shelf_x_ += g.w;
     shelf_h_ = std::max(shelf_h_, g.h);
 }
@@ -289,7 +294,7 @@ void GlyphAtlas::stamp_line(std::string_view utf8, SDL_Surface* block, int x, in
         const int gx = xstart + static_cast<int>(floor64(p.x)) + g.left;
         const int gy = ystart + static_cast<int>(floor64(p.y)) - g.top;
         const bool own = g.page < -1;
-        const std::uint8_t* page = own ? big_[-2 - g.page].get() : pages_[g.page].get();
+        const std::uint8_t* page = own ? big_[-2 - g.page].get() : pages_[g.page].data();
         const int pitch = own ? g.w : PAGE;
         const int c0 = std::max(0, -gx), c1 = std::min(g.w, w - gx);
         for (int row = std::max(0, -gy); row < g.h && gy + row < h; ++row) {

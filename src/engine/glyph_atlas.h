@@ -66,7 +66,7 @@ private:
     int height_ = 0;        // SDL_ttf's font height
     mutable std::mutex mutex_;
     std::unordered_map<unsigned, Glyph> glyphs_;
-    std::vector<std::unique_ptr<std::uint8_t[]>> pages_;   // PAGE x PAGE each
+    std::vector<std::vector<std::uint8_t>> pages_;          // PAGE wide, rows as filled
     std::vector<std::unique_ptr<std::uint8_t[]>> big_;     // one glyph each
     int shelf_x_ = 0, shelf_y_ = 0, shelf_h_ = 0;
     std::size_t rasterised_ = 0;
