@@ -253,7 +253,7 @@ void GlyphAtlas::_layout(std::string_view utf8, std::vector<Placed>& out) {
 #endif
 }
 
-void GlyphAtlas::stamp_line(std::string_view utf8, SDL_Surface* block, int x, int y) {
+void GlyphAtlas::stamp_line(std::string_view utf8, SDL_Surface* block, int x, int y, bool onto_clear) {
     if (!ok() || utf8.empty() || !block || block->format->format != SDL_PIXELFORMAT_ARGB8888) return;
     std::lock_guard lock(mutex_);
     _layout(utf8, placed_);
@@ -287,6 +287,31 @@ void GlyphAtlas::stamp_line(std::string_view utf8, SDL_Surface* block, int x, in
     const int xstart = static_cast<int>(minx < 0 ? -minx : 0) + outline_;
     const int ystart = static_cast<int>(miny < 0 ? -miny : 0) + outline_;
 
+    // Onto a clear block the glyphs go straight in; else the line is put together first,
+    // so that its own glyphs or and the line as a whole merges by the stronger coverage.
+    const int bx0 = std::max(0, x), bx1 = std::min(block->w, x + w);
+    const int by0 = std::max(0, y), by1 = std::min(block->h, y + h);
+    if (onto_clear) {
+        for (const Placed& p : placed_) {
+            const Glyph& g = *_glyph(p.index);
+            if (g.page == -1) continue;
+            const int gx = xstart + static_cast<int>(floor64(p.x)) + g.left;
+            const int gy = ystart + static_cast<int>(floor64(p.y)) - g.top;
+            const bool own = g.page < -1;
+            const std::uint8_t* page = own ? big_[-2 - g.page].get() : pages_[g.page].data();
+            const int pitch = own ? g.w : PAGE;
+            // inside the line's picture and inside the block
+            const int c0 = std::max({0, -gx, bx0 - x - gx}), c1 = std::min({g.w, w - gx, bx1 - x - gx});
+            const int r0 = std::max({0, -gy, by0 - y - gy}), r1 = std::min({g.h, h - gy, by1 - y - gy});
+            for (int row = r0; row < r1; ++row) {
+                const std::uint8_t* from = page + (g.y + row) * pitch + g.x;
+                auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(block->pixels) + (y + gy + row) * block->pitch) +
+                           x + gx;
+                for (int col = c0; col < c1; ++col) to[col] |= static_cast<Uint32>(from[col]) << 24;
+            }
+        }
+        return;
+    }
     line_.assign(static_cast<std::size_t>(w) * h, 0);
     for (const Placed& p : placed_) {
         const Glyph& g = *_glyph(p.index);
@@ -303,11 +328,9 @@ void GlyphAtlas::stamp_line(std::string_view utf8, SDL_Surface* block, int x, in
             for (int col = c0; col < c1; ++col) to[col] |= from[col];
         }
     }
-    const int x0 = std::max(0, x), x1 = std::min(block->w, x + w);
-    const int y0 = std::max(0, y), y1 = std::min(block->h, y + h);
-    for (int row = y0; row < y1; ++row) {
+    for (int row = by0; row < by1; ++row) {
         const std::uint8_t* from = line_.data() + static_cast<std::size_t>(row - y) * w - x;
         auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(block->pixels) + row * block->pitch);
-        for (int col = x0; col < x1; ++col) to[col] = std::max<Uint32>(from[col], to[col] >> 24) << 24 | 0x00FFFFFFu;
+        for (int col = bx0; col < bx1; ++col) to[col] = std::max<Uint32>(from[col], to[col] >> 24) << 24 | 0x00FFFFFFu;
     }
 }

@@ -153,12 +153,14 @@ void TextCache::_rasterise(Entry& e) {
         SDL_Log("text surface %dx%d failed: %s", w, h, SDL_GetError());
         return;
     }
+    bool clear = true;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty() || e.widths[i] == 0) continue;
         int x = 0;
         if (key.align == TextAlign::Center) x = (e.block_w - e.widths[i]) / 2;
         if (key.align == TextAlign::Right) x = e.block_w - e.widths[i];
-        atlas->stamp_line(lines[i], block, x, static_cast<int>(i) * e.line_skip);
+        atlas->stamp_line(lines[i], block, x, static_cast<int>(i) * e.line_skip, clear);
+        clear = false;
     }
     SDL_FreeSurface(block);
     ++rasterisations_;
