@@ -11,6 +11,13 @@ option(ZHUOYU_SYSTEM_FONT "Install a link to the system's Noto Sans CJK (fonts-n
 set(ZHUOYU_METAINFO ${PROJECT_BINARY_DIR}/packaging/${ZHUOYU_APP_ID}.metainfo.xml)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/zhuoyu.metainfo.xml.in ${ZHUOYU_METAINFO} @ONLY)
 
+# The system's Noto Sans CJK lacks the marks the cut draws in from the symbols font, and
+# the game asks no other font for them: a link to it would show them as boxes.
+if(ZHUOYU_SYSTEM_FONT AND ZHUOYU_FONT_CUT AND ZHUOYU_SYMBOLS_FONT)
+  message(STATUS "The cut game font is installed: the system's Noto Sans CJK lacks the marks drawn into it")
+  set(ZHUOYU_SYSTEM_FONT OFF)
+endif()
+
 set(share ${CMAKE_INSTALL_DATADIR}/zhuoyu)
 install(TARGETS zhuoyu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data DESTINATION ${share})
