@@ -1011,6 +1011,23 @@ TEST_F(AtlasCacheTest, EachGlyphIsRasterisedOnce) {
     EXPECT_GT(font->atlas_bytes(), 0u);
 }
 
+// Every window size brings sizes of its own: only the atlases used last are kept, and
+// the count of rasterised glyphs still counts the ones let go.
+TEST_F(AtlasCacheTest, OnlyTheAtlasesUsedLastAreKept) {
+    auto font = Font::open(GAME_FONT);
+    ASSERT_NE(font, nullptr);
+    const int first = 10, sizes = static_cast<int>(Font::MAX_ATLASES);
+    for (int px = first; px < first + sizes; ++px) font->fill_ahead(px, 0, "灼");
+    ASSERT_EQ(font->atlas_rasterisations(), Font::MAX_ATLASES);
+    font->fill_ahead(first + 1, 0, "灼");   // used again: kept, the first is now the oldest
+    font->fill_ahead(first + sizes, 0, "灼");   // one more than the cap lets the first go
+    EXPECT_EQ(font->atlas_rasterisations(), Font::MAX_ATLASES + 1);
+    font->fill_ahead(first + 1, 0, "灼");
+    EXPECT_EQ(font->atlas_rasterisations(), Font::MAX_ATLASES + 1) << "a size used lately was let go";
+    font->fill_ahead(first, 0, "灼");
+    EXPECT_EQ(font->atlas_rasterisations(), Font::MAX_ATLASES + 2) << "the oldest size was kept";
+}
+
 // Filling ahead on another thread while texts are put together on this one: every
 // block comes out as it does without the second thread.
 TEST_F(AtlasCacheTest, FillingOnAnotherThreadLeavesTheBlocksAlone) {

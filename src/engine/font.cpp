@@ -234,35 +234,45 @@ bool Font::has_glyph(char32_t cp) {
     return (bmp_has_[word] & bit) != 0;
 }
 
-GlyphAtlas* Font::atlas(int px, int outline_px) {
+std::shared_ptr<GlyphAtlas> Font::atlas(int px, int outline_px) {
     px = std::clamp(px, 1, MAX_PX);
     outline_px = std::clamp(outline_px, 0, MAX_PX);
     std::lock_guard lock(atlases_mutex_);
-    auto& slot = atlases_[{px, outline_px}];
-    if (!slot) {
-        slot = std::make_unique<GlyphAtlas>(bytes_.get(), size_, face_, px, outline_px);
-        if (!slot->ok()) SDL_Log("glyph atlas of size %d (outline %d) failed", px, outline_px);
+    Held& held = atlases_[{px, outline_px}];
+    held.used = ++atlas_clock_;
+    if (!held.atlas) {
+        held.atlas = std::make_shared<GlyphAtlas>(bytes_.get(), size_, face_, px, outline_px);
+        if (!held.atlas->ok()) SDL_Log("glyph atlas of size %d (outline %d) failed", px, outline_px);
+        // Every window size brings sizes of its own: the one used longest ago goes.
+        if (atlases_.size() > MAX_ATLASES) {
+            auto oldest = atlases_.begin();
+            for (auto it = atlases_.begin(); it != atlases_.end(); ++it) {
+                if (it->second.used < oldest->second.used) oldest = it;
+            }
+            retired_rasterisations_ += oldest->second.atlas->rasterised();
+            atlases_.erase(oldest);
+        }
     }
-    return slot->ok() ? slot.get() : nullptr;
+    return held.atlas->ok() ? held.atlas : nullptr;
 }
 
 void Font::fill_ahead(int px, int outline_px, std::string_view utf8) {
     std::u32string characters;
     for (std::size_t i = 0; i < utf8.size();) characters += next_code_point(utf8, &i);
-    if (GlyphAtlas* a = atlas(px, outline_px)) a->fill(characters);
+    if (auto a = atlas(px, outline_px)) a->fill(characters);
 }
 
 std::size_t Font::atlas_rasterisations() {
     std::lock_guard lock(atlases_mutex_);
-    std::size_t n = 0;
-    for (const auto& [key, a] : atlases_) n += a->rasterised();
+    std::size_t n = retired_rasterisations_;
+    for (const auto& [key, held] : atlases_) n += held.atlas->rasterised();
     return n;
 }
 
 std::size_t Font::atlas_bytes() {
     std::lock_guard lock(atlases_mutex_);
     std::size_t n = 0;
-    for (const auto& [key, a] : atlases_) n += a->bytes();
+    for (const auto& [key, held] : atlases_) n += held.atlas->bytes();
     return n;
 }
 

@@ -52,12 +52,14 @@ public:
     const std::string& family() const;
     int face_index() const;
 
-    // The glyph atlas of a size and outline (<= 0: plain), made on first use and kept;
-    // nullptr when FreeType refuses the size. Safe to ask from the loading thread.
-    GlyphAtlas* atlas(int px, int outline_px = 0);
+    // The glyph atlas of a size and outline (<= 0: plain), made on first use and kept
+    // while it is among the MAX_ATLASES used last; nullptr when FreeType refuses the
+    // size. Safe to ask from the loading thread.
+    static constexpr std::size_t MAX_ATLASES = 32;
+    std::shared_ptr<GlyphAtlas> atlas(int px, int outline_px = 0);
     // Rasterises every character of utf8 into the atlas of that size and outline ahead.
     void fill_ahead(int px, int outline_px, std::string_view utf8);
-    // Glyphs rasterised into this font's atlases so far, and the bytes their pages take.
+    // Glyphs rasterised into this font's atlases so far, and the bytes the kept ones take.
     std::size_t atlas_rasterisations();
     std::size_t atlas_bytes();
 
@@ -83,5 +85,11 @@ private:
     // measurement checks every character, and FreeType's lookup is slow for that.
     std::array<std::uint64_t, 1024> bmp_known_{}, bmp_has_{};
     std::mutex atlases_mutex_;
-    std::map<std::pair<int, int>, std::unique_ptr<GlyphAtlas>> atlases_;   // (px, outline)
+    struct Held {
+        std::shared_ptr<GlyphAtlas> atlas;
+        std::uint64_t used = 0;   // atlas_clock_ when last asked for
+    };
+    std::map<std::pair<int, int>, Held> atlases_;   // (px, outline)
+    std::uint64_t atlas_clock_ = 0;
+    std::size_t retired_rasterisations_ = 0;      // of the atlases let go
 };

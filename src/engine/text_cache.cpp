@@ -133,7 +133,7 @@ void TextCache::_rasterise(Entry& e) {
     const std::vector<std::string>& lines = e.lines;
     if (!renderer_ || lines.empty()) return;
     const TextRequest& key = **e.position;
-    GlyphAtlas* atlas = key.font->atlas(e.px, e.outline);
+    const std::shared_ptr<GlyphAtlas> atlas = key.font->atlas(e.px, e.outline);
     if (!atlas) return;
 
     const int w = e.block_w + 2 * e.outline;
