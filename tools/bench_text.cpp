@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +33,7 @@ const char* const MARKED = "✔ 接住了！小费加成 ✘ 没接住……小�
 struct Bench {
     std::filesystem::path file;
     std::shared_ptr<Font> font;
+    std::string bytes;   // the font file, for the bare twin's own SDL_ttf fonts
     SDL_Surface* target = nullptr;
     SDL_Renderer* renderer = nullptr;
 };
@@ -79,22 +82,40 @@ void BM_NewTextMarks(benchmark::State& state) { new_text(state, MARKED); }
 // The bare twin: SDL_ttf renders the label line and it becomes a texture, the way a
 // program without an atlas shows a new text. SDL_ttf keeps 256 glyphs keyed by the low
 // byte of their index, which the game's 1,500 characters keep overwriting: the cold
-// twin starts each text with that cache emptied (as resizing the font does), the warm
-// one renders the same line again and again, every glyph cached.
+// twin renders with a font opened just before (outside the timing), nothing cached; the
+// warm one renders the same line again and again with one font, every glyph cached.
+void render_bare(benchmark::State& state, TTF_Font* ttf) {
+    SDL_Surface* line = TTF_RenderUTF8_Blended(ttf, SHUFFLED, SDL_Color{255, 255, 255, 255});
+    SDL_Texture* texture = line ? SDL_CreateTextureFromSurface(bench().renderer, line) : nullptr;
+    if (!texture) state.SkipWithError("the bare twin drew nothing");
+    benchmark::DoNotOptimize(texture);
+    if (texture) SDL_DestroyTexture(texture);
+    if (line) SDL_FreeSurface(line);
+}
+
+TTF_Font* open_bare() {
+    Bench& b = bench();
+    TTF_Font* ttf = TTF_OpenFontRW(SDL_RWFromConstMem(b.bytes.data(), static_cast<int>(b.bytes.size())), 1, 24);
+    if (ttf) TTF_SetFontHinting(ttf, TTF_HINTING_NONE);
+    return ttf;
+}
+
 void bare(benchmark::State& state, bool cold) {
-    TTF_Font* ttf = bench().font->sized(24);
+    TTF_Font* warm = cold ? nullptr : open_bare();
     for (auto _ : state) {
-        if (cold) {
-            state.PauseTiming();
-            TTF_SetFontSize(ttf, 24);
-            state.ResumeTiming();
+        if (!cold) {
+            render_bare(state, warm);
+            continue;
         }
-        SDL_Surface* line = TTF_RenderUTF8_Blended(ttf, SHUFFLED, SDL_Color{255, 255, 255, 255});
-        SDL_Texture* texture = line ? SDL_CreateTextureFromSurface(bench().renderer, line) : nullptr;
-        benchmark::DoNotOptimize(texture);
-        if (texture) SDL_DestroyTexture(texture);
-        if (line) SDL_FreeSurface(line);
+        state.PauseTiming();
+        TTF_Font* fresh = open_bare();
+        state.ResumeTiming();
+        render_bare(state, fresh);
+        state.PauseTiming();
+        TTF_CloseFont(fresh);
+        state.ResumeTiming();
     }
+    if (warm) TTF_CloseFont(warm);
 }
 
 void BM_BareRasterise(benchmark::State& state) { bare(state, true); }
@@ -160,6 +181,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_text: no font at %s\n", (dir / "assets/fonts/game_font.ttf").string().c_str());
         return 1;
     }
+    if (std::ifstream in{b.file, std::ios::binary}) b.bytes.assign(std::istreambuf_iterator<char>(in), {});
     b.target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
     b.renderer = b.target ? SDL_CreateSoftwareRenderer(b.target) : nullptr;
     if (!b.renderer) {
