@@ -241,7 +241,8 @@ std::shared_ptr<GlyphAtlas> Font::atlas(int px, int outline_px) {
     Held& held = atlases_[{px, outline_px}];
     held.used = ++atlas_clock_;
     if (!held.atlas) {
-        held.atlas = std::make_shared<GlyphAtlas>(bytes_.get(), size_, face_, px, outline_px);
+        if (!glyph_face_) glyph_face_ = std::make_shared<GlyphFace>(bytes_.get(), size_, face_);
+        held.atlas = std::make_shared<GlyphAtlas>(glyph_face_, px, outline_px);
         if (!held.atlas->ok()) SDL_Log("glyph atlas of size %d (outline %d) failed", px, outline_px);
         // Every window size brings sizes of its own: the one used longest ago goes.
         if (atlases_.size() > MAX_ATLASES) {

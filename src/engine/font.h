@@ -17,6 +17,7 @@
 
 typedef struct _TTF_Font TTF_Font;   // SDL_ttf's own name for it
 class GlyphAtlas;
+class GlyphFace;
 
 class Font final {
 public:
@@ -85,6 +86,7 @@ private:
     // measurement checks every character, and FreeType's lookup is slow for that.
     std::array<std::uint64_t, 1024> bmp_known_{}, bmp_has_{};
     std::mutex atlases_mutex_;
+    std::shared_ptr<GlyphFace> glyph_face_;        // parsed once for every atlas
     struct Held {
         std::shared_ptr<GlyphAtlas> atlas;
         std::uint64_t used = 0;   // atlas_clock_ when last asked for

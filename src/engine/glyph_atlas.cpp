@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
+#include FT_SIZES_H
 #include FT_STROKER_H
 #if ZHUOYU_HAVE_HARFBUZZ
 #include <hb-ft.h>
@@ -29,68 +30,93 @@ long ceil64(long v) { return (v + 63) >> 6; }
 
 }  // namespace
 
-struct GlyphAtlas::Face {
+struct GlyphFace::Parts {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
 #if ZHUOYU_HAVE_HARFBUZZ
     hb_font_t* shaper = nullptr;
     hb_buffer_t* buffer = nullptr;
 #endif
-    // Per glyph, for the line layout without a shaper.
-    struct Advance {
-        long advance = 0, lsb_delta = 0, rsb_delta = 0;
-    };
-
-    ~Face() {
-#if ZHUOYU_HAVE_HARFBUZZ
-        if (buffer) hb_buffer_destroy(buffer);
-        if (shaper) hb_font_destroy(shaper);
-#endif
-        if (face) FT_Done_Face(face);
-        if (library) FT_Done_FreeType(library);
-    }
 };
 
-GlyphAtlas::GlyphAtlas(const void* bytes, std::size_t size, long face, int px, int outline_px)
-    : face_(std::make_unique<Face>()), px_(px), outline_(std::max(0, outline_px)) {
-    // A library of its own: the atlas may be filled on another thread than SDL_ttf's.
-    if (FT_Init_FreeType(&face_->library) != 0) {
-        face_->library = nullptr;
+GlyphFace::GlyphFace(const void* bytes, std::size_t size, long face) : parts_(std::make_unique<Parts>()) {
+    // A library of its own: the atlases may be filled on another thread than SDL_ttf's.
+    if (FT_Init_FreeType(&parts_->library) != 0) {
+        parts_->library = nullptr;
         return;
     }
-    if (FT_New_Memory_Face(face_->library, static_cast<const FT_Byte*>(bytes), static_cast<FT_Long>(size), face,
-                           &face_->face) != 0 ||
-        FT_Set_Char_Size(face_->face, 0, px * 64, 0, 0) != 0) {
-        if (face_->face) FT_Done_Face(face_->face);
-        face_->face = nullptr;
+    if (FT_New_Memory_Face(parts_->library, static_cast<const FT_Byte*>(bytes), static_cast<FT_Long>(size), face,
+                           &parts_->face) != 0) {
+        parts_->face = nullptr;
         return;
     }
-    const FT_Fixed scale = face_->face->size->metrics.y_scale;
-    ascent64_ = ceil64(FT_MulFix(face_->face->ascender, scale)) * 64;
-    height_ = static_cast<int>(ceil64(FT_MulFix(face_->face->ascender - face_->face->descender, scale)));
 #if ZHUOYU_HAVE_HARFBUZZ
-    face_->shaper = hb_ft_font_create_referenced(face_->face);
-    hb_ft_font_set_load_flags(face_->shaper, LOAD_FLAGS);
-    face_->buffer = hb_buffer_create();
+    parts_->shaper = hb_ft_font_create_referenced(parts_->face);
+    hb_ft_font_set_load_flags(parts_->shaper, LOAD_FLAGS);
+    parts_->buffer = hb_buffer_create();
 #endif
 }
 
-GlyphAtlas::~GlyphAtlas() = default;
+GlyphFace::~GlyphFace() {
+#if ZHUOYU_HAVE_HARFBUZZ
+    if (parts_->buffer) hb_buffer_destroy(parts_->buffer);
+    if (parts_->shaper) hb_font_destroy(parts_->shaper);
+#endif
+    if (parts_->face) FT_Done_Face(parts_->face);
+    if (parts_->library) FT_Done_FreeType(parts_->library);
+}
 
-bool GlyphAtlas::ok() const { return face_ && face_->face; }
+bool GlyphFace::ok() const { return parts_->face != nullptr; }
+
+GlyphAtlas::GlyphAtlas(std::shared_ptr<GlyphFace> face, int px, int outline_px)
+    : face_(std::move(face)), px_(px), outline_(std::max(0, outline_px)) {
+    if (!face_ || !face_->ok()) return;
+    std::lock_guard lock(face_->mutex_);
+    FT_Face ft = face_->parts_->face;
+    FT_Size size = nullptr;
+    if (FT_New_Size(ft, &size) != 0) return;
+    face_->active_ = nullptr;
+    if (FT_Activate_Size(size) != 0 || FT_Set_Char_Size(ft, 0, px * 64, 0, 0) != 0) {
+        FT_Done_Size(size);
+        return;
+    }
+    size_ = size;
+    const FT_Fixed scale = ft->size->metrics.y_scale;
+    ascent64_ = ceil64(FT_MulFix(ft->ascender, scale)) * 64;
+    height_ = static_cast<int>(ceil64(FT_MulFix(ft->ascender - ft->descender, scale)));
+}
+
+GlyphAtlas::~GlyphAtlas() {
+    if (!size_) return;
+    std::lock_guard lock(face_->mutex_);
+    if (face_->active_ == this) face_->active_ = nullptr;
+    FT_Done_Size(static_cast<FT_Size>(size_));
+}
+
+bool GlyphAtlas::ok() const { return size_ != nullptr; }
+
+// The face's current size becomes this atlas's, and the shaper follows it.
+void GlyphAtlas::_activate() {
+    if (face_->active_ == this) return;
+    FT_Activate_Size(static_cast<FT_Size>(size_));
+#if ZHUOYU_HAVE_HARFBUZZ
+    hb_ft_font_changed(face_->parts_->shaper);
+#endif
+    face_->active_ = this;
+}
 
 std::size_t GlyphAtlas::rasterised() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(face_->mutex_);
     return rasterised_;
 }
 
 std::size_t GlyphAtlas::glyphs() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(face_->mutex_);
     return glyphs_.size();
 }
 
 std::size_t GlyphAtlas::bytes() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(face_->mutex_);
     std::size_t n = 0;
     for (const auto& page : pages_) n += page.size();
     for (const auto& [index, g] : glyphs_) {
@@ -135,7 +161,7 @@ void GlyphAtlas::_pack(Glyph& g, const std::uint8_t* pixels, int pitch) {
 // slot, the coverage from the normal renderer, stroked first when outlined.
 GlyphAtlas::Glyph GlyphAtlas::_rasterise(unsigned index) {
     Glyph g;
-    FT_Face face = face_->face;
+    FT_Face face = face_->parts_->face;
     if (FT_Load_Glyph(face, index, LOAD_FLAGS) != 0) return g;
     FT_GlyphSlot slot = face->glyph;
     g.box_left = slot->bitmap_left;
@@ -160,7 +186,7 @@ GlyphAtlas::Glyph GlyphAtlas::_rasterise(unsigned index) {
         if (FT_Get_Glyph(slot, &glyph) != 0) return g;
         if (stroked) {
             FT_Stroker stroker = nullptr;
-            if (FT_Stroker_New(face_->library, &stroker) == 0) {
+            if (FT_Stroker_New(face_->parts_->library, &stroker) == 0) {
                 FT_Stroker_Set(stroker, outline_ * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
                 FT_Glyph_Stroke(&glyph, stroker, 1);
                 FT_Stroker_Done(stroker);
@@ -195,8 +221,9 @@ void GlyphAtlas::fill(std::u32string_view characters) {
     if (!ok()) return;
     for (char32_t c : characters) {
         // one glyph at a time, so that a line drawn meanwhile waits for one at most
-        std::lock_guard lock(mutex_);
-        _glyph(FT_Get_Char_Index(face_->face, c));
+        std::lock_guard lock(face_->mutex_);
+        _activate();
+        _glyph(FT_Get_Char_Index(face_->parts_->face, c));
     }
 }
 
@@ -205,12 +232,12 @@ void GlyphAtlas::fill(std::u32string_view characters) {
 void GlyphAtlas::_layout(std::string_view utf8, std::vector<Placed>& out) {
     out.clear();
 #if ZHUOYU_HAVE_HARFBUZZ
-    hb_buffer_t* buffer = face_->buffer;
+    hb_buffer_t* buffer = face_->parts_->buffer;
     hb_buffer_reset(buffer);
     hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer, HB_SCRIPT_UNKNOWN);
     hb_buffer_add_utf8(buffer, utf8.data(), static_cast<int>(utf8.size()), 0, -1);
-    hb_shape(face_->shaper, buffer, nullptr, 0);
+    hb_shape(face_->parts_->shaper, buffer, nullptr, 0);
     unsigned count = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
@@ -221,7 +248,7 @@ void GlyphAtlas::_layout(std::string_view utf8, std::vector<Placed>& out) {
         y += pos[i].y_advance;
     }
 #else
-    FT_Face face = face_->face;
+    FT_Face face = face_->parts_->face;
     long x = 0, prev_advance = 0, prev_delta = 0;
     FT_UInt prev_index = 0;
     bool first = true;
@@ -255,7 +282,8 @@ void GlyphAtlas::_layout(std::string_view utf8, std::vector<Placed>& out) {
 
 void GlyphAtlas::stamp_line(std::string_view utf8, SDL_Surface* block, int x, int y, bool onto_clear) {
     if (!ok() || utf8.empty() || !block || block->format->format != SDL_PIXELFORMAT_ARGB8888) return;
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(face_->mutex_);
+    _activate();
     _layout(utf8, placed_);
     // The line's picture as SDL_ttf sizes it: every glyph's box, and the pen at the end.
     long minx = 0, maxx = 0, miny = 0, maxy = height_;
@@ -270,15 +298,15 @@ void GlyphAtlas::stamp_line(std::string_view utf8, SDL_Surface* block, int x, in
 #if ZHUOYU_HAVE_HARFBUZZ
     {
         unsigned count = 0;
-        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(face_->buffer, &count);
+        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(face_->parts_->buffer, &count);
         long pen = 0;
         for (unsigned i = 0; i < count; ++i) pen += pos[i].x_advance;
         maxx = std::max(maxx, floor64(pen));
     }
 #else
     if (!placed_.empty()) {
-        FT_Load_Glyph(face_->face, placed_.back().index, LOAD_FLAGS);
-        maxx = std::max(maxx, floor64(placed_.back().x + face_->face->glyph->metrics.horiAdvance));
+        FT_Load_Glyph(face_->parts_->face, placed_.back().index, LOAD_FLAGS);
+        maxx = std::max(maxx, floor64(placed_.back().x + face_->parts_->face->glyph->metrics.horiAdvance));
     }
 #endif
     const int w = maxx - minx == 0 ? 0 : static_cast<int>(maxx - minx) + 2 * outline_;

@@ -14,11 +14,30 @@
 
 struct SDL_Surface;
 
-class GlyphAtlas final {
+// One face of a font file parsed once by FreeType (and its shaper), shared by the atlases
+// of every size: each has a size of its own on it, made current under the face's lock.
+class GlyphFace final {
 public:
     // bytes: the whole font file, kept alive by the caller. ok() is false when FreeType
-    // refuses the face or the size.
-    GlyphAtlas(const void* bytes, std::size_t size, long face, int px, int outline_px);
+    // refuses it.
+    GlyphFace(const void* bytes, std::size_t size, long face);
+    ~GlyphFace();
+    GlyphFace(const GlyphFace&) = delete;
+    GlyphFace& operator=(const GlyphFace&) = delete;
+    bool ok() const;
+
+private:
+    friend class GlyphAtlas;
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+    std::mutex mutex_;   // FreeType and the shaper are used by one thread at a time
+    const void* active_ = nullptr;   // the atlas whose size is current
+};
+
+class GlyphAtlas final {
+public:
+    // ok() is false when the face or FreeType refuses the size.
+    GlyphAtlas(std::shared_ptr<GlyphFace> face, int px, int outline_px);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -54,18 +73,17 @@ private:
         unsigned index;
         long x, y;   // pen position, 26.6
     };
-    struct Face;
-
+    void _activate();   // under the face's lock
     const Glyph* _glyph(unsigned index);
     Glyph _rasterise(unsigned index);
     void _pack(Glyph& g, const std::uint8_t* pixels, int pitch);
     void _layout(std::string_view utf8, std::vector<Placed>& out);
 
-    std::unique_ptr<Face> face_;
+    std::shared_ptr<GlyphFace> face_;
+    void* size_ = nullptr;   // FreeType's FT_Size of this atlas
     int px_ = 0, outline_ = 0;
     long ascent64_ = 0;     // SDL_ttf's ascent, whole pixels in 26.6
     int height_ = 0;        // SDL_ttf's font height
-    mutable std::mutex mutex_;
     std::unordered_map<unsigned, Glyph> glyphs_;
     std::vector<std::vector<std::uint8_t>> pages_;          // PAGE wide, rows as filled
     std::vector<std::unique_ptr<std::uint8_t[]>> big_;     // one glyph each
