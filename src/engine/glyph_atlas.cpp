@@ -4,7 +4,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
-#include FT_SIZES_H
 #include FT_STROKER_H
 #if ZHUOYU_HAVE_HARFBUZZ
 #include <hb-ft.h>
@@ -72,33 +71,28 @@ GlyphAtlas::GlyphAtlas(std::shared_ptr<GlyphFace> face, int px, int outline_px)
     : face_(std::move(face)), px_(px), outline_(std::max(0, outline_px)) {
     if (!face_ || !face_->ok()) return;
     std::lock_guard lock(face_->mutex_);
-    FT_Face ft = face_->parts_->face;
-    FT_Size size = nullptr;
-    if (FT_New_Size(ft, &size) != 0) return;
     face_->active_ = nullptr;
-    if (FT_Activate_Size(size) != 0 || FT_Set_Char_Size(ft, 0, px * 64, 0, 0) != 0) {
-        FT_Done_Size(size);
-        return;
-    }
-    size_ = size;
+    FT_Face ft = face_->parts_->face;
+    if (FT_Set_Char_Size(ft, 0, px * 64, 0, 0) != 0) return;
+    sized_ = true;
     const FT_Fixed scale = ft->size->metrics.y_scale;
     ascent64_ = ceil64(FT_MulFix(ft->ascender, scale)) * 64;
     height_ = static_cast<int>(ceil64(FT_MulFix(ft->ascender - ft->descender, scale)));
 }
 
 GlyphAtlas::~GlyphAtlas() {
-    if (!size_) return;
+    if (!face_) return;
     std::lock_guard lock(face_->mutex_);
     if (face_->active_ == this) face_->active_ = nullptr;
-    FT_Done_Size(static_cast<FT_Size>(size_));
 }
 
-bool GlyphAtlas::ok() const { return size_ != nullptr; }
+bool GlyphAtlas::ok() const { return sized_; }
 
-// The face's current size becomes this atlas's, and the shaper follows it.
+// The face takes this atlas's size, and the shaper follows it. One size on the face for
+// every atlas: FreeType's size objects of a CFF face cost some 50 KB each.
 void GlyphAtlas::_activate() {
     if (face_->active_ == this) return;
-    FT_Activate_Size(static_cast<FT_Size>(size_));
+    FT_Set_Char_Size(face_->parts_->face, 0, px_ * 64, 0, 0);
 #if ZHUOYU_HAVE_HARFBUZZ
     hb_ft_font_changed(face_->parts_->shaper);
 #endif

@@ -15,7 +15,7 @@
 struct SDL_Surface;
 
 // One face of a font file parsed once by FreeType (and its shaper), shared by the atlases
-// of every size: each has a size of its own on it, made current under the face's lock.
+// of every size: an atlas sets the face to its size under the face's lock.
 class GlyphFace final {
 public:
     // bytes: the whole font file, kept alive by the caller. ok() is false when FreeType
@@ -80,7 +80,7 @@ private:
     void _layout(std::string_view utf8, std::vector<Placed>& out);
 
     std::shared_ptr<GlyphFace> face_;
-    void* size_ = nullptr;   // FreeType's FT_Size of this atlas
+    bool sized_ = false;     // FreeType took the size
     int px_ = 0, outline_ = 0;
     long ascent64_ = 0;     // SDL_ttf's ascent, whole pixels in 26.6
     int height_ = 0;        // SDL_ttf's font height

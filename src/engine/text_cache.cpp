@@ -19,8 +19,8 @@ constexpr Uint32 TRANSPARENT_WHITE = 0x00FFFFFF;
 constexpr double MAX_PIXELS = 1 << 20;
 // A block beyond this (64 MB) is not rasterised at all.
 constexpr long long MAX_BLOCK_PIXELS = 16ll << 20;
-// The composing buffer kept between blocks: a long wrapped text at twice the size (1 MB).
-constexpr std::size_t MAX_SCRATCH_PIXELS = 1u << 18;
+// The composing buffer kept between blocks: a line or two of text at twice the size (256 KB).
+constexpr std::size_t MAX_SCRATCH_PIXELS = 1u << 16;
 
 int to_pixels(float logical, float scale) {
     return static_cast<int>(std::lround(std::clamp(static_cast<double>(logical) * scale, 0.0, MAX_PIXELS)));
