@@ -104,11 +104,6 @@ std::size_t GlyphAtlas::rasterised() const {
     return rasterised_;
 }
 
-std::size_t GlyphAtlas::glyphs() const {
-    std::lock_guard lock(face_->mutex_);
-    return glyphs_.size();
-}
-
 std::size_t GlyphAtlas::bytes() const {
     std::lock_guard lock(face_->mutex_);
     std::size_t n = 0;

@@ -58,7 +58,6 @@ public:
     void fill(std::u32string_view characters);
 
     std::size_t rasterised() const;   // glyphs rasterised since creation
-    std::size_t glyphs() const;       // glyphs held
     std::size_t bytes() const;        // coverage pages held
 
 private:
