@@ -23,6 +23,12 @@ find_file(ZHUOYU_FONT_SOURCE NAMES NotoSansCJK-Regular.ttc
   PATHS /usr/share/fonts/opentype/noto NO_DEFAULT_PATH
   DOC "The CJK font the build places at assets/fonts/game_font.ttf")
 set(ZHUOYU_FONT_LICENSE "${PROJECT_SOURCE_DIR}/packaging/OFL.txt" CACHE FILEPATH "The licence shipped beside the font")
+# The symbols the CJK face lacks (the check and cross marks) are drawn into the cut
+# from DejaVu Sans (fonts-dejavu-core), whose licence goes beside the font too.
+find_file(ZHUOYU_SYMBOLS_FONT NAMES DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH
+  DOC "The font the cut takes the symbols its face lacks from")
+find_file(ZHUOYU_SYMBOLS_LICENSE NAMES copyright PATHS /usr/share/doc/fonts-dejavu-core NO_DEFAULT_PATH
+  DOC "The licence of the symbols font")
 set(ZHUOYU_FONT_FILE "${ZHUOYU_ASSET_DIR}/fonts/game_font.ttf")
 if(DEFINED ENV{XDG_CACHE_HOME})
   set(_font_cache "$ENV{XDG_CACHE_HOME}/zhuoyu/font_cut")
@@ -43,6 +49,14 @@ if(ZHUOYU_FONT_PYTHON)
   endif()
 endif()
 if(ZHUOYU_FONT_SOURCE AND ZHUOYU_FONT_CUT)
+  set(_symbols_font "")
+  set(_symbols_licence "")
+  if(ZHUOYU_SYMBOLS_FONT)
+    set(_symbols_font ${ZHUOYU_SYMBOLS_FONT})
+  endif()
+  if(ZHUOYU_SYMBOLS_LICENSE)
+    set(_symbols_licence COMMAND ${CMAKE_COMMAND} -E copy ${ZHUOYU_SYMBOLS_LICENSE} ${ZHUOYU_ASSET_DIR}/fonts/DejaVu-copyright.txt)
+  endif()
   file(GLOB _font_texts CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/*.json")
   file(GLOB_RECURSE _font_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/*.cpp" "${PROJECT_SOURCE_DIR}/src/*.h")
   add_custom_command(
@@ -50,9 +64,11 @@ if(ZHUOYU_FONT_SOURCE AND ZHUOYU_FONT_CUT)
     COMMAND ${ZHUOYU_FONT_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/cut_font.py
             --font ${ZHUOYU_FONT_SOURCE} --out ${ZHUOYU_FONT_FILE}
             --data ${PROJECT_SOURCE_DIR}/data --src ${PROJECT_SOURCE_DIR}/src --cache ${ZHUOYU_FONT_CACHE}
+            --symbols "$<$<BOOL:${ZHUOYU_SYMBOLS_FONT}>:${ZHUOYU_SYMBOLS_FONT}>"
     COMMAND ${CMAKE_COMMAND} -E copy ${ZHUOYU_FONT_LICENSE} ${ZHUOYU_ASSET_DIR}/fonts/OFL.txt
+    ${_symbols_licence}
     DEPENDS ${ZHUOYU_FONT_SOURCE} ${ZHUOYU_FONT_LICENSE} ${PROJECT_SOURCE_DIR}/scripts/cut_font.py
-            ${_font_texts} ${_font_sources}
+            ${_font_texts} ${_font_sources} ${_symbols_font}
     COMMENT "Cutting the game font to the characters the game shows"
     VERBATIM)
   add_custom_target(game_font ALL DEPENDS ${ZHUOYU_FONT_FILE})

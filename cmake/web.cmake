@@ -30,6 +30,9 @@ zhuoyu_web_library(PkgConfig::SDL2_MIXER SDL2_mixer)
 zhuoyu_web_library(PkgConfig::UNIBREAK unibreak)
 zhuoyu_web_library(nlohmann_json::nlohmann_json)
 add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED)
+# The glyph atlas uses FreeType directly; SDL_ttf is built without HarfBuzz here.
+zhuoyu_web_library(PkgConfig::FREETYPE freetype)
+set_property(TARGET PkgConfig::FREETYPE APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${ZHUOYU_WEB_PREFIX}/include/freetype2")
 
 # zhuoyu_web_page(target): the page, the wasm and the data file beside it, with the
 # game folder at the root of the browser's file system.

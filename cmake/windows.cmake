@@ -26,7 +26,7 @@ function(zhuoyu_static_module target lib)
   endif()
   add_library(${target} INTERFACE IMPORTED)
   set_target_properties(${target} PROPERTIES
-    INTERFACE_INCLUDE_DIRECTORIES "${ZHUOYU_WINDOWS_PREFIX}/include;${ZHUOYU_WINDOWS_PREFIX}/include/SDL2"
+    INTERFACE_INCLUDE_DIRECTORIES "${ZHUOYU_WINDOWS_PREFIX}/include;${ZHUOYU_WINDOWS_PREFIX}/include/SDL2;${${var}_STATIC_INCLUDE_DIRS}"
     INTERFACE_COMPILE_OPTIONS "${${var}_STATIC_CFLAGS_OTHER}"
     INTERFACE_LINK_LIBRARIES "${flags};${${var}_STATIC_LDFLAGS}")
 endfunction()
@@ -36,6 +36,9 @@ zhuoyu_static_module(PkgConfig::SDL2_TTF SDL2_ttf harfbuzz freetype2 libpng16 sd
 zhuoyu_static_module(PkgConfig::SDL2_IMAGE SDL2_image libpng16 sdl2)
 zhuoyu_static_module(PkgConfig::SDL2_MIXER SDL2_mixer vorbisfile sdl2)
 zhuoyu_static_module(PkgConfig::UNIBREAK "" libunibreak)
+# the glyph atlas rasterises and shapes with these itself
+zhuoyu_static_module(PkgConfig::FREETYPE "" freetype2 libpng16)
+zhuoyu_static_module(PkgConfig::HARFBUZZ "" harfbuzz freetype2 libpng16)
 add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${ZHUOYU_WINDOWS_PREFIX}/include")

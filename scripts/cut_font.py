@@ -3,11 +3,13 @@
 
 The characters are every one in the data files' strings and in the sources (literals,
 and the odd comment, which costs a few glyphs), printable ASCII and the symbols the
-screens use. One face of a collection is kept, chosen by family name. A cut is kept in
+screens use. One face of a collection is kept, chosen by family name. A character the
+face lacks (the check and cross marks of a CJK face) is drawn into the cut from the
+symbols font, so the game never needs another font to show one. A cut is kept in
 a cache keyed by the font and the characters, so a rebuild that adds no character
 copies it instead of subsetting again (which takes many seconds on a CJK font).
 
-  cut_font.py --font SRC --out OUT --data DIR --src DIR [--family NAME] [--cache DIR]
+  cut_font.py --font SRC --out OUT --data DIR --src DIR [--family NAME] [--symbols FONT] [--cache DIR]
 """
 import argparse
 import hashlib
@@ -17,7 +19,7 @@ import shutil
 import sys
 import tempfile
 
-VERSION = "1"  # part of the cache key: bump when the cut itself changes
+VERSION = "2"  # part of the cache key: bump when the cut itself changes
 SYMBOLS = "✔✘▶◀…·—"
 KEEP_CACHED = 8
 
@@ -88,6 +90,70 @@ def cut(src, number, chars, out):
     subset.save_font(font, out, options)
 
 
+def free_cid(order, taken):
+    """The lowest CID no glyph of the cut uses (its charset stores CIDs in 16 bits)."""
+    cid = 1
+    while cid in taken:
+        cid += 1
+    taken.add(cid)
+    return "cid%05d" % cid
+
+
+def add_symbols(path, chars, symbols_font):
+    """Draws the characters the cut lacks from symbols_font into it, scaled to its em."""
+    from fontTools.pens.t2CharStringPen import T2CharStringPen
+    from fontTools.pens.transformPen import TransformPen
+    from fontTools.misc.roundTools import otRound
+    from fontTools.ttLib import TTFont
+
+    font = TTFont(path)
+    have = font.getBestCmap()
+    wanted = [c for c in chars if ord(c) not in have]
+    if not wanted or not symbols_font or not os.path.isfile(symbols_font):
+        return []
+    donor = TTFont(symbols_font)
+    donor_cmap = donor.getBestCmap()
+    donor_glyphs = donor.getGlyphSet()
+    scale = font["head"].unitsPerEm / donor["head"].unitsPerEm
+    top = font["CFF "].cff.topDictIndex[0]
+    cid_keyed = hasattr(top, "FDSelect")
+    private = top.FDArray[0].Private if cid_keyed else top.Private
+    strings = top.CharStrings
+    order = list(font.getGlyphOrder())
+    taken = {int(n[3:]) for n in order if n.startswith("cid") and n[3:].isdigit()}
+    added = []
+    for c in wanted:
+        source = donor_cmap.get(ord(c))
+        if not source:
+            continue
+        name = free_cid(order, taken) if cid_keyed else "u%04X" % ord(c)
+        advance = otRound(donor["hmtx"][source][0] * scale)
+        pen = T2CharStringPen(advance - getattr(private, "nominalWidthX", 0), None)
+        donor_glyphs[source].draw(TransformPen(pen, (scale, 0, 0, scale, 0, 0)))
+        charstring = pen.getCharString(private, top.GlobalSubrs if hasattr(top, "GlobalSubrs") else None)
+        if strings.charStringsAreIndexed:
+            strings.charStrings[name] = len(strings.charStringsIndex)
+            strings.charStringsIndex.append(charstring)
+        else:
+            strings.charStrings[name] = charstring
+        if cid_keyed:
+            top.FDSelect.gidArray.append(0)
+        top.charset.append(name)
+        order.append(name)
+        bounds = charstring.calcBounds(None) or (0, 0, 0, 0)
+        font["hmtx"].metrics[name] = (advance, otRound(bounds[0]))
+        if "vmtx" in font:
+            ascent = font["vhea"].ascent if "vhea" in font else font["hhea"].ascent
+            font["vmtx"].metrics[name] = (font["head"].unitsPerEm, otRound(ascent - bounds[3]))
+        for table in font["cmap"].tables:
+            if table.isUnicode() and (table.format != 4 or ord(c) <= 0xFFFF):
+                table.cmap[ord(c)] = name
+        added.append(c)
+    font.setGlyphOrder(order)
+    font.save(path)
+    return added
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--font", required=True)
@@ -95,13 +161,14 @@ def main():
     p.add_argument("--data", required=True)
     p.add_argument("--src", required=True)
     p.add_argument("--family", default="Noto Sans CJK SC")
+    p.add_argument("--symbols", default="", help="a font to take the characters the face lacks from")
     p.add_argument("--cache", default="")
     a = p.parse_args()
 
     chars = characters(a.data, a.src)
     st = os.stat(a.font)
     key = hashlib.sha256(
-        "\n".join([VERSION, os.path.realpath(a.font), str(st.st_size), str(int(st.st_mtime)), a.family, "".join(chars)])
+        "\n".join([VERSION, os.path.realpath(a.font), str(st.st_size), str(int(st.st_mtime)), a.family, a.symbols, "".join(chars)])
         .encode("utf-8")).hexdigest()[:24]
     cached = os.path.join(a.cache, key + ".otf") if a.cache else ""
     os.makedirs(os.path.dirname(os.path.abspath(a.out)), exist_ok=True)
@@ -114,6 +181,9 @@ def main():
     os.close(fd)
     try:
         cut(a.font, face_number(a.font, a.family), chars, tmp)
+        added = add_symbols(tmp, chars, a.symbols)
+        if added:
+            print("font: " + "".join(added) + " drawn from " + os.path.basename(a.symbols))
         if cached:
             os.makedirs(a.cache, exist_ok=True)
             shutil.copyfile(tmp, cached)

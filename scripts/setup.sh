@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian (the build cuts the game font from fonts-noto-cjk
-# with python3-fonttools and encodes the sounds with vorbis-tools' oggenc).
+# with python3-fonttools, adds the symbols it lacks from fonts-dejavu-core, and encodes the
+# sounds with vorbis-tools' oggenc).
 # Names given as arguments are installed too (scripts/package.sh adds its tools so).
 # Safe to run again: packages already present are skipped by apt-get.
 set -euo pipefail
@@ -8,7 +9,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  nlohmann-json3-dev libunibreak-dev libfontconfig-dev
+  nlohmann-json3-dev libunibreak-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk python3-fonttools vorbis-tools
   unicode-data

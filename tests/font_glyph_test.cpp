@@ -1,10 +1,9 @@
-// Every character the player can read must have a glyph in the game font's
-// Chinese face or in one of its fallback fonts; a missing one turns into an empty
-// box on screen. The texts come from two places: the strings of the data files and
+// Every character the player can read must have a glyph in the game font itself (no
+// other font is asked at run time); a missing one turns into an empty box on screen. The texts come from two places: the strings of the data files and
 // the Chinese literals that are written into the code. The font is asked through
 // the same Font the game draws with, so the test and the game agree. The game font is
 // cut at build time to the characters the game shows: a character the whole font has
-// must have survived the cut (a system font drawing it instead would hide a bad cut).
+// must have survived the cut.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
@@ -265,11 +264,9 @@ protected:
         ASSERT_EQ(font_->family(), FONT_FAMILY) << FONT_PATH << " has no face of the family " << FONT_FAMILY;
     }
 
-    // The face itself, without fallbacks.
     static bool has_glyph(char32_t cp) { return font_->has_glyph(cp); }
 
-    // Adds to missing[file] every character of text that neither the face nor its
-    // fallbacks can draw.
+    // Adds to missing[file] every character of text that the font cannot draw.
     static void check_text(const std::string& file, const std::string& text,
                            std::map<std::string, std::set<char32_t>>& missing,
                            std::set<std::string>& ill_formed) {
@@ -277,8 +274,7 @@ protected:
         if (!d.valid) ill_formed.insert(file);
         for (char32_t cp : d.points) {
             if (!needs_glyph(cp)) continue;
-            const bool cut_away = !font_->has_glyph(cp) && full_ && full_->has_glyph(cp);
-            if (cut_away || !font_->provides(cp)) missing[file].insert(cp);
+            if (!font_->has_glyph(cp)) missing[file].insert(cp);
         }
     }
 
@@ -353,12 +349,12 @@ TEST_F(FontGlyphTest, ChosenFaceTellsCoveredFromUncovered) {
     for (char32_t cp : {char32_t{0xE000}, char32_t{0xF8FF}}) EXPECT_FALSE(has_glyph(cp)) << describe(cp);
 }
 
-// The game's feedback lines use "✔" and "✘", which the Chinese face lacks: a fallback
-// font must fill them in, while a character that no font has is still reported.
-TEST_F(FontGlyphTest, FallbacksFillInOnlyWhatSomeFontHas) {
-    for (char32_t cp : {U'✔', U'✘'}) {
-        EXPECT_FALSE(has_glyph(cp)) << describe(cp);
-        EXPECT_TRUE(font_->provides(cp)) << describe(cp) << ": no fallback font draws it (fonts-dejavu-core)";
+// The feedback lines use "✔" and "✘", which the Chinese face lacks: the cut draws them
+// in, while a character the cut does not have is still reported.
+TEST_F(FontGlyphTest, TheCutDrawsTheMarksTheFaceLacks) {
+    for (char32_t cp : {U'✔', U'✘'}) EXPECT_TRUE(has_glyph(cp)) << describe(cp) << ": not drawn into the cut";
+    if (full_) {
+        for (char32_t cp : {U'✔', U'✘'}) EXPECT_FALSE(full_->has_glyph(cp)) << describe(cp) << " is in the face itself";
     }
     std::map<std::string, std::set<char32_t>> missing;
     std::set<std::string> ill_formed;
@@ -368,14 +364,12 @@ TEST_F(FontGlyphTest, FallbacksFillInOnlyWhatSomeFontHas) {
     EXPECT_TRUE(ill_formed.empty());
 }
 
-// A character outside what the game shows is cut away; the check must see that even
-// though the system's fonts would still draw it.
-TEST_F(FontGlyphTest, ACharacterCutAwayIsReportedThoughASystemFontHasIt) {
+// A character outside what the game shows is cut away, and reported.
+TEST_F(FontGlyphTest, ACharacterCutAwayIsReported) {
     if (!full_) GTEST_SKIP() << "no uncut " << FONT_FAMILY << " on this system";
     const char32_t rare = U'\u9F98';   // 龘, in the whole font, in no text of the game
     ASSERT_TRUE(full_->has_glyph(rare));
     EXPECT_FALSE(has_glyph(rare)) << "the shipped font is not cut";
-    EXPECT_TRUE(font_->provides(rare)) << "a system font still draws it";
     std::map<std::string, std::set<char32_t>> missing;
     std::set<std::string> ill_formed;
     check_text("rare", "灼语\u9F98", missing, ill_formed);

@@ -37,7 +37,7 @@ namespace {
 
 constexpr Vec2 LOBBY_AT{0, 64};   // where the main screen puts the panel
 
-// The verdict marks come from a fallback font found through fontconfig, which keeps its
+// Without the game font the system's is found through fontconfig, which keeps its
 // configuration until FcFini; the leak checker of a sanitizer build would report it.
 class FontconfigEnvironment final : public ::testing::Environment {
 public:

@@ -1,6 +1,6 @@
 // The game opened the way main() opens it: the window on this thread while the main
 // screen is built on another. What comes out is the title, and its first frame finds
-// every font size it needs already open.
+// every font size it needs already open and every glyph it shows already rasterised.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,7 +19,7 @@
 
 namespace {
 
-TEST(GameStart, TheTitleComesUpInTheFirstFrameWithItsFontSizesOpenAhead) {
+TEST(GameStart, TheTitleComesUpInTheFirstFrameWithItsFontSizesAndGlyphsReadyAhead) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     test_support::TempDir user;
     std::ostringstream out, err;
@@ -31,6 +31,8 @@ TEST(GameStart, TheTitleComesUpInTheFirstFrameWithItsFontSizesOpenAhead) {
     ASSERT_NE(font, nullptr);
     const std::size_t before = font->sizes_open();
     EXPECT_GT(before, 3u) << "the title's sizes";
+    const std::size_t glyphs = font->atlas_rasterisations();
+    EXPECT_GT(glyphs, 10u) << "the title's glyphs";
 
     SceneTree tree;
     MainScreen& screen = tree.root().add_child(std::move(game.screen));
@@ -38,6 +40,7 @@ TEST(GameStart, TheTitleComesUpInTheFirstFrameWithItsFontSizesOpenAhead) {
     EXPECT_TRUE(tree.drew());
     EXPECT_EQ(screen.mode(), ScreenMode::TITLE);
     EXPECT_EQ(font->sizes_open(), before) << "the first frame opened a size of its own";
+    EXPECT_EQ(font->atlas_rasterisations(), glyphs) << "the first frame rasterised glyphs of its own";
     clear_quit_request();
 }
 

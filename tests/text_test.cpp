@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/button.h"
@@ -181,108 +182,10 @@ TEST(PlainFontTest, SingleFaceFileOpens) {
     EXPECT_GT(font->measure(20, "abc"), 0);
 }
 
-// ---- fallback fonts: the game font has no "✔" or "✘" ----
+// ---- the marks: the cut font draws them itself ----
 
 const char* const CAUGHT = "✔ 接住了！小费加成";
 const char* const MISSED = "✘ 没接住……小费没了（订单继续）";
-const char* const NOBODY = "\xEF\xBF\xBF";   // U+FFFF, a noncharacter: no font draws it
-
-// The game font with the system's fallbacks, as the game uses it.
-class FallbackFixture : public FontFixture {
-protected:
-    void SetUp() override {
-        FontFixture::SetUp();
-        if (IsSkipped()) return;
-        ASSERT_FALSE(font_->has_glyph(U'✔')) << "the game font draws ✔ itself: nothing to fall back for";
-        fallback_ = &font_->provider(U'✔');
-        if (fallback_ == font_.get()) GTEST_SKIP() << "no system font draws ✔ (fonts-dejavu-core)";
-    }
-    Font* fallback_ = nullptr;
-};
-
-using FallbackTest = FallbackFixture;
-
-TEST_F(FallbackTest, RunsFollowTheFontThatDrawsEachCharacter) {
-    EXPECT_TRUE(fallback_->has_glyph(U'✔'));
-    EXPECT_TRUE(font_->provides(U'✔'));
-    EXPECT_TRUE(font_->provides(U'✘'));
-    EXPECT_EQ(&font_->provider(U'灼'), font_.get());
-    // Nobody draws it: the game font's box is the last resort.
-    EXPECT_FALSE(font_->provides(0xFFFF));
-    EXPECT_EQ(&font_->provider(0xFFFF), font_.get());
-
-    Font* const m = font_.get();
-    Font* const f = fallback_;
-    struct Case { std::string text; std::vector<std::pair<Font*, std::string>> runs; bool covered; };
-    const Case cases[] = {
-        {"", {}, true},
-        {"接住了！", {{m, "接住了！"}}, true},
-        {CAUGHT, {{f, "✔"}, {m, " 接住了！小费加成"}}, false},
-        {"接✔✘住", {{m, "接"}, {f, "✔✘"}, {m, "住"}}, false},
-        {"开始做菜 ▶ ·…「」×～", {{m, "开始做菜 ▶ ·…「」×～"}}, true},   // all in the game font
-        {std::string("a") + NOBODY + "b", {{m, std::string("a") + NOBODY + "b"}}, false},
-    };
-    for (const Case& c : cases) {
-        std::vector<std::pair<Font*, std::string>> runs;
-        std::size_t at = 0;
-        for (const Font::Run& run : font_->split_runs(c.text)) {
-            EXPECT_EQ(run.begin, at) << c.text;   // no gaps, no overlaps
-            runs.emplace_back(run.font, c.text.substr(run.begin, run.end - run.begin));
-            at = run.end;
-        }
-        EXPECT_EQ(at, c.text.size()) << c.text;
-        EXPECT_EQ(runs, c.runs) << c.text;
-        EXPECT_EQ(font_->covers(c.text), c.covered) << c.text;
-    }
-    // Ill-formed bytes read as U+FFFD and still land in some run, whole.
-    const std::string bad = "接\xE7\x81";
-    const auto runs = font_->split_runs(bad);
-    ASSERT_FALSE(runs.empty());
-    EXPECT_EQ(runs.front().begin, 0u);
-    EXPECT_EQ(runs.back().end, bad.size());
-}
-
-TEST_F(FallbackTest, MixedLineMeasuresAsTheSumOfItsRuns) {
-    for (const char* text : {CAUGHT, MISSED, "接✔✘住", "✔"}) {
-        const std::string line = text;
-        int sum = 0;
-        const auto runs = font_->split_runs(line);
-        for (const Font::Run& run : runs) sum += run.font->measure_alone(20, line.substr(run.begin, run.end - run.begin));
-        EXPECT_EQ(font_->measure(20, line), sum) << line;
-    }
-    // The box would have another width: the check above tells runs from the whole line.
-    ASSERT_NE(fallback_->measure_alone(20, "✔"), font_->measure_alone(20, "✔"));
-    EXPECT_EQ(font_->measure(20, "✔"), fallback_->measure_alone(20, "✔"));
-
-    // Fitting counts characters by the same widths.
-    const std::vector<std::string> chars = characters(CAUGHT);
-    for (std::size_t n = 1; n <= chars.size(); ++n) {
-        const int width = font_->measure(20, joined(Lines(chars.begin(), chars.begin() + n)));
-        EXPECT_EQ(font_->fit(20, CAUGHT, width), static_cast<int>(n)) << width;
-        EXPECT_EQ(font_->fit(20, CAUGHT, width - 1), static_cast<int>(n) - 1) << width;
-    }
-}
-
-TEST_F(FallbackTest, OwnFallbacksComeFirstAndTheBoxIsTheLastResort) {
-    const std::string path = system_font_file("DejaVu Sans:fontformat=TrueType");
-    auto first = path.empty() ? nullptr : Font::open(path);
-    auto second = path.empty() ? nullptr : Font::open(path);
-    if (!first || !second || !first->has_glyph(U'✔')) GTEST_SKIP() << "no DejaVu Sans with ✔";
-
-    auto font = Font::open(GAME_FONT);
-    ASSERT_NE(font, nullptr);
-    font->use_system_fallbacks(false);
-    EXPECT_EQ(&font->provider(U'✔'), font.get());
-    EXPECT_FALSE(font->provides(U'✔'));
-    EXPECT_EQ(font->split_runs("✔接").size(), 1u);
-    EXPECT_EQ(font->measure(20, "✔接"), font->measure_alone(20, "✔接"));
-
-    font->add_fallback(first);
-    font->add_fallback(second);
-    EXPECT_EQ(&font->provider(U'✔'), first.get());
-    EXPECT_EQ(&font->provider(U'接'), font.get());
-    EXPECT_EQ(font->measure(20, "✔接"), first->measure_alone(20, "✔") + font->measure_alone(20, "接"));
-}
 
 // ---- line breaking ----
 
@@ -335,9 +238,7 @@ TEST_F(WrapTest, ChineseDialogueFitsAtEveryWidth) {
     }
 }
 
-using FallbackWrapTest = FallbackFixture;
-
-TEST_F(FallbackWrapTest, MixedLinesWrapByTheirOwnWidthsAndKeepThePunctuationRules) {
+TEST_F(WrapTest, LinesWithMarksKeepThePunctuationRules) {
     const std::vector<std::string> closers = {"，", "。", "！", "）", "…"};
     for (const std::string text : {CAUGHT, MISSED}) {
         std::string unspaced = text;
@@ -357,8 +258,7 @@ TEST_F(FallbackWrapTest, MixedLinesWrapByTheirOwnWidthsAndKeepThePunctuationRule
             }
         }
     }
-    // Exactly as wide as "✔ 接住了！": the box is wider than "✔", so measuring with the
-    // game font alone would push "了！" down.
+    // Exactly as wide as "✔ 接住了！": the first line fills it to the pixel.
     const int exact = font_->measure(20, "✔ 接住了！");
     EXPECT_EQ(wrap_text(*font_, 20, CAUGHT, exact), (Lines{"✔ 接住了！", "小费加成"}));
     std::vector<int> widths;
@@ -637,7 +537,7 @@ protected:
 
 TEST_F(TextCacheTest, HitRasterisesNothing) {
     TextCache cache(renderer_);
-    // The second needs a fallback font for "✔" and is put together run by run.
+    // The second holds a mark drawn into the cut font.
     std::vector<TextRequest> labels = {request("今天的招牌菜是红烧肉"), request(CAUGHT)};
     labels.push_back(labels.back());
     labels.back().outline = 2;
@@ -981,15 +881,11 @@ TEST_F(TextCacheTest, GlyphsAreWhiteAndTakeTheTint) {
     EXPECT_EQ(cache.rasterisations(), 3u);
 }
 
-// The cache with the game font and the system's fallbacks.
-class FallbackCacheTest : public TextCacheTest {
+// ---- the glyph atlas ----
+
+// Blocks compared with SDL_ttf's own rendering of the same line by the same instance.
+class AtlasCacheTest : public TextCacheTest {
 protected:
-    void SetUp() override {
-        TextCacheTest::SetUp();
-        if (IsSkipped()) return;
-        fallback_ = &font_->provider(U'✔');
-        if (fallback_ == font_.get()) GTEST_SKIP() << "no system font draws ✔ (fonts-dejavu-core)";
-    }
     // Red (= coverage on black) of the columns [x0, x1) and rows [0, rows) after drawing
     // texture at (x, y).
     std::vector<Uint8> drawn(SDL_Texture* texture, int x, int y, int x0, int x1, int rows) {
@@ -1006,68 +902,170 @@ protected:
         }
         return pixels;
     }
-    // A line rendered by one TTF_Font alone, as a texture.
-    SDL_Texture* alone(TTF_Font* ttf, const char* text) {
-        SDL_Surface* line = TTF_RenderUTF8_Blended(ttf, text, SDL_Color{255, 255, 255, 255});
+    // A line rendered by SDL_ttf, as a texture.
+    SDL_Texture* rendered(TTF_Font* ttf, const std::string& text) {
+        SDL_Surface* line = TTF_RenderUTF8_Blended(ttf, text.c_str(), SDL_Color{255, 255, 255, 255});
         if (!line) return nullptr;
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, line);
         SDL_FreeSurface(line);
         if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         return texture;
     }
-    Font* fallback_ = nullptr;
 };
 
-// "✔" is the fallback font's own glyph, outlined too, on the game font's baseline, and
-// not the game font's box.
-TEST_F(FallbackCacheTest, FallbackGlyphIsDrawnInsteadOfABox) {
-    TextCache cache(renderer_);
-    const int mark = fallback_->measure_alone(20, "✔");
-    const int rows = font_->line_height(20) + 8;
-    const int drop = font_->ascent(20) - fallback_->ascent(20);
-    for (int outline : {0, 3}) {
-        TextRequest r = request(CAUGHT);
-        r.outline = outline;
-        const TextImage& image = cache.get(r);
-        ASSERT_NE(image.texture, nullptr);
-        const std::vector<Uint8> got = drawn(image.texture, 0, 0, 0, mark, rows);
-
-        SDL_Texture* own = alone(fallback_->outlined(20, outline), "✔");
-        SDL_Texture* box = alone(font_->outlined(20, outline), "✔");
-        ASSERT_NE(own, nullptr);
-        ASSERT_NE(box, nullptr);
-        const std::vector<Uint8> expected = drawn(own, 0, drop, 0, mark, rows);
-        const std::vector<Uint8> boxed = drawn(box, 0, 0, 0, mark, rows);
-        SDL_DestroyTexture(own);
-        SDL_DestroyTexture(box);
-        EXPECT_GT(*std::max_element(got.begin(), got.end()), 200) << "no ink, outline " << outline;
-        EXPECT_EQ(got, expected) << "outline " << outline;
-        EXPECT_NE(got, boxed) << "outline " << outline;
+// Every glyph lands where SDL_ttf puts it, with SDL_ttf's coverage: proportional Latin
+// with kerning and fractional advances, digits, the marks drawn into the cut, full-width
+// punctuation, outlines and odd sizes.
+TEST_F(AtlasCacheTest, ALineIsTheSamePictureSdlTtfRenders) {
+    const char* const texts[] = {
+        "今天的招牌菜是红烧肉", CAUGHT, MISSED, "AVATAR Lv.10 To Wa", "¥1,280 × 3 = 3840", "「好吃！」……开始做菜 ▶",
+        "jiff (y) Tj", "ΑΩ ∞ ·—",
+    };
+    const int rows = 80;
+    for (int px : {14, 20, 31}) {
+        for (int outline : {0, 2, 3}) {
+            for (const char* text : texts) {
+                SCOPED_TRACE(std::string(text) + " px " + std::to_string(px) + " outline " + std::to_string(outline));
+                TextCache cache(renderer_);
+                TextRequest r = request(text);
+                r.px = px;
+                r.outline = outline;
+                const TextImage& image = cache.get(r);
+                ASSERT_NE(image.texture, nullptr);
+                SDL_Texture* expected = rendered(font_->outlined(px, outline), text);
+                ASSERT_NE(expected, nullptr);
+                int w = 0, h = 0, ew = 0, eh = 0;
+                SDL_QueryTexture(image.texture, nullptr, nullptr, &w, &h);
+                SDL_QueryTexture(expected, nullptr, nullptr, &ew, &eh);
+                EXPECT_EQ(w, ew);
+                const std::vector<Uint8> want = drawn(expected, 0, 0, 0, ew + 4, rows);
+                SDL_DestroyTexture(expected);
+                const std::vector<Uint8> got = drawn(image.texture, 0, 0, 0, ew + 4, rows);
+                EXPECT_GT(*std::max_element(got.begin(), got.end()), 200) << "no ink";
+                EXPECT_TRUE(got == want) << "the atlas's picture differs from SDL_ttf's";
+            }
+        }
     }
 }
 
-// The Chinese part of a mixed line is the same picture, at the same height, as the
-// Chinese text alone: every run sits on one baseline.
-TEST_F(FallbackCacheTest, MixedLineKeepsTheBaselineOfPureText) {
+// A glyph larger than an atlas page is kept on its own and drawn the same.
+TEST_F(AtlasCacheTest, AGlyphLargerThanAPageIsTheSamePictureToo) {
     TextCache cache(renderer_);
-    const int rows = font_->line_height(20) + 8;
-    const int shift = font_->measure(20, "✔ ");
-    for (int outline : {0, 3}) {
-        TextRequest pure = request("接住了！");
-        pure.outline = outline;
-        TextRequest mixed = request(CAUGHT);
-        mixed.outline = outline;
-        const TextImage pure_image = cache.get(pure);
-        // Leave out the columns where the outlines of "✔" and of "小" after it may reach.
-        const int from = shift + 2 * outline, to = shift + static_cast<int>(pure_image.w) - 2 * outline;
-        const std::vector<Uint8> expected = drawn(pure_image.texture, shift, 0, from, to, rows);
-        const std::vector<Uint8> got = drawn(cache.get(mixed).texture, 0, 0, from, to, rows);
-        EXPECT_EQ(got, expected) << "outline " << outline;
-        // As the second line of a block, one line further down, the same holds.
-        mixed.text = std::string("\n") + CAUGHT;
-        const std::vector<Uint8> second = drawn(cache.get(mixed).texture, 0, -font_->line_height(20), from, to, rows);
-        EXPECT_EQ(second, expected) << "outline " << outline;
+    TextRequest r = request("灼");
+    r.px = 640;
+    const TextImage& image = cache.get(r);
+    ASSERT_NE(image.texture, nullptr);
+    SDL_Texture* expected = rendered(font_->sized(640), "灼");
+    ASSERT_NE(expected, nullptr);
+    const std::vector<Uint8> want = drawn(expected, -100, -150, 0, target_->w, target_->h);
+    SDL_DestroyTexture(expected);
+    const std::vector<Uint8> got = drawn(image.texture, -100, -150, 0, target_->w, target_->h);
+    EXPECT_GT(*std::max_element(got.begin(), got.end()), 200) << "no ink";
+    EXPECT_TRUE(got == want);
+}
+
+// Wrapped and aligned blocks: each line is SDL_ttf's picture of it, put where the block
+// puts its lines.
+TEST_F(AtlasCacheTest, WrappedLinesAreSdlTtfLinesInPlace) {
+    TextCache cache(renderer_);
+    TextRequest r = request("老板，今天的红烧肉还有吗？我特意从城东赶过来尝 Lv.3 的招牌！");
+    r.wrap_width = 150;
+    r.align = TextAlign::Center;
+    const TextImage& image = cache.get(r);
+    ASSERT_NE(image.texture, nullptr);
+    ASSERT_GT(image.line_count, 2);
+    std::vector<int> widths;
+    const Lines lines = wrap_text(*font_, 20, r.text, 150, widths);
+    const int skip = font_->line_height(20);
+    const int block_w = std::max(150, *std::max_element(widths.begin(), widths.end()));
+    const std::vector<Uint8> got = drawn(image.texture, 0, 0, 0, block_w, skip * static_cast<int>(lines.size()));
+    // The lines of the block one by one, each on a canvas of its own.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        SDL_Texture* line = rendered(font_->sized(20), lines[i]);
+        ASSERT_NE(line, nullptr);
+        const int x = (block_w - widths[i]) / 2;
+        const std::vector<Uint8> want = drawn(line, x, static_cast<int>(i) * skip, 0, block_w,
+                                              skip * static_cast<int>(lines.size()));
+        SDL_DestroyTexture(line);
+        for (int row = static_cast<int>(i) * skip; row < static_cast<int>(i + 1) * skip; ++row) {
+            const auto from = static_cast<std::size_t>(row) * block_w;
+            ASSERT_TRUE(std::equal(want.begin() + from, want.begin() + from + block_w, got.begin() + from))
+                << "row " << row;
+        }
     }
+}
+
+// A glyph is rasterised once per size and outline; a new text of known characters
+// copies only, and a glyph filled ahead is not rasterised again.
+TEST_F(AtlasCacheTest, EachGlyphIsRasterisedOnce) {
+    auto font = Font::open(GAME_FONT);   // atlases of its own, so the counts start at zero
+    ASSERT_NE(font, nullptr);
+    TextCache cache(renderer_);
+    TextRequest r;
+    r.font = font.get();
+    r.text = "红烧肉红烧肉";
+    cache.get(r);
+    EXPECT_EQ(font->atlas_rasterisations(), 3u);
+    r.text = "肉烧红";
+    cache.get(r);
+    EXPECT_EQ(font->atlas_rasterisations(), 3u) << "known glyphs were rasterised again";
+    EXPECT_EQ(cache.rasterisations(), 2u);
+    r.outline = 2;
+    cache.get(r);
+    EXPECT_EQ(font->atlas_rasterisations(), 6u) << "an outline has glyphs of its own";
+
+    font->fill_ahead(20, 0, "番茄炒蛋");
+    EXPECT_EQ(font->atlas_rasterisations(), 10u);
+    r.outline = 0;
+    r.text = "番茄炒蛋红烧肉";
+    cache.get(r);
+    EXPECT_EQ(font->atlas_rasterisations(), 10u) << "a glyph filled ahead was rasterised again";
+    EXPECT_GT(font->atlas_bytes(), 0u);
+}
+
+// Every window size brings sizes of its own: only the atlases used last are kept, and
+// the count of rasterised glyphs still counts the ones let go.
+TEST_F(AtlasCacheTest, OnlyTheAtlasesUsedLastAreKept) {
+    auto font = Font::open(GAME_FONT);
+    ASSERT_NE(font, nullptr);
+    const int first = 10, sizes = static_cast<int>(Font::MAX_ATLASES);
+    for (int px = first; px < first + sizes; ++px) font->fill_ahead(px, 0, "灼");
+    ASSERT_EQ(font->atlas_rasterisations(), Font::MAX_ATLASES);
+    font->fill_ahead(first + 1, 0, "灼");   // used again: kept, the first is now the oldest
+    font->fill_ahead(first + sizes, 0, "灼");   // one more than the cap lets the first go
+    EXPECT_EQ(font->atlas_rasterisations(), Font::MAX_ATLASES + 1);
+    font->fill_ahead(first + 1, 0, "灼");
+    EXPECT_EQ(font->atlas_rasterisations(), Font::MAX_ATLASES + 1) << "a size used lately was let go";
+    font->fill_ahead(first, 0, "灼");
+    EXPECT_EQ(font->atlas_rasterisations(), Font::MAX_ATLASES + 2) << "the oldest size was kept";
+}
+
+// Filling ahead on another thread while texts are put together on this one: every
+// block comes out as it does without the second thread.
+TEST_F(AtlasCacheTest, FillingOnAnotherThreadLeavesTheBlocksAlone) {
+    const std::string text = "我朋友说「灼语食堂」的菜是整条街最好吃的，所以我特意从城东赶过来。";
+    TextRequest r = request(text);
+    TextCache quiet(renderer_);
+    const TextImage& alone = quiet.get(r);
+    ASSERT_NE(alone.texture, nullptr);
+    const std::vector<Uint8> want = drawn(alone.texture, 0, 0, 0, static_cast<int>(alone.w), 30);
+
+    auto font = Font::open(GAME_FONT);
+    ASSERT_NE(font, nullptr);
+    std::thread filler([&font, &text] {
+        for (int px = 10; px < 40; ++px) font->fill_ahead(px, 0, text);
+    });
+    std::vector<std::vector<Uint8>> got;
+    for (int i = 0; i < 20; ++i) {
+        TextCache cache(renderer_);
+        TextRequest mine = r;
+        mine.font = font.get();
+        const TextImage& image = cache.get(mine);
+        got.push_back(image.texture ? drawn(image.texture, 0, 0, 0, static_cast<int>(alone.w), 30) : std::vector<Uint8>{});
+    }
+    filler.join();
+    for (const auto& pixels : got) EXPECT_TRUE(pixels == want);
 }
 
 }  // namespace

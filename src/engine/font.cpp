@@ -8,8 +8,9 @@
 #endif
 
 #include <algorithm>
-#include <set>
-#include <vector>
+#include <string>
+
+#include "engine/glyph_atlas.h"
 
 #include "engine/line_break.h"
 #include "engine/text_init.h"
@@ -47,57 +48,6 @@ bool covers_chinese(FcPattern* font) {
     if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch) return false;
     return FcCharSetHasChar(chars, 0x707C) && FcCharSetHasChar(chars, 0x8BED);
 }
-#endif
-
-// Below a space SDL_ttf handles the control characters itself; no font is asked for them.
-constexpr char32_t FIRST_DRAWN = 0x20;
-
-#ifdef ZHUOYU_HAS_FONTCONFIG
-struct FreeCharSet {
-    void operator()(FcCharSet* c) const { FcCharSetDestroy(c); }
-};
-
-// Colour and bitmap-only fonts do not render through SDL_ttf at an arbitrary size.
-bool usable_fallback(FcPattern* font) {
-    FcBool color = FcFalse, scalable = FcTrue;
-    FcPatternGetBool(font, FC_COLOR, 0, &color);
-    FcPatternGetBool(font, FC_SCALABLE, 0, &scalable);
-    return !color && scalable;
-}
-
-// The fonts that fontconfig found for characters that nobody else drew, shared by every
-// font of the process. Each search either adds a font to the chain or takes its character
-// out of what the system offers, so fontconfig is asked at most once per character.
-struct SystemFallbacks {
-    std::vector<std::shared_ptr<Font>> chain;                  // in the order found
-    std::set<std::pair<std::string, int>> tried;               // (file, face) opened once
-    std::unique_ptr<FcCharSet, FreeCharSet> offered;           // what some usable system font has
-    bool listed = false;
-
-    static SystemFallbacks& get() {
-        static SystemFallbacks fallbacks;
-        return fallbacks;
-    }
-
-    // Every character of every usable font, so that a character none has costs no search.
-    void list() {
-        listed = true;
-        if (!FcInit()) return;
-        FcPattern* all = FcPatternCreate();
-        FcObjectSet* fields = FcObjectSetBuild(FC_CHARSET, FC_COLOR, FC_SCALABLE, nullptr);
-        FcFontSet* fonts = all && fields ? FcFontList(nullptr, all, fields) : nullptr;
-        offered.reset(FcCharSetCreate());
-        for (int i = 0; fonts && offered && i < fonts->nfont; ++i) {
-            FcCharSet* chars = nullptr;
-            if (usable_fallback(fonts->fonts[i]) &&
-                FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &chars) == FcResultMatch)
-                FcCharSetMerge(offered.get(), chars, nullptr);
-        }
-        if (fonts) FcFontSetDestroy(fonts);
-        if (fields) FcObjectSetDestroy(fields);
-        if (all) FcPatternDestroy(all);
-    }
-};
 #endif
 
 }  // namespace
@@ -242,14 +192,6 @@ int Font::ascent(int px) {
 }
 
 int Font::measure(int px, std::string_view utf8) {
-    if (utf8.empty()) return 0;
-    if (covers(utf8)) return measure_alone(px, utf8);
-    int w = 0;
-    for (const Run& run : split_runs(utf8)) w += run.font->measure_alone(px, utf8.substr(run.begin, run.end - run.begin));
-    return w;
-}
-
-int Font::measure_alone(int px, std::string_view utf8) {
     TTF_Font* font = sized(px);
     if (!font || utf8.empty()) return 0;
     const std::string line(utf8);
@@ -259,24 +201,10 @@ int Font::measure_alone(int px, std::string_view utf8) {
 }
 
 int Font::fit(int px, std::string_view utf8, int max_width) {
-    const auto fit_alone = [px](Font& font, std::string_view text, int width) {
-        TTF_Font* sized = font.sized(px);
-        const std::string line(text);
-        int extent = 0, count = 0;
-        if (!sized || width <= 0 || TTF_MeasureUTF8(sized, line.c_str(), width, &extent, &count) != 0) return 0;
-        return count;
-    };
-    if (covers(utf8)) return fit_alone(*this, utf8, max_width);
-    int count = 0, used = 0;
-    for (const Run& run : split_runs(utf8)) {
-        const std::string_view text = utf8.substr(run.begin, run.end - run.begin);
-        int characters = 0;
-        for (std::size_t i = 0; i < text.size(); ++characters) next_code_point(text, &i);
-        const int fitted = fit_alone(*run.font, text, max_width - used);
-        count += fitted;
-        if (fitted < characters) break;
-        used += run.font->measure_alone(px, text);
-    }
+    TTF_Font* font = sized(px);
+    const std::string line(utf8);
+    int extent = 0, count = 0;
+    if (!font || max_width <= 0 || TTF_MeasureUTF8(font, line.c_str(), max_width, &extent, &count) != 0) return 0;
     return count;
 }
 
@@ -306,103 +234,47 @@ bool Font::has_glyph(char32_t cp) {
     return (bmp_has_[word] & bit) != 0;
 }
 
-void Font::add_fallback(std::shared_ptr<Font> fallback) {
-    if (fallback && fallback.get() != this) fallbacks_.push_back(std::move(fallback));
-}
-
-void Font::use_system_fallbacks(bool on) { system_fallbacks_ = on; }
-
-Font& Font::provider(char32_t cp) {
-    if (cp < FIRST_DRAWN || has_glyph(cp)) return *this;
-    for (const auto& fallback : fallbacks_) {
-        if (fallback->has_glyph(cp)) return *fallback;
-    }
-    if (system_fallbacks_) {
-        if (Font* found = _system_provider(cp)) return *found;
-    }
-    return *this;
-}
-
-bool Font::provides(char32_t cp) { return provider(cp).has_glyph(cp); }
-
-bool Font::covers(std::string_view utf8) {
-    for (std::size_t i = 0; i < utf8.size();) {
-        const char32_t cp = next_code_point(utf8, &i);
-        if (cp >= FIRST_DRAWN && !has_glyph(cp)) return false;
-    }
-    return true;
-}
-
-std::vector<Font::Run> Font::split_runs(std::string_view utf8) {
-    std::vector<Run> runs;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t begin = i;
-        Font* font = &provider(next_code_point(utf8, &i));
-        if (!runs.empty() && runs.back().font == font) {
-            runs.back().end = i;
-        } else {
-            runs.push_back({font, begin, i});
-        }
-    }
-    return runs;
-}
-
-Font* Font::_system_provider(char32_t cp) {
-#ifndef ZHUOYU_HAS_FONTCONFIG
-    (void)cp;
-    return nullptr;
-#else
-    SystemFallbacks& system = SystemFallbacks::get();
-    for (const auto& font : system.chain) {
-        if (font->has_glyph(cp)) return font.get();
-    }
-    if (!system.listed) system.list();
-    if (!system.offered || !FcCharSetHasChar(system.offered.get(), cp)) return nullptr;
-
-    // A plain sans face reads best next to the game's font.
-    FcPattern* wanted = FcPatternCreate();
-    FcCharSet* chars = FcCharSetCreate();
-    Font* found = nullptr;
-    if (wanted && chars && FcCharSetAddChar(chars, cp)) {
-        FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
-        FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-        FcPatternAddCharSet(wanted, FC_CHARSET, chars);
-        FcPatternAddBool(wanted, FC_SCALABLE, FcTrue);
-        FcPatternAddBool(wanted, FC_COLOR, FcFalse);
-        FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
-        FcDefaultSubstitute(wanted);
-        FcResult result = FcResultNoMatch;
-        // Sorted by coverage of the character first, then by how well the family fits.
-        if (FcFontSet* sorted = FcFontSort(nullptr, wanted, FcFalse, nullptr, &result)) {
-            for (int i = 0; i < sorted->nfont && !found; ++i) {
-                FcPattern* candidate = sorted->fonts[i];
-                FcCharSet* has = nullptr;
-                FcChar8* file = nullptr;
-                int index = 0;
-                if (!usable_fallback(candidate) ||
-                    FcPatternGetCharSet(candidate, FC_CHARSET, 0, &has) != FcResultMatch ||
-                    !FcCharSetHasChar(has, cp) || FcPatternGetString(candidate, FC_FILE, 0, &file) != FcResultMatch ||
-                    !file)
-                    continue;
-                FcPatternGetInteger(candidate, FC_INDEX, 0, &index);
-                // The high bits name an instance of a variable font; the face is the low part.
-                const auto key = std::make_pair(std::string(reinterpret_cast<const char*>(file)), index & 0xFFFF);
-                if (!system.tried.insert(key).second) continue;
-                std::shared_ptr<Font> font = _open_face(key.first, key.second);
-                if (!font) continue;
-                // Its own gaps are filled by the chain it belongs to, never by a search of its own.
-                font->use_system_fallbacks(false);
-                system.chain.push_back(font);
-                if (font->has_glyph(cp)) found = font.get();
+std::shared_ptr<GlyphAtlas> Font::atlas(int px, int outline_px) {
+    px = std::clamp(px, 1, MAX_PX);
+    outline_px = std::clamp(outline_px, 0, MAX_PX);
+    std::lock_guard lock(atlases_mutex_);
+    Held& held = atlases_[{px, outline_px}];
+    held.used = ++atlas_clock_;
+    if (!held.atlas) {
+        if (!glyph_face_) glyph_face_ = std::make_shared<GlyphFace>(bytes_.get(), size_, face_);
+        held.atlas = std::make_shared<GlyphAtlas>(glyph_face_, px, outline_px);
+        if (!held.atlas->ok()) SDL_Log("glyph atlas of size %d (outline %d) failed", px, outline_px);
+        // Every window size brings sizes of its own: the one used longest ago goes.
+        if (atlases_.size() > MAX_ATLASES) {
+            auto oldest = atlases_.begin();
+            for (auto it = atlases_.begin(); it != atlases_.end(); ++it) {
+                if (it->second.used < oldest->second.used) oldest = it;
             }
-            FcFontSetDestroy(sorted);
+            retired_rasterisations_ += oldest->second.atlas->rasterised();
+            atlases_.erase(oldest);
         }
     }
-    if (chars) FcCharSetDestroy(chars);
-    if (wanted) FcPatternDestroy(wanted);
-    if (!found) FcCharSetDelChar(system.offered.get(), cp);
-    return found;
-#endif
+    return held.atlas->ok() ? held.atlas : nullptr;
+}
+
+void Font::fill_ahead(int px, int outline_px, std::string_view utf8) {
+    std::u32string characters;
+    for (std::size_t i = 0; i < utf8.size();) characters += next_code_point(utf8, &i);
+    if (auto a = atlas(px, outline_px)) a->fill(characters);
+}
+
+std::size_t Font::atlas_rasterisations() {
+    std::lock_guard lock(atlases_mutex_);
+    std::size_t n = retired_rasterisations_;
+    for (const auto& [key, held] : atlases_) n += held.atlas->rasterised();
+    return n;
+}
+
+std::size_t Font::atlas_bytes() {
+    std::lock_guard lock(atlases_mutex_);
+    std::size_t n = 0;
+    for (const auto& [key, held] : atlases_) n += held.atlas->bytes();
+    return n;
 }
 
 const std::string& Font::family() const { return family_; }

@@ -1,5 +1,6 @@
-// A vector font file opened once, with one SDL_ttf instance per pixel size, and the
-// fonts that draw what it lacks.
+// A vector font file opened once, with one SDL_ttf instance per pixel size for the
+// metrics and one glyph atlas per size and outline for the pictures. The game's own
+// font holds every character the game draws: no other font is asked for one.
 #pragma once
 
 #include <array>
@@ -8,12 +9,15 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;   // SDL_ttf's own name for it
+class GlyphAtlas;
+class GlyphFace;
 
 class Font final {
 public:
@@ -41,38 +45,24 @@ public:
 
     int line_height(int px);                      // TTF_FontLineSkip
     int ascent(int px);
-    // Width in pixels of one line, each character measured in the font that draws it:
-    // the sum of the widths of its runs.
+    // Width in pixels of one line (a character the font lacks measures as its box).
     int measure(int px, std::string_view utf8);
-    // Width of one line drawn by this font alone, boxes included.
-    int measure_alone(int px, std::string_view utf8);
     // How many characters from the start of the line fit into max_width pixels.
     int fit(int px, std::string_view utf8, int max_width);
-    bool has_glyph(char32_t cp);                  // this face itself, without fallbacks
+    bool has_glyph(char32_t cp);
     const std::string& family() const;
     int face_index() const;
 
-    // ---- fallbacks, for the symbols a CJK face lacks ("✔", "✘") ----
-
-    // Asked, in the order added, before the fonts fontconfig finds.
-    void add_fallback(std::shared_ptr<Font> fallback);
-    // Whether the system's fonts fill in what this font and its own fallbacks lack; on by
-    // default. The system's fonts are looked for once per process and character.
-    void use_system_fallbacks(bool on);
-    // The font that draws cp: this one when it has the glyph, else the first fallback that
-    // has it, else this one, so that a box shows as the last resort.
-    Font& provider(char32_t cp);
-    bool provides(char32_t cp);                   // some font of the chain has cp
-    // This font alone draws every character of utf8: the line is one run.
-    bool covers(std::string_view utf8);
-
-    // A stretch of a line drawn by one font: the bytes [begin, end).
-    struct Run {
-        Font* font = nullptr;
-        std::size_t begin = 0, end = 0;
-    };
-    // The line cut where the font that draws its characters changes; none for "".
-    std::vector<Run> split_runs(std::string_view utf8);
+    // The glyph atlas of a size and outline (<= 0: plain), made on first use and kept
+    // while it is among the MAX_ATLASES used last; nullptr when FreeType refuses the
+    // size. Safe to ask from the loading thread.
+    static constexpr std::size_t MAX_ATLASES = 32;
+    std::shared_ptr<GlyphAtlas> atlas(int px, int outline_px = 0);
+    // Rasterises every character of utf8 into the atlas of that size and outline ahead.
+    void fill_ahead(int px, int outline_px, std::string_view utf8);
+    // Glyphs rasterised into this font's atlases so far, and the bytes the kept ones take.
+    std::size_t atlas_rasterisations();
+    std::size_t atlas_bytes();
 
 private:
     struct FreeBytes { void operator()(void* p) const; };
@@ -84,7 +74,6 @@ private:
                                             std::string_view preferred_family = {});
     TTF_Font* _instance(int px, int outline_px);
     TTF_Font* _probe();
-    static Font* _system_provider(char32_t cp);
 
     // The whole file, read once; every instance parses it from memory.
     Bytes bytes_;
@@ -96,6 +85,13 @@ private:
     // Coverage of the Basic Multilingual Plane, one bit per character once asked: every
     // measurement checks every character, and FreeType's lookup is slow for that.
     std::array<std::uint64_t, 1024> bmp_known_{}, bmp_has_{};
-    std::vector<std::shared_ptr<Font>> fallbacks_;
-    bool system_fallbacks_ = true;
+    std::mutex atlases_mutex_;
+    std::shared_ptr<GlyphFace> glyph_face_;        // parsed once for every atlas
+    struct Held {
+        std::shared_ptr<GlyphAtlas> atlas;
+        std::uint64_t used = 0;   // atlas_clock_ when last asked for
+    };
+    std::map<std::pair<int, int>, Held> atlases_;   // (px, outline)
+    std::uint64_t atlas_clock_ = 0;
+    std::size_t retired_rasterisations_ = 0;      // of the atlases let go
 };

@@ -8,17 +8,19 @@
 #include <vector>
 
 #include "engine/font.h"
+#include "engine/glyph_atlas.h"
 #include "engine/line_break.h"
 
 namespace {
 
 constexpr Uint32 TRANSPARENT_WHITE = 0x00FFFFFF;
-constexpr SDL_Color WHITE{255, 255, 255, 255};
 
 // Larger than any texture a renderer takes; keeps the conversion in range.
 constexpr double MAX_PIXELS = 1 << 20;
 // A block beyond this (64 MB) is not rasterised at all.
 constexpr long long MAX_BLOCK_PIXELS = 16ll << 20;
+// The composing buffer kept between blocks: a line or two of text at twice the size (256 KB).
+constexpr std::size_t MAX_SCRATCH_PIXELS = 1u << 16;
 
 int to_pixels(float logical, float scale) {
     return static_cast<int>(std::lround(std::clamp(static_cast<double>(logical) * scale, 0.0, MAX_PIXELS)));
@@ -39,66 +41,6 @@ TextRequest normalised(const TextRequest& request) {
     r.wrap_width = std::max(r.wrap_width, 0);
     r.outline = std::max(r.outline, 0);
     return r;
-}
-
-// Puts a rendered line (white ARGB) onto the block at (x, y). SDL's own blending
-// rounds the edges a shade darker and fainter, so coverage is merged by hand: the
-// stronger one wins where outlined lines overlap.
-void stamp(SDL_Surface* line, SDL_Surface* block, int x, int y) {
-    SDL_Surface* source = line;
-    if (line->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        source = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (!source) return;
-    }
-    const int x0 = std::max(0, x), x1 = std::min(block->w, x + source->w);
-    const int y0 = std::max(0, y), y1 = std::min(block->h, y + source->h);
-    for (int row = y0; row < y1; ++row) {
-        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) +
-                                                           (row - y) * source->pitch);
-        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(block->pixels) + row * block->pitch);
-        for (int col = x0; col < x1; ++col) {
-            const Uint32 alpha = from[col - x] >> 24;
-            if (alpha > (to[col] >> 24)) to[col] = (alpha << 24) | TRANSPARENT_WHITE;
-        }
-    }
-    if (source != line) SDL_FreeSurface(source);
-}
-
-// How far SDL_ttf pushed the baseline of a rendered run down, to make room for glyphs
-// that rise above the font's ascent; 0 when the image has the font's usual height.
-int rise_of(Font& font, int px, int outline, std::string_view text, const SDL_Surface* rendered) {
-    TTF_Font* plain = font.sized(px);
-    if (!plain || rendered->h <= TTF_FontHeight(plain) + 2 * outline) return 0;
-    int top = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-        if (TTF_GlyphMetrics32(plain, next_code_point(text, &i), &minx, &maxx, &miny, &maxy, &advance) == 0)
-            top = std::max(top, maxy);
-    }
-    return std::max(0, top - TTF_FontAscent(plain));
-}
-
-// A line whose characters come from several fonts: each run rendered by its own font
-// (the outlined instance for an outline), side by side, and all on the main font's baseline.
-void stamp_runs(Font& font, const std::string& line, int px, int outline, SDL_Surface* block, int x, int y) {
-    const int baseline = y + font.ascent(px);
-    for (const Font::Run& run : font.split_runs(line)) {
-        const std::string text = line.substr(run.begin, run.end - run.begin);
-        TTF_Font* ttf = run.font->outlined(px, outline);
-        SDL_Surface* rendered = ttf ? TTF_RenderUTF8_Blended(ttf, text.c_str(), WHITE) : nullptr;
-        if (!rendered) {
-            // SDL_ttf refuses runs without width; those move nothing.
-            const int width = run.font->measure_alone(px, text);
-            if (width > 0) SDL_Log("text rendering failed: %s", TTF_GetError());
-            x += width;
-            continue;
-        }
-        const int top = baseline - run.font->ascent(px) - rise_of(*run.font, px, outline, text, rendered);
-        stamp(rendered, block, x, top);
-        // The image is as wide as the run measures, plus the outline on both sides.
-        x += rendered->w - 2 * outline;
-        SDL_FreeSurface(rendered);
-    }
 }
 
 }  // namespace
@@ -184,13 +126,15 @@ TextCache::Entry& TextCache::_entry(const TextRequest& request) {
     return e;
 }
 
+// The block is put together from the glyph atlas of its size and outline: copies of
+// glyphs rasterised once, not a rendering of the text.
 void TextCache::_rasterise(Entry& e) {
     e.rasterised = true;
     const std::vector<std::string>& lines = e.lines;
     if (!renderer_ || lines.empty()) return;
     const TextRequest& key = **e.position;
-    TTF_Font* ttf = key.font->outlined(e.px, e.outline);
-    if (!ttf) return;
+    const std::shared_ptr<GlyphAtlas> atlas = key.font->atlas(e.px, e.outline);
+    if (!atlas) return;
 
     const int w = e.block_w + 2 * e.outline;
     const int h = e.block_h + 2 * e.outline;
@@ -198,57 +142,38 @@ void TextCache::_rasterise(Entry& e) {
         SDL_Log("text block %dx%d is too large to draw", w, h);
         return;
     }
-    SDL_Surface* block = nullptr;
-    const auto make_block = [&]() {
-        if (!block) {
-            block = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (!block) SDL_Log("text surface %dx%d failed: %s", w, h, SDL_GetError());
-            else SDL_FillRect(block, nullptr, TRANSPARENT_WHITE);
-        }
-        return block != nullptr;
-    };
-    Font& font = *key.font;
+    // Composed in a buffer kept between blocks, so a new text allocates only its texture.
+    const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    std::vector<Uint32> own;
+    std::vector<Uint32>& buffer = pixels <= MAX_SCRATCH_PIXELS ? scratch_ : own;
+    if (buffer.size() < pixels) buffer.resize(pixels);
+    std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(pixels), TRANSPARENT_WHITE);
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormatFrom(buffer.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!block) {
+        SDL_Log("text surface %dx%d failed: %s", w, h, SDL_GetError());
+        return;
+    }
+    bool clear = true;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        // SDL_ttf refuses lines without width (only tabs or zero-width marks).
         if (lines[i].empty() || e.widths[i] == 0) continue;
         int x = 0;
         if (key.align == TextAlign::Center) x = (e.block_w - e.widths[i]) / 2;
         if (key.align == TextAlign::Right) x = e.block_w - e.widths[i];
-        const int y = static_cast<int>(i) * e.line_skip;
-        // A line that needs other fonts for some of its characters is put together run by run.
-        if (!font.covers(lines[i])) {
-            if (!make_block()) return;
-            stamp_runs(font, lines[i], e.px, e.outline, block, x, y);
-            continue;
-        }
-        SDL_Surface* line = TTF_RenderUTF8_Blended(ttf, lines[i].c_str(), WHITE);
-        if (!line) {
-            SDL_Log("text rendering failed: %s", TTF_GetError());
-            continue;
-        }
-        // One line that already is the whole block needs no composing.
-        if (lines.size() == 1 && x == 0 && line->w == w && line->h == h) {
-            block = line;
-            break;
-        }
-        if (!make_block()) {
-            SDL_FreeSurface(line);
-            return;
-        }
-        stamp(line, block, x, y);
-        SDL_FreeSurface(line);
-    }
-    if (!block) return;
-    ++rasterisations_;
-    e.image.texture = SDL_CreateTextureFromSurface(renderer_, block);
-    if (e.image.texture) {
-        SDL_SetTextureBlendMode(e.image.texture, SDL_BLENDMODE_BLEND);
-        e.bytes = static_cast<std::size_t>(block->w) * static_cast<std::size_t>(block->h) * 4;
-        bytes_ += e.bytes;
-    } else {
-        SDL_Log("text texture %dx%d failed: %s", block->w, block->h, SDL_GetError());
+        atlas->stamp_line(lines[i], block, x, static_cast<int>(i) * e.line_skip, clear);
+        clear = false;
     }
     SDL_FreeSurface(block);
+    ++rasterisations_;
+    e.image.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (e.image.texture && SDL_UpdateTexture(e.image.texture, nullptr, buffer.data(), w * 4) == 0) {
+        SDL_SetTextureBlendMode(e.image.texture, SDL_BLENDMODE_BLEND);
+        e.bytes = pixels * 4;
+        bytes_ += e.bytes;
+    } else {
+        SDL_Log("text texture %dx%d failed: %s", w, h, SDL_GetError());
+        if (e.image.texture) SDL_DestroyTexture(e.image.texture);
+        e.image.texture = nullptr;
+    }
 }
 
 void TextCache::_free(Entry& e) {

@@ -1,13 +1,15 @@
-// Rasterised text blocks, cached so that a frame whose texts did not change renders
-// no glyph. Glyphs are white; callers tint with texture colour and alpha modulation,
-// so colour and opacity never cause a new rasterisation.
+// Text blocks put together from the font's glyph atlases, cached so that a frame whose
+// texts did not change copies no glyph. Glyphs are white; callers tint with texture
+// colour and alpha modulation, so colour and opacity never cause a new block.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class Font;
 struct SDL_Renderer;
@@ -61,7 +63,7 @@ public:
     // Changes at every clear: copies made from an older entry are stale.
     std::size_t generation() const { return generation_; }
 
-    std::size_t rasterisations() const;   // blocks rendered since creation
+    std::size_t rasterisations() const;   // blocks put together since creation
     std::size_t size() const;             // entries held
     std::size_t texture_bytes() const;    // pixel bytes of the textures held
     std::size_t max_bytes() const { return max_bytes_; }
@@ -85,4 +87,5 @@ private:
     std::size_t generation_ = 0;
     std::unordered_map<TextRequest, std::unique_ptr<Entry>, KeyHash> entries_;
     std::list<const TextRequest*> lru_;                  // keys of entries_, most recent first
+    std::vector<std::uint32_t> scratch_;                 // where blocks are composed
 };

@@ -19,7 +19,8 @@
 namespace {
 
 // Every size the first frame's texts are drawn at is opened here, on the other thread,
-// and the texts already shown are measured once, so the font loads their glyphs too.
+// and the texts already shown are measured and their glyphs rasterised into the atlas
+// of their size, so the first frame only copies glyphs.
 // Parts shown only when the screen enters the tree (key badges, the hidden bar) get
 // their sizes opened all the same.
 void warm_fonts(const Node& node, float scale, bool shown) {
@@ -29,7 +30,10 @@ void warm_fonts(const Node& node, float scale, bool shown) {
         Font* font = theme.font.get();
         if (!font) return;
         const int px = std::max(1, static_cast<int>(std::lround((size > 0 ? size : theme.font_size) * scale)));
-        if (shown && !text.empty()) font->measure(px, text);
+        if (shown && !text.empty()) {
+            font->measure(px, text);
+            font->fill_ahead(px, 0, text);
+        }
         else font->sized(px);
     };
     if (const auto* label = dynamic_cast<const Label*>(&node)) {
