@@ -12,7 +12,7 @@
 #include "engine/scene_tree.h"
 #include "engine/text_init.h"
 
-Window::Window(const std::string& title, Vec2 logical, int width, int height) {
+Window::Window(const std::string& title, Vec2 logical, int width, int height) : logical_(logical) {
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     // Touches are handled as finger events; the mouse must not invent touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -94,10 +94,20 @@ Window::Borders Window::_borders() const {
 }
 
 std::vector<SDL_Rect> Window::_usable_displays() const {
+    // A headless driver's display is a stand-in (the dummy one is 1024 × 768): it bounds a
+    // damaged size but never shrinks the logical screen, or the screenshot run's pictures
+    // would come out smaller than the screen they show.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool headless = driver && (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0);
     std::vector<SDL_Rect> out;
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
         SDL_Rect d;
-        if (SDL_GetDisplayUsableBounds(i, &d) == 0 && d.w > 0 && d.h > 0) out.push_back(d);
+        if (SDL_GetDisplayUsableBounds(i, &d) != 0 || d.w <= 0 || d.h <= 0) continue;
+        if (headless) {
+            d.w = std::max(d.w, static_cast<int>(logical_.x));
+            d.h = std::max(d.h, static_cast<int>(logical_.y));
+        }
+        out.push_back(d);
     }
     return out;
 }

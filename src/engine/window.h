@@ -75,6 +75,7 @@ private:
     static constexpr double SETTLE_TIME = 0.5;
     Borders _borders() const;
     std::vector<SDL_Rect> _usable_displays() const;
+    Vec2 logical_;
     bool _window_key(const SDL_Event& e);
     static int _watch(void* self, SDL_Event* e);
 
