@@ -72,10 +72,6 @@ void LobbyPanel::_build_customer() {
         c->hide();
 }
 
-void LobbyPanel::enter_tree() {
-    if (SceneTree* t = tree()) t->warm(*marks_);
-}
-
 void LobbyPanel::_build_bubble() {
     bubble_ = &add_child(UiKit::panel(BUBBLE_FILL, 14, 2, BUBBLE_BORDER));
     bubble_->set_name("bubble");
@@ -102,13 +98,6 @@ void LobbyPanel::_build_bubble() {
     feedback_ = &column.add_child(UiKit::rich("", 22, UiKit::C_GREEN));
     feedback_->set_name("feedback");
     feedback_->hide();
-    // The verdict's marks come from a system font, looked for and opened the first time
-    // one is laid out (milliseconds): a hidden line of them is prepared in a still frame.
-    // Its box is hidden, not the line, so that no layout measures it before then.
-    marks_ = &add_child<Control>();
-    marks_->set_size({BUBBLE_SIZE.x, 30});
-    marks_->add_child(UiKit::rich("✔ ✘", 22, UiKit::C_GREEN)).set_size({BUBBLE_SIZE.x, 30});
-    marks_->hide();
     action_ = &column.add_child(UiKit::button("开始做菜 ▶", 22, {0, 54}));
     action_->set_name("action");
     action_->pressed.connect(life(), [this] { _on_action_pressed(); });

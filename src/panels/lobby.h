@@ -50,7 +50,6 @@ public:
     static constexpr double WALK_TIME = 0.4;
 
     explicit LobbyPanel(Services& services);
-    void enter_tree() override;
 
     // ---- events ----
     Signal<int, bool> reply_selected;   // position of the chosen reply, whether it was right
@@ -146,7 +145,6 @@ private:
     Label* clue_ = nullptr;
     VBox* options_ = nullptr;
     Label* feedback_ = nullptr;
-    Control* marks_ = nullptr;
     Button* action_ = nullptr;
     TextureRect* waiter_ = nullptr;
     Label* waiter_name_ = nullptr;

@@ -60,13 +60,11 @@ private:
     void _staff_rows();
     void _equip_rows();
     void _dish_rows();
-    void _rows_ahead();
     void _hire(const std::string& id);
     void _buy_stove();
     void _on_close_pressed();
 
     Services& services_;
     ScrollBox* scroll_ = nullptr;
-    VBox* ahead_ = nullptr;   // the other tabs' rows, hidden, their texts prepared while unseen
     bool built_ = false;
 };

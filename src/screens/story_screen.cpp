@@ -85,11 +85,6 @@ StoryScreen::StoryScreen(Services& services) : services_(services) {}
 void StoryScreen::enter_tree() {
     set_full();
     if (!built_) _build();
-    // set up before it was shown: the next line is prepared from now on
-    if (ahead_ && !done_ && index >= 0 && static_cast<std::size_t>(index) + 1 < lines.size()) {
-        _fill(next_, static_cast<std::size_t>(index) + 1);
-        tree()->warm(*ahead_);
-    }
 }
 
 void StoryScreen::setup(const Record& p_entry, const std::string& p_art, const std::string& p_portrait) {
@@ -152,14 +147,6 @@ void StoryScreen::_build() {
     caption.set_name("caption");
     UiKit::place(caption, {24, 26}, {240, 28});
 
-    // outlined lines cost a frame ~10 ms to rasterise: the next one is prepared while this one is read
-    ahead_ = &add_child<Control>();
-    ahead_->set_name("ahead");
-    ahead_->set_mouse_filter(MouseFilter::Ignore);
-    ahead_->set_size({1280, 720});
-    ahead_->hide();
-    next_ = _line_labels(*ahead_, "next_");
-
     set_opacity(0);
     create_tween().opacity(*this, 1.0f, 0.3);
 }
@@ -201,10 +188,6 @@ void StoryScreen::_show_line() {
     const std::size_t at = static_cast<std::size_t>(index);
     _fill(shown_, at);
     _update_portrait(rec::text(lines[at], "speaker", ""));
-    if (at + 1 < lines.size() && tree()) {
-        _fill(next_, at + 1);
-        tree()->warm(*ahead_);
-    }
 }
 
 void StoryScreen::_update_portrait(const std::string& speaker) {

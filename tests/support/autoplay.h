@@ -185,11 +185,6 @@ public:
 private:
     static constexpr double STEP = 1.0 / 60;
 
-    // a screen just opened is held back a few frames before it takes input
-    void _settle() {
-        for (int i = 0; tree_.holding() && i < SceneTree::PREPARE_FRAMES; ++i) step();
-    }
-
     bool _chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
 
     std::uint64_t _progress_mark() const {
@@ -214,7 +209,6 @@ private:
     }
     void _press(Control& c) {
         tree_.layout();
-        _settle();
         tree_.click(c.to_global(c.size() * 0.5f));
         steps(opt_.think_steps);
     }
@@ -247,7 +241,6 @@ private:
             st_.fast_mode = true;
             return true;
         case Mode::STORY:
-            _settle();
             tree_.key(Key::Escape);
             steps(opt_.think_steps);
             return true;
@@ -284,7 +277,6 @@ private:
             return _press("关闭 ▶");
         case Mode::PAUSE:
         case Mode::DEBUG:
-            _settle();
             tree_.key(Key::Escape);
             steps(opt_.think_steps);
             return true;
@@ -294,12 +286,10 @@ private:
 
     // Escape opens the pause over the day and closes it again.
     void _pause_and_resume() {
-        _settle();
         tree_.key(Key::Escape);
         steps(opt_.think_steps * 3);
         if (ms_.mode() == Mode::PAUSE) {
             ++tally_.pauses;
-            _settle();
             tree_.key(Key::Escape);
             steps(opt_.think_steps);
         }
