@@ -45,6 +45,7 @@ struct Options {
     int think_steps = 4;           // steps between two presses of the player
     bool continue_save = false;    // at the title, continue the saved game instead of a new one
     bool level_up = true;          // take the level-up when the settlement offers it
+    std::function<void()> after_drawn_step;   // called after every step that had a canvas
 };
 
 // What the game holds at one moment.
@@ -175,6 +176,7 @@ public:
         tree_.set_canvas(draw ? &canvas_ : nullptr);
         tree_.advance(STEP);
         tree_.set_canvas(&canvas_);
+        if (draw && opt_.after_drawn_step) opt_.after_drawn_step();
         audio_.advance(STEP);
         ++steps_;
     }
