@@ -349,6 +349,7 @@ public:
     void advance(double dt) override { model_.advance(dt); }
 
     std::size_t sample_bytes() const override { return decoded_bytes_; }
+    void decode(SoundId id) override { _decoded(id); }
 
 private:
     struct Sound {

@@ -70,6 +70,9 @@ public:
     virtual void advance(double dt) = 0;
     // Bytes of decoded samples held.
     virtual std::size_t sample_bytes() const { return 0; }
+    // Decodes the sound's samples now (a loading thread's work), so its first play
+    // reads no file; nothing for music, which streams.
+    virtual void decode(SoundId) {}
 };
 
 std::unique_ptr<AudioBackend> make_silent_audio_backend();

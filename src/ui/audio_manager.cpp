@@ -153,6 +153,11 @@ void AudioManager::stop_all_loops() {
         if (backend_->is_playing(voice)) backend_->stop(voice);
 }
 
+void AudioManager::decode_ahead() {
+    for (const SoundMap* kind : {&streams, &loop_streams})
+        for (const auto& [name, sound] : *kind) backend_->decode(sound);
+}
+
 void AudioManager::start_ambience() {
     if (!loops_enabled) return;
     play_loop("street", -14.0);

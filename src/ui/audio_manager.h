@@ -60,6 +60,9 @@ public:
     void stop_all_loops();
     void start_ambience();
     void stop_ambience();
+    // Decodes every effect and loop now, on the thread that loads the game, so that no
+    // play (the day's opening with its two ambience loops) waits for a file.
+    void decode_ahead();
     void play_bgm(std::string_view track, double fade = 0.8, bool force = false);
     void stop_bgm(double fade = 0.6);
     void set_bgm_enabled(bool on);
