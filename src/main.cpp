@@ -1,6 +1,7 @@
 // Creates the four services in their fixed order, then the window and the main screen
 // above them, and runs the frame loop.
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ constexpr const char* HELP = R"(用法：zhuoyu [选项]
   ZHUOYU_USER_DIR   用户目录，放存档和截图（默认 SDL 的偏好目录，Linux 上是 ~/.local/share/灼语食堂）
   SDL_VIDEODRIVER   视频驱动；没有显示器时只有指定 dummy 或 offscreen 才会运行（例如截图）
   SDL_AUDIODRIVER   音频驱动；指定 dummy 时无声运行
+  ZHUOYU_EXIT_AFTER_FIRST_FRAME   显示第一帧后就退出（测启动时间用）
 
 用户目录里的文件：
   zhuoyu_save.json       存档
@@ -93,7 +95,18 @@ int main(int argc, char** argv) {
     // The main screen sets its own theme, answers the close request and the phone's
     // move to the background, and on "--capture-all" runs the screenshot run instead.
     tree.root().add_child(std::move(game.screen));
+    const char* once = std::getenv("ZHUOYU_EXIT_AFTER_FIRST_FRAME");
+    if (once && *once)
+        tree.frame_drawn.connect(tree.root().life(), [&tree] {
+            if (tree.drew()) request_quit(0);   // the loop ends once this frame is presented
+        });
+    // the sounds are decoded beside the game once its first frame shows, before a day
+    // can open and play them (not in a start that ends there)
+    tree.frame_drawn.connect(tree.root().life(), [&tree, &boot] {
+        if (tree.drew() && !quit_requested()) boot.audio.decode_ahead_in_background();
+    });
     const int status = window.run(tree);
+    if (once && *once) std::cout << "FIRST_FRAME_PRESENTED" << std::endl;   // the start-up benchmark's mark
 
     settings.fullscreen = window.fullscreen();
     if (!settings.fullscreen) {

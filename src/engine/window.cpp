@@ -166,7 +166,7 @@ void Window::frame(SceneTree& tree, double dt) {
     // Controllers are looked for once the first frame shows: the subsystem takes a while
     // to start and the pads already plugged in arrive as events. They are optional:
     // without the subsystem the game is played as before.
-    if (!pads_asked_) {
+    if (!pads_asked_ && !quit_requested()) {
         pads_asked_ = true;
         pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     }

@@ -44,7 +44,6 @@ void open_fonts(const Node& node, float scale, bool shown) {
 std::unique_ptr<MainScreen> make_screen(Boot& boot, float scale) {
     auto screen = std::make_unique<MainScreen>(boot.services);
     if (scale > 0) open_fonts(*screen, scale, true);
-    boot.audio.decode_ahead();
     return screen;
 }
 
