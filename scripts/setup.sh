@@ -13,6 +13,7 @@ packages=(
   unicode-data
   fonts-dejavu-core
   desktop-file-utils appstream
+  libxtst-dev xvfb xauth
 )
 
 missing=()

@@ -30,16 +30,9 @@
 #include <thread>
 #include <vector>
 
+#include "bench_game.h"
 #include "bench_support.h"
 
-#include "engine/audio_backend.h"
-#include "engine/button.h"
-#include "engine/platform.h"
-#include "engine/scene_tree.h"
-#include "engine/window.h"
-#include "main_screen/main_screen.h"
-#include "ui/boot.h"
-#include "ui/ui_kit.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -101,72 +94,11 @@ int bare_wait() {
     return 0;
 }
 
-// The real game in its window, brought to a still screen the way a player gets there
-// (clicks and keys through the tree), then left to its own loop.
+// The real game in its window, brought to a still screen, then left to its own loop.
 int still_screen(const std::string& name) {
-    std::ostringstream out, err;
-    Boot boot(game_files(), user_data_dir(), open_audio_backend(err), out, err);
-    Window window("bench_idle");
-    if (!window.ok()) return 1;
-    SceneTree tree;
-    tree.clear_color = UiKit::C_BG;
-    tree.focus.style = UiKit::stylebox({0, 0, 0, 0}, 10, 3, UiKit::C_GOLD_LIGHT);
-    MainScreen& ms = tree.root().add_child<MainScreen>(boot.services);
-    auto step = [&] { window.frame(tree, 1.0 / 60); };
-    auto until = [&](auto done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i) step();
-        return done();
-    };
-    auto press = [&](const std::string& text) {
-        tree.layout();
-        // the last one in tree order: the topmost screen's
-        Button* hit = nullptr;
-        std::function<void(Node&)> look = [&](Node& n) {
-            if (n.is_queued_for_deletion()) return;
-            if (auto* c = dynamic_cast<Control*>(&n); c && !c->visible()) return;
-            if (auto* b = dynamic_cast<Button*>(&n); b && b->text() == text && !b->disabled()) hit = b;
-            for (auto& k : n.children()) look(*k);
-        };
-        look(tree.root());
-        if (!hit) return false;
-        tree.click(hit->to_global(hit->size() * 0.5f));
-        step();
-        return true;
-    };
-    using Mode = MainScreen::Mode;
-    step();
-    const auto reached = [&]() -> bool {
-        if (name == "title") return true;
-        if (!press("新游戏")) return false;
-        if (!until([&] { return ms.mode() == Mode::STORY; }, 120)) return false;
-        if (name == "story") return true;
-        for (int i = 0; i < 600 && ms.mode() == Mode::STORY; ++i) {
-            tree.key(Key::Escape);
-            step();
-        }
-        if (!until([&] { return ms.mode() == Mode::EVENT; }, 600)) return false;
-        if (name == "day_card") return true;
-        if (!press("开门营业 ▶")) return false;
-        if (!until([&] { return ms.day_flow().dialogue_triggered; }, 1200)) return false;
-        if (name == "customer_waiting") return true;
-        if (name == "pause" || name == "help") {
-            tree.key(name == "pause" ? Key::Escape : Key::F1);
-            return until([&] { return ms.mode() != Mode::PLAY; }, 60);
-        }
-        tree.key(Key::F2);
-        step();
-        if (!press("跳到本日结算")) return false;
-        if (!until([&] { return ms.mode() == Mode::SETTLE; }, 1200)) return false;
-        if (name == "settlement") return true;
-        for (int i = 0; i < 120; ++i) step();   // the report pops in first
-        if (!press("店铺")) return false;
-        return name == "shop" && until([&] { return ms.mode() == Mode::SHOP; }, 120);
-    }();
-    if (!reached) {
-        std::fprintf(stderr, "bench_idle: could not reach the %s (mode %d)\n", name.c_str(), static_cast<int>(ms.mode()));
-        return 1;
-    }
-    return window.run(tree);
+    bench::Game game(game_files());
+    if (!game.ok() || !game.reach(name)) return 1;
+    return game.window.run(game.tree);
 }
 
 // Cores used by a spawned program between warm-up and the end of the measured time.
