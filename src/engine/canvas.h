@@ -80,7 +80,8 @@ public:
     // (a renderer without render targets). False: the kept picture still holds (`stale`
     // is false and the transform, clip, opacity and output size are as when it was
     // drawn) and nothing needs drawing.
-    bool begin_layer(const void* owner, Rect2 bounds, bool stale, float alpha);
+    // An `opaque` layer covers its bounds: its picture is not cleared before drawing.
+    bool begin_layer(const void* owner, Rect2 bounds, bool stale, float alpha, bool opaque = false);
     // Puts the picture down at the alpha given to begin_layer: one plain copy when it is
     // opaque and at full opacity, else one blend.
     void end_layer(bool opaque);

@@ -37,7 +37,7 @@ bool Canvas::_layer_key(Rect2 bounds, LayerKey& key) const {
     return key.w > 0 && key.h > 0;
 }
 
-bool Canvas::begin_layer(const void* owner, Rect2 bounds, bool stale, float alpha) {
+bool Canvas::begin_layer(const void* owner, Rect2 bounds, bool stale, float alpha, bool opaque) {
     OpenLayer open;
     open.owner = owner;
     open.alpha = std::clamp(alpha, 0.0f, 1.0f);
@@ -76,10 +76,12 @@ bool Canvas::begin_layer(const void* owner, Rect2 bounds, bool stale, float alph
     for (Rect2& c : clips_) c.pos = c.pos + shift;
     origin_ = key.origin;
     SDL_SetRenderTarget(renderer_, pic.texture);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
+    if (!opaque) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+    }
     _set_target(pic.texture);
     ++layers_drawn_;
     return true;

@@ -245,8 +245,9 @@ void SceneTree::_draw_node(Node& n, Canvas& canvas) {
         canvas.push_transform(c->position() + c->pivot() - c->pivot() * s, s);
         if (layer) {
             canvas.push_modulate({c->modulate().r, c->modulate().g, c->modulate().b, 1});
-            if (!canvas.begin_layer(c, {{0, 0}, c->size()}, c->redraw_queued(), c->opacity())) {
-                canvas.end_layer(c->layer() == Control::Layer::Opaque);
+            const bool opaque = c->layer() == Control::Layer::Opaque;
+            if (!canvas.begin_layer(c, {{0, 0}, c->size()}, c->redraw_queued(), c->opacity(), opaque)) {
+                canvas.end_layer(opaque);
                 canvas.pop_modulate();
                 canvas.pop_transform();
                 return;

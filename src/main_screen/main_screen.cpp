@@ -62,7 +62,8 @@ MainScreen::MainScreen(Services& services)
     UiKit::place(kitchen_, {768, 64}, KITCHEN_SIZE);
     overlay_.set_full();
     overlay_.set_mouse_filter(MouseFilter::Ignore);
-    overlay_.set_layer(Layer::Blend);
+    // Not a kept layer: a screen on it fades as a layer of its own, and a still one is
+    // cheaper drawn over the kept play screen than put down from a second picture.
     overlay_.set_name("overlay");
 
     _wire_panels();
