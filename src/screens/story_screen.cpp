@@ -32,7 +32,7 @@ constexpr std::string_view NARRATOR = "旁白";
 // The shade under the text: black rising from transparent at its top to 0.92 within
 // SHADE_RAMP and staying there, so the text block below the ramp reads at 4.5:1 or
 // better over the brightest illustration. It is painted into the illustration and the
-// portrait (ui/shaded_picture.h), not blended over the screen each time it is drawn.
+// portrait (ui/shaded_picture.h).
 constexpr float SHADE_TOP = 330;
 constexpr float SHADE_RAMP = 110;
 constexpr float SHADE_ALPHA = 0.92f;
