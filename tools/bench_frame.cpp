@@ -106,8 +106,9 @@ public:
         }
     }
 
-    // The player's input for the next frame, handled and timed inside it.
-    void act(std::function<void()> input) { input_ = std::move(input); }
+    // The player's input for the next frame, handled and timed inside it (in order, when
+    // more than one waits).
+    void act(std::function<void()> input) { input_.push_back(std::move(input)); }
 
     // One frame, labelled by what it showed; counted only when it drew.
     void frame(const std::string& play_label = "play") {
@@ -117,7 +118,7 @@ public:
         const std::size_t layers0 = canvas.layers_drawn();
         const std::size_t made0 = canvas.cache_use().made;
         auto t0 = Clock::now();
-        if (input_) std::exchange(input_, {})();
+        for (auto& input : std::exchange(input_, {})) input();
         window_.frame(tree_, STEP);
         double ms = ms_since(t0);
         audio_.advance(STEP);
@@ -171,9 +172,11 @@ public:
         still(120 * scale_);
         if (!press("新游戏")) return fail("title");
         // the first chapter as it is read, a line at a time
-        for (int line = 0; line < 4 && (line == 0 || ms_.mode() == Mode::STORY); ++line) {
+        frame();
+        for (int line = 0; line < 4 && ms_.mode() == Mode::STORY; ++line) {
             frames(40 * scale_);
             key(Key::Space);
+            frame();
         }
         for (int guard = 0; guard < 200 && ms_.mode() == Mode::STORY; ++guard) {
             key(Key::Escape);
@@ -203,6 +206,7 @@ public:
 
         // the shop, every tab
         if (!press("店铺")) return fail("shop button");
+        frame();
         frames(30 * scale_);
         for (int round = 0; round < std::max(1, scale_); ++round)
             for (const char* tab : {"equip", "dishes", "staff"}) {
@@ -319,7 +323,7 @@ private:
     int scale_;
     std::string last_label_;
     int run_ = 0;   // frames since the label last changed
-    std::function<void()> input_;
+    std::vector<std::function<void()>> input_;
 };
 
 }  // namespace
