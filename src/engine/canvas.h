@@ -83,7 +83,10 @@ public:
     // An `opaque` layer covers its bounds: its picture is not cleared before drawing.
     bool begin_layer(const void* owner, Rect2 bounds, bool stale, float alpha, bool opaque = false);
     // Puts the picture down at the alpha given to begin_layer: one plain copy when it is
-    // opaque and at full opacity, else one blend.
+    // opaque and at full opacity, else one blend. The picture holds colour times alpha;
+    // the software renderer has no blend for that, so there what is translucent over
+    // nothing in the picture comes out darker than drawn straight (a fade's panel edges,
+    // not a dim: black stays black).
     void end_layer(bool opaque);
     // The owner draws straight again: its picture is let go.
     void forget_layer(const void* owner);

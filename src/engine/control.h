@@ -3,6 +3,7 @@
 // filtering, hover/press tracking, clipping and an inherited theme.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -89,8 +90,9 @@ public:
 
     // A kept layer holds a picture of itself and its children, drawn again only when
     // something in it changed and otherwise put down in one copy (Opaque: it covers its
-    // whole rectangle, so no blending) or one blend. A large control fading in or out
-    // is put down the same way while it fades.
+    // whole rectangle, so no blending) or one blend; while it changes in every frame it
+    // is drawn straight instead. A large control fading in or out is put down the same
+    // way while it fades.
     enum class Layer { None, Blend, Opaque };
     Layer layer() const { return layer_; }
     void set_layer(Layer l) {
@@ -163,6 +165,9 @@ public:
     // size, so a window shrunk to a sliver and back would otherwise leave it grown).
     void _fit_placed();
     void _set_hovered(bool h);
+    // Frames in a row in which this kept layer had changed, and the last (SceneTree's count).
+    int _changed_run = 0;
+    std::uint64_t _changed_frame = 0;
     void _set_held(bool h) {
         if (h != held_) queue_redraw();
         held_ = h;

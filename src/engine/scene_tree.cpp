@@ -239,7 +239,15 @@ void SceneTree::_draw_node(Node& n, Canvas& canvas) {
     if (n.is_queued_for_deletion()) return;
     auto* c = as_control(&n);
     if (c && (!c->visible() || c->modulate().a <= 0)) return;
-    const bool layer = c && (c->layer() != Control::Layer::None || _fades_as_layer(*c)) && !_empty_box(*c);
+    bool kept = false;
+    if (c && c->layer() != Control::Layer::None) {
+        // changed again and again (the room while the day runs), a picture only adds a copy
+        if (!c->redraw_queued()) c->_changed_run = 0;
+        else c->_changed_run = c->_changed_frame + 1 == frame_ ? c->_changed_run + 1 : 1;
+        if (c->redraw_queued()) c->_changed_frame = frame_;
+        kept = c->_changed_run < KEPT_WHILE_CHANGED;
+    }
+    const bool layer = c && (kept || _fades_as_layer(*c)) && !_empty_box(*c);
     if (c) {
         Vec2 s = c->scale();
         canvas.push_transform(c->position() + c->pivot() - c->pivot() * s, s);

@@ -110,6 +110,8 @@ private:
     void _flush_frees();
     void _layout_node(Node& n, Vec2 parent_size);
     void _draw_node(Node& n, Canvas& canvas);
+    // Drawn frames in a row a kept layer may change in and still be drawn into its picture.
+    static constexpr int KEPT_WHILE_CHANGED = 2;
     bool _fades_as_layer(const Control& c) const;
     static bool _empty_box(const Control& c);
     Control* _hit_node(Node& n, Vec2 global) const;
