@@ -5,6 +5,7 @@
 #include "engine/label.h"
 #include "game/data_manager.h"
 #include "game/game_state.h"
+#include "game/save_manager.h"
 #include "game/staff_roles.h"
 #include "main_screen/main_screen.h"
 #include "ui/text_format.h"
@@ -105,8 +106,9 @@ void MainScreen::_begin_day() {
     day_start_save_ = st.to_save_dict();
     // the drawn card belongs to the opening, so a continued day cannot roll it again
     if (!rec::is_empty(st.day_event)) day_start_save_[DAY_EVENT_KEY] = st.day_event;
-    if (!_no_save) _write_save(day_start_save_);
-    _tell_save_failure();
+    // written on the save's own thread, so the opening frame waits for no disk; a failed
+    // write is told as soon as it is known
+    if (!_no_save) services_.saves.save_dict_in_background(day_start_save_);
     const std::uint64_t serial = _day_serial;
     _wait(0.5, [this, serial] {
         if (serial == _day_serial) _spawn_next_customer();
