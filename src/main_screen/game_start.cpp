@@ -78,7 +78,7 @@ GameStart open_game(Boot& boot) {
     // a window fitted to a smaller display draws at another scale than the settings promised
     if (start.window->ok() && scale > 0) {
         const float real = start.window->canvas().output_scale();
-        if (std::abs(real - scale) > 1e-4f) warm_fonts(*start.screen, real, true);
+        if (std::abs(real - scale) > 1e-4f) open_fonts(*start.screen, real, true);
     }
 #endif
     return start;
