@@ -138,6 +138,9 @@ public:
 
     // ---- the save document ----
     Record to_save_dict() const;
+    // Whether doc holds any of a game's progress (a number, list or map of the game's
+    // keys of the right kind); an object of other keys is no save.
+    static bool holds_game(const Record& doc);
     bool apply_save_dict(const Record& doc);
 
     const DataManager& data() const { return data_; }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <unordered_set>
 
 #include "game/data_manager.h"
 #include "game/game_state.h"
@@ -34,8 +35,23 @@ Record GameState::to_save_dict() const {
     };
 }
 
+bool GameState::holds_game(const Record& doc) {
+    if (!doc.is_object()) return false;
+    auto has = [&doc](const char* key, auto is_kind) {
+        const Record* v = rec::find(doc, key);
+        return v && is_kind(*v);
+    };
+    auto number = [](const Record& v) { return v.is_number(); };
+    auto array = [](const Record& v) { return v.is_array(); };
+    auto object = [](const Record& v) { return v.is_object(); };
+    return has("coins", number) || has("rep", number) || has("level", number) || has("day", number) ||
+           has("served_total", number) || has("unlocked", array) || has("hired_staff", array) ||
+           has("story_seen", object) || has("equipment", object) || has("records", object);
+}
+
 bool GameState::apply_save_dict(const Record& doc) {
-    if (!doc.is_object() || doc.empty()) return false;
+    // an object without any of the game's keys would start a fresh game silently
+    if (!holds_game(doc)) return false;
     const rec::Whole version = rec::whole(doc, "version", 1);
 
     // The reads clamp every number into rec::WHOLE_MIN..WHOLE_MAX, so a hand-edited
@@ -59,13 +75,15 @@ bool GameState::apply_save_dict(const Record& doc) {
 
     // Elements without a text form and repeats name nothing new; when nothing usable is
     // left the list is rebuilt from the level, as for a missing one.
+    // a set beside the list keeps a save of very many ids from loading in quadratic time
     unlocked.clear();
+    std::unordered_set<std::string> seen_ids;
     for (const auto& element : rec::list(doc, "unlocked")) {
         std::string id = rec::value_text(element);
-        if (!id.empty() && !_contains(unlocked, id)) unlocked.push_back(std::move(id));
+        if (!id.empty() && seen_ids.insert(id).second) unlocked.push_back(std::move(id));
     }
     for (auto& id : _unlocked_for_level(level)) {
-        if (!_contains(unlocked, id)) unlocked.push_back(std::move(id));
+        if (seen_ids.insert(id).second) unlocked.push_back(std::move(id));
     }
 
     // People no longer in the catalogue are dropped; the two-person limit is not re-applied.
