@@ -37,21 +37,23 @@ Record GameState::to_save_dict() const {
 
 bool GameState::holds_game(const Record& doc) {
     if (!doc.is_object()) return false;
-    auto has = [&doc](const char* key, auto is_kind) {
+    auto has = [&doc](const char* key, bool (Record::*is_kind)() const noexcept) {
         const Record* v = rec::find(doc, key);
-        return v && is_kind(*v);
+        return v && ((*v).*is_kind)();
     };
-    auto number = [](const Record& v) { return v.is_number(); };
-    auto array = [](const Record& v) { return v.is_array(); };
-    auto object = [](const Record& v) { return v.is_object(); };
-    return has("coins", number) || has("rep", number) || has("level", number) || has("day", number) ||
-           has("served_total", number) || has("unlocked", array) || has("hired_staff", array) ||
-           has("story_seen", object) || has("equipment", object) || has("records", object);
+    for (const char* key : {"coins", "rep", "level", "day", "served_total", "best_combo", "endless_days"})
+        if (has(key, &Record::is_number)) return true;
+    for (const char* key : {"assist", "sfx_on", "music_on", "demo_finished", "endless"})
+        if (has(key, &Record::is_boolean)) return true;
+    for (const char* key : {"unlocked", "hired_staff"})
+        if (has(key, &Record::is_array)) return true;
+    for (const char* key : {"story_seen", "equipment", "records"})
+        if (has(key, &Record::is_object)) return true;
+    return has("pending_story", &Record::is_string);
 }
 
 bool GameState::apply_save_dict(const Record& doc) {
-    // an object without any of the game's keys would start a fresh game silently
-    if (!holds_game(doc)) return false;
+    if (!doc.is_object() || doc.empty()) return false;
     const rec::Whole version = rec::whole(doc, "version", 1);
 
     // The reads clamp every number into rec::WHOLE_MIN..WHOLE_MAX, so a hand-edited
