@@ -216,6 +216,21 @@ bool DataManager::has_dish(std::string_view id) const {
     return dishes.count(std::string(id)) > 0 || (builtin_dish_ && id == rec::text(builtin_dish(), "id"));
 }
 
+bool DataManager::can_cook(std::string_view id) const {
+    if (!has_dish(id)) return false;
+    for (const auto& element : rec::list(dish(id), "required"))
+        if (rec::is_empty(ingredient(rec::value_text(element)))) return false;
+    return true;
+}
+
+std::string DataManager::fallback_dish_id() const {
+    for (const Record& d : dish_list) {
+        const std::string id = rec::text(d, "id", "");
+        if (!id.empty() && can_cook(id)) return id;
+    }
+    return rec::text(builtin_dish(), "id");
+}
+
 const Record& DataManager::builtin_dish() {
     static const Record dish = {
         {"id", "egg_rice"},      {"name", "蛋炒饭"},    {"price", 8},

@@ -57,6 +57,11 @@ public:
     const Record& equipment(std::string_view id) const;  // first match in list order
     const Record& level_cfg(rec::Whole lv) const;        // clamped to the table, or the built-in level
     bool has_dish(std::string_view id) const;
+    // A dish the kitchen can make: in the catalogue, and every required ingredient too.
+    bool can_cook(std::string_view id) const;
+    // The dish an order falls back on when none it could name can be cooked: the first
+    // cookable one of the catalogue, else the built-in one.
+    std::string fallback_dish_id() const;
 
     std::string dish_name(std::string_view id) const;        // the name, else the id
     std::string ingredient_name(std::string_view id) const;  // the name, else the id
