@@ -544,7 +544,7 @@ TEST(DataManagerContent, ValuesOutOfRangeAreBoundedAndTold) {
     });
     const DataManager& dm = *l->data;
     EXPECT_EQ(rec::whole(dm.dish("a"), "cut_clicks"), 50);
-    EXPECT_DOUBLE_EQ(rec::real(dm.dish("a"), "heat_time", 0), 0.5);
+    EXPECT_DOUBLE_EQ(rec::real(dm.dish("a"), "heat_time", 9), 0);
     EXPECT_EQ(rec::whole(dm.dish("a"), "price"), 5);
     EXPECT_EQ(rec::text(dm.dish("a"), "name").size(), 24u);
     EXPECT_EQ(rec::whole(dm.dish("b"), "cut_clicks"), 3);   // values in range are left alone
@@ -553,7 +553,7 @@ TEST(DataManagerContent, ValuesOutOfRangeAreBoundedAndTold) {
     EXPECT_EQ(rec::whole(dm.level_cfg(1), "customers_per_day"), 60);
     const std::string err = l->err.str();
     for (const char* told : {"dishes.json 的 cut_clicks 超出范围，已限制在 0..50：1 个（a）",
-                             "dishes.json 的 heat_time 超出范围，已限制在 0.5..120：1 个（a）",
+                             "dishes.json 的 heat_time 超出范围，已限制在 0..120：1 个（a）",
                              "dishes.json 的 name 太长，已截到 24 个字：1 个（a）",
                              "customers.json 的 patience 超出范围", "levels.json 的 customers_per_day 超出范围"})
         EXPECT_NE(err.find(told), std::string::npos) << told << "\n" << err;

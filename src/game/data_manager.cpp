@@ -247,7 +247,7 @@ void DataManager::_bound_values() {
                                     " 个字：" + count_and_first(ids));
     };
     bound("dishes.json", dish_list,
-          {{"cut_clicks", 0, 50}, {"heat_time", 0.5, 120}, {"price", 0, 1e6}, {"cost", 0, 1e6}}, true);
+          {{"cut_clicks", 0, 50}, {"heat_time", 0, 120}, {"price", 0, 1e6}, {"cost", 0, 1e6}}, true);
     bound("customers.json", customer_list,
           {{"patience", 1, 600}, {"spawn_weight", 0, 1e6}, {"tip_bonus", 0, 100}}, true);
     bound("levels.json", levels,
