@@ -62,7 +62,7 @@ TEST_F(TitleTest, TheContinueButtonSummarisesTheSave) {
         {true, Record::object(), "继续游戏（存档读不出来）", true},
         // what the game will load, not the raw numbers; a huge day fits the button
         {true, Record{{"level", 9999}, {"day", -5}}, "继续游戏（Lv.10 · 第1天）", true},
-        {true, Record{{"level", 0}, {"day", 9.0e18}}, "继续游戏（Lv.1 · 第999999+天）", true},
+        {true, Record{{"level", 0}, {"day", 9.0e18}}, "继续游戏（Lv.1 · 第1000万亿天）", true},
     };
     for (const Case& c : cases) {
         Headless fresh;

@@ -139,9 +139,7 @@ std::string TitleScreen::summary_of(const Record& save_info) {
     if (!save_info.is_object() || save_info.empty()) return "存档读不出来";
     const rec::Whole level = rec::clamp(rec::whole(save_info, "level", 1), 1, GameState::MAX_LEVEL);
     const rec::Whole day = std::max<rec::Whole>(rec::whole(save_info, "day", 1), 1);
-    constexpr rec::Whole LONGEST_DAY = 999999;
-    const std::string day_text = day > LONGEST_DAY ? std::to_string(LONGEST_DAY) + "+" : std::to_string(day);
-    return text_format("Lv.%d · 第%s天", {level, day_text});
+    return text_format("Lv.%d · 第%s天", {level, short_number(day)});
 }
 
 namespace {

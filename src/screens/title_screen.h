@@ -33,7 +33,7 @@ public:
     std::string note;
 
     // What continue will load, as the button says it: the level and day as the game
-    // reads them, huge days shortened so they fit.
+    // reads them, a huge day shortened so it fits.
     static std::string summary_of(const Record& save_info);
 
     Button* new_game_btn = nullptr;
