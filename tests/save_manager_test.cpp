@@ -694,6 +694,17 @@ TEST(SaveManagerSave, ASaveFromANewerVersionIsKeptAsideBeforeTheFirstWrite) {
     EXPECT_EQ(read_file(tmp.path / aside[0]), newer);
 }
 
+// The parser quotes what it read last; of a huge damaged file only the start is kept.
+TEST(SaveManagerLoad, TheMessageOfAHugeDamagedSaveStaysShort) {
+    TempDir tmp;
+    Saves s(tmp.path);
+    write_file(s.manager.save_path, "{\"note\": \"" + std::string(400000, 'x'));
+    EXPECT_EQ(s.manager.load_dict(), Record::object());
+    EXPECT_TRUE(s.manager.last_error.starts_with("存档解析失败：行1 ")) << s.manager.last_error.substr(0, 80);
+    EXPECT_LT(s.manager.last_error.size(), 300u);
+    EXPECT_LT(s.err.str().size(), 300u);
+}
+
 // A file-size limit makes the kernel send SIGXFSZ, whose default ends the process: the
 // save must come back as a failed write instead.
 TEST(SaveManagerSave, AFileSizeLimitIsAFailedSaveNotADeath) {

@@ -360,6 +360,14 @@ Parsed parse_document(std::string_view text) {
         line = line_of(text, builder.error_position);
     }
     if (builder.failed) {
+        // the parser quotes what it last read, which can be the rest of a huge file
+        constexpr std::size_t LONGEST_MESSAGE = 160;
+        if (builder.error_message.size() > LONGEST_MESSAGE) {
+            std::size_t cut = LONGEST_MESSAGE;
+            while (cut > 0 && (static_cast<unsigned char>(builder.error_message[cut]) & 0xC0) == 0x80) --cut;
+            builder.error_message.resize(cut);
+            builder.error_message += "…";
+        }
         char head[64];
         std::snprintf(head, sizeof head, "存档解析失败：行%zu ", line);
         result.error = head + builder.error_message;
