@@ -1,6 +1,7 @@
 // Creates the four services in their fixed order, then the window and the main screen
 // above them, and runs the frame loop.
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -67,6 +68,11 @@ bool answered_on_terminal(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // a file-size limit must not end the game at its first log line or save: a short
+    // write is told as what it is (the saves report it as a failed save)
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     set_user_args(argc, argv);
     if (answered_on_terminal(user_args())) return 0;
     const auto dir = game_dir();
