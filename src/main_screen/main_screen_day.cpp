@@ -60,9 +60,16 @@ void MainScreen::_start_day() {
             card = DayFlow::taunt_card(taunt);
         }
     } else {
-        Record ev = rec::is_empty(_resumed_event) ? st.pick_day_event() : _resumed_event;
+        const bool drawn = rec::is_empty(_resumed_event);
+        Record ev = drawn ? st.pick_day_event() : _resumed_event;
         _resumed_event = Record::object();
         st.set_day_event(ev);
+        // a kill while the card is shown must not let the next start roll another one
+        if (drawn && !rec::is_empty(ev) && !_no_save) {
+            Record doc = st.to_save_dict();
+            doc[DAY_EVENT_KEY] = ev;
+            _write_save(doc);
+        }
         if (!rec::is_empty(ev)) {
             mode_ = Mode::EVENT;
             hud_.refresh();

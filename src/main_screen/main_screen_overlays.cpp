@@ -154,6 +154,7 @@ void MainScreen::_on_settings_changed() {
 
 void MainScreen::_on_reset_and_title() {
     services_.saves.delete_save();
+    _save_reset = true;
     day_start_save_ = Record::object();
     _resumed_event = Record::object();
     day_settled_ = false;
