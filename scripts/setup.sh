@@ -10,7 +10,6 @@ packages=(
   nlohmann-json3-dev libunibreak-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk python3-fonttools
-  unicode-data
   fonts-dejavu-core
   desktop-file-utils appstream
 )
