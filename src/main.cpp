@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
 
     Boot boot(dir, user_data_dir(), open_audio_backend(std::cerr), std::cout, std::cerr);
     boot.saves.files_changed = [&saves = boot.saves] {
-        persist_user_files([&saves] { saves.report_write_failure(); });
+        persist_user_files([&saves] { saves.report_write_failure("浏览器存储拒绝了写入"); });
     };
 
     // The window comes back where the player left it, no smaller than every text needs.

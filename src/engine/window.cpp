@@ -81,7 +81,13 @@ void Window::set_fullscreen(bool on) {
 }
 
 void Window::set_minimum_size(int w, int h) {
+#ifdef __EMSCRIPTEN__
+    // the page sizes the canvas to the viewport, however small a phone makes it
+    (void)w;
+    (void)h;
+#else
     if (window_) SDL_SetWindowMinimumSize(window_, w, h);
+#endif
 }
 
 Window::Placement Window::placement() const {
@@ -93,6 +99,10 @@ Window::Placement Window::placement() const {
 }
 
 void Window::place(const Placement& p) {
+#ifdef __EMSCRIPTEN__
+    // a desktop window's place means nothing to the page, which sizes the canvas itself
+    (void)p;
+#else
     if (!window_) return;
     if (p.w > 0 && p.h > 0) SDL_SetWindowSize(window_, p.w, p.h);
     // a position on a display that is gone would hide the window: only where one shows it
@@ -105,6 +115,7 @@ void Window::place(const Placement& p) {
         }
     }
     if (canvas_) canvas_->update_output_scale();
+#endif
 }
 
 void Window::toggle_fullscreen() {
@@ -168,9 +179,21 @@ void Window::frame(SceneTree& tree, double dt) {
 }
 
 #ifdef __EMSCRIPTEN__
+namespace {
+SceneTree* g_page_tree = nullptr;
+}
+
+// The page is hidden or left (another tab, the phone's home button, a reload): the
+// browser may stop the loop right after, so this is the last safe moment to save, as
+// on a phone's move to the background.
+extern "C" EMSCRIPTEN_KEEPALIVE void zhuoyu_page_hidden() {
+    if (g_page_tree) g_page_tree->entering_background.emit();
+}
+
 // The browser owns the loop and calls back once per display frame; main() never
 // returns, so the services it made stay alive.
 int Window::run(SceneTree& tree) {
+    g_page_tree = &tree;
     struct Loop {
         Window* window;
         SceneTree* tree;

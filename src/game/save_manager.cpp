@@ -398,17 +398,25 @@ bool SaveManager::_write(const fs::path& path, const std::optional<std::string>&
 
 bool SaveManager::_told(bool written) {
     if (!written) {
-        report_write_failure();
+        _note_failure({});
         return false;
     }
     if (files_changed) files_changed();
     return true;
 }
 
-void SaveManager::report_write_failure() {
+void SaveManager::_note_failure(std::string_view reason) {
     last_error = "无法写入存档：" + save_path_text();
+    if (!reason.empty()) last_error += "（" + std::string(reason) + "）";
     *err_ << last_error << "\n";
 }
+
+void SaveManager::report_write_failure(std::string_view reason) {
+    _note_failure(reason);
+    late_failure_ = true;
+}
+
+bool SaveManager::take_late_failure() { return std::exchange(late_failure_, false); }
 
 Record SaveManager::load_dict() {
     finish_background(true);

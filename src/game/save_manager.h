@@ -55,8 +55,11 @@ public:
     // folder to lasting storage there. Empty unless set.
     std::function<void()> files_changed;
     // A write that failed after the fact (lasting storage refused it): told like a save
-    // that could not be written.
-    void report_write_failure();
+    // that could not be written, with the reason when one is given, and kept for
+    // take_late_failure, since the save itself had already answered true.
+    void report_write_failure(std::string_view reason = {});
+    // Whether a failure was reported since the last call; clears it.
+    bool take_late_failure();
 
     const std::filesystem::path& user_dir() const { return user_dir_; }
     std::string save_path_text() const;  // UTF-8, for messages and the debug panel
@@ -69,8 +72,10 @@ private:
     void _set_aside_broken(const std::filesystem::path& path, const std::string& text);
     bool _write(const std::filesystem::path& path, const std::optional<std::string>& text);
     bool _told(bool written);
+    void _note_failure(std::string_view reason);
 
     std::future<bool> pending_;
+    bool late_failure_ = false;
 
     std::filesystem::path user_dir_;
     std::ostream* out_;

@@ -161,6 +161,11 @@ Record MainScreen::_boundary_doc() const {
 }
 
 void MainScreen::_finish_background_save() {
+    // the browser's storage can refuse a copy after the save itself went well
+    if (services_.saves.take_late_failure()) {
+        _save_failure = services_.saves.last_error;
+        _tell_save_failure();
+    }
     const std::optional<bool> written = services_.saves.finish_background(false);
     if (!written) return;
     if (*written) _save_failure.clear();
