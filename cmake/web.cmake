@@ -39,7 +39,7 @@ function(zhuoyu_web_page target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
     -sFORCE_FILESYSTEM=1 -lidbfs.js "--pre-js=${PROJECT_SOURCE_DIR}/web/pre.js"
     "--js-library=${PROJECT_SOURCE_DIR}/web/library.js"
-    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -sEXPORTED_RUNTIME_METHODS=ccall
     # SDL's sound calls two JavaScript helpers the linker must be told about (a file,
     # since their names start with a dollar)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library_funcs.json")

@@ -117,7 +117,9 @@ configure_dep() {
   echo "web: building $pkg"
   rm -rf "$build"
   mkdir -p "$build"
-  (cd "$build" && emconfigure "$src/configure" --prefix="$prefix" --disable-shared --enable-static "$@" \
+  # a host other than this machine tells configure not to run what it compiles
+  (cd "$build" && emconfigure "$src/configure" --host=i686-pc-linux-gnu --prefix="$prefix" \
+    --disable-shared --enable-static "$@" \
     >"$build/configure.log" 2>&1) || { tail -n 30 "$build/configure.log"; exit 1; }
   emmake make -C "$build" -j"$jobs" install >"$build/build.log" 2>&1 || { tail -n 30 "$build/build.log"; exit 1; }
   echo "$stamp" >"$build/.installed"

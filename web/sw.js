@@ -1,6 +1,7 @@
 // The offline copy of one build: its files are cached on install under the build's
 // version (build.js, put before this by scripts/web.sh), served from there first, and
 // the caches of other builds are dropped once this one takes over.
+const BUILD = self.ZHUOYU_BUILD;
 const CACHE = 'zhuoyu-' + BUILD.version;
 const FILES = ['./'].concat(Object.keys(BUILD.files));
 

@@ -147,10 +147,13 @@
 
   // The offline copy: the service worker caches this build's files (build.js names them).
   if ('serviceWorker' in navigator && window.isSecureContext && build.version) {
-    window.addEventListener('load', function () {
+    var register = function () {
       navigator.serviceWorker.register('sw.js').catch(function (e) {
         console.warn('离线缓存不可用：' + e);
       });
-    });
+    };
+    // after the game's own download, which it would otherwise compete with
+    if (document.readyState === 'complete') register();
+    else window.addEventListener('load', register);
   }
 })();

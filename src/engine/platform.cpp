@@ -154,8 +154,15 @@ void persist_user_files(std::function<void()> failed) {
                 }
             });
         }
-        if (sync.busy) sync.again = true;
-        else run();
+        if (Module.zhuoyuNoStorage) {
+            sync.done++;
+            sync.failed++;
+            _zhuoyu_persist_failed();
+        } else if (sync.busy) {
+            sync.again = true;
+        } else {
+            run();
+        }
     });
 }
 #else

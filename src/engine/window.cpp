@@ -8,6 +8,7 @@
 #include <emscripten.h>
 #endif
 
+#include "engine/control.h"
 #include "engine/platform.h"
 #include "engine/scene_tree.h"
 #include "engine/text_init.h"
@@ -188,6 +189,18 @@ SceneTree* g_page_tree = nullptr;
 // on a phone's move to the background.
 extern "C" EMSCRIPTEN_KEEPALIVE void zhuoyu_page_hidden() {
     if (g_page_tree) g_page_tree->entering_background.emit();
+}
+
+// Where a control of that name is shown, on the 1280 x 720 screen, for the browser
+// test: Module.zhuoyuShown = [x, y, w, h]; false when none is shown.
+extern "C" EMSCRIPTEN_KEEPALIVE int zhuoyu_shown(const char* name) {
+    if (!g_page_tree || !name) return 0;
+    auto* c = dynamic_cast<Control*>(g_page_tree->root().find_child(name));
+    if (!c || !c->is_visible_in_tree()) return 0;
+    const Vec2 at = c->to_global({0, 0});
+    const Vec2 size = c->rect().size;
+    EM_ASM({ Module.zhuoyuShown = ([ $0, $1, $2, $3 ]); }, at.x, at.y, size.x, size.y);
+    return 1;
 }
 
 // The browser owns the loop and calls back once per display frame; main() never

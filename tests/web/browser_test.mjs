@@ -1,7 +1,9 @@
 // The web build in Debian's Chromium, played with real clicks: the start-up report,
 // the title, a new game and its first story line, the first day opened, and after a
-// reload the save found again in the browser's storage. Exits 77 (skipped) when
-// Chromium, the web build or playwright-core is missing.
+// reload the save found again in the browser's storage; then a phone held sideways
+// and upright (touch, pixel ratio 3), a profile whose storage is refused, and a load
+// with the server gone after a first visit. Exits 77 (skipped) when Chromium, the web
+// build or playwright-core is missing.
 //   node tests/web/browser_test.mjs <web build folder>
 import { existsSync } from 'node:fs';
 import { resolve } from 'node:path';
@@ -26,12 +28,56 @@ try {
 // Places on the 1280 x 720 screen, which the 1280 x 720 page shows one to one.
 const NEW_GAME = [640, 338], CONTINUE_BG = [490, 400], NEW_GAME_BG = [490, 325];
 const SKIP_STORY = [1195, 41], OPEN_SHOP = [640, 543], STORY_TEXT = [150, 420, 900, 620];
+const FIRST_REPLY = [280, 335], START_COOKING = [280, 240];
 const SAVE = '/libsdl/灼语食堂/zhuoyu_save.json';
 
 const failures = [];
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures.push(what);
+}
+
+// The canvas as shown (CSS px) and its own pixels: both must be 16:9, or the picture
+// is stretched.
+async function canvas_box(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height, pw: c.width, ph: c.height, dpr: devicePixelRatio };
+  });
+}
+async function expect_wide(page, what) {
+  // SDL sizes the canvas on the resize event; give it a frame or two
+  let b;
+  for (let i = 0; i < 20; i++) {
+    b = await canvas_box(page);
+    if (Math.abs(b.pw / b.ph / (16 / 9) - 1) < 0.01) break;
+    await page.waitForTimeout(100);
+  }
+  const shown = b.w / b.h / (16 / 9), own = b.pw / b.ph / (16 / 9);
+  check(Math.abs(shown - 1) < 0.01 && Math.abs(own - 1) < 0.01,
+    `${what}: the canvas is 16:9 as shown (${b.w.toFixed(0)} x ${b.h.toFixed(0)} CSS px) and in its pixels (${b.pw} x ${b.ph})`);
+  return b;
+}
+// Where a named control is shown, in CSS px, or null.
+async function shown_css(page, name) {
+  const r = await page.evaluate(n => Module.ccall('zhuoyu_shown', 'number', ['string'], [n]) ? Module.zhuoyuShown : null, name);
+  if (!r) return null;
+  const b = await canvas_box(page);
+  const k = b.w / 1280;
+  return { x: b.x + r[0] * k, y: b.y + r[1] * k, w: r[2] * k, h: r[3] * k };
+}
+async function is_shown(page, name) {
+  return page.evaluate(n => !!Module.ccall('zhuoyu_shown', 'number', ['string'], [n]), name);
+}
+// A tap at a place of the 1280 x 720 screen, wherever the canvas is.
+async function tap(page, x, y, wait = 0) {
+  const b = await canvas_box(page);
+  await page.touchscreen.tap(b.x + x * b.w / 1280, b.y + y * b.h / 720);
+  if (wait) await page.waitForTimeout(wait);
+}
+async function wait_shown(page, name, timeout = 20000) {
+  return page.waitForFunction(n => !!Module.ccall('zhuoyu_shown', 'number', ['string'], [n]), name, { timeout, polling: 200 })
+    .then(() => true, () => false);
 }
 
 const server = await serve(root);
@@ -90,6 +136,7 @@ try {
   await settle(page, 'tall', 'card');
   check(await differ(page, 'tall', null, [0, 0, 900, 90]) < 0.01 && await differ(page, 'tall', null, [0, 110, 900, 590]) > 0.3,
     'a taller window letterboxes the screen');
+  await expect_wide(page, '900 x 700');
   await page.setViewportSize({ width: 1280, height: 720 });
   // Held as a person holds a key: the page may ask for fullscreen only while handling
   // an input event, so the game's request waits for the key's release.
@@ -113,9 +160,131 @@ try {
 
   check(errors.length === 0, `no errors on the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
   console.log(`time to the title: ${Math.round(to_title)} ms after navigation`);
+  await context.close();
+
+  await phone(browser, server);
+  await storage_refused(browser, server);
+  await offline(browser, root);
 } finally {
   await browser.close();
   await server.close();
 }
 console.log(failures.length ? `${failures.length} failed` : 'all passed');
 process.exit(failures.length ? 1 : 0);
+
+// A phone held sideways (844 x 390 CSS px at pixel ratio 3, touch only) plays its first
+// order by taps; held upright it asks to be turned.
+async function phone(browser, server) {
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await first_frame(page);
+  await settle(page, 'phone_title');
+  const b = await expect_wide(page, 'phone 844 x 390');
+  check(b.pw <= 2560 && Math.abs(b.pw - Math.round(b.w * 2)) <= 2,
+    `the phone's canvas has 2 pixels per CSS px, not its 3 (${b.pw} for ${b.w.toFixed(0)} CSS px)`);
+  check(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display === 'none'),
+    'held sideways, the phone shows no hint to turn it');
+
+  await tap(page, ...NEW_GAME);
+  await settle(page, 'phone_story', 'phone_title');
+  await tap(page, ...SKIP_STORY);
+  await settle(page, 'phone_card', 'phone_story');
+  await tap(page, ...OPEN_SHOP);
+  await settle(page, 'phone_customer', 'phone_card');
+  await page.waitForTimeout(2500);       // the first customer walks in and speaks
+  await tap(page, ...FIRST_REPLY, 2500);
+  await tap(page, ...START_COOKING, 1500);
+  // the kitchen's targets, once it is open, at least ~44 CSS px each way
+  const targets = ['cut_button', 'heat_button', 'stop_button', 'plate_button', 'serve_button', 'ing_rice'];
+  const small = [];
+  for (const name of targets) {
+    const r = await shown_css(page, name);
+    if (!r || r.w < 43 || r.h < 43) small.push(`${name} ${r ? `${r.w.toFixed(0)} x ${r.h.toFixed(0)}` : 'not shown'}`);
+  }
+  // measured, not yet required: the kitchen has no larger touch layout yet
+  console.log(`note: kitchen targets under 44 CSS px on the phone: ${small.length ? small.join(', ') : 'none'}`);
+  const press = async (name, wait) => {
+    const r = await shown_css(page, name);
+    if (r) await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
+    await page.waitForTimeout(wait);
+    return !!r;
+  };
+  await press('ing_rice', 500);
+  for (let i = 0; i < 6 && await is_shown(page, 'cut_button'); i++) await press('cut_button', 400);
+  await press('heat_button', 1800);
+  await press('stop_button', 800);
+  await press('plate_button', 800);
+  await shot(page, 'phone_plated');
+  if (process.env.ZHUOYU_SHOTS) await page.screenshot({ path: `${process.env.ZHUOYU_SHOTS}/phone_plated.png` });
+  await press('serve_button', 2500);
+  await shot(page, 'phone_served');
+  if (process.env.ZHUOYU_SHOTS) await page.screenshot({ path: `${process.env.ZHUOYU_SHOTS}/phone_served.png` });
+  const hud = await differ(page, 'phone_served', 'phone_plated', hud_region(await canvas_box(page)));
+  check(hud > 0.002, `a first order is served by taps alone (the day's tally changed on ${(hud * 100).toFixed(2)} % of the bar)`);
+
+  await page.setViewportSize({ width: 390, height: 844 });
+  await expect_wide(page, 'phone 390 x 844');
+  check(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none'),
+    'held upright, the phone asks to be turned');
+  await context.close();
+}
+
+// The status bar along the top of the screen, in page pixels of a shot.
+function hud_region(b) {
+  // the money, the reputation and the day's customers, left of the buttons
+  return [Math.round(b.x), Math.round(b.y), Math.round(b.x + b.w * 900 / 1280), Math.round(b.y + b.h * 48 / 720)];
+}
+
+// Storage refused (no IndexedDB, lasting storage denied): the player is told the save
+// failed, and the page says that lasting storage was refused.
+async function storage_refused(browser, server) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  await context.addInitScript(() => {
+    // as a profile that blocks site data: opening the database is refused
+    IDBFactory.prototype.open = () => { throw new DOMException('site data is blocked', 'SecurityError'); };
+    if (navigator.storage) {
+      navigator.storage.persist = () => Promise.resolve(false);
+      navigator.storage.persisted = () => Promise.resolve(false);
+    }
+  });
+  const page = await context.newPage();
+  const lines = [];
+  page.on('console', m => lines.push(m.text()));
+  await page.goto(server.url);
+  await first_frame(page);
+  await settle(page, 'denied_title');
+  await page.mouse.click(...NEW_GAME);
+  await settle(page, 'denied_story', 'denied_title');
+  await page.mouse.click(...SKIP_STORY);
+  await settle(page, 'denied_card', 'denied_story');
+  await page.mouse.click(...OPEN_SHOP);
+  const told = await wait_shown(page, 'save_failed_dialog');
+  if (process.env.ZHUOYU_SHOTS) await page.screenshot({ path: `${process.env.ZHUOYU_SHOTS}/denied.png` });
+  check(told, 'with storage refused, opening the day shows 存档失败');
+  check(lines.some(l => l.includes('无法写入存档')), `and the reason is logged as a failed save${told ? '' : ': ' + lines.filter(l => /存储|存档/.test(l)).join(' | ')}`);
+  const note = await page.evaluate(() => document.getElementById('note').textContent);
+  check(note.includes('没有答应长期保存'), `the page says lasting storage was refused ("${note}")`);
+  await context.close();
+}
+
+// After a first visit the service worker holds the build: with the server gone the
+// page still reaches the title.
+async function offline(browser, root) {
+  const own = await serve(root);
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await context.newPage();
+  await page.goto(own.url);
+  await first_frame(page);
+  const cached = await page.waitForFunction(async () => {
+    const reg = await navigator.serviceWorker.getRegistration();
+    return !!(reg && reg.active && navigator.serviceWorker.controller);
+  }, null, { timeout: 30000, polling: 250 }).then(() => true, () => false);
+  if (!cached) await page.reload();   // the first load is not controlled until the worker claims it
+  await own.close();
+  await page.reload();
+  const ok = await first_frame(page, 60000).then(() => true, () => false);
+  check(ok && await settle(page, 'offline_title'), 'with the server gone, the page starts from the offline copy');
+  if (ok) check(await differ(page, 'offline_title', null) > 0.3, 'and draws the title');
+  await context.close();
+}
