@@ -358,13 +358,14 @@ SaveManager::~SaveManager() {
 
 bool SaveManager::save_dict(const Record& doc) {
     finish_background(true);
-    last_error.clear();
+    // a copy refused since the last save is still to be told
+    if (!late_failure_) last_error.clear();
     return _told(_write(save_path, save_text(doc)));
 }
 
 void SaveManager::save_dict_in_background(const Record& doc, std::function<void()> then) {
     finish_background(true);
-    last_error.clear();
+    if (!late_failure_) last_error.clear();
 #if defined(__EMSCRIPTEN__)
     const auto policy = std::launch::deferred;   // no threads there: written when asked for
 #else

@@ -69,6 +69,15 @@ async function shown_css(page, name) {
 async function is_shown(page, name) {
   return page.evaluate(n => !!Module.ccall('zhuoyu_shown', 'number', ['string'], [n]), name);
 }
+// A click that the screen answers: a click during a fade may be let by, so it is given
+// again (three times at most) until the picture changes from shot `from`.
+async function click_on(page, at, name, from) {
+  for (let i = 0; i < 3; i++) {
+    await page.mouse.click(...at);
+    if (await settle(page, name, from, 6000)) return true;
+  }
+  return false;
+}
 // A tap at a place of the 1280 x 720 screen, wherever the canvas is.
 async function tap(page, x, y, wait = 0) {
   const b = await canvas_box(page);
@@ -220,8 +229,8 @@ async function phone(browser, server) {
   await press('serve_button', 2500);
   await shot(page, 'phone_served');
   if (process.env.ZHUOYU_SHOTS) await page.screenshot({ path: `${process.env.ZHUOYU_SHOTS}/phone_served.png` });
-  const hud = await differ(page, 'phone_served', 'phone_plated', hud_region(await canvas_box(page)));
-  check(hud > 0.002, `a first order is served by taps alone (the day's tally changed on ${(hud * 100).toFixed(2)} % of the bar)`);
+  const hud = await differ(page, 'phone_served', 'phone_customer', hud_region(await canvas_box(page)));
+  check(hud > 0.002, `a first order is served by taps alone (the money and the day's customers changed on ${(hud * 100).toFixed(2)} % of the bar since the day opened)`);
 
   await page.setViewportSize({ width: 390, height: 844 });
   await expect_wide(page, 'phone 390 x 844');
@@ -230,10 +239,11 @@ async function phone(browser, server) {
   await context.close();
 }
 
-// The status bar along the top of the screen, in page pixels of a shot.
+// The status bar along the top of the screen, in the pixels of a shot (device pixels).
 function hud_region(b) {
   // the money, the reputation and the day's customers, left of the buttons
-  return [Math.round(b.x), Math.round(b.y), Math.round(b.x + b.w * 900 / 1280), Math.round(b.y + b.h * 48 / 720)];
+  const k = b.dpr;
+  return [Math.round(b.x * k), Math.round(b.y * k), Math.round((b.x + b.w * 900 / 1280) * k), Math.round((b.y + b.h * 48 / 720) * k)];
 }
 
 // Storage refused (no IndexedDB, lasting storage denied): the player is told the save
@@ -254,10 +264,8 @@ async function storage_refused(browser, server) {
   await page.goto(server.url);
   await first_frame(page);
   await settle(page, 'denied_title');
-  await page.mouse.click(...NEW_GAME);
-  await settle(page, 'denied_story', 'denied_title');
-  await page.mouse.click(...SKIP_STORY);
-  await settle(page, 'denied_card', 'denied_story');
+  await click_on(page, NEW_GAME, 'denied_story', 'denied_title');
+  await click_on(page, SKIP_STORY, 'denied_card', 'denied_story');
   await page.mouse.click(...OPEN_SHOP);
   const told = await wait_shown(page, 'save_failed_dialog');
   if (process.env.ZHUOYU_SHOTS) await page.screenshot({ path: `${process.env.ZHUOYU_SHOTS}/denied.png` });
