@@ -148,8 +148,9 @@ build_deps() {
     -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
   # nlohmann::json is header-only: its Debian headers serve the browser build too.
   mkdir -p "$prefix/include"
+  # with their own times, so a run that changes nothing recompiles nothing
   rm -rf "$prefix/include/nlohmann"
-  cp -r /usr/include/nlohmann "$prefix/include/nlohmann"
+  cp -a /usr/include/nlohmann "$prefix/include/nlohmann"
   echo "web: Debian sources (sha256 of their .dsc):"
   (cd "$cache/src/download" && sha256sum ./*.dsc)
   echo "web: dependency prefix (sha256):"
