@@ -4,10 +4,14 @@
 // and upright (touch, pixel ratio 3), a profile whose storage is refused, and a load
 // with the server gone after a first visit. Exits 77 (skipped) when Chromium, the web
 // build or playwright-core is missing.
-//   node tests/web/browser_test.mjs <web build folder>
+//   node tests/web/browser_test.mjs <web build folder> [desktop zhuoyu, for the pause page's lines]
 import { existsSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { serve, CHROMIUM_ARGS, first_frame, shot, differ, colour, distance, settle } from './page.mjs';
+import { serve, CHROMIUM_ARGS, first_frame, shot, differ, colour, distance, settle, load_png, text_lines } from './page.mjs';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 
 const SKIP = 77;
 const root = resolve(process.argv[2] || 'build-web');
@@ -29,6 +33,26 @@ try {
 const NEW_GAME = [640, 338], CONTINUE_BG = [490, 400], NEW_GAME_BG = [490, 325];
 const SKIP_STORY = [1195, 41], OPEN_SHOP = [640, 543], STORY_TEXT = [150, 420, 900, 620];
 const FIRST_REPLY = [280, 335], START_COOKING = [280, 240];
+const HELP_TEXT = [388, 568, 900, 672];   // the pause page's help lines
+
+// A screen of the desktop build's screenshot run (PNG bytes), or null without that build.
+function desktop_capture(name) {
+  const exe = process.argv[3];
+  if (!exe || !existsSync(exe)) return null;
+  const dir = mkdtempSync(join(tmpdir(), 'zhuoyu-capture-'));
+  try {
+    execFileSync(exe, ['--capture-all'], {
+      env: { ...process.env, ZHUOYU_USER_DIR: dir, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
+      stdio: 'ignore', timeout: 240000
+    });
+    return readFileSync(join(dir, 'shots', `${name}.png`));
+  } catch (e) {
+    console.log(`the desktop screenshot run failed: ${e.message}`);
+    return null;
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
 const SAVE = '/libsdl/灼语食堂/zhuoyu_save.json';
 
 const failures = [];
@@ -139,6 +163,23 @@ try {
     return FS.analyzePath(s).exists && sync && sync.done > syncs && !sync.busy && !sync.again;
   }, [SAVE, syncs], { timeout: 20000 }).then(() => true, () => false);
   check(synced, 'opening the day writes the save and copies it to IndexedDB');
+
+  // The pause page's help breaks its lines where the desktop build breaks them.
+  const desktop_pause = desktop_capture('17_pause');
+  if (desktop_pause) {
+    await page.keyboard.press('Escape');
+    await settle(page, 'pause', 'card');
+    await load_png(page, 'desktop_pause', desktop_pause);
+    const web = await text_lines(page, 'pause', HELP_TEXT), desk = await text_lines(page, 'desktop_pause', HELP_TEXT);
+    const same = web.length === desk.length && web.every((l, i) =>
+      Math.abs(l.top - desk[i].top) <= 2 && Math.abs(l.bottom - desk[i].bottom) <= 2 && Math.abs(l.right - desk[i].right) <= 3);
+    const show = ls => ls.map(l => `${l.top}-${l.bottom}:${l.right}`).join(' ');
+    check(same && web.length >= 5, `the pause page's help breaks its lines as on the desktop (web ${show(web)}; desktop ${show(desk)})`);
+    await page.keyboard.press('Escape');
+    await page.waitForTimeout(500);
+  } else {
+    console.log('skipped: no desktop build to capture the pause page with');
+  }
 
   // A taller window: the 16:9 screen sits between bars, as in the desktop window.
   await page.setViewportSize({ width: 900, height: 700 });

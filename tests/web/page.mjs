@@ -111,3 +111,41 @@ export async function settle(page, name, from = null, timeout = 20000) {
   }
   return false;
 }
+
+// A PNG file decoded inside the page and kept by name, as shot() keeps a screenshot.
+export async function load_png(page, name, bytes) {
+  await page.evaluate(async ([name, png]) => {
+    const data = Uint8Array.from(atob(png), c => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([data], { type: 'image/png' }));
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const g = c.getContext('2d');
+    g.drawImage(bitmap, 0, 0);
+    (window.__shots ||= {})[name] = g.getImageData(0, 0, bitmap.width, bitmap.height);
+  }, [name, Buffer.from(bytes).toString('base64')]);
+}
+
+// The lines of text in a region of a shot: each run of rows with light pixels (text on
+// a dark panel) as its top, bottom and right end. Two screens that break a text alike
+// give the same lines within a pixel or two, whatever draws them.
+export function text_lines(page, name, region) {
+  return page.evaluate(([name, [x0, y0, x1, y1]]) => {
+    const S = window.__shots[name];
+    const light = (x, y) => { const k = (y * S.width + x) * 4; return S.data[k] + S.data[k + 1] + S.data[k + 2] > 330; };
+    const lines = [];
+    let open = null;
+    for (let y = y0; y < y1; y++) {
+      let right = -1;
+      for (let x = x0; x < x1; x++) if (light(x, y)) right = x;
+      if (right >= 0) {
+        if (!open) open = { top: y, bottom: y, right };
+        open.bottom = y;
+        open.right = Math.max(open.right, right);
+      } else if (open) {
+        lines.push(open);
+        open = null;
+      }
+    }
+    if (open) lines.push(open);
+    return lines;
+  }, [name, region]);
+}
