@@ -65,7 +65,11 @@ Window::~Window() {
 }
 
 bool Window::fullscreen() const {
+#ifdef __EMSCRIPTEN__
+    return window_ && EM_ASM_INT({ return document.fullscreenElement ? 1 : 0; }) != 0;
+#else
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+#endif
 }
 
 bool Window::set_icon(const std::filesystem::path& png) {
@@ -121,8 +125,22 @@ void Window::place(const Placement& p) {
 
 void Window::toggle_fullscreen() {
     if (!window_) return;
+#ifdef __EMSCRIPTEN__
+    // The whole page goes fullscreen, not the canvas: its own layout keeps the 16:9 box
+    // and the pixel ratio, and the resize that follows sizes the canvas as any other.
+    EM_ASM({
+        if (document.fullscreenElement) {
+            document.exitFullscreen().catch(function() {});
+        } else {
+            document.documentElement.requestFullscreen({navigationUI : 'hide'}).catch(function(e) {
+                console.warn('无法全屏：' + e);
+            });
+        }
+    });
+#else
     SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (canvas_) canvas_->update_output_scale();
+#endif
 }
 
 bool Window::_window_key(const SDL_Event& e) {
