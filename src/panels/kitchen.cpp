@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/canvas.h"
 #include "engine/label.h"
+#include "engine/scene_tree.h"
 #include "game/data_manager.h"
 #include "game/game_state.h"
 #include "panels/kitchen_text.h"
@@ -188,6 +190,10 @@ void KitchenPanel::_on_discard_pressed() {
 // ---------------------------------------------------------------- heating
 
 void KitchenPanel::process(double dt) {
+    if (SceneTree* t = tree(); t && t->canvas()) {
+        const bool small = t->canvas()->shown_scale() < TOUCH_BELOW;
+        if (small != touch_layout_) _set_touch_layout(small);
+    }
     if (paused || step != Step::HEAT) return;
     heat_progress += dt / std::max(heat_time, 0.1);
     heat_bar_->set_ratio(static_cast<float>(std::clamp(heat_progress, 0.0, 1.2)));

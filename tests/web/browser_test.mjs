@@ -250,10 +250,9 @@ async function phone(browser, server) {
   const small = [];
   for (const name of targets) {
     const r = await shown_css(page, name);
-    if (!r || r.w < 43 || r.h < 43) small.push(`${name} ${r ? `${r.w.toFixed(0)} x ${r.h.toFixed(0)}` : 'not shown'}`);
+    if (!r || r.w < 44 || r.h < 44) small.push(`${name} ${r ? `${r.w.toFixed(0)} x ${r.h.toFixed(0)}` : 'not shown'}`);
   }
-  // measured, not yet required: the kitchen has no larger touch layout yet
-  console.log(`note: kitchen targets under 44 CSS px on the phone: ${small.length ? small.join(', ') : 'none'}`);
+  check(small.length === 0, `the kitchen's touch targets are at least 44 CSS px${small.length ? ': ' + small.join(', ') : ''}`);
   const press = async (name, wait) => {
     const r = await shown_css(page, name);
     if (r) await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
