@@ -34,6 +34,7 @@ const NEW_GAME = [640, 338], CONTINUE_BG = [490, 400], NEW_GAME_BG = [490, 325];
 const SKIP_STORY = [1195, 41], OPEN_SHOP = [640, 543], STORY_TEXT = [150, 420, 900, 620];
 const FIRST_REPLY = [280, 335], START_COOKING = [280, 240];
 const HELP_TEXT = [388, 568, 900, 672];   // the pause page's help lines
+const DAY_CARD = [345, 135, 935, 505];    // the day card's picture and texts
 
 // A screen of the desktop build's screenshot run (PNG bytes), or null without that build.
 function desktop_capture(name) {
@@ -212,6 +213,7 @@ try {
   console.log(`time to the title: ${Math.round(to_title)} ms after navigation`);
   await context.close();
 
+  await day_card_reload(browser, server);
   await phone(browser, server);
   await storage_refused(browser, server);
   await offline(browser, root);
@@ -284,6 +286,44 @@ function hud_region(b) {
   // the money, the reputation and the day's customers, left of the buttons
   const k = b.dpr;
   return [Math.round(b.x * k), Math.round(b.y * k), Math.round((b.x + b.w * 900 / 1280) * k), Math.round((b.y + b.h * 48 / 720) * k)];
+}
+
+// A reload while a drawn day card shows brings back the same card: the page saves as it
+// goes. Day 1's card is always the same, so the save is moved on to day 2 first.
+async function day_card_reload(browser, server) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await first_frame(page);
+  await settle(page, 'dc_title');
+  await click_on(page, NEW_GAME, 'dc_story', 'dc_title');
+  await click_on(page, SKIP_STORY, 'dc_card1', 'dc_story');
+  await page.mouse.click(...OPEN_SHOP);
+  const moved = await page.waitForFunction(s => FS.analyzePath(s).exists, SAVE, { timeout: 20000 }).then(async () =>
+    page.evaluate(s => new Promise(done => {
+      const doc = JSON.parse(FS.readFile(s, { encoding: 'utf8' }));
+      doc.day = 2;
+      delete doc.day_event;
+      FS.writeFile(s, JSON.stringify(doc));
+      FS.syncfs(false, err => done(!err));
+    }), SAVE), () => false);
+  check(moved, 'a day-2 save is put in the browser\'s storage');
+  const to_card = async name => {
+    await page.reload();
+    await first_frame(page);
+    await settle(page, `${name}_title`);
+    await page.mouse.click(CONTINUE_BG[0] + 150, CONTINUE_BG[1]);
+    return settle(page, name, `${name}_title`);
+  };
+  check(await to_card('dc_card2'), '继续游戏 opens day 2 with its card');
+  const first = await page.screenshot();   // the page's own shots go with the reload
+  await page.waitForTimeout(500);
+  await to_card('dc_again');
+  await load_png(page, 'dc_card2', first);
+  const d = await differ(page, 'dc_again', 'dc_card2', DAY_CARD);
+  if (process.env.ZHUOYU_SHOTS) await page.screenshot({ path: `${process.env.ZHUOYU_SHOTS}/day_card_again.png` });
+  check(d < 0.01, `a reload at the day card shows the same card (${(d * 100).toFixed(2)} % of the card differs)`);
+  await context.close();
 }
 
 // Storage refused (no IndexedDB, lasting storage denied): the player is told the save
