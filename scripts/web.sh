@@ -298,6 +298,6 @@ case "$what" in
   deps) build_deps ;;
   build) build_game ;;
   serve) build_game; serve ;;
-  test) test_tools; build_game; node "$here/tests/web/browser_test.mjs" "$here/build-web" ;;
+  test) test_tools; build_game; node "$here/tests/web/browser_test.mjs" "$here/build-web" "$here/build/zhuoyu" ;;
   *) echo "usage: scripts/web.sh [serve|build|deps|test]" >&2; exit 2 ;;
 esac

@@ -5,6 +5,7 @@
 // with the server gone after a first visit. Exits 77 (skipped) when Chromium, the web
 // build or playwright-core is missing.
 //   node tests/web/browser_test.mjs <web build folder> [desktop zhuoyu, for the pause page's lines]
+//   node tests/web/browser_test.mjs <web build folder> --day-card   (the reload at a drawn day card alone)
 import { existsSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { serve, CHROMIUM_ARGS, first_frame, shot, differ, colour, distance, settle, load_png, text_lines } from './page.mjs';
@@ -39,6 +40,7 @@ const DAY_CARD = [345, 135, 935, 505];    // the day card's picture and texts
 // A screen of the desktop build's screenshot run (PNG bytes), or null without that build.
 function desktop_capture(name) {
   const exe = process.argv[3];
+  if (exe && exe.startsWith('--')) return null;
   if (!exe || !existsSync(exe)) return null;
   const dir = mkdtempSync(join(tmpdir(), 'zhuoyu-capture-'));
   try {
@@ -103,6 +105,14 @@ async function click_on(page, at, name, from) {
   }
   return false;
 }
+// The same with a finger.
+async function tap_on(page, at, name, from) {
+  for (let i = 0; i < 3; i++) {
+    await tap(page, ...at);
+    if (await settle(page, name, from, 6000)) return true;
+  }
+  return false;
+}
 // A tap at a place of the 1280 x 720 screen, wherever the canvas is.
 async function tap(page, x, y, wait = 0) {
   const b = await canvas_box(page);
@@ -117,6 +127,16 @@ async function wait_shown(page, name, timeout = 20000) {
 const server = await serve(root);
 const browser = await chromium.launch({ executablePath: chromium_path, args: CHROMIUM_ARGS });
 const errors = [];
+if (process.argv[3] === '--day-card') {
+  try {
+    await day_card_reload(browser, server);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+  console.log(failures.length ? `${failures.length} failed` : 'all passed');
+  process.exit(failures.length ? 1 : 0);
+}
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   const page = await context.newPage();
@@ -213,7 +233,6 @@ try {
   console.log(`time to the title: ${Math.round(to_title)} ms after navigation`);
   await context.close();
 
-  await day_card_reload(browser, server);
   await phone(browser, server);
   await storage_refused(browser, server);
   await offline(browser, root);
@@ -238,12 +257,9 @@ async function phone(browser, server) {
   check(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display === 'none'),
     'held sideways, the phone shows no hint to turn it');
 
-  await tap(page, ...NEW_GAME);
-  await settle(page, 'phone_story', 'phone_title');
-  await tap(page, ...SKIP_STORY);
-  await settle(page, 'phone_card', 'phone_story');
-  await tap(page, ...OPEN_SHOP);
-  await settle(page, 'phone_customer', 'phone_card');
+  await tap_on(page, NEW_GAME, 'phone_story', 'phone_title');
+  await tap_on(page, SKIP_STORY, 'phone_card', 'phone_story');
+  await tap_on(page, OPEN_SHOP, 'phone_customer', 'phone_card');
   await page.waitForTimeout(2500);       // the first customer walks in and speaks
   await tap(page, ...FIRST_REPLY, 2500);
   await tap(page, ...START_COOKING, 1500);
@@ -299,14 +315,19 @@ async function day_card_reload(browser, server) {
   await click_on(page, NEW_GAME, 'dc_story', 'dc_title');
   await click_on(page, SKIP_STORY, 'dc_card1', 'dc_story');
   await page.mouse.click(...OPEN_SHOP);
-  const moved = await page.waitForFunction(s => FS.analyzePath(s).exists, SAVE, { timeout: 20000 }).then(async () =>
-    page.evaluate(s => new Promise(done => {
-      const doc = JSON.parse(FS.readFile(s, { encoding: 'utf8' }));
-      doc.day = 2;
-      delete doc.day_event;
-      FS.writeFile(s, JSON.stringify(doc));
-      FS.syncfs(false, err => done(!err));
-    }), SAVE), () => false);
+  await page.waitForFunction(s => FS.analyzePath(s).exists, SAVE, { timeout: 20000 }).catch(() => {});
+  // moved on at the title, where leaving the page saves nothing over it
+  await page.reload();
+  await first_frame(page);
+  await settle(page, 'dc_title2');
+  const moved = await page.evaluate(s => new Promise(done => {
+    if (!FS.analyzePath(s).exists) return done(false);
+    const doc = JSON.parse(FS.readFile(s, { encoding: 'utf8' }));
+    doc.day = 2;
+    delete doc.day_event;
+    FS.writeFile(s, JSON.stringify(doc));
+    FS.syncfs(false, err => done(!err));
+  }), SAVE);
   check(moved, 'a day-2 save is put in the browser\'s storage');
   const to_card = async name => {
     await page.reload();
@@ -315,7 +336,8 @@ async function day_card_reload(browser, server) {
     await page.mouse.click(CONTINUE_BG[0] + 150, CONTINUE_BG[1]);
     return settle(page, name, `${name}_title`);
   };
-  check(await to_card('dc_card2'), '继续游戏 opens day 2 with its card');
+  check(await to_card('dc_card2') && await page.evaluate(s => JSON.parse(FS.readFile(s, { encoding: 'utf8' })).day === 2, SAVE),
+    '继续游戏 opens day 2 with its card');
   const first = await page.screenshot();   // the page's own shots go with the reload
   await page.waitForTimeout(500);
   await to_card('dc_again');
@@ -369,6 +391,15 @@ async function offline(browser, root) {
     return !!(reg && reg.active && navigator.serviceWorker.controller);
   }, null, { timeout: 30000, polling: 250 }).then(() => true, () => false);
   if (!cached) await page.reload();   // the first load is not controlled until the worker claims it
+  const kept = await page.evaluate(async () => {
+    const keys = (await caches.keys()).filter(k => k.startsWith('zhuoyu-'));
+    const icons = JSON.parse(await (await fetch('manifest.webmanifest')).text()).icons.map(i => i.src);
+    const found = await Promise.all(icons.map(async src => (await fetch(src)).ok));
+    return { keys, version: ZHUOYU_BUILD.version, icons: icons.length, found: found.every(Boolean) };
+  });
+  check(kept.keys.length === 1 && kept.keys[0] === `zhuoyu-${kept.version}`,
+    `the offline copy is kept under this build's version alone (${kept.keys.join(', ')})`);
+  check(kept.icons >= 2 && kept.found, `the manifest's ${kept.icons} icons are there`);
   await own.close();
   await page.reload();
   const ok = await first_frame(page, 60000).then(() => true, () => false);
