@@ -33,7 +33,7 @@ try {
 // Places on the 1280 x 720 screen, which the 1280 x 720 page shows one to one.
 const NEW_GAME = [640, 338], CONTINUE_BG = [490, 400], NEW_GAME_BG = [490, 325];
 const SKIP_STORY = [1195, 41], OPEN_SHOP = [640, 543], STORY_TEXT = [150, 420, 900, 620];
-const FIRST_REPLY = [280, 335], START_COOKING = [280, 240];
+const FIRST_REPLY = [280, 335], START_COOKING = [280, 240], QUIT = [640, 476];
 const HELP_TEXT = [388, 568, 900, 672];   // the pause page's help lines
 const DAY_CARD = [345, 135, 935, 505];    // the day card's picture and texts
 
@@ -405,5 +405,14 @@ async function offline(browser, root) {
   const ok = await first_frame(page, 60000).then(() => true, () => false);
   check(ok && await settle(page, 'offline_title'), 'with the server gone, the page starts from the offline copy');
   if (ok) check(await differ(page, 'offline_title', null) > 0.3, 'and draws the title');
+  if (ok) {
+    // 退出 cannot close a tab: it says how to leave, and the page plays on
+    await page.mouse.click(...QUIT);
+    const told = await wait_shown(page, 'quit_dialog', 10000);
+    const frame = await page.evaluate(() => Browser.mainLoop.currentFrameNumber);
+    await page.waitForTimeout(500);
+    const later = await page.evaluate(() => Browser.mainLoop.currentFrameNumber);
+    check(told && later > frame, `退出 in the browser explains itself and the page keeps running (${later - frame} frames in 0.5 s)`);
+  }
   await context.close();
 }
