@@ -33,7 +33,7 @@ try {
 // Places on the 1280 x 720 screen, which the 1280 x 720 page shows one to one.
 const NEW_GAME = [640, 338], CONTINUE_BG = [490, 400], NEW_GAME_BG = [490, 325];
 const SKIP_STORY = [1195, 41], OPEN_SHOP = [640, 543], STORY_TEXT = [150, 420, 900, 620];
-const FIRST_REPLY = [280, 335], START_COOKING = [280, 240], QUIT = [640, 476];
+const QUIT = [640, 476];
 const HELP_TEXT = [388, 568, 900, 672];   // the pause page's help lines
 const DAY_CARD = [345, 135, 935, 505];    // the day card's picture and texts
 
@@ -261,8 +261,15 @@ async function phone(browser, server) {
   await tap_on(page, SKIP_STORY, 'phone_card', 'phone_story');
   await tap_on(page, OPEN_SHOP, 'phone_customer', 'phone_card');
   await page.waitForTimeout(2500);       // the first customer walks in and speaks
-  await tap(page, ...FIRST_REPLY, 2500);
-  await tap(page, ...START_COOKING, 1500);
+  // tapped where the game shows them: a line of one or two rows moves the button below it
+  const press = async (name, wait) => {
+    const r = await shown_css(page, name);
+    if (r) await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
+    await page.waitForTimeout(wait);
+    return !!r;
+  };
+  await press('reply_0', 2500);
+  await press('action', 1500);
   // the kitchen's targets, once it is open, at least ~44 CSS px each way
   const targets = ['cut_button', 'heat_button', 'stop_button', 'plate_button', 'serve_button', 'ing_rice'];
   const small = [];
@@ -271,12 +278,6 @@ async function phone(browser, server) {
     if (!r || r.w < 44 || r.h < 44) small.push(`${name} ${r ? `${r.w.toFixed(0)} x ${r.h.toFixed(0)}` : 'not shown'}`);
   }
   check(small.length === 0, `the kitchen's touch targets are at least 44 CSS px${small.length ? ': ' + small.join(', ') : ''}`);
-  const press = async (name, wait) => {
-    const r = await shown_css(page, name);
-    if (r) await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
-    await page.waitForTimeout(wait);
-    return !!r;
-  };
   await press('ing_rice', 500);
   for (let i = 0; i < 6 && await is_shown(page, 'cut_button'); i++) await press('cut_button', 400);
   await press('heat_button', 1800);
