@@ -251,7 +251,7 @@ TEST(MainSavesBoundary, ADepartureOfTheClosedDayBringsNoOneAfterIt) {
     r.st().fast_mode = false;   // the departure takes its real time
     r.reply_and_order();
     r.cook_and_plate();
-    r.m().kitchen()._on_serve_pressed();   // the 1.2 s + 0.55 s departure starts
+    r.m().kitchen().press_serve();   // the 1.2 s + 0.55 s departure starts
     r.m()._toggle_debug();
     DebugPanel* debug = r.overlay_screen<DebugPanel>();
     ASSERT_NE(debug, nullptr);

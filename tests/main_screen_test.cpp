@@ -323,7 +323,7 @@ TEST(MainScreenWait, FastModeShortensEveryWait) {
         Rig r;
         r.st().fast_mode = row.fast;
         int fired = 0;
-        r.m()._wait(2.0, [&fired] { ++fired; });
+        r.m()._day_wait(2.0, [&fired] { ++fired; });
         r.run(row.before);
         EXPECT_EQ(fired, 0) << row.fast;
         r.run(row.by - row.before);
@@ -337,11 +337,36 @@ TEST(MainScreenWait, TheTimerRunsUnderAnyOverlay) {
     MainScreen& m = r.m();
     r.st().fast_mode = false;
     int fired = 0;
-    m._wait(0.5, [&fired] { ++fired; });
+    m._day_wait(0.5, [&fired] { ++fired; });
     m._open_pause();
     r.run(0.6);
     EXPECT_EQ(m.mode(), Mode::PAUSE);
     EXPECT_EQ(fired, 1);
+}
+
+// A wait of a day that was left must not reach into the next one.
+TEST(MainScreenWait, LeavingTheDayDropsItsWaits) {
+    struct Row {
+        const char* leave;
+        std::function<void(MainScreen&)> go;
+    };
+    const Row rows[] = {
+        {"closed", [](MainScreen& m) { m._end_day(); }},
+        {"back to the title", [](MainScreen& m) { m._on_back_to_title(); }},
+        {"next day started", [](MainScreen& m) { m._start_day(); }},
+    };
+    for (const Row& row : rows) {
+        Rig r;
+        r.new_game_to_play();
+        MainScreen& m = r.m();
+        r.st().fast_mode = false;
+        int fired = 0;
+        m._day_wait(0.5, [&fired] { ++fired; });
+        row.go(m);
+        m._day_wait(0.5, [&fired] { fired += 10; });   // the new day's own still runs
+        r.run(0.6);
+        EXPECT_EQ(fired, 10) << row.leave;
+    }
 }
 
 // ---------------------------------------------------------------- keys

@@ -262,35 +262,35 @@ private:
         if (ms_.mode() != Mode::PLAY) return;
         frames(quiet ? 1 : 30 * scale_, lab("dialogue"));
         if (ms_.day_flow().dialogue_triggered) {
-            ms_.lobby()._on_option_pressed(_right_option());
+            ms_.lobby().press_reply(_right_option());
             frames(quiet ? 1 : 20, lab("dialogue"));
         }
-        ms_.lobby()._on_action_pressed();
+        ms_.lobby().press_action();
         frame(lab("kitchen_select"));
         if (!k.is_busy()) return fail("kitchen");
         for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) {
             if (id == "scallion" && rec::text(k.order, "note") == "不要葱") continue;
-            k._on_ingredient_pressed(id);
+            k.press_ingredient(id);
             frame(lab("kitchen_select"));
         }
         while (k.step == KitchenPanel::Step::SELECT && k.cut_count < k.cut_needed) {
-            k._on_cut_pressed();
+            k.press_cut();
             frame(lab("kitchen_select"));
         }
-        k._on_heat_pressed();
+        k.press_heat();
         if (k.step != KitchenPanel::Step::HEAT) return fail("heating");
         const double target = (k.heat_zone.first + k.heat_zone.second) * 0.5;
         until([&] { return k.step != KitchenPanel::Step::HEAT || k.heat_progress >= target; }, 2000,
               lab("kitchen_heating"));
-        k._on_stop_pressed();
+        k.press_stop();
         frame(lab("kitchen_plate"));
-        k._on_plate_pressed();
+        k.press_plate();
         frame(lab(waiter ? "waiter_walking" : "kitchen_plate"));
         if (waiter) {
             until([&] { return !k.is_ready() || ms_.mode() != Mode::PLAY; }, 600, lab("waiter_walking"));
-            if (k.is_ready()) k._on_serve_pressed();
+            if (k.is_ready()) k.press_serve();
         } else {
-            k._on_serve_pressed();
+            k.press_serve();
         }
         // the amounts float up while the customer leaves
         frames(quiet ? 1 : 70, lab("floating_texts"));

@@ -17,6 +17,7 @@
 #include "panels/lobby.h"
 #include "screens/shop_screen.h"
 #include "ui/services.h"
+#include "ui/settings.h"
 
 namespace {
 using Mode = ScreenMode;
@@ -30,6 +31,23 @@ CaptureRun::CaptureRun(MainScreen& main, Services& services)
 }
 
 std::filesystem::path CaptureRun::shots_dir(const SaveManager& saves) { return saves.user_dir() / SHOTS_DIR; }
+
+CaptureRun& CaptureRun::attach(MainScreen& main, Services& services) {
+    main.keep_off_saves();
+    services.settings.write_to_disk = false;
+    // drawn after everything else, so a picture holds the whole frame; moved first,
+    // so each shot is staged before the panels take the frame's time
+    auto& run = main.add_child<CaptureRun>(main, services);
+    run.set_z_index(1000);
+    main.move_child(run, 0);
+    run.start();
+    return run;
+}
+
+bool CaptureRun::requested() {
+    const auto& args = user_args();
+    return std::find(args.begin(), args.end(), "--capture-all") != args.end();
+}
 
 void CaptureRun::start() {
     make_dirs(shots_dir(services_.saves));

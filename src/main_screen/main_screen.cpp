@@ -11,7 +11,6 @@
 #include "game/data_manager.h"
 #include "game/game_state.h"
 #include "game/save_manager.h"
-#include "main_screen/capture_run.h"
 #include "panels/hud.h"
 #include "panels/kitchen.h"
 #include "panels/lobby.h"
@@ -41,7 +40,7 @@ rec::Whole taunt_level(std::string_view id) {
 
 }  // namespace
 
-MainScreen::MainScreen(Services& services)
+MainScreen::MainScreen(Services& services, Opening opening)
     : services_(services),
       _background(_add_background()),
       hud_(add_child<HudBar>(services)),
@@ -73,19 +72,7 @@ MainScreen::MainScreen(Services& services)
         services_.saves.read_only = true;
     }
 
-    const auto& args = user_args();
-    if (std::find(args.begin(), args.end(), "--capture-all") != args.end()) {
-        _no_save = true;
-        services_.settings.write_to_disk = false;
-        // drawn after everything else, so a picture holds the whole frame; moved first,
-        // so each shot is staged before the panels take the frame's time
-        auto& run = add_child<CaptureRun>(*this, services_);
-        run.set_z_index(1000);
-        move_child(run, 0);
-        run.start();
-        return;
-    }
-    _show_title();
+    if (opening == Opening::TITLE) _show_title();
 }
 
 MainScreen::~MainScreen() = default;
@@ -189,8 +176,21 @@ void MainScreen::_set_bottom_hint(std::string text) { hint_label_.set_text(std::
 
 void MainScreen::_clear_overlay() { overlays_.clear(); }
 
-void MainScreen::_wait(double sec, Then then) {
-    after(services_.state.fast_mode ? 0.001 : sec, std::move(then));
+void MainScreen::_day_wait(double sec, Then then) {
+    if (!day_node_) {
+        day_node_ = &add_child<Node>();
+        day_node_->set_name("day");
+    }
+    day_node_->after(services_.state.fast_mode ? 0.001 : sec, std::move(then));
+}
+
+void MainScreen::_leave_day() {
+    if (!day_node_) return;
+    day_node_->cancel_timers();
+    // freed after the frame: a wait of its own may be what left the day
+    if (tree()) day_node_->queue_free();
+    else remove_child(*day_node_);
+    day_node_ = nullptr;
 }
 
 // ---------------------------------------------------------------- title flows
@@ -204,7 +204,7 @@ void MainScreen::_show_title() {
     _resumed_event = Record::object();
     _catchup_queue.clear();
     _catchup_running = false;
-    ++_day_serial;
+    _leave_day();
     hud_.closed_day_target.reset();
 
     _clear_overlay();

@@ -44,7 +44,10 @@ public:
     static constexpr Vec2 LOBBY_SIZE{768, 612};
     static constexpr Vec2 KITCHEN_SIZE{512, 612};
 
-    explicit MainScreen(Services& services);
+    // What the screen shows once built: the title, or nothing for a run that stages
+    // its own screens (the screenshot run).
+    enum class Opening { TITLE, STAGED };
+    explicit MainScreen(Services& services, Opening opening = Opening::TITLE);
     ~MainScreen() override;
 
     // ---- what the screen shows ----
@@ -66,6 +69,8 @@ public:
     // Puts the screen in a mode without that mode's own entrance (the screenshot run
     // and the suites stage screens out of their order).
     void stage_mode(Mode mode) { mode_ = mode; }
+    // Neither continues nor writes the player's save from now on.
+    void keep_off_saves() { _no_save = true; }
     // Clears what is open and plays a story scene on its own, with nothing after it.
     void stage_story(const Record& entry) {
         _clear_overlay();
@@ -79,7 +84,9 @@ public:
     // The player's settings onto the game state's switches and the sound service.
     void _apply_settings();
     void _clear_overlay();
-    void _wait(double sec, Then then);
+    // A wait that belongs to the running day and dies with it.
+    void _day_wait(double sec, Then then);
+    void _leave_day();
     void _show_title();
     void _on_new_game();
     void _do_new_game();
@@ -188,7 +195,6 @@ private:
     void _on_debug_skip_day();
 
     Mode mode_ = Mode::TITLE;
-    bool _patience_paused = false;
     bool _no_save = false;
 
     HudBar& hud_;
@@ -205,8 +211,8 @@ private:
     std::vector<std::string> _catchup_queue;
     bool _catchup_running = false;
     bool _signals_connected = false;
-    // Bumped when a day closes or starts: waits of an earlier day see it and do nothing.
-    std::uint64_t _day_serial = 0;
+    // The running day's waits are its timers: leaving the day frees them all.
+    Node* day_node_ = nullptr;
     // The card a continued day drew before it was left; shown again instead of a new roll.
     Record _resumed_event = Record::object();
     // Why the last save point failed, "" once one succeeds again.

@@ -20,7 +20,7 @@ void MainScreen::_start_day() {
     // a new day begins here, also when chapters are owed first: leaving during them must
     // not write the opening of the day before
     day_start_save_ = Record::object();
-    ++_day_serial;
+    _leave_day();
     if (!_catchup_running) {
         std::vector<std::string> missing = st.missing_chapters();
         if (!missing.empty()) {
@@ -43,7 +43,8 @@ void MainScreen::_start_day() {
     lobby_.apply_stage_background();
     lobby_.refresh_staff();
     kitchen_.abort_order();
-    kitchen_.paused = false;
+    kitchen_.set_paused(false);
+    lobby_.hold_patience(false);
     st.combo = 0;
     st.perfect_streak = 0;
 
@@ -107,10 +108,7 @@ void MainScreen::_begin_day() {
     if (!rec::is_empty(st.day_event)) day_start_save_[DAY_EVENT_KEY] = st.day_event;
     if (!_no_save) _write_save(day_start_save_);
     _tell_save_failure();
-    const std::uint64_t serial = _day_serial;
-    _wait(0.5, [this, serial] {
-        if (serial == _day_serial) _spawn_next_customer();
-    });
+    _day_wait(0.5, [this] { _spawn_next_customer(); });
 }
 
 void MainScreen::_spawn_next_customer() {
@@ -196,7 +194,7 @@ void MainScreen::_on_plated() {
             if (mode_ == Mode::PLAY && kitchen_.is_busy()) _set_bottom_hint(_cooking_hint());
             return;
         }
-        if (mode_ == Mode::PLAY) kitchen_._on_serve_pressed();
+        if (mode_ == Mode::PLAY) kitchen_.press_serve();
         // an overlay holds the day: she takes the dish out again when it closes
     });
 }

@@ -24,9 +24,8 @@
 void MainScreen::_open_overlay(OverlayStack::Kind kind, std::unique_ptr<Control> screen) {
     const OverlayStack::Rules& rules = OverlayStack::rules(kind);
     // an overlay over a running day stops the patience countdown and the heat bar
-    _patience_paused = lobby_.patience_running;
-    lobby_.patience_running = false;
-    kitchen_.paused = true;
+    lobby_.hold_patience(true);
+    kitchen_.set_paused(true);
     if (rules.quiets_kitchen) {
         services_.audio.stop_loop("sizzle");
         services_.audio.stop_ambience();
@@ -42,8 +41,8 @@ void MainScreen::_close_overlay() {
     if (kind == OverlayStack::Kind::NONE) return;
     const OverlayStack::Rules& rules = OverlayStack::rules(kind);
     mode_ = overlays_.close();
-    lobby_.patience_running = _patience_paused;
-    kitchen_.paused = false;
+    lobby_.hold_patience(false);
+    kitchen_.set_paused(false);
     if (rules.redraws_room) lobby_.apply_stage_background();
     if (rules.refreshes_staff) lobby_.refresh_staff();
     if (rules.redraws_room) hud_.refresh();

@@ -35,13 +35,9 @@ void MainScreen::_on_dish_served(const Record& result) {
                                   GameState::booked(rec::whole(payment, "tip", 0)), extra}));
 
     // the departure belongs to its day: once the day is closed it brings no one
-    const std::uint64_t serial = _day_serial;
-    _wait(1.2, [this, serial] {
-        if (serial != _day_serial) return;
+    _day_wait(1.2, [this] {
         lobby_.leave_customer();
-        _wait(0.55, [this, serial] {
-            if (serial == _day_serial) _spawn_next_customer();
-        });
+        _day_wait(0.55, [this] { _spawn_next_customer(); });
     });
 }
 
@@ -51,7 +47,7 @@ void MainScreen::_end_day() {
 
     mode_ = Mode::SETTLE;
     day_settled_ = true;
-    ++_day_serial;
+    _leave_day();
     _apply_bgm();
     audio.stop_ambience();
     audio.stop_loop("sizzle");
