@@ -49,7 +49,8 @@ MainScreen::MainScreen(Services& services, Opening opening)
       hint_label_(_build_layout()),
       overlay_(add_child<Control>()),
       overlays_(overlay_),
-      day_flow_(services.state) {
+      day_flow_(services.state),
+      save_points_(services.state) {
     release_memory = release_free_memory;
     set_full();
     set_mouse_filter(MouseFilter::Ignore);
@@ -198,10 +199,8 @@ void MainScreen::_leave_day() {
 void MainScreen::_show_title() {
     mode_ = Mode::TITLE;
     services_.audio.stop_all_loops();
-    day_settled_ = false;
+    save_points_.forget();
     _pending_end_day = false;
-    day_start_save_ = Record::object();
-    _resumed_event = Record::object();
     _catchup_queue.clear();
     _catchup_running = false;
     _leave_day();
@@ -243,11 +242,9 @@ void MainScreen::_on_new_game() {
 void MainScreen::_do_new_game() {
     GameState& st = services_.state;
     _clear_overlay();
-    day_start_save_ = Record::object();
-    day_settled_ = false;
+    save_points_.forget();
     _pending_end_day = false;
 
-    _resumed_event = Record::object();
     st.new_game();
     st.pending_story = "ch1";
     _apply_settings();   // the new game's defaults give way to the player's own
@@ -301,18 +298,13 @@ void MainScreen::_on_restore_backup() {
 void MainScreen::_continue_with(const Record& doc) {
     GameState& st = services_.state;
     _apply_settings();   // the save's copy of the switches gives way to the settings
-    // a day left after its card was drawn shows that card again
-    _resumed_event = Record::object();
-    if (const Record* ev = rec::find(doc, DAY_EVENT_KEY); ev && ev->is_object()) _resumed_event = *ev;
+    save_points_.continue_from(doc);
 
     _clear_overlay();
     hud_.show();
     hud_.refresh();
     lobby_.apply_stage_background();
     lobby_.refresh_staff();
-
-    day_start_save_ = Record::object();
-    day_settled_ = false;
 
     const std::string pending = st.pending_story;
     const Record& entry = services_.data.story_entry(pending);

@@ -20,6 +20,7 @@
 #include "engine/control.h"
 #include "game/day_flow.h"
 #include "game/records.h"
+#include "game/save_points.h"
 #include "main_screen/overlay_stack.h"
 #include "main_screen/screen_mode.h"
 #include "screens/debug_host.h"
@@ -205,17 +206,13 @@ private:
     OverlayStack overlays_;
 
     DayFlow day_flow_;
-    Record day_start_save_ = Record::object();
-    bool day_settled_ = false;
+    SavePoints save_points_;
     bool _pending_end_day = false;
     std::vector<std::string> _catchup_queue;
     bool _catchup_running = false;
     bool _signals_connected = false;
     // The running day's waits are its timers: leaving the day frees them all.
     Node* day_node_ = nullptr;
-    // The card a continued day drew before it was left; shown again instead of a new roll.
-    Record _resumed_event = Record::object();
     // Why the last save point failed, "" once one succeeds again.
     std::string _save_failure;
-    static constexpr const char* DAY_EVENT_KEY = "day_event";
 };

@@ -19,7 +19,7 @@ void MainScreen::_start_day() {
     GameState& st = services_.state;
     // a new day begins here, also when chapters are owed first: leaving during them must
     // not write the opening of the day before
-    day_start_save_ = Record::object();
+    save_points_.start_day();
     _leave_day();
     if (!_catchup_running) {
         std::vector<std::string> missing = st.missing_chapters();
@@ -34,8 +34,8 @@ void MainScreen::_start_day() {
     hud_.show();
     _clear_overlay();
     st.reset_day_stats();
-    day_settled_ = false;
-    day_start_save_ = Record::object();
+    save_points_.next_day();
+    save_points_.start_day();
     _pending_end_day = false;
     hud_.closed_day_target.reset();
     hud_.refresh();
@@ -60,8 +60,8 @@ void MainScreen::_start_day() {
             card = DayFlow::taunt_card(taunt);
         }
     } else {
-        Record ev = rec::is_empty(_resumed_event) ? st.pick_day_event() : _resumed_event;
-        _resumed_event = Record::object();
+        Record ev = save_points_.take_resumed_card();
+        if (rec::is_empty(ev)) ev = st.pick_day_event();
         st.set_day_event(ev);
         if (!rec::is_empty(ev)) {
             mode_ = Mode::EVENT;
@@ -103,10 +103,8 @@ void MainScreen::_begin_day() {
     _set_bottom_hint(text_format("%s第 %d 天开张！今天有 %d 位顾客。目标：升到 Lv.%d",
                                  {prefix, st.day, day_flow_.day_sequence.size(), std::min<rec::Whole>(st.level + 1, 10)}));
 
-    day_start_save_ = st.to_save_dict();
-    // the drawn card belongs to the opening, so a continued day cannot roll it again
-    if (!rec::is_empty(st.day_event)) day_start_save_[DAY_EVENT_KEY] = st.day_event;
-    if (!_no_save) _write_save(day_start_save_);
+    const Record& opening = save_points_.open_day();
+    if (!_no_save) _write_save(opening);
     _tell_save_failure();
     _day_wait(0.5, [this] { _spawn_next_customer(); });
 }

@@ -144,18 +144,12 @@ void MainScreen::_on_settings_changed() {
     set_key_hints(services_.settings.key_hints);
     if (st.music_on) _apply_bgm();
     else services_.audio.stop_bgm(0.3);
-    if (!rec::is_empty(day_start_save_)) {
-        day_start_save_["music_on"] = st.music_on;
-        day_start_save_["sfx_on"] = st.sfx_on;
-        day_start_save_["assist"] = st.assist;
-    }
+    save_points_.keep_switches();
 }
 
 void MainScreen::_on_reset_and_title() {
     services_.saves.delete_save();
-    day_start_save_ = Record::object();
-    _resumed_event = Record::object();
-    day_settled_ = false;
+    save_points_.forget();
     _pending_end_day = false;
     services_.state.pending_story = "";
     _show_title();
