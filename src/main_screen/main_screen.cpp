@@ -1,7 +1,6 @@
 #include "main_screen/main_screen.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/button.h"
 #include "engine/color_rect.h"
@@ -14,7 +13,6 @@
 #include "panels/hud.h"
 #include "panels/kitchen.h"
 #include "panels/lobby.h"
-#include "screens/story_screen.h"
 #include "screens/title_screen.h"
 #include "ui/audio_manager.h"
 #include "ui/game_folder_notice.h"
@@ -27,16 +25,6 @@ namespace {
 
 constexpr Color RULE_COLOR = Color::hex("#8A6A45");
 constexpr Color KEY_LABEL_COLOR = Color::hex("#8A7A68");
-
-// "taunt_lv7" -> 7; anything that is not a whole number after the prefix reads 0.
-rec::Whole taunt_level(std::string_view id) {
-    constexpr std::string_view prefix = "taunt_lv";
-    std::string_view rest = id.substr(prefix.size());
-    long long value = 0;
-    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-    if (ec != std::errc() || end != rest.data() + rest.size()) return 0;
-    return value;
-}
 
 }  // namespace
 
@@ -319,35 +307,6 @@ void MainScreen::_continue_with(const Record& doc) {
 void MainScreen::_on_quit() {
     _save_quit_safe();
     request_quit(0);
-}
-
-// ---------------------------------------------------------------- story scenes
-
-void MainScreen::_play_story(const Record& entry, Then on_done) {
-    if (rec::is_empty(entry) || rec::list(entry, "lines").empty()) {
-        if (on_done) on_done();
-        return;
-    }
-    mode_ = Mode::STORY;
-    _apply_bgm();
-
-    const std::string id = rec::text(entry, "id", "");
-    if (id.starts_with("taunt")) services_.audio.play_bgm("tension");
-
-    std::string portrait;
-    if (id.starts_with("taunt_lv")) {
-        rec::Whole lv = taunt_level(id);
-        const char* expression = lv <= 5 ? "angry" : lv <= 8 ? "smug" : "worried";
-        portrait = services_.data.boss_expression_path(expression);
-    }
-
-    auto screen = std::make_unique<StoryScreen>(services_);
-    screen->setup(entry, services_.data.story_art(id), portrait);
-    auto& story = overlays_.show(std::move(screen));
-    story.finished.connect(life(), [this, on_done = std::move(on_done)] {
-        _clear_overlay();
-        if (on_done) on_done();
-    });
 }
 
 // ---------------------------------------------------------------- dialogs

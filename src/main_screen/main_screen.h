@@ -1,11 +1,12 @@
 // The root of the play scene and the only owner of the game's flow: the fixed layout,
-// the mode machine with its music, every overlay, the waits and the save points. The
-// day's rules are DayFlow's, what is open over the day is the OverlayStack's, and the
-// screenshot run is CaptureRun's, which drives the game through the operations below.
-// One class split by concern: main_screen.cpp (start-up, modes, title, story, dialogs),
-// main_screen_day.cpp (the day loop), main_screen_serve.cpp (serving, closing, saving),
-// main_screen_story.cpp (level-up, chapters, ending) and main_screen_overlays.cpp (shop,
-// pause, help, debug, keys).
+// the mode machine with its music, every overlay and the moments of the save points.
+// The day's rules are DayFlow's, what a save point writes is SavePoints', what is open
+// over the day is the OverlayStack's, and the screenshot run is CaptureRun's, which
+// drives the game through the operations below. One class split by concern:
+// main_screen.cpp (start-up, modes, title, dialogs), main_screen_day.cpp (the day loop
+// and its waits), main_screen_serve.cpp (serving, closing, saving), main_screen_story.cpp
+// (story scenes, level-up, chapters, ending), main_screen_overlays.cpp (shop, pause,
+// help, debug) and main_screen_keys.cpp (keys, key labels, the lost window).
 //
 // The operations keep the names the flow is described with; the panels' events, the
 // capture run and the tests call them, and each checks its own guard. The state is
@@ -79,7 +80,7 @@ public:
         _play_story(entry, [] {});
     }
 
-    // ---- modes, title, story and dialogs (main_screen.cpp) ----
+    // ---- modes, title and dialogs (main_screen.cpp) ----
     static std::string _bgm_for_mode(Mode m, Mode beneath);
     void _apply_bgm();
     // The player's settings onto the game state's switches and the sound service.
@@ -95,7 +96,6 @@ public:
     // Loads the backup after a failed continue, makes it the save and goes on with it.
     void _on_restore_backup();
     void _on_quit();
-    void _play_story(const Record& entry, Then on_done);
     // A dialog over everything, named for the tests ("confirm_dialog", "info_dialog").
     DialogScreen& _show_dialog(const DialogScreen::Look& look, std::string name, std::string title,
                                std::string text, std::string bg_path = "");
@@ -120,7 +120,8 @@ public:
     void _save_quit_safe();
     void _on_focus_lost();
 
-    // ---- level-up, chapters and the ending (main_screen_story.cpp) ----
+    // ---- story scenes, level-up, chapters and the ending (main_screen_story.cpp) ----
+    void _play_story(const Record& entry, Then on_done);
     void _on_upgrade();
     void _after_upgrade();
     void _on_story_complete(const std::string& story_id, bool from_start);
@@ -129,19 +130,20 @@ public:
     // The ending's body; the last paragraph differs between the game and the capture run.
     std::string _ending_text(const std::string& last_paragraph) const;
 
-    // ---- overlays and keys (main_screen_overlays.cpp) ----
+    // ---- overlays (main_screen_overlays.cpp) ----
     void _open_shop();
     void _close_shop();
     void _open_pause();
     void _close_pause() override;
     void _open_help();
     void _close_help();
-    void _toggle_help();
     void _on_settings_changed();
     void _on_reset_and_title();
     void _toggle_debug() override;
     void _close_debug();
 
+    // ---- keys (main_screen_keys.cpp) ----
+    void _toggle_help();
     // The small key labels on the play screen's buttons, on or off.
     void set_key_hints(bool on);
 

@@ -1,10 +1,13 @@
-// Levelling up with its taunt and chapter, chapters completed with their rewards, the
-// catch-up of chapters never seen, and the ending that opens endless mode.
+// Story scenes, levelling up with its taunt and chapter, chapters completed with their
+// rewards, the catch-up of chapters never seen, and the ending that opens endless mode.
+#include <charconv>
+
 #include "game/data_manager.h"
 #include "game/game_state.h"
 #include "main_screen/main_screen.h"
 #include "ui/text_format.h"
 #include "panels/hud.h"
+#include "screens/story_screen.h"
 #include "screens/upgrade_screen.h"
 #include "ui/audio_manager.h"
 #include "ui/services.h"
@@ -15,7 +18,48 @@ constexpr const char* ENDING_TITLE = "大结局 · 城市名店";
 constexpr const char* ENDING_BUTTON = "继续经营 ▶";
 constexpr const char* ENDLESS_LINE = "【无尽经营解锁】：每天随机对手事件，冲击最高纪录。";
 
+// "taunt_lv7" -> 7; anything that is not a whole number after the prefix reads 0.
+rec::Whole taunt_level(std::string_view id) {
+    constexpr std::string_view prefix = "taunt_lv";
+    std::string_view rest = id.substr(prefix.size());
+    long long value = 0;
+    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+    if (ec != std::errc() || end != rest.data() + rest.size()) return 0;
+    return value;
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------- story scenes
+
+void MainScreen::_play_story(const Record& entry, Then on_done) {
+    if (rec::is_empty(entry) || rec::list(entry, "lines").empty()) {
+        if (on_done) on_done();
+        return;
+    }
+    mode_ = Mode::STORY;
+    _apply_bgm();
+
+    const std::string id = rec::text(entry, "id", "");
+    if (id.starts_with("taunt")) services_.audio.play_bgm("tension");
+
+    std::string portrait;
+    if (id.starts_with("taunt_lv")) {
+        rec::Whole lv = taunt_level(id);
+        const char* expression = lv <= 5 ? "angry" : lv <= 8 ? "smug" : "worried";
+        portrait = services_.data.boss_expression_path(expression);
+    }
+
+    auto screen = std::make_unique<StoryScreen>(services_);
+    screen->setup(entry, services_.data.story_art(id), portrait);
+    auto& story = overlays_.show(std::move(screen));
+    story.finished.connect(life(), [this, on_done = std::move(on_done)] {
+        _clear_overlay();
+        if (on_done) on_done();
+    });
+}
+
+// ---------------------------------------------------------------- level-up and chapters
 
 void MainScreen::_on_upgrade() {
     GameState& st = services_.state;
