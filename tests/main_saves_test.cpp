@@ -258,7 +258,10 @@ TEST(MainSavesBoundary, ADepartureOfTheClosedDayBringsNoOneAfterIt) {
     debug->skip_day_requested.emit();   // the panel's jump to the closing
     r.frame();
     ASSERT_EQ(r.m().mode(), Mode::SETTLE);
+    // the closing's write runs on the save's thread: read what it wrote, not the opening
+    r.fx.saves.finish_background(true);
     const std::string settled = r.save_text();
+    EXPECT_EQ(rec::whole(r.save_doc(), "day"), r.st().day + 1);
     r.m()._open_pause();
     ASSERT_EQ(r.m().mode(), Mode::PAUSE);
     r.run(3.0);
