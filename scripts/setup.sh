@@ -15,6 +15,7 @@ packages=(
   unicode-data
   fonts-dejavu-core
   desktop-file-utils appstream
+  libxtst-dev xvfb xauth
   "$@"
 )
 

@@ -9,5 +9,10 @@ cmake --build --preset default -j"$(nproc)"
 ./scripts/fuzz.sh
 ./scripts/sanitize_days.sh
 ctest --preset default -j"$(nproc)"
-# The frame benchmark walks every real screen once; only whether it gets through counts.
-./build/tools/bench_frame --smoke >/dev/null
+# The frame benchmark walks every real screen once in a real window; only whether it
+# gets through counts.
+if [ -n "${DISPLAY:-}" ]; then
+  ./build/tools/bench_frame --smoke >/dev/null
+else
+  xvfb-run -a -s "-screen 0 1920x1080x24" ./build/tools/bench_frame --smoke >/dev/null
+fi

@@ -1,6 +1,7 @@
 // Creates the four services in their fixed order, then the window and the main screen
 // above them (with the screenshot run when asked for), and runs the frame loop.
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -66,7 +67,18 @@ int main(int argc, char** argv) {
     // move to the background; on "--capture-all" the screenshot run plays it instead.
     if (capture) CaptureRun::attach(*game.screen, boot.services);
     tree.root().add_child(std::move(game.screen));
+    const char* once = std::getenv("ZHUOYU_EXIT_AFTER_FIRST_FRAME");
+    if (once && *once)
+        tree.frame_drawn.connect(tree.root().life(), [&tree] {
+            if (tree.drew()) request_quit(0);   // the loop ends once this frame is presented
+        });
+    // the sounds are decoded beside the game once its first frame shows, before a day
+    // can open and play them (not in a start that ends there)
+    tree.frame_drawn.connect(tree.root().life(), [&tree, &boot] {
+        if (tree.drew() && !quit_requested()) boot.audio.decode_ahead_in_background();
+    });
     const int status = window.run(tree);
+    if (once && *once) std::cout << "FIRST_FRAME_PRESENTED" << std::endl;   // the start-up benchmark's mark
 
     settings.fullscreen = window.fullscreen();
     if (!settings.fullscreen) {

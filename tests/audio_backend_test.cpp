@@ -328,6 +328,29 @@ TEST(MixerBackend, PlaysOnReservedChannelsOfTheDummyDevice) {
     EXPECT_FALSE(backend->is_playing(voices[3]));
 }
 
+// Decoded ahead (on the loading thread), a sound's first play reads no more; music is
+// left to stream, and a second decode changes nothing.
+TEST(MixerBackend, ASoundDecodedAheadPlaysWithoutDecodingAgain) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    std::ostringstream err;
+    auto backend = open_audio_backend(err);
+    if (!device_open()) GTEST_SKIP() << "no dummy audio device: " << err.str();
+
+    SoundId loop = backend->load_wav(WAVS / "long.wav");
+    SoundId music = backend->load_music(WAVS / "long.wav");
+    ASSERT_NE(loop, NO_SOUND);
+    backend->decode(music);
+    EXPECT_EQ(backend->sample_bytes(), 0u) << "music streams";
+    backend->decode(loop);
+    const std::size_t decoded = backend->sample_bytes();
+    EXPECT_GT(decoded, 0u);
+    backend->decode(loop);
+    VoiceId voice = backend->make_voice();
+    backend->play(voice, loop);
+    EXPECT_TRUE(backend->is_playing(voice));
+    EXPECT_EQ(backend->sample_bytes(), decoded);
+}
+
 // Ogg Vorbis as well as WAV: the game's own sounds are Ogg.
 TEST(MixerBackend, DecodesASoundWhenItFirstPlaysAndStreamsTheMusic) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");

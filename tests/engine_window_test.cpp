@@ -155,6 +155,9 @@ TEST_F(WindowTest, AHugeOrFarAwayWindowIsFittedOnADisplay) {
     ASSERT_TRUE(w.ok()) << w.error();
     SDL_Rect usable;
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    // the dummy display stands in for none: it bounds the window, but never below the screen
+    usable.w = std::max(usable.w, 1280);
+    usable.h = std::max(usable.h, 720);
     int width = 0, height = 0;
     SDL_GetWindowSize(w.sdl_window(), &width, &height);
     EXPECT_LE(width, usable.w);
@@ -165,6 +168,20 @@ TEST_F(WindowTest, AHugeOrFarAwayWindowIsFittedOnADisplay) {
     EXPECT_GE(p.y, usable.y);
     EXPECT_LE(p.x + p.w, usable.x + usable.w);
     EXPECT_LE(p.y + p.h, usable.y + usable.h);
+}
+
+// Headless (the screenshot run), the window is the logical screen, however small the
+// stand-in display: the pictures are 1280 × 720.
+TEST_F(WindowTest, AHeadlessWindowKeepsTheScreensSize) {
+    SDL_Rect usable;
+    Window w("test", {1280, 720}, 1280, 720);
+    ASSERT_TRUE(w.ok()) << w.error();
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    ASSERT_LT(usable.w, 1280) << "the dummy display is smaller than the screen";
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w.sdl_window(), &width, &height);
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 720);
 }
 
 // A window manager puts a new window's frame where it is asked, the client area below

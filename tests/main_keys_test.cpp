@@ -393,29 +393,29 @@ void order_by_keys(Rig& r, bool whole_catalogue = false) {
 
 }  // namespace
 
-// A new customer's bubble is held back a few frames while its texts are prepared:
-// meanwhile the number keys answer nothing (no reply is on screen yet), and Escape still
-// pauses the day instead of stopping at the bubble.
-TEST(MainKeys, WhileTheBubbleIsPreparedTheRepliesWaitAndEscapePauses) {
+// A new customer's replies answer from the frame the bubble opens, and Escape still
+// pauses the day while it fades in.
+TEST(MainKeys, TheRepliesAnswerAsSoonAsTheBubbleOpensAndEscapePauses) {
     Rig r;
     r.new_game_to_card();
     MainScreen& m = r.m();
-    Node* bubble = m.lobby().find_child("bubble");
-    ASSERT_NE(bubble, nullptr);
     r.click(*r.overlay_button("开门营业 ▶"));
-    r.h.tree.warm_seconds = 1e-9;   // a text a frame, so the hold lasts
-    for (int i = 0; i < 600 && rec::is_empty(m.day_flow().current_customer); ++i) r.h.frame();
+    for (int i = 0; i < 600 && !m.day_flow().dialogue_triggered; ++i) r.h.frame();
     ASSERT_TRUE(m.day_flow().dialogue_triggered) << "the first customer speaks";
-    ASSERT_TRUE(r.h.tree.preparing(*bubble));
+    auto* bubble = dynamic_cast<Control*>(m.lobby().find_child("bubble"));
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_LT(bubble->opacity(), 1.0f) << "still fading in";
+    r.h.tree.key(Key::Escape);
+    r.h.frame();
+    ASSERT_EQ(m.mode(), Mode::PAUSE);
+    r.h.tree.key(Key::Escape);
+    r.h.frame();
+    ASSERT_EQ(m.mode(), Mode::PLAY);
     r.h.tree.key(Key::Num1);
     r.h.frame();
     auto* feedback = dynamic_cast<Control*>(m.lobby().find_child("feedback"));
     ASSERT_NE(feedback, nullptr);
-    EXPECT_FALSE(feedback->visible()) << "no answer while the replies are not shown";
-    ASSERT_TRUE(r.h.tree.preparing(*bubble)) << "still held";
-    r.h.tree.key(Key::Escape);
-    r.h.frame();
-    EXPECT_EQ(m.mode(), Mode::PAUSE);
+    EXPECT_TRUE(feedback->visible()) << "the first reply was taken";
 }
 
 // The day, from its first customer to the settlement, by the keys the buttons show and

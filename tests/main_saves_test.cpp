@@ -153,6 +153,18 @@ TEST(MainSavesFailed, EachFailureIsToldAndTheNextSavePointTriesAgain) {
     EXPECT_NE(r.dialog("save_failed_dialog"), nullptr);
 }
 
+// The opening's save goes to the save thread: the click that opens the day leaves the
+// write to it, and once done the save holds the opening.
+TEST(MainSavesOpening, TheDayOpeningIsWrittenOnTheSaveThread) {
+    Rig r;
+    r.new_game_to_card();
+    r.click(*r.overlay_button("开门营业 ▶"));
+    const std::optional<bool> written = r.fx.saves.finish_background(true);
+    ASSERT_TRUE(written.has_value()) << "written in the background";
+    EXPECT_TRUE(*written);
+    EXPECT_EQ(rec::whole(r.save_doc(), "day"), 1);
+}
+
 // ---------------------------------------------------------------- the day boundary
 
 // A catch-up chapter before the next day's card: the window closing during it keeps the

@@ -127,25 +127,9 @@ struct Rig {
     void frame(double dt = 1.0 / 60) {
         h.frame(dt);
         fx.audio.advance(dt);
-        settle();
     }
-    // A screen just opened is held back a few frames while it is prepared; the steps
-    // after see it shown, as a player a few frames later would.
-    void settle() {
-        if (!h.tree.holding()) return;
-        // and the frame that shows it, where its fade begins
-        for (int i = 0; i <= SceneTree::PREPARE_FRAMES; ++i) {
-            const bool last = !h.tree.holding();
-            h.frame();
-            fx.audio.advance(1.0 / 60);
-            if (last) break;
-        }
-    }
-    // The tree, for a player's input once what was opened shows.
-    SceneTree& input() {
-        settle();
-        return h.tree;
-    }
+    // The tree, for a player's input.
+    SceneTree& input() { return h.tree; }
     void run(double seconds, double step = 1.0 / 60) {
         for (double t = 0; t + 1e-9 < seconds; t += step) frame(std::min(step, seconds - t));
     }
@@ -180,7 +164,6 @@ struct Rig {
     bool has_overlay_button(const std::string& text) { return overlay_button(text) != nullptr; }
     // A player's click at the middle of the button, after laying the frame out.
     void click(Control& c) {
-        settle();
         h.tree.layout();
         h.tree.click(c.to_global(c.size() * 0.5f));
     }

@@ -69,6 +69,31 @@ autoplay::Options quick_player() {
 
 }  // namespace
 
+// Drawn every step through a played day, the pause and the shop included: whenever the
+// marks call a frame clean, the picture on the screen is the one a fresh drawing of the
+// whole tree gives (a setter that marks nothing would leave a stale picture behind).
+TEST(MainSoak, EveryFrameLeftUndrawnShowsWhatAFreshDrawingWould) {
+    autoplay::Options opt = quick_player();
+    opt.draw_every = 1;
+    opt.think_steps = 20;   // long enough for what opened to stand still
+    opt.pause_every = 1;
+    opt.shop_every = 1;
+    int clean = 0, stale = 0;
+    SoakRig* rig = nullptr;
+    opt.after_drawn_step = [&] {
+        if (rig->h.tree.drew()) return;
+        ++clean;
+        if (!rig->h.shows_fresh_drawing()) ++stale;
+    };
+    SoakRig r(opt);
+    rig = &r;
+    r.play_to(1);
+    r.player->leave_settlement();
+    for (int i = 0; i < 120; ++i) r.player->step();
+    EXPECT_GT(clean, 100) << "the frames left undrawn are the ones checked";
+    EXPECT_EQ(stale, 0) << "of " << clean << " frames left undrawn";
+}
+
 TEST(MainSoak, TwentyMoreDaysLeaveNothingBehind) {
     SoakRig r(quick_player());
     autoplay::Sample at[3];

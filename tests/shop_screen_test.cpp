@@ -159,27 +159,6 @@ bool plain(const Button& b) {
            near(b.text_color(ButtonLook::Normal), UiKit::C_TEXT_DIM);
 }
 
-// The tabs not shown are prepared while the shop stands open: switching to one
-// rasterises none of its rows in the frame that shows it (only the two tab labels that
-// change colour are drawn anew).
-TEST(ShopScreen, ATabShownForTheFirstTimeRasterisesNoneOfItsRows) {
-    Rig rig;
-    rig.f.state.level = 3;
-    rig.f.state.unlocked = {"egg_rice", "mapo"};
-    rig.open();
-    rig.h.run(0.5);
-    TextCache& cache = rig.h.screen.canvas().text_cache();
-    for (const char* tab : {"equip", "dishes", "staff"}) {
-        SCOPED_TRACE(tab);
-        const std::size_t before = cache.rasterisations();
-        rig.click(*rig.shop->tab_buttons.at(tab));
-        rig.h.frame();
-        EXPECT_EQ(rig.shop->tab, tab);
-        EXPECT_FALSE(rig.rows().empty());
-        EXPECT_LE(cache.rasterisations() - before, 2u);
-    }
-}
-
 TEST(ShopScreen, StaffRowsFollowLevelCoinsAndHires) {
     const Color G = UiKit::C_GREEN, T = UiKit::C_TEXT;
     struct Case {

@@ -125,22 +125,6 @@ struct KeyProbe final : Control {
     }
 };
 
-// The next line is prepared while one is read: stepping on rasterises none of its texts.
-TEST(StoryScreen, TheNextLineIsReadyWhenItIsShown) {
-    StoryRig rig;
-    rig.open(entry_of({line(nullptr, "清晨六点，巷口的早餐档亮起了灯。"), line("王阿姨", "老板，来一碗豆浆！"),
-                       line("主角", "好嘞，马上就来。")}));
-    TextCache& cache = rig.h.screen.canvas().text_cache();
-    for (const char* expected : {"老板，来一碗豆浆！", "好嘞，马上就来。"}) {
-        rig.h.run(0.5);
-        const std::size_t before = cache.rasterisations();
-        rig.h.tree.key(Key::Space);
-        rig.h.frame();
-        EXPECT_EQ(rig.label("text").text(), expected);
-        EXPECT_EQ(cache.rasterisations(), before) << expected;
-    }
-}
-
 TEST(StoryScreen, AnEntryWithoutLinesFinishesDuringSetup) {
     for (const Record& entry : {Record{{"title", "空章"}}, Record{{"title", "坏"}, {"lines", "不是列表"}},
                                 Record{{"lines", Record::array()}}, Record("不是记录")}) {

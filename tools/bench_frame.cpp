@@ -1,22 +1,25 @@
-// Frames of the real screens, driven through the real MainScreen as a player would get
-// there (title, the first chapter, the day card, a customer's dialogue, the kitchen
-// heating, the floating payment texts, the dining room at its last stage with the waiter
-// walking, the settlement popping in, every tab of the shop), on the software renderer at
-// 1280 x 720. Each frame is one advance of 1/60 s and a present; frames are labelled by
-// the screen they show once drawn. Prints median, p99 and max per screen against the bare
-// frame (clear and present) measured in the same run, and how many text blocks were
-// rasterised in frames whose texts stood still.
+// Frames of the real screens, driven through the real MainScreen in a real window as a
+// player would get there (title, the first chapter, the day card, a customer's arrival
+// and dialogue, the kitchen heating, the floating payment texts, the dining room at its
+// last stage with the waiter walking, the rest of the day, the settlement popping in,
+// every tab of the shop), on the software renderer at 1280 x 720 (--gl: the window's
+// accelerated one). A frame is the input the player gave, the window's events, one
+// advance of 1/60 s and the present; only frames that drew count (one that drew nothing
+// is not a fast frame), labelled by the screen they show. Prints median, p99 and max per
+// screen against the bare frame (clear and present on the same window) measured in the
+// same run, and how many text blocks were rasterised in frames whose texts stood still.
 //
-//   build/tools/bench_frame [--rounds N] [--smoke] [--trace MS]
-// --smoke walks every screen once with as few frames as it takes (for the test script:
-// it checks the walk still works; its figures mean nothing). --trace lists every frame of
-// at least MS ms on stderr: its screen, how many frames that screen had shown before, and
-// the text blocks it rasterised. The game files come from
-// $ZHUOYU_GAME_DIR, else from the build's game folder.
+//   build/tools/bench_frame [--rounds N] [--smoke] [--trace MS] [--gl]
+// Needs a display (Xvfb in tests). --smoke walks every screen once with as few frames
+// as it takes (for the test script: it checks the walk still works; its figures mean
+// nothing). --trace lists every frame of at least MS ms on stderr: its screen, how many
+// frames that screen had shown before, and the text blocks it rasterised. The game files
+// come from $ZHUOYU_GAME_DIR, else from the build's game folder.
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,7 +31,7 @@
 #include "engine/audio_backend.h"
 #include "engine/button.h"
 #include "engine/scene_tree.h"
-#include "engine/software_screen.h"
+#include "engine/window.h"
 #include "engine/text_cache.h"
 #include "main_screen/main_screen.h"
 #include "panels/hud.h"
@@ -85,8 +88,8 @@ Stats stats(std::vector<double> v) {
 
 class Walk final {
 public:
-    Walk(SoftwareScreen& screen, SceneTree& tree, MainScreen& ms, GameState& st, AudioManager& audio, int scale)
-        : screen_(screen), tree_(tree), ms_(ms), st_(st), audio_(audio), scale_(scale) {}
+    Walk(Window& window, SceneTree& tree, MainScreen& ms, GameState& st, AudioManager& audio, int scale)
+        : window_(window), tree_(tree), ms_(ms), st_(st), audio_(audio), scale_(scale) {}
 
     std::map<std::string, std::vector<double>> times;
     std::size_t still_rasterisations = 0;   // text blocks rasterised in frames that showed no new text
@@ -94,35 +97,40 @@ public:
     bool stuck = false;
 
     void bare(int frames) {
+        SDL_Renderer* r = window_.canvas().renderer();
         for (int i = 0; i < frames; ++i) {
             auto t0 = Clock::now();
-            screen_.canvas().begin_frame(UiKit::C_BG);
-            screen_.present();
+            window_.canvas().begin_frame(UiKit::C_BG);
+            SDL_RenderPresent(r);
             times["bare"].push_back(ms_since(t0));
         }
     }
 
-    // One frame, labelled by what it showed.
+    // The player's input for the next frame, handled and timed inside it (in order, when
+    // more than one waits).
+    void act(std::function<void()> input) { input_.push_back(std::move(input)); }
+
+    // One frame, labelled by what it showed; counted only when it drew.
     void frame(const std::string& play_label = "play") {
-        TextCache& text = screen_.canvas().text_cache();
+        Canvas& canvas = window_.canvas();
+        TextCache& text = canvas.text_cache();
         const std::size_t raster0 = text.rasterisations();
-        const std::size_t layers0 = screen_.canvas().layers_drawn();
-        const std::size_t made0 = screen_.canvas().cache_use().made;
+        const std::size_t layers0 = canvas.layers_drawn();
+        const std::size_t made0 = canvas.cache_use().made;
         auto t0 = Clock::now();
-        tree_.advance(STEP);
-        screen_.present();
+        for (auto& input : std::exchange(input_, {})) input();
+        window_.frame(tree_, STEP);
         double ms = ms_since(t0);
         audio_.advance(STEP);
         const std::string label = _label(play_label);
         run_ = label == last_label_ ? run_ + 1 : 0;
         last_label_ = label;
+        if (!tree_.drew()) return;
         times[label].push_back(ms);
         if (trace_ms >= 0 && ms >= trace_ms)
-            std::fprintf(stderr, "slow frame: %-28s #%-4d %7.2f ms, %zu text blocks rasterised, %zu pictures made, %zu layers drawn, %zu primitives reused%s\n",
-                         label.c_str(), run_, ms, text.rasterisations() - raster0,
-                         screen_.canvas().cache_use().made - made0, screen_.canvas().layers_drawn() - layers0,
-                         screen_.canvas().reused_primitives(),
-                         tree_.drew() ? "" : " (not drawn)");
+            std::fprintf(stderr, "slow frame: %-28s #%-4d %7.2f ms, %zu text blocks rasterised, %zu pictures made, %zu layers drawn\n",
+                         label.c_str(), run_, ms, text.rasterisations() - raster0, canvas.cache_use().made - made0,
+                         canvas.layers_drawn() - layers0);
     }
     void frames(int n, const std::string& play_label = "play") {
         for (int i = 0; i < n; ++i) frame(play_label);
@@ -136,22 +144,26 @@ public:
         }
         return done();
     }
-    // The same screen again: a frame that shows no new text must rasterise none, once
-    // what is prepared ahead in still frames is done.
+    // The same screen again: a frame that shows no new text must rasterise none.
     void still(int n, const std::string& play_label = "play") {
         frame(play_label);
         for (int i = 0; i < 60 && tree_.idle_wait(1.0) == 0; ++i) frame(play_label);
-        std::size_t before = screen_.canvas().text_cache().rasterisations();
+        std::size_t before = window_.canvas().text_cache().rasterisations();
         frames(n, play_label);
-        still_rasterisations += screen_.canvas().text_cache().rasterisations() - before;
+        still_rasterisations += window_.canvas().text_cache().rasterisations() - before;
     }
 
+    // A click on the button for the next frame.
     bool press(const std::string& text, bool prefix = false) {
+        tree_.layout();
         Button* b = _button(ms_, text, prefix);
         if (!b) return false;
-        tree_.layout();
-        tree_.click(b->to_global(b->size() * 0.5f));
+        const Vec2 at = b->to_global(b->size() * 0.5f);
+        act([this, at] { tree_.click(at); });
         return true;
+    }
+    void key(Key k) {
+        act([this, k] { tree_.key(k); });
     }
 
     void run() {
@@ -160,17 +172,20 @@ public:
         still(120 * scale_);
         if (!press("新游戏")) return fail("title");
         // the first chapter as it is read, a line at a time
+        frame();
         for (int line = 0; line < 4 && ms_.mode() == Mode::STORY; ++line) {
             frames(40 * scale_);
-            tree_.key(Key::Space);
+            key(Key::Space);
+            frame();
         }
         for (int guard = 0; guard < 200 && ms_.mode() == Mode::STORY; ++guard) {
-            tree_.key(Key::Escape);
+            key(Key::Escape);
             frame();
         }
         if (!until([&] { return ms_.mode() == Mode::EVENT; }, 600)) return fail("day card");
         still(60 * scale_);
         if (!press("开门营业 ▶")) return fail("day card button");
+        frame("opening");
         serve_one("play", false);
         if (stuck) return;
 
@@ -191,6 +206,7 @@ public:
 
         // the shop, every tab
         if (!press("店铺")) return fail("shop button");
+        frame();
         frames(30 * scale_);
         for (int round = 0; round < std::max(1, scale_); ++round)
             for (const char* tab : {"equip", "dishes", "staff"}) {
@@ -198,7 +214,8 @@ public:
                 if (!shop || !shop->tab_buttons.count(tab)) return fail("shop tab");
                 Button* b = shop->tab_buttons.at(tab);
                 tree_.layout();
-                tree_.click(b->to_global(b->size() * 0.5f));
+                const Vec2 at = b->to_global(b->size() * 0.5f);
+                act([this, at] { tree_.click(at); });
                 frames(30);
             }
         press("关闭 ▶");
@@ -209,7 +226,8 @@ private:
     static constexpr double STEP = 1.0 / 60;
 
     void fail(const char* where) {
-        std::fprintf(stderr, "bench_frame: the walk got stuck at the %s (mode %d)\n", where, static_cast<int>(ms_.mode()));
+        std::fprintf(stderr, "bench_frame: the walk got stuck at the %s (mode %d, customer %zu, day %ld)\n", where,
+                     static_cast<int>(ms_.mode()), ms_.day_flow().customer_index, st_.day);
         stuck = true;
     }
 
@@ -262,41 +280,42 @@ private:
         if (ms_.mode() != Mode::PLAY) return;
         frames(quiet ? 1 : 30 * scale_, lab("dialogue"));
         if (ms_.day_flow().dialogue_triggered) {
-            ms_.lobby().press_reply(_right_option());
+            act([this] { ms_.lobby().press_reply(_right_option()); });
             frames(quiet ? 1 : 20, lab("dialogue"));
         }
-        ms_.lobby().press_action();
+        act([this] { ms_.lobby().press_action(); });
         frame(lab("kitchen_select"));
         if (!k.is_busy()) return fail("kitchen");
         for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) {
             if (id == "scallion" && rec::text(k.order, "note") == "不要葱") continue;
-            k.press_ingredient(id);
+            act([&k, id] { k.press_ingredient(id); });
             frame(lab("kitchen_select"));
         }
         while (k.step == KitchenPanel::Step::SELECT && k.cut_count < k.cut_needed) {
-            k.press_cut();
+            act([&k] { k.press_cut(); });
             frame(lab("kitchen_select"));
         }
-        k.press_heat();
+        act([&k] { k.press_heat(); });
+        frame(lab("kitchen_heating"));
         if (k.step != KitchenPanel::Step::HEAT) return fail("heating");
         const double target = (k.heat_zone.first + k.heat_zone.second) * 0.5;
         until([&] { return k.step != KitchenPanel::Step::HEAT || k.heat_progress >= target; }, 2000,
               lab("kitchen_heating"));
-        k.press_stop();
+        act([&k] { k.press_stop(); });
         frame(lab("kitchen_plate"));
-        k.press_plate();
+        act([&k] { k.press_plate(); });
         frame(lab(waiter ? "waiter_walking" : "kitchen_plate"));
         if (waiter) {
             until([&] { return !k.is_ready() || ms_.mode() != Mode::PLAY; }, 600, lab("waiter_walking"));
-            if (k.is_ready()) k.press_serve();
+            if (k.is_ready()) act([&k] { k.press_serve(); });
         } else {
-            k.press_serve();
+            act([&k] { k.press_serve(); });
         }
         // the amounts float up while the customer leaves
         frames(quiet ? 1 : 70, lab("floating_texts"));
     }
 
-    SoftwareScreen& screen_;
+    Window& window_;
     SceneTree& tree_;
     MainScreen& ms_;
     GameState& st_;
@@ -304,14 +323,8 @@ private:
     int scale_;
     std::string last_label_;
     int run_ = 0;   // frames since the label last changed
+    std::vector<std::function<void()>> input_;
 };
-
-bool shown(const std::string& label) {
-    static const char* hidden[] = {"rest_of_day", "customer_arrives", "other", "bare"};
-    for (const char* h : hidden)
-        if (label == h) return false;
-    return true;
-}
 
 }  // namespace
 
@@ -319,17 +332,22 @@ int main(int argc, char** argv) {
     int rounds = 3;
     bool smoke = false;
     double trace_ms = -1;
+    bool gl = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--smoke") smoke = true;
+        else if (a == "--gl") gl = true;
         else if (a == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
         else if (a == "--trace" && i + 1 < argc) trace_ms = std::atof(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: bench_frame [--rounds N] [--smoke] [--trace MS]\n");
+            std::fprintf(stderr, "usage: bench_frame [--rounds N] [--smoke] [--trace MS] [--gl]\n");
             return 2;
         }
     }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!gl) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // the frame's own cost, not the display's pace
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_Init(0);
     const fs::path dir = game_files();
     std::map<std::string, std::vector<double>> all;
@@ -340,13 +358,21 @@ int main(int argc, char** argv) {
         std::ostringstream out, err;
         Boot boot(dir, user.path, make_silent_audio_backend(), out, err);
         boot.state.rng.seed(static_cast<std::uint64_t>(round + 1));
-        SoftwareScreen screen(1280, 720);
+        Window window("bench_frame");
+        if (!window.ok()) {
+            std::fprintf(stderr, "bench_frame: no window: %s\n", window.error().c_str());
+            return 1;
+        }
         SceneTree tree;
         tree.clear_color = UiKit::C_BG;
-        tree.set_canvas(&screen.canvas());
         MainScreen& ms = tree.root().add_child<MainScreen>(boot.services);
-        tree.advance(1.0 / 60);
-        Walk walk(screen, tree, ms, boot.state, boot.audio, smoke ? 0 : 2);
+        window.frame(tree, 1.0 / 60);
+        if (round == 0) {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(window.canvas().renderer(), &info);
+            std::printf("renderer: %s\n", info.name);
+        }
+        Walk walk(window, tree, ms, boot.state, boot.audio, smoke ? 0 : 2);
         walk.trace_ms = trace_ms;
         walk.run();
         if (walk.stuck) status = 1;
@@ -361,14 +387,14 @@ int main(int argc, char** argv) {
                 "1.0");
     double worst_p99 = 0, worst_max = 0;
     for (auto& [label, v] : all) {
-        if (!shown(label)) continue;
+        if (label == "bare") continue;
         Stats s = stats(v);
         worst_p99 = std::max(worst_p99, s.p99);
         worst_max = std::max(worst_max, s.max);
         std::printf("%-28s %6zu %9.2f %9.2f %9.2f %10.1f\n", label.c_str(), s.n, s.median, s.p99, s.max,
                     bare.median > 0 ? s.p99 / bare.median : 0.0);
     }
-    std::printf("worst p99 %.2f ms, worst frame %.2f ms (budget: p99 8 ms, none over 16 ms)\n", worst_p99, worst_max);
+    std::printf("worst p99 %.2f ms, worst frame %.2f ms (budget: p99 4 ms, none over 8 ms)\n", worst_p99, worst_max);
     std::printf("text blocks rasterised in still frames: %zu\n", still);
     if (smoke) std::printf("smoke run: %s\n", status == 0 ? "every screen reached" : "stuck");
     return status;

@@ -1,10 +1,12 @@
-// What a still screen costs: the real game started on its title and left alone, against
-// a bare SDL loop that clears, draws one label and presents at 60 Hz, each in its own
-// process. After a warm-up the CPU time (every thread) over the measured seconds is
-// read from /proc; prints the cores each used (1.0 = one core busy), medians over the
-// runs, and the ratio.
+// What a still screen costs: the real game in a real window, brought to each still
+// screen (title, the story waiting on a line, the day card, a customer waiting for a
+// reply, the pause, the help, the settlement, the shop) and left to its own loop,
+// against a bare SDL2 + SDL2_ttf program that draws one label and then waits on events,
+// each in its own process. After a warm-up the CPU time (every thread) over the measured
+// seconds is read from /proc; prints the share of one core each used, medians over the
+// runs.
 //
-//   build/tools/bench_idle [--runs N] [--seconds S] [--warmup S]
+//   build/tools/bench_idle [--runs N] [--seconds S] [--warmup S] [--screen NAME]
 // Needs a display (run it under xvfb-run). The game gets a fresh user directory and the
 // dummy sound driver unless SDL_AUDIODRIVER says otherwise.
 #include <SDL.h>
@@ -22,12 +24,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench_game.h"
 #include "bench_support.h"
+
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -56,22 +61,23 @@ double cpu_of(pid_t pid) {
     return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-int bare_loop() {
+// The twin: a window with one label, drawn once and again only when the window asks,
+// waiting on events in between.
+int bare_wait() {
     const fs::path font_file = game_files() / "assets/fonts/game_font.ttf";
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) return 1;
-    SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, 0);
+    SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && SDL_strcasecmp(asked, "software") == 0)
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
     if (w && !r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
     TTF_Font* font = TTF_OpenFont(font_file.string().c_str(), 28);
     if (!r || !font) return 1;
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, "灼语食堂", SDL_Color{255, 255, 255, 255});
     SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    for (;;) {
-        const Uint64 start = SDL_GetPerformanceCounter();
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (e.type == SDL_QUIT) return 0;
+    auto draw = [&] {
         SDL_SetRenderDrawColor(r, 30, 20, 15, 255);
         SDL_RenderClear(r);
         if (t) {
@@ -79,9 +85,20 @@ int bare_loop() {
             SDL_RenderCopy(r, t, nullptr, &dst);
         }
         SDL_RenderPresent(r);
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
-        if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+    };
+    draw();
+    for (SDL_Event e; SDL_WaitEvent(&e);) {
+        if (e.type == SDL_QUIT) return 0;
+        if (e.type == SDL_WINDOWEVENT) draw();
     }
+    return 0;
+}
+
+// The real game in its window, brought to a still screen, then left to its own loop.
+int still_screen(const std::string& name) {
+    bench::Game game(game_files());
+    if (!game.ok() || !game.reach(name)) return 1;
+    return game.window.run(game.tree);
 }
 
 // Cores used by a spawned program between warm-up and the end of the measured time.
@@ -116,43 +133,49 @@ double measure(std::vector<std::string> args, double warmup, double seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--bare-loop") == 0) return bare_loop();
+    if (argc == 2 && std::strcmp(argv[1], "--bare-wait") == 0) return bare_wait();
+    if (argc == 3 && std::strcmp(argv[1], "--still") == 0) return still_screen(argv[2]);
     int runs = 3;
-    double seconds = 10, warmup = 3;
+    double seconds = 6, warmup = 3;
+    std::vector<std::string> screens = {"title", "story", "day_card", "customer_waiting", "pause", "help", "settlement", "shop"};
     for (int i = 1; i < argc; ++i) {
         auto next = [&] { return i + 1 < argc ? std::atof(argv[++i]) : 0.0; };
         if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, static_cast<int>(next()));
         else if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::max(1.0, next());
         else if (std::strcmp(argv[i], "--warmup") == 0) warmup = std::max(0.0, next());
+        else if (std::strcmp(argv[i], "--screen") == 0 && i + 1 < argc) screens = {argv[++i]};
         else {
-            std::fprintf(stderr, "usage: bench_idle [--runs N] [--seconds S] [--warmup S]\n");
+            std::fprintf(stderr, "usage: bench_idle [--runs N] [--seconds S] [--warmup S] [--screen NAME]\n");
             return 2;
         }
     }
     const std::string self_path = bench::self_exe();
     if (self_path.empty()) return 2;
-    const char* self = self_path.c_str();
-    std::string user = (fs::temp_directory_path() / ("zhuoyu_bench_idle_" + std::to_string(getpid()))).string();
-    fs::create_directories(user);
-    setenv("ZHUOYU_USER_DIR", user.c_str(), 1);
     setenv("ZHUOYU_GAME_DIR", game_files().string().c_str(), 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::vector<double> game, bare;
-    for (int i = 0; i < runs; ++i) {
-        bare.push_back(measure({self, "--bare-loop"}, warmup, seconds));
-        game.push_back(measure({ZHUOYU_GAME_EXE}, warmup, seconds));
-        if (bare.back() < 0 || game.back() < 0) {
-            std::fprintf(stderr, "bench_idle: a run failed (%s did not start or ended before its time was up)\n",
-                         bare.back() < 0 ? "the bare loop" : "the game");
-            return 1;
+    std::printf("still screens, %.0f s each after a %.0f s warm-up, medians of %d runs (budget 1 %% of a core)\n",
+                seconds, warmup, runs);
+    std::vector<std::pair<std::string, std::vector<std::string>>> kinds = {{"bare (waits on events)", {self_path, "--bare-wait"}}};
+    for (const std::string& name : screens) kinds.push_back({name, {self_path, "--still", name}});
+    int status = 0;
+    for (auto& [label, args] : kinds) {
+        std::vector<double> used;
+        for (int i = 0; i < runs; ++i) {
+            std::string user = (fs::temp_directory_path() / "zhuoyu_bench_idle_XXXXXX").string();
+            if (!mkdtemp(user.data())) return 1;
+            setenv("ZHUOYU_USER_DIR", user.c_str(), 1);
+            used.push_back(measure(args, warmup, seconds));
+            std::error_code ec;
+            fs::remove_all(user, ec);
+            if (used.back() < 0) break;
         }
+        if (used.back() < 0) {
+            std::printf("%-24s   (did not start, or ended before its time was up)\n", label.c_str());
+            status = 1;
+            continue;
+        }
+        std::printf("%-24s %7.2f %% of a core\n", label.c_str(), 100 * bench::median(used));
+        std::fflush(stdout);
     }
-    std::error_code ec;
-    fs::remove_all(user, ec);
-    std::printf("still title, %.0f s after a %.0f s warm-up, medians of %d runs\n", seconds, warmup, runs);
-    std::printf("%-22s %8.3f cores\n", "bare 60 Hz loop", bench::median(bare));
-    std::printf("%-22s %8.3f cores  (%.1f %% of one core; budget 3 %%)\n", "game, still title", bench::median(game),
-                100 * bench::median(game));
-    std::printf("%-22s %8.2f\n", "ratio game/bare", bench::median(bare) > 0 ? bench::median(game) / bench::median(bare) : 0.0);
-    return 0;
+    return status;
 }

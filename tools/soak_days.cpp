@@ -8,8 +8,8 @@
 //
 //   build/tools/soak_days [--days N] [--seed S] [--draw-every N] [--every N] [--quick-exit]
 // Every frame is drawn, as on a player's screen: with --draw-every N only every N-th is,
-// which runs N times faster but leaves out what only drawn frames make (a fade's
-// pictures, what a held screen prepares), so its day 1 is no measure of the footprint.
+// which runs N times faster but leaves out what only drawn frames make (the layers'
+// pictures, rasterised texts), so its day 1 is no measure of the footprint.
 // The game files come from $ZHUOYU_GAME_DIR, else from the build's game folder. --quick-exit ends
 // the process right after the last row (its caches dropped) without freeing anything, so a
 // heap profiler lists all that the game still holds: two such runs of different lengths,

@@ -1,8 +1,10 @@
 #include "engine/audio_backend.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -388,6 +390,7 @@ public:
     void advance(double dt) override { model_.advance(dt); }
 
     std::size_t sample_bytes() const override { return decoded_bytes_; }
+    void decode(SoundId id) override { _decoded(id); }
 
 private:
     struct Sound {
@@ -405,7 +408,9 @@ private:
     }
 
     // The chunk, decoded on its first use; nullptr when its file can no longer be read.
+    // A loading thread may be decoding ahead meanwhile.
     Mix_Chunk* _decoded(SoundId id) {
+        std::lock_guard<std::mutex> lock(decoding_);
         Sound* s = sound(id);
         if (!s || s->music) return nullptr;
         if (!s->chunk && !s->failed) {
@@ -434,7 +439,8 @@ private:
     int frame_bytes_;
     int allocated_ = MIX_CHANNELS;
     VoiceId music_voice_ = -1;
-    std::size_t decoded_bytes_ = 0;
+    std::atomic<std::size_t> decoded_bytes_ = 0;
+    std::mutex decoding_;
     SilentAudioBackend model_;
     std::vector<Sound> sounds_;
 };

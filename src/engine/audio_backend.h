@@ -75,6 +75,9 @@ public:
     virtual void advance(double dt) = 0;
     // Bytes of decoded samples held.
     virtual std::size_t sample_bytes() const { return 0; }
+    // Decodes the sound's samples now, so its first play reads no file; nothing for
+    // music, which streams. May run on a thread of its own beside the game's.
+    virtual void decode(SoundId) {}
 };
 
 std::unique_ptr<AudioBackend> make_silent_audio_backend();

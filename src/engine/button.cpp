@@ -22,6 +22,7 @@ Button::Button(std::string text) {
 void Button::set_key_hint(std::string text, HintPlace place) {
     hint_.text = TextBlock::capped(std::move(text));
     hint_place_ = place;
+    queue_redraw();
 }
 
 Rect2 Button::key_hint_rect() const {
@@ -59,6 +60,7 @@ void Button::_draw_key_hint(Canvas& canvas) const {
 }
 
 void Button::set_disabled(bool d) {
+    if (d != disabled_) queue_redraw();
     disabled_ = d;
     if (d) down_ = false;
 }
@@ -110,21 +112,27 @@ bool Button::gui_input(const PointerEvent& ev) {
         }
         down_ = true;
         inside_ = over;
+        queue_redraw();
         pressed_down.emit();   // may disable or free this button: nothing after it
         return true;
     case PointerKind::Move:
-        if (down_) inside_ = over;
+        if (down_ && inside_ != over) {
+            inside_ = over;
+            queue_redraw();
+        }
         return down_;
     case PointerKind::Release: {
         bool fire = down_ && over && !disabled_;
         down_ = false;
         inside_ = false;
+        queue_redraw();
         if (fire) pressed.emit();   // may free this button: nothing after it
         return true;
     }
     case PointerKind::Cancel:
         down_ = false;
         inside_ = false;
+        queue_redraw();
         return true;
     case PointerKind::Wheel: return false;
     }

@@ -39,19 +39,24 @@ public:
     explicit Button(std::string text = {});
 
     const std::string& text() const { return block_.text; }
-    void set_text(std::string t) { block_.text = TextBlock::capped(std::move(t)); }
+    void set_text(std::string t) {
+        t = TextBlock::capped(std::move(t));
+        if (t == block_.text) return;
+        block_.text = std::move(t);
+        queue_redraw();
+    }
     int font_size() const { return block_.font_size; }
-    void set_font_size(int px) { block_.font_size = px; }
-    void set_font(std::shared_ptr<Font> f) { block_.font = std::move(f); }
-    void set_h_align(TextAlign a) { block_.h_align = a; }
-    void set_clip_text(bool on) { clip_ = on; }
+    void set_font_size(int px) { block_.font_size = px; queue_redraw(); }
+    void set_font(std::shared_ptr<Font> f) { block_.font = std::move(f); queue_redraw(); }
+    void set_h_align(TextAlign a) { block_.h_align = a; queue_redraw(); }
+    void set_clip_text(bool on) { clip_ = on; queue_redraw(); }
 
     const StyleBox& style(ButtonLook look) const { return styles_[static_cast<int>(look)]; }
-    void set_style(ButtonLook look, const StyleBox& s) { styles_[static_cast<int>(look)] = s; }
+    void set_style(ButtonLook look, const StyleBox& s) { styles_[static_cast<int>(look)] = s; queue_redraw(); }
     Color text_color(ButtonLook look) const { return colors_[static_cast<int>(look)]; }
-    void set_text_color(ButtonLook look, Color c) { colors_[static_cast<int>(look)] = c; }
+    void set_text_color(ButtonLook look, Color c) { colors_[static_cast<int>(look)] = c; queue_redraw(); }
     // A flat button draws no frame (an invisible full-screen "press anywhere").
-    void set_flat(bool on) { flat_ = on; }
+    void set_flat(bool on) { flat_ = on; queue_redraw(); }
     // The later clicks of a quick double click do not press it again: for a button whose
     // second press confirms the first, which a double click must not do by itself.
     void set_ignores_double_click(bool on) { ignores_double_click_ = on; }

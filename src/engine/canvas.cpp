@@ -9,16 +9,12 @@
 #include <string>
 
 #include "engine/image.h"
-#include "engine/pixel_blend.h"
 
 namespace {
 constexpr std::size_t MAX_TEXTURES = 256;
 constexpr std::size_t MAX_GEOMETRY = 512;
 constexpr std::size_t MAX_BAKED = 512;
 constexpr int MAX_BAKED_SIDE = 4096;
-// A start of the frame is kept as a picture only when drawing it costs more than
-// blitting it back: at least this many screens of pixels.
-constexpr float MIN_KEPT_SCREENS = 1.5f;
 
 void mix(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
 void mix_f(std::size_t& h, float f) {
@@ -68,19 +64,24 @@ Canvas::Canvas(SDL_Renderer* renderer, Vec2 logical_size)
       tints_(MAX_BAKED, [](Tinted& t) { destroy(t.texture); }, MAX_TINT_BYTES),
       gradients_(32, [](SDL_Texture*& t) { destroy(t); }, MAX_GRADIENT_BYTES) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0)
-        baking_ = (info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+    if (SDL_GetRendererInfo(renderer_, &renderer_info_) == 0)
+        baking_ = (renderer_info_.flags & SDL_RENDERER_SOFTWARE) && (renderer_info_.flags & SDL_RENDERER_TARGETTEXTURE);
+    // the software renderer has no blend of its own choosing: it puts pictures down
+    // with the usual one
+    const SDL_BlendMode pre = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    if (SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+        if (SDL_SetTextureBlendMode(probe, pre) == 0) premultiplied_ = pre;
+        SDL_DestroyTexture(probe);
+    }
     update_output_scale();
     xforms_.push_back({});
     modulates_.push_back({});
 }
 
 Canvas::~Canvas() {
-    for (LayerPicture& l : layer_pictures_) destroy(l.texture);
-    _free_compose();
-    if (snapshot_.texture) SDL_DestroyTexture(snapshot_.texture);
-    if (snapshot_.pixels) SDL_FreeSurface(snapshot_.pixels);
+    for (auto& [owner, pic] : layers_) destroy(pic.texture);
     gradients_.clear();
     tints_.clear();
     frames_.clear();
@@ -90,7 +91,7 @@ Canvas::~Canvas() {
 
 void Canvas::set_baking(bool on) {
     baking_ = on;
-    last_valid_ = false;
+    for (auto& [owner, pic] : layers_) pic.valid = false;
     if (!on) {
         frames_.clear();
         tints_.clear();
@@ -105,31 +106,17 @@ bool Canvas::update_output_scale() {
     if (s <= 0) s = 1;
     bool changed = s != output_scale_;
     output_scale_ = s;
-    if (changed) last_valid_ = false;
     return changed;
 }
 
 void Canvas::begin_frame(Color clear) {
-    last_valid_ = false;
-    last_owner_ = nullptr;
-    use_ = capture_ = cover_ = -1;
-    frame_layers_.clear();
-    _clear(clear);
-}
-
-void Canvas::_clear(Color clear) {
-    fingerprinting_ = false;
-    depth_ = 0;
-    prim_ = 0;
-    layer_count_ = 0;
-    muted_ = 0;
-    on_snapshot_ = false;
     if (!open_layers_.empty()) {
-        // a group left open by the last frame: its picture is unfinished
+        // a layer left open by the last frame: its picture is unfinished
+        for (auto& [owner, pic] : layers_) pic.valid = false;
         open_layers_.clear();
-        _set_target(nullptr);
-        for (LayerPicture& l : layer_pictures_) l.valid = false;
+        SDL_SetRenderTarget(renderer_, nullptr);
     }
+    origin_ = {};
     xforms_.assign(1, Xform{});
     modulates_.assign(1, Color{});
     clips_.clear();
@@ -137,91 +124,6 @@ void Canvas::_clear(Color clear) {
     SDL_Color c = clear.to_sdl();
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
-}
-
-// ---------------------------------------------------------------- fingerprints
-
-Canvas::Prim::Prim(Canvas& canvas) : c(canvas), top(canvas.depth_++ == 0) {
-    if (c.muted_ > 0) skip = true;
-    if (!top) return;
-    index = c.prim_++;
-    if (c.fingerprinting_) return;
-    if (static_cast<long>(index) < c.cover_) {
-        skip = true;
-        return;
-    }
-    if (!skip && (c.use_ < 0 || static_cast<long>(index) > c.use_)) c.on_snapshot_ = false;
-    if (c.use_ < 0 || static_cast<long>(index) > c.use_) return;
-    skip = true;
-    if (static_cast<long>(index) == c.use_) c._blit_snapshot();
-}
-
-Canvas::Prim::~Prim() {
-    --c.depth_;
-    if (!top) return;
-    if (c.fingerprinting_) {
-        c.fp_.prefix.push_back(c.fp_.hash);
-        c.fp_.area.push_back((c.fp_.area.empty() ? 0 : c.fp_.area.back()) + c.pending_area_);
-        c.pending_area_ = 0;
-        return;
-    }
-    if (!skip && static_cast<long>(index) == c.capture_) c._take_snapshot(index);
-}
-
-void Canvas::_mix(std::uint64_t v) {
-    std::uint64_t& h = fp_.hash;
-    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    h *= 0x100000001b3ULL;
-}
-void Canvas::_mix_f(float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    _mix(bits);
-}
-void Canvas::_mix_rect(Rect2 r) {
-    _mix_f(r.pos.x);
-    _mix_f(r.pos.y);
-    _mix_f(r.size.x);
-    _mix_f(r.size.y);
-}
-void Canvas::_mix_color(SDL_Color c) {
-    _mix(static_cast<std::uint64_t>(c.r) << 24 | static_cast<std::uint64_t>(c.g) << 16 |
-         static_cast<std::uint64_t>(c.b) << 8 | c.a);
-}
-// Pixels a primitive covers, added to its entry when it closes.
-void Canvas::_count_area(Rect2 screen) {
-    if (!clips_.empty()) screen = screen.intersect(clips_.back());
-    pending_area_ += screen.empty() ? 0.0f : screen.size.x * screen.size.y;
-}
-
-void Canvas::begin_fingerprint(Color clear) {
-    fingerprinting_ = true;
-    fp_ = Fingerprint{};
-    pending_area_ = 0;
-    depth_ = 0;
-    prim_ = 0;
-    layer_count_ = 0;
-    muted_ = 0;
-    open_layers_.clear();
-    use_ = capture_ = cover_ = -1;
-    xforms_.assign(1, Xform{});
-    modulates_.assign(1, Color{});
-    clips_.clear();
-    _mix_color(clear.to_sdl());
-    _mix_f(output_scale_);
-    _mix(baking_ ? 1 : 0);
-}
-
-Canvas::Fingerprint Canvas::end_fingerprint() {
-    fingerprinting_ = false;
-    Fingerprint out = std::move(fp_);
-    fp_ = Fingerprint{};
-    return out;
-}
-
-bool Canvas::unchanged(const Fingerprint& fp, const void* owner) const {
-    return last_valid_ && owner == last_owner_ && !fp.forced && fp.hash == last_.hash &&
-           fp.prefix.size() == last_.prefix.size();
 }
 
 bool Canvas::_viewport_pixels(int& w, int& h) const {
@@ -242,405 +144,11 @@ bool Canvas::_viewport_pixels(int& w, int& h) const {
     return w > 0 && h > 0;
 }
 
-void Canvas::begin_frame(Color clear, Fingerprint fp, const void* owner) {
-    use_ = capture_ = -1;
-    int w = 0, h = 0;
-    const bool sized = _viewport_pixels(w, h);
-    const long count = static_cast<long>(fp.prefix.size());
-    Snapshot& snap = snapshot_;
-    // the start this frame shares with the last one (0 when there is no last one)
-    long same = 0;
-    if (sized && last_valid_ && owner == last_owner_) {
-        const long n = std::min(count, static_cast<long>(last_.prefix.size()));
-        while (same < n && fp.prefix[same] == last_.prefix[same]) ++same;
-    }
-    const float kept_area = MIN_KEPT_SCREENS * logical_.x * logical_.y;
-    if (sized && snap.texture && snap.w == w && snap.h == h && snap.index >= 0 && snap.index < count &&
-        fp.prefix[snap.index] == snap.hash) {
-        use_ = snap.index;
-        // A longer start that stayed (a dim done fading in over the kept play screen) is
-        // kept instead, when it saves drawing much.
-        if (same - 1 > use_ && same < count && fp.area[same - 1] - fp.area[use_] >= kept_area) capture_ = same - 1;
-    } else if (same > 0 && same < count && fp.area[same - 1] >= kept_area) {
-        // The start this frame shares with the last one is likely to stay: keep it now.
-        capture_ = same - 1;
-    }
-    // a screen over the whole play screen (the title): what lies under it is not drawn
-    cover_ = fp.cover;
-    if (use_ < cover_) use_ = -1;
-    if (capture_ < cover_) capture_ = -1;
-    frame_layers_ = fp.layers;
-    last_ = std::move(fp);
-    last_owner_ = owner;
-    last_valid_ = true;
-    reused_ = use_ >= 0 ? static_cast<std::size_t>(use_ + 1) : 0;
-    _clear(clear);
-}
-
-void Canvas::_blit_snapshot() {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetTextureBlendMode(snapshot_.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(snapshot_.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(snapshot_.texture, 255);
-    SDL_FRect all{0, 0, logical_.x, logical_.y};
-    SDL_RenderCopyF(renderer_, snapshot_.texture, nullptr, &all);
-    _apply_clip();
-    on_snapshot_ = true;
-}
-
-void Canvas::_take_snapshot(std::size_t index) {
-    int w = 0, h = 0;
-    if (!_viewport_pixels(w, h)) return;
-    Snapshot& snap = snapshot_;
-    if (snap.w != w || snap.h != h) {
-        if (snap.texture) SDL_DestroyTexture(snap.texture);
-        if (snap.pixels) SDL_FreeSurface(snap.pixels);
-        snap = Snapshot{};
-        snap.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        snap.pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!snap.texture || !snap.pixels) return;
-        snap.w = w;
-        snap.h = h;
-    }
-    snap.index = -1;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, snap.pixels->pixels, snap.pixels->pitch) != 0)
-        return;
-    if (SDL_UpdateTexture(snap.texture, nullptr, snap.pixels->pixels, snap.pixels->pitch) != 0) return;
-    snap.index = static_cast<long>(index);
-    snap.hash = last_.prefix[index];
-    ++snapshots_;
-}
-
-// ---------------------------------------------------------------- preparing ahead
-
-void Canvas::begin_warm(std::size_t budget, Uint64 until, bool at_least_one) {
-    warming_ = true;
-    warm_complete_ = true;
-    warm_budget_ = budget;
-    warm_start_ = text_->rasterisations();
-    warm_made_start_ = made_;
-    warm_until_ = until;
-    warm_one_ = at_least_one;
-    warm_spare_only_ = false;
-    warm_layers_ = 0;
-    xforms_.assign(1, Xform{});
-    modulates_.assign(1, Color{});
-    clips_.clear();
-}
-
-void Canvas::begin_spare_warm(std::size_t budget, Uint64 until, bool at_least_one) {
-    begin_warm(budget, until, at_least_one);
-    warm_spare_only_ = true;
-}
-
-// Texts fill their caches below three quarters of the cap. Frames and pictures are
-// left for when they show: one of them can be a large part of its cache.
-bool Canvas::_spare_room() const {
-    auto spare = [](std::size_t used, std::size_t cap) { return used < cap / 4 * 3; };
-    return spare(text_->texture_bytes(), text_->max_bytes()) && spare(tints_.cost(), MAX_TINT_BYTES);
-}
-
-// Whether a bake, an upload or a layer's pictures may be made in this walk: not in one
-// that prepares on the off chance (they are made when they show).
-bool Canvas::_warm_picture(double seconds) { return !warm_spare_only_ && _warm_room(seconds); }
-
-void Canvas::end_warm() {
-    warming_ = false;
-    xforms_.assign(1, Xform{});
-    modulates_.assign(1, Color{});
-    clips_.clear();
-    _apply_clip();
-}
-
-// Whether one more text, bake or upload may be made in this walk: the first one of a
-// walk allowed `at_least_one`, any other when it should be done (`seconds`, a guess)
-// before the walk's time is up. Notes what had to wait.
-bool Canvas::_warm_room(double seconds) {
-    if (warm_spare_only_ && !_spare_room()) return false;   // given up, not left for later
-    const std::size_t texts = text_->rasterisations() - warm_start_;
-    const bool any = texts > 0 || made_ > warm_made_start_;
-    const auto cost = static_cast<Uint64>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
-    if (texts < warm_budget_ &&
-        (warm_until_ == 0 || (warm_one_ && !any) || SDL_GetPerformanceCounter() + cost < warm_until_))
-        return true;
-    warm_complete_ = false;
-    return false;
-}
-
-// A cautious guess at what baking a picture of that many output pixels takes on the
-// software renderer (10 ns a pixel; a large frame measured 3-9, most of it the fresh
-// memory's first touch).
-double Canvas::_bake_seconds(Vec2 size) const {
-    const float px = _pixel_scale();
-    return static_cast<double>(size.x * px) * static_cast<double>(size.y * px) * 1e-8;
-}
-
-// ---------------------------------------------------------------- layers
-
 void Canvas::_set_target(SDL_Texture* target) {
     SDL_SetRenderTarget(renderer_, target);
-    if (target) {
-        // a picture of the screen: logical pixels map onto it as onto the screen
-        int w = 0, h = 0;
-        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
-        SDL_RenderSetScale(renderer_, static_cast<float>(w) / logical_.x, static_cast<float>(h) / logical_.y);
-    }
+    // a layer's picture: logical pixels map onto it as onto the screen
+    if (target) SDL_RenderSetScale(renderer_, output_scale_, output_scale_);
     _apply_clip();
-}
-
-void Canvas::push_layer(Color modulate) {
-    if (warming_) {
-        // making them takes some 4 ms
-        if (!_layer_ready(warm_layers_) && _warm_picture(0.004)) _reserve_layer(warm_layers_);
-        ++warm_layers_;
-        return push_modulate(modulate);
-    }
-    OpenLayer open;
-    open.top = depth_++ == 0;
-    open.alpha = modulate.a;
-    if (open.top) open.index = prim_++;
-    modulates_.push_back(modulates_.back() * Color{modulate.r, modulate.g, modulate.b, 1});
-    open.slot = layer_count_++;
-    if (fingerprinting_) {
-        open.outer_hash = fp_.hash;
-        fp_.hash = 0x51ed270b27f3e5a1ULL;
-        fp_.layers.push_back(0);
-        open_layers_.push_back(open);
-        return;
-    }
-    const long at = static_cast<long>(open.index);
-    if (muted_ > 0 || (open.top && (at < cover_ || (use_ >= 0 && at <= use_)))) {
-        open.skip = true;
-        if (open.top && static_cast<long>(open.index) == use_) _blit_snapshot();
-        ++muted_;
-        open_layers_.push_back(open);
-        return;
-    }
-    int w = 0, h = 0;
-    if (!_viewport_pixels(w, h)) {
-        open.skip = true;
-        ++muted_;
-        open_layers_.push_back(open);
-        return;
-    }
-    if (layer_pictures_.size() <= open.slot) layer_pictures_.resize(open.slot + 1);
-    LayerPicture& pic = layer_pictures_[open.slot];
-    const bool known = open.slot < frame_layers_.size();
-    if (pic.texture && pic.valid && known && pic.w == w && pic.h == h && pic.hash == frame_layers_[open.slot]) {
-        ++muted_;   // the kept picture is what the group would draw
-        open.on_snapshot = on_snapshot_;
-        on_snapshot_ = false;
-        open_layers_.push_back(open);
-        return;
-    }
-    if (!pic.texture || pic.w != w || pic.h != h) {
-        destroy(pic.texture);
-        pic = LayerPicture{};
-        pic.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!pic.texture) {
-            open.skip = true;
-            ++muted_;
-            open_layers_.push_back(open);
-            return;
-        }
-        pic.w = w;
-        pic.h = h;
-        SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
-    }
-    pic.valid = false;
-    open.drawing = true;
-    open.on_snapshot = on_snapshot_;
-    on_snapshot_ = false;
-    open.outer_target = SDL_GetRenderTarget(renderer_);
-    open_layers_.push_back(open);
-    SDL_SetRenderTarget(renderer_, pic.texture);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    _set_target(pic.texture);
-    pic.hash = known ? frame_layers_[open.slot] : 0;
-}
-
-void Canvas::pop_layer() {
-    if (modulates_.size() > 1) modulates_.pop_back();
-    if (warming_) return;
-    if (open_layers_.empty()) return;
-    const OpenLayer open = open_layers_.back();
-    open_layers_.pop_back();
-    --depth_;
-    if (fingerprinting_) {
-        const std::uint64_t inside = fp_.hash;
-        fp_.hash = open.outer_hash;
-        if (open.slot < fp_.layers.size()) fp_.layers[open.slot] = inside;
-        _mix(8);
-        _mix(inside);
-        _mix_f(open.alpha);
-        _count_area({{0, 0}, logical_});
-        if (open.top) {
-            fp_.prefix.push_back(fp_.hash);
-            fp_.area.push_back((fp_.area.empty() ? 0 : fp_.area.back()) + pending_area_);
-            pending_area_ = 0;
-        }
-        return;
-    }
-    if (open.skip) {
-        --muted_;
-        return;
-    }
-    LayerPicture& pic = layer_pictures_[open.slot];
-    if (open.drawing) {
-        if (baking_) {
-            // kept as pixels too, to be faded by hand
-            if (pic.pixels && (pic.pixels->w != pic.w || pic.pixels->h != pic.h)) {
-                SDL_FreeSurface(pic.pixels);
-                pic.pixels = nullptr;
-            }
-            if (!pic.pixels) pic.pixels = SDL_CreateRGBSurfaceWithFormat(0, pic.w, pic.h, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (pic.pixels && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pic.pixels->pixels,
-                                                   pic.pixels->pitch) != 0) {
-                SDL_FreeSurface(pic.pixels);
-                pic.pixels = nullptr;
-            }
-        }
-        _set_target(open.outer_target);
-        pic.valid = open.slot < frame_layers_.size();
-        ++layers_drawn_;
-    } else {
-        --muted_;
-    }
-    const Uint8 a = static_cast<Uint8>(std::lround(std::clamp(open.alpha, 0.0f, 1.0f) * 255));
-    if (a > 0 && !(clips_.empty() && _compose_layer(pic, a, open.on_snapshot))) {
-        // what is outside the current clip was never drawn into the picture
-        SDL_SetTextureColorMod(pic.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(pic.texture, a);
-        SDL_FRect all{0, 0, logical_.x, logical_.y};
-        SDL_RenderCopyF(renderer_, pic.texture, nullptr, &all);
-    }
-    if (open.top && static_cast<long>(open.index) == capture_) _take_snapshot(open.index);
-}
-
-// The picture and the blending scratch a layer will need, made and written once ahead:
-// fresh, their pages cost a fade's first frame some milliseconds. With `one_piece` only
-// the first one missing is made (about a millisecond each), the rest in later calls.
-// Whether anything was made.
-bool Canvas::_reserve_layer(std::size_t slot, bool one_piece) {
-    int w = 0, h = 0;
-    if (!_viewport_pixels(w, h)) return false;
-    if (layer_pictures_.size() <= slot) layer_pictures_.resize(slot + 1);
-    LayerPicture& pic = layer_pictures_[slot];
-    bool made = false;
-    if (!pic.texture || pic.w != w || pic.h != h) {
-        destroy(pic.texture);
-        if (pic.pixels) SDL_FreeSurface(pic.pixels);
-        pic = LayerPicture{};
-        pic.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!pic.texture) return false;
-        pic.w = w;
-        pic.h = h;
-        SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
-        SDL_Texture* outer = SDL_GetRenderTarget(renderer_);
-        SDL_SetRenderTarget(renderer_, pic.texture);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
-        _set_target(outer);
-        made = true;
-    }
-    if (!baking_) return made;
-    auto fresh = [w, h, &made](SDL_Surface*& s) {
-        if (s && (s->w != w || s->h != h)) {
-            SDL_FreeSurface(s);
-            s = nullptr;
-        }
-        if (!s && (s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888))) {
-            SDL_FillRect(s, nullptr, 0);
-            made = true;
-        }
-    };
-    for (SDL_Surface** s : {&pic.pixels, &under_}) {
-        if (one_piece && made) return true;
-        fresh(*s);
-    }
-    if (one_piece && made) return true;
-    if (composed_) {
-        int cw = 0, ch = 0;
-        SDL_QueryTexture(composed_, nullptr, nullptr, &cw, &ch);
-        if (cw != w || ch != h) destroy(composed_);
-    }
-    if (!composed_ && (composed_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h))) {
-        void* out = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(composed_, nullptr, &out, &pitch) == 0) {
-            std::memset(out, 0, static_cast<std::size_t>(pitch) * static_cast<std::size_t>(h));
-            SDL_UnlockTexture(composed_);
-        }
-        made = true;
-    }
-    return made;
-}
-
-bool Canvas::_layer_ready(std::size_t slot) const {
-    int w = 0, h = 0;
-    if (slot >= layer_pictures_.size() || !_viewport_pixels(w, h)) return false;
-    const LayerPicture& pic = layer_pictures_[slot];
-    const bool scratch = !baking_ || (pic.pixels && under_ && composed_);
-    return pic.texture && pic.w == w && pic.h == h && scratch;
-}
-
-bool Canvas::prepare_fade() { return layering() && !_layer_ready(0) && _reserve_layer(0, true); }
-
-void Canvas::_free_compose() {
-    if (under_) SDL_FreeSurface(under_);
-    under_ = nullptr;
-    destroy(composed_);
-    for (LayerPicture& l : layer_pictures_) {
-        if (l.pixels) SDL_FreeSurface(l.pixels);
-        l.pixels = nullptr;
-        destroy(l.texture);
-        l.valid = false;
-    }
-}
-
-// The layer blended onto what the target holds by our own loop, the result copied back
-// in one plain copy.
-bool Canvas::_compose_layer(LayerPicture& pic, Uint8 alpha, bool on_snapshot) {
-    if (!baking_ || !pic.pixels) return false;
-    const int w = pic.w, h = pic.h;
-    SDL_Surface* under = nullptr;
-    if (on_snapshot && snapshot_.pixels && snapshot_.w == w && snapshot_.h == h && snapshot_.index >= 0) {
-        under = snapshot_.pixels;
-    } else {
-        if (under_ && (under_->w != w || under_->h != h)) {
-            SDL_FreeSurface(under_);
-            under_ = nullptr;
-        }
-        if (!under_) under_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!under_ || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, under_->pixels,
-                                            under_->pitch) != 0)
-            return false;
-        under = under_;
-    }
-    if (composed_) {
-        int cw = 0, ch = 0;
-        SDL_QueryTexture(composed_, nullptr, nullptr, &cw, &ch);
-        if (cw != w || ch != h) destroy(composed_);
-    }
-    if (!composed_) composed_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!composed_) return false;
-    void* out = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(composed_, nullptr, &out, &pitch) != 0) return false;
-    for (int y = 0; y < h; ++y)
-        blend_pixels(reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(pic.pixels->pixels) + y * pic.pixels->pitch),
-                     reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(under->pixels) + y * under->pitch),
-                     reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(out) + y * pitch), static_cast<std::size_t>(w),
-                     alpha);
-    SDL_UnlockTexture(composed_);
-    SDL_SetTextureBlendMode(composed_, SDL_BLENDMODE_NONE);
-    SDL_FRect all{0, 0, logical_.x, logical_.y};
-    SDL_RenderCopyF(renderer_, composed_, nullptr, &all);
-    return true;
 }
 
 // ---------------------------------------------------------------- state
@@ -683,12 +191,6 @@ void Canvas::pop_clip() {
 }
 
 void Canvas::_apply_clip() {
-    if (warming_) return;
-    if (fingerprinting_) {
-        if (clips_.empty()) _mix(2);
-        else _mix_rect(clips_.back());
-        return;
-    }
     if (clips_.empty()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -707,20 +209,10 @@ SDL_Color Canvas::_tinted(Color c) const { return (modulates_.back() * c).to_sdl
 // ---------------------------------------------------------------- primitives
 
 void Canvas::fill_rect(Rect2 r, Color c) {
-    if (warming_) return;
-    Prim p(*this);
-    if (p.skip || r.empty() || _clipped_away()) return;
+    if (r.empty() || _clipped_away()) return;
     SDL_Color sc = _tinted(c);
     if (sc.a == 0) return;
     Rect2 s = _to_screen(r);
-    if (fingerprinting_) {
-        _mix(1);
-        _mix_rect(s);
-        _mix_color(sc);
-        _count_area(s);
-        if (sc.a == 255) _note_cover(p, s);
-        return;
-    }
     // An opaque fill needs no blending; on the software renderer that is a plain fill.
     SDL_SetRenderDrawBlendMode(renderer_, sc.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, sc.r, sc.g, sc.b, sc.a);
@@ -728,17 +220,8 @@ void Canvas::fill_rect(Rect2 r, Color c) {
     SDL_RenderFillRectF(renderer_, &fr);
 }
 
-// An opaque primitive over the whole screen hides everything drawn before it.
-void Canvas::_note_cover(const Prim& p, Rect2 screen) {
-    const Rect2 shown = clips_.empty() ? screen : screen.intersect(clips_.back());
-    if (p.top && shown.left() <= 0 && shown.top() <= 0 && shown.right() >= logical_.x && shown.bottom() >= logical_.y)
-        fp_.cover = static_cast<long>(p.index);
-}
-
 void Canvas::outline_rect(Rect2 r, Color c, float width) {
-    if (warming_) return;
-    Prim p(*this);
-    if (p.skip || r.empty() || width <= 0) return;
+    if (r.empty() || width <= 0) return;
     float w = std::min(width, std::min(r.size.x, r.size.y) / 2);
     fill_rect({r.pos.x, r.pos.y, r.size.x, w}, c);
     fill_rect({r.pos.x, r.bottom() - w, r.size.x, w}, c);
@@ -834,24 +317,7 @@ SDL_Texture* Canvas::_baked_frame(const StyleBox& style, Vec2 size) {
 }
 
 void Canvas::draw_style(const StyleBox& style, Rect2 r) {
-    if (warming_) {
-        if (baking_ && !style.draws_nothing() && !r.empty() &&
-            (frames_.find(GeoKey{without_margins(style), r.size, _pixel_scale()}) ||
-             _warm_picture(_bake_seconds(r.size))))
-            _baked_frame(style, r.size);
-        return;
-    }
-    Prim p(*this);
-    if (p.skip || style.draws_nothing() || r.empty() || _clipped_away()) return;
-    if (fingerprinting_) {
-        Rect2 s = _to_screen(r);
-        _mix(3);
-        _mix(GeoKeyHash{}(GeoKey{without_margins(style), r.size, _pixel_scale()}));
-        _mix_rect(s);
-        _mix_color(_tinted({}));
-        _count_area(s);
-        return;
-    }
+    if (style.draws_nothing() || r.empty() || _clipped_away()) return;
     if (baking_) {
         if (SDL_Texture* tex = _baked_frame(style, r.size)) {
             draw_texture(tex, r);
@@ -888,24 +354,7 @@ SDL_Texture* Canvas::_baked_gradient(Vec2 size, Color top, Color bottom) {
 }
 
 void Canvas::fill_gradient(Rect2 r, Color top, Color bottom) {
-    if (warming_) {
-        if (baking_ && !r.empty() &&
-            (gradients_.find(GeoKey{StyleBox::flat(top, 0, 1, bottom), r.size, _pixel_scale()}) ||
-             _warm_picture(_bake_seconds(r.size))))
-            _baked_gradient(r.size, top, bottom);
-        return;
-    }
-    Prim p(*this);
-    if (p.skip || r.empty() || _clipped_away()) return;
-    if (fingerprinting_) {
-        Rect2 s = _to_screen(r);
-        _mix(4);
-        _mix_rect(s);
-        _mix_color(_tinted(top));
-        _mix_color(_tinted(bottom));
-        _count_area(s);
-        return;
-    }
+    if (r.empty() || _clipped_away()) return;
     if (baking_) {
         if (SDL_Texture* tex = _baked_gradient(r.size, top, bottom)) {
             draw_texture(tex, r);
@@ -924,9 +373,6 @@ void Canvas::fill_gradient(Rect2 r, Color top, Color bottom) {
 }
 
 void Canvas::draw_texture(SDL_Texture* tex, Rect2 dst, Color tint, const SDL_Rect* src) {
-    if (warming_) return;
-    Prim p(*this);
-    if (p.skip) return;
     _copy(tex, src, dst, tint, false);
 }
 
@@ -937,16 +383,6 @@ void Canvas::_copy(SDL_Texture* tex, const SDL_Rect* src, Rect2 dst, Color tint,
     SDL_Color c = _tinted(tint);
     if (c.a == 0) return;
     Rect2 s = _to_screen(dst);
-    if (fingerprinting_) {
-        _mix(5);
-        _mix(reinterpret_cast<std::uintptr_t>(tex));
-        if (src) _mix_rect({static_cast<float>(src->x), static_cast<float>(src->y), static_cast<float>(src->w),
-                            static_cast<float>(src->h)});
-        _mix_rect(s);
-        _mix_color(c);
-        _count_area(s);
-        return;
-    }
     if (opaque) SDL_SetTextureBlendMode(tex, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
@@ -978,27 +414,6 @@ Canvas::CacheUse Canvas::cache_use() const {
 }
 
 void Canvas::draw_image(const Image& image, Rect2 dst, Color tint, bool nearest) {
-    if (warming_) {
-        if (image.surface() && (textures_.find(image.id()) || _warm_picture()))
-            texture_for(image, nearest);
-        return;
-    }
-    Prim p(*this);
-    if (p.skip) return;
-    if (fingerprinting_) {
-        if (!image.surface() || dst.empty() || _clipped_away()) return;
-        SDL_Color c = _tinted(tint);
-        if (c.a == 0) return;
-        Rect2 s = _to_screen(dst);
-        _mix(6);
-        _mix(image.id());
-        _mix(nearest ? 1 : 0);
-        _mix_rect(s);
-        _mix_color(c);
-        _count_area(s);
-        if (image.opaque() && c.a == 255) _note_cover(p, s);
-        return;
-    }
     _copy(texture_for(image, nearest), nullptr, dst, tint, image.opaque());
 }
 
@@ -1026,37 +441,6 @@ const Canvas::Tinted* Canvas::_tinted_text(const TextRequest& request, SDL_Color
 }
 
 Vec2 Canvas::draw_text(const TextRequest& request, Vec2 pos, Color c) {
-    if (warming_) {
-        TextCache::Extent e = text_->measure(request);
-        if (e.w > 0 && _warm_room()) {
-            // what the drawing will ask for: a coloured text's tinted copy, else the block
-            SDL_Color eff = _tinted(c);
-            if (baking_ && eff.a > 0 && !(eff.r == 255 && eff.g == 255 && eff.b == 255)) _tinted_text(request, eff);
-            else text_->get(request);
-        }
-        return {e.w, e.h};
-    }
-    Prim p(*this);
-    if (p.skip) return {};
-    if (fingerprinting_) {
-        TextCache::Extent e = text_->measure(request);
-        Vec2 size{e.w, e.h};
-        if (e.w <= 0 || _clipped_away()) return size;
-        SDL_Color eff = _tinted(c);
-        if (eff.a == 0) return size;
-        const Xform& t = xforms_.back();
-        Rect2 s{t.apply(pos), size * t.scale};
-        _mix(7);
-        _mix(std::hash<std::string>{}(request.text));
-        _mix(reinterpret_cast<std::uintptr_t>(request.font));
-        _mix(static_cast<std::uint64_t>(request.px) << 32 | static_cast<std::uint32_t>(request.wrap_width));
-        _mix(static_cast<std::uint64_t>(request.align) << 32 | static_cast<std::uint32_t>(request.outline));
-        _mix_f(request.scale);
-        _mix_rect(s);
-        _mix_color(eff);
-        _count_area(s);
-        return size;
-    }
     SDL_Color eff = _tinted(c);
     // Glyphs land on whole output pixels, however the text is moved.
     const auto blit = [&](SDL_Texture* tex, Vec2 size, SDL_Color mod) {

@@ -1,16 +1,17 @@
-// Drawing on an SDL_Renderer in logical pixels: rectangles, flat frames, textures and
-// text under a stack of transforms (translation + scale), opacities and clip rects.
-// Owns the text cache and the textures uploaded from decoded images.
+// The frame pipeline. The window loop hands input to the tree, then advances it:
+// process, timers, tweens, layout. Setters and tweens mark the nodes they change, and
+// the marks run up to the root. A frame with no mark is not drawn and not presented.
+// Otherwise the tree is drawn from the root through this canvas: a kept layer with no
+// mark under it puts its picture down in one copy or one blend, a marked one draws
+// itself into its picture first; everything else is drawn primitive by primitive.
+// A fade is a layer put down at its opacity.
 //
-// On the software renderer every modulated blit and every triangle costs per pixel,
-// so there frames are baked into textures once per style and size, and text gets a
-// tinted copy per colour: a still frame is then plain blits.
-//
-// A frame can first be walked without drawing: every primitive is hashed instead, so
-// the tree can tell a frame that would look like the last one (and not draw it at
-// all), and the canvas can tell how much of the frame's start stayed the same. That
-// start (a play screen under a dim, a backdrop under moving text) is kept as one
-// picture of the screen and blitted instead of drawn again while it lasts.
+// The canvas draws in logical pixels on an SDL_Renderer (window or software surface)
+// under a stack of transforms (translation + scale), opacities and clip rects. It owns
+// the text cache and the textures uploaded from decoded images. On the software
+// renderer every modulated blit and every triangle costs per pixel, so there frames are
+// baked into textures once per style and size, and text gets a tinted copy per colour.
+// The layer pictures live in canvas_layers.cpp.
 #pragma once
 
 #include <SDL.h>
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/color.h"
@@ -57,53 +59,10 @@ public:
     bool baking() const { return baking_; }
     void set_baking(bool on);
 
-    // A frame drawn by someone who keeps no fingerprint: the next fingerprinted frame
-    // is drawn whatever its hash.
+    // Starts a frame on the window or surface: cleared, no transform, clip or opacity.
     void begin_frame(Color clear);
-
-    // ---- frames that did not change ----
-    struct Fingerprint {
-        std::uint64_t hash = 0;
-        std::vector<std::uint64_t> prefix;   // the hash after each primitive
-        std::vector<float> area;             // logical pixels drawn up to each primitive
-        std::vector<std::uint64_t> layers;   // what each layer holds, in the order they open
-        bool forced = false;                 // something asked for the frame to be drawn
-        long cover = -1;                     // the last opaque primitive over the whole screen
-    };
-    // Walks a frame without drawing: primitives are hashed, texts measured, not rasterised.
-    void begin_fingerprint(Color clear);
-    Fingerprint end_fingerprint();
-    bool fingerprinting() const { return fingerprinting_; }
-    // A control whose drawing does more than paint (a picture of the frame is taken)
-    // calls this while fingerprinted: the frame is then drawn.
-    void touch() { if (fingerprinting_) fp_.forced = true; }
-    // Whether the frame of this fingerprint would show what `owner` drew last on this canvas.
-    bool unchanged(const Fingerprint& fp, const void* owner) const;
-    // Draws the fingerprinted frame; the start that stayed the same since the last one
-    // comes from the kept picture when there is one, or is kept now.
-    void begin_frame(Color clear, Fingerprint fp, const void* owner);
-    // Primitives hidden under an opaque fill or picture of the whole screen, not drawn in
-    // the last frame.
-    std::size_t covered_primitives() const { return cover_ > 0 ? static_cast<std::size_t>(cover_) : 0; }
-    // Primitives blitted from the kept picture instead of drawn, in the last frame.
-    std::size_t reused_primitives() const { return reused_; }
-    // Pictures of the frame's start taken since the canvas was made.
-    std::size_t snapshots_taken() const { return snapshots_; }
-
-    // ---- preparing ahead ----
-    // Walks drawing calls without drawing anything: texts are rasterised (and tinted),
-    // frames and gradients baked, pictures uploaded, as long as fewer than `budget` texts
-    // were rasterised and the performance counter stands before `until` (0: no limit; one
-    // text in any case when `at_least_one`); what is left over waits for the next walk.
-    // A fading group met on the way gets its pictures made.
-    void begin_warm(std::size_t budget, Uint64 until = 0, bool at_least_one = true);
-    // The same for texts alone, and only into room their caches have to spare: what is
-    // prepared on the off chance (under a cover) must not push out what is shown.
-    void begin_spare_warm(std::size_t budget, Uint64 until, bool at_least_one);
-    // Whether the walk since begin_warm prepared everything it met.
-    bool warm_complete() const { return warm_complete_; }
-    void end_warm();
-    bool warming() const { return warming_; }
+    // Ends it: the pictures of layers not put down in it are let go.
+    void end_frame();
 
     // ---- state stacks (every push has its pop) ----
     void push_transform(Vec2 offset, Vec2 scale = {1, 1});
@@ -114,19 +73,27 @@ public:
     void pop_clip();
     Color current_modulate() const { return modulates_.back(); }
 
-    // ---- groups faded as one ----
-    // Whether a fading group should be a layer: on the software renderer, where every
-    // translucent primitive is a blend of its own.
-    bool layering() const { return baking_; }
-    // Opens a group (in place of push_modulate): drawn at full opacity into a picture of
-    // the screen, which is kept while the group looks the same, and put down at the
-    // modulate's alpha in one blend when the group closes. Counts as one primitive.
-    void push_layer(Color modulate);
-    void pop_layer();
-    // Makes one more of the pictures a fade over the whole screen needs (made at the first
-    // fade they would cost its first frame milliseconds); false when nothing was left to make.
-    bool prepare_fade();
-    // Layers whose picture was drawn afresh since the canvas was made.
+    // ---- kept layers ----
+    // Opens the layer of `owner` (a picture of what it draws, over `bounds` in the current
+    // transform's coordinates). Answers true when the drawing until end_layer must be
+    // done: into the picture when there is one, else straight onto the target at `alpha`
+    // (a renderer without render targets). False: the kept picture still holds (`stale`
+    // is false and the transform, clip, opacity and output size are as when it was
+    // drawn) and nothing needs drawing.
+    // An `opaque` layer covers its bounds: its picture is not cleared before drawing.
+    bool begin_layer(const void* owner, Rect2 bounds, bool stale, float alpha, bool opaque = false);
+    // Puts the picture down at the alpha given to begin_layer: one plain copy when it is
+    // opaque and at full opacity, else one blend. The picture holds colour times alpha;
+    // the software renderer has no blend for that, so there what is translucent over
+    // nothing in the picture comes out darker than drawn straight (a fade's panel edges,
+    // not a dim: black stays black).
+    void end_layer(bool opaque);
+    // The owner draws straight again: its picture is let go.
+    void forget_layer(const void* owner);
+    // Every kept picture is let go: the next frame draws each layer afresh.
+    void forget_layers();
+    std::size_t layer_pictures() const { return layers_.size(); }
+    // Layer pictures drawn afresh since the canvas was made.
     std::size_t layers_drawn() const { return layers_drawn_; }
     bool clipped() const { return !clips_.empty(); }
 
@@ -187,34 +154,8 @@ private:
         std::size_t generation = 0;      // of the text cache it was made from
     };
 
-    // Every public primitive opens one; a primitive called by another is not counted.
-    struct Prim {
-        Canvas& c;
-        bool top;
-        bool skip = false;
-        std::size_t index = 0;
-        explicit Prim(Canvas& canvas);
-        ~Prim();
-        Prim(const Prim&) = delete;
-        Prim& operator=(const Prim&) = delete;
-    };
-    void _mix(std::uint64_t v);
-    void _mix_f(float f);
-    void _mix_rect(Rect2 screen);
-    void _mix_color(SDL_Color c);
-    void _count_area(Rect2 screen);
-    void _note_cover(const Prim& p, Rect2 screen);
-    void _clear(Color clear);
-    void _blit_snapshot();
     void _set_target(SDL_Texture* target);
-    bool _warm_room(double seconds = 0);
-    bool _warm_picture(double seconds = 0);
-    bool _spare_room() const;
-    double _bake_seconds(Vec2 size) const;
-    bool _layer_ready(std::size_t slot) const;
-    void _take_snapshot(std::size_t index);
     bool _viewport_pixels(int& w, int& h) const;
-
     Rect2 _to_screen(Rect2 r) const;
     bool _clipped_away() const;
     void _apply_clip();
@@ -244,68 +185,39 @@ private:
     LruMap<GeoKey, SDL_Texture*, GeoKeyHash> gradients_;   // keyed as a frame of fill `top`, border `bottom`
     std::vector<SDL_Vertex> scratch_;
     std::size_t made_ = 0;
-    // fingerprints and the kept start of the frame
-    bool fingerprinting_ = false;
-    Fingerprint fp_;
-    Fingerprint last_;            // of the last frame drawn from a fingerprint
-    const void* last_owner_ = nullptr;
-    bool last_valid_ = false;
-    float pending_area_ = 0;
-    int depth_ = 0;
-    std::size_t prim_ = 0;
-    long use_ = -1;               // primitives up to this one come from the snapshot
-    long capture_ = -1;           // the snapshot is taken after this primitive
-    long cover_ = -1;             // primitives before this one are painted over
-    struct Snapshot {
-        SDL_Texture* texture = nullptr;
-        SDL_Surface* pixels = nullptr;
-        long index = -1;
-        std::uint64_t hash = 0;
+    // layers: a picture per owner, and the ones open now
+    struct LayerKey {
+        Vec2 origin;   // logical screen position of the picture's top-left pixel
         int w = 0, h = 0;
-    } snapshot_;
-    std::size_t reused_ = 0;
-    std::size_t snapshots_ = 0;
-    // layers: a picture per layer of the frame (by the order they open), and the open ones
+        Vec2 offset, scale;
+        Color modulate;
+        Rect2 clip;
+        bool clipped = false;
+        float output_scale = 0;
+        bool operator==(const LayerKey&) const = default;
+    };
     struct LayerPicture {
         SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
-        std::uint64_t hash = 0;
+        LayerKey key;
         bool valid = false;
-        SDL_Surface* pixels = nullptr;   // a copy for blending it by hand
+        bool used = false;   // put down in this frame
     };
     struct OpenLayer {
-        bool top = false;
-        bool skip = false;          // the whole group is in the kept start of the frame
-        bool drawing = false;       // its picture is the render target
-        std::size_t index = 0;      // as a primitive
-        std::size_t slot = 0;
-        std::uint64_t outer_hash = 0;
-        SDL_Texture* outer_target = nullptr;
+        const void* owner = nullptr;
+        bool direct = false;    // drawn straight onto the target
+        bool drawing = false;   // into its picture, now the target
         float alpha = 1;
-        bool on_snapshot = false;   // the target held exactly the kept picture when it opened
+        Vec2 outer_origin;
+        SDL_Texture* outer_target = nullptr;
+        std::vector<Rect2> outer_clips;
     };
-    bool _compose_layer(LayerPicture& pic, Uint8 alpha, bool on_snapshot);
-    void _free_compose();
-    bool _reserve_layer(std::size_t slot, bool one_piece = false);
-    std::vector<LayerPicture> layer_pictures_;
+    bool _layer_key(Rect2 bounds, LayerKey& key) const;
+    void _put_down(const LayerPicture& pic, float alpha, bool opaque);
+    std::unordered_map<const void*, LayerPicture> layers_;
     std::vector<OpenLayer> open_layers_;
-    std::vector<std::uint64_t> frame_layers_;   // what the fingerprint saw in each layer
-    std::size_t layer_count_ = 0;               // layers opened in this frame
-    int muted_ = 0;                              // open groups whose drawing is not needed
+    Vec2 origin_;                 // of the current target, in logical screen pixels
     std::size_t layers_drawn_ = 0;
-    bool on_snapshot_ = false;                  // nothing drawn since the kept picture was put down
-    // scratch for blending a layer by hand, kept from the first fade on: made afresh,
-    // their pages cost a fade's first frame ~5 ms
-    SDL_Surface* under_ = nullptr;
-    SDL_Texture* composed_ = nullptr;
-    bool warming_ = false;
-    bool warm_complete_ = true;
-    std::size_t warm_budget_ = 0;
-    std::size_t warm_start_ = 0;                // rasterisations when the walk began
-    std::size_t warm_made_start_ = 0;           // textures made when the walk began
-    Uint64 warm_until_ = 0;                     // performance counter; 0 = no time limit
-    bool warm_one_ = true;
-    bool warm_spare_only_ = false;
-    std::size_t warm_layers_ = 0;               // layers met in the walk
+    SDL_BlendMode premultiplied_ = SDL_BLENDMODE_INVALID;   // when the renderer has it
+    SDL_RendererInfo renderer_info_{};
     std::vector<SDL_FRect> rect_scratch_;
 };

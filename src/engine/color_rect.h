@@ -7,7 +7,10 @@ class ColorRect : public Control {
 public:
     explicit ColorRect(Color c = {}) : color_(c) {}
     Color color() const { return color_; }
-    void set_color(Color c) { color_ = c; }
+    void set_color(Color c) {
+        if (!(c == color_)) queue_redraw();
+        color_ = c;
+    }
     void draw(Canvas& canvas) override;
 
 private:

@@ -16,7 +16,26 @@ void Control::set_size(Vec2 s) {
 void Control::_resize_to(Vec2 s) {
     Vec2 old = size_;
     size_ = s;
-    if (!(old == size_)) resized(old);
+    if (old == size_) return;
+    queue_redraw();
+    resized(old);
+}
+
+void Control::set_position(Vec2 p) {
+    if (!(p == position_)) queue_redraw();
+    position_ = p;
+}
+
+void Control::set_visible(bool v) {
+    if (v != visible_) queue_parent_redraw();
+    visible_ = v;
+}
+
+// Opacity alone changes only how a kept picture is put down.
+void Control::set_modulate(Color c) {
+    if (c.r != modulate_.r || c.g != modulate_.g || c.b != modulate_.b) queue_redraw();
+    else if (c.a != modulate_.a) queue_parent_redraw();
+    modulate_ = c;
 }
 
 void Control::_fit_placed() { _resize_to(max(given_size_, minimum_size())); }
@@ -57,7 +76,7 @@ void Control::_apply_anchors(Vec2 parent) {
         if (anchor_[1] == 0.5f && anchor_[3] == 0.5f) t -= (min.y - h) / 2;
         h = min.y;
     }
-    position_ = {l, t};
+    set_position({l, t});
     set_size({w, h});
 }
 
@@ -144,6 +163,7 @@ void Control::request_relayout() const {
 void Control::_set_hovered(bool h) {
     if (hovered_ == h) return;
     hovered_ = h;
+    queue_redraw();
     if (h) mouse_entered.emit();
     else mouse_exited.emit();
 }

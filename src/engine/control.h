@@ -3,6 +3,7 @@
 // filtering, hover/press tracking, clipping and an inherited theme.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -36,7 +37,7 @@ public:
 
     // ---- rectangle ----
     Vec2 position() const { return position_; }
-    void set_position(Vec2 p) { position_ = p; }
+    void set_position(Vec2 p);
     Vec2 size() const { return size_; }
     void set_size(Vec2 s);
     Rect2 rect() const { return {position_, size_}; }   // in the parent's coordinates
@@ -57,29 +58,53 @@ public:
 
     // ---- look ----
     bool visible() const { return visible_; }
-    void set_visible(bool v) { visible_ = v; }
-    void show() { visible_ = true; }
-    void hide() { visible_ = false; }
+    void set_visible(bool v);
+    void show() { set_visible(true); }
+    void hide() { set_visible(false); }
     bool is_visible_in_tree() const;
 
     // Multiplies this control and everything under it (alpha = opacity).
     Color modulate() const { return modulate_; }
-    void set_modulate(Color c) { modulate_ = c; }
+    void set_modulate(Color c);
     float opacity() const { return modulate_.a; }
-    void set_opacity(float a) { modulate_.a = a; }
+    void set_opacity(float a) { set_modulate({modulate_.r, modulate_.g, modulate_.b, a}); }
 
     // Higher is drawn later and hit first among siblings.
     int z_index() const { return z_index_; }
-    void set_z_index(int z) { z_index_ = z; }
+    void set_z_index(int z) {
+        if (z != z_index_) queue_parent_redraw();
+        z_index_ = z;
+    }
 
     // Scale about pivot (in own coordinates), applied to the children too.
     Vec2 scale() const { return scale_; }
-    void set_scale(Vec2 s) { scale_ = s; }
+    void set_scale(Vec2 s) {
+        if (!(s == scale_)) queue_redraw();
+        scale_ = s;
+    }
     Vec2 pivot() const { return pivot_; }
-    void set_pivot(Vec2 p) { pivot_ = p; }
+    void set_pivot(Vec2 p) {
+        if (!(p == pivot_)) queue_redraw();
+        pivot_ = p;
+    }
+
+    // A kept layer holds a picture of itself and its children, drawn again only when
+    // something in it changed and otherwise put down in one copy (Opaque: it covers its
+    // whole rectangle, so no blending) or one blend; while it changes in every frame it
+    // is drawn straight instead. A large control fading in or out is put down the same
+    // way while it fades.
+    enum class Layer { None, Blend, Opaque };
+    Layer layer() const { return layer_; }
+    void set_layer(Layer l) {
+        if (l != layer_) queue_redraw();
+        layer_ = l;
+    }
 
     bool clip_children() const { return clip_children_; }
-    void set_clip_children(bool c) { clip_children_ = c; }
+    void set_clip_children(bool c) {
+        if (c != clip_children_) queue_redraw();
+        clip_children_ = c;
+    }
 
     // ---- pointer ----
     MouseFilter mouse_filter() const { return mouse_filter_; }
@@ -98,8 +123,14 @@ public:
     void set_stretch_ratio(float r) { stretch_ratio_ = r; }
 
     // ---- theme ----
-    void set_theme(Theme t) { theme_ = std::move(t); }
-    void clear_theme() { theme_.reset(); }
+    void set_theme(Theme t) {
+        theme_ = std::move(t);
+        queue_redraw();
+    }
+    void clear_theme() {
+        theme_.reset();
+        queue_redraw();
+    }
     const std::optional<Theme>& own_theme() const { return theme_; }
     // The nearest theme up the tree; the platform's default font when there is none.
     Theme effective_theme() const;
@@ -134,7 +165,13 @@ public:
     // size, so a window shrunk to a sliver and back would otherwise leave it grown).
     void _fit_placed();
     void _set_hovered(bool h);
-    void _set_held(bool h) { held_ = h; }
+    // Frames in a row in which this kept layer had changed, and the last (SceneTree's count).
+    int _changed_run = 0;
+    std::uint64_t _changed_frame = 0;
+    void _set_held(bool h) {
+        if (h != held_) queue_redraw();
+        held_ = h;
+    }
     void _apply_anchors(Vec2 parent_size);
 
 protected:
@@ -158,6 +195,7 @@ private:
     Color modulate_;
     int z_index_ = 0;
     bool clip_children_ = false;
+    Layer layer_ = Layer::None;
     MouseFilter mouse_filter_ = MouseFilter::Stop;
     bool hovered_ = false;
     bool held_ = false;

@@ -7,7 +7,10 @@
 class GradientRect : public Control {
 public:
     GradientRect(Color top, Color bottom) : top_(top), bottom_(bottom) { set_mouse_filter(MouseFilter::Ignore); }
-    void set_colors(Color top, Color bottom) { top_ = top, bottom_ = bottom; }
+    void set_colors(Color top, Color bottom) {
+        top_ = top, bottom_ = bottom;
+        queue_redraw();
+    }
     Color top() const { return top_; }
     Color bottom() const { return bottom_; }
     void draw(Canvas& canvas) override;

@@ -11,11 +11,13 @@ void Label::set_shadow(Color c, Vec2 offset, int outline) {
     block_.shadow_color = c;
     block_.shadow_offset = offset;
     block_.shadow_outline = outline;
+    queue_redraw();
 }
 
 void Label::set_outline(int px, Color c) {
     block_.outline = px;
     block_.outline_color = c;
+    queue_redraw();
 }
 
 float Label::_wrap_width() const {

@@ -17,6 +17,7 @@ void Node::_attach(std::unique_ptr<Node> child) {
     child->parent_ = this;
     Node& ref = *child;
     children_.push_back(std::move(child));
+    queue_redraw();
     if (tree_) ref._set_tree(tree_);
     _child_added(ref);
 }
@@ -28,6 +29,7 @@ std::unique_ptr<Node> Node::remove_child(Node& child) {
     if (it == children_.end()) return nullptr;
     std::unique_ptr<Node> out = std::move(*it);
     children_.erase(it);
+    queue_redraw();
     out->parent_ = nullptr;
     if (out->tree_) out->_set_tree(nullptr);
     return out;
@@ -44,6 +46,7 @@ void Node::move_child(Node& child, std::size_t index) {
     children_.erase(it);
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(keep));
+    queue_redraw();
 }
 
 Node* Node::find_child(std::string_view name, bool recursive) const {
@@ -58,7 +61,19 @@ Node* Node::find_child(std::string_view name, bool recursive) const {
 void Node::queue_free() {
     if (queued_free_) return;
     queued_free_ = true;
+    queue_parent_redraw();   // not drawn from now on
     if (tree_) tree_->_queue_free(*this);
+}
+
+// Always up to the root: a hidden subtree keeps its marks, so a mark met on the way
+// says nothing about the nodes above it.
+void Node::queue_redraw() {
+    for (Node* n = this; n; n = n->parent_) n->dirty_ = true;
+}
+
+void Node::queue_parent_redraw() {
+    if (parent_) parent_->queue_redraw();
+    else dirty_ = true;
 }
 
 void Node::_set_tree(SceneTree* tree) {

@@ -67,6 +67,12 @@ public:
     SceneTree* tree() const { return tree_; }
     bool is_inside_tree() const { return tree_ != nullptr; }
 
+    // ---- drawing ----
+    // What this node draws changed: its kept picture, if it has one, and every
+    // ancestor's are drawn again in the next frame. Setters call it.
+    void queue_redraw();
+    bool redraw_queued() const { return dirty_; }
+
     // ---- time ----
     // One-shot: callback runs once, seconds from now, unless the node dies first.
     TimerHandle after(double seconds, std::function<void()> callback);
@@ -88,9 +94,13 @@ public:
     const std::vector<std::shared_ptr<Timer>>& _timers() const { return timers_; }
     const std::vector<std::shared_ptr<Tween>>& _tweens() const { return tweens_; }
     void _set_tree(SceneTree* tree);
+    void _drawn() { dirty_ = false; }
 
 protected:
     virtual void _child_added(Node& child);
+    // Only how this node is put down changed (its opacity, whether it shows): the
+    // ancestors draw again, a kept picture of its own stays.
+    void queue_parent_redraw();
 
 private:
     void _attach(std::unique_ptr<Node> child);
@@ -103,4 +113,5 @@ private:
     std::vector<std::shared_ptr<Tween>> tweens_;
     std::shared_ptr<char> life_;
     bool queued_free_ = false;
+    bool dirty_ = true;
 };

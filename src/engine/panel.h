@@ -11,7 +11,10 @@ public:
     explicit Panel(StyleBox style = {});
 
     const StyleBox& style() const { return style_; }
-    void set_style(const StyleBox& s) { style_ = s; }
+    void set_style(const StyleBox& s) {
+        style_ = s;
+        queue_redraw();
+    }
     bool fit_children() const { return fit_; }
     void set_fit_children(bool on) { fit_ = on; }
 

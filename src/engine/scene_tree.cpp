@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include <SDL.h>
 
@@ -56,7 +57,6 @@ void SceneTree::_node_leaving(Node& n) {
 
 void SceneTree::advance(double dt) {
     if (!(dt >= 0)) dt = 0;
-    frame_start_ = SDL_GetPerformanceCounter();
     ++frame_;
     time_ += dt;
     _process(dt);
@@ -64,33 +64,23 @@ void SceneTree::advance(double dt) {
     _run_tweens(dt);
     _flush_frees();
     layout();
+    // the ring is drawn by the tree, over everything
+    const FocusState ring{focus.focused(), focus.shown()};
+    if (!(ring == ring_)) root_->queue_redraw();
+    ring_ = ring;
     drew_ = false;
-    if (canvas_) {
-        if (skip_unchanged_frames) {
-            canvas_->begin_fingerprint(clear_color);
-            draw(*canvas_);
-            Canvas::Fingerprint fp = canvas_->end_fingerprint();
-            if (redraw_ || !canvas_->unchanged(fp, this)) {
-                canvas_->begin_frame(clear_color, std::move(fp), this);
-                draw(*canvas_);
-                drew_ = true;
-                covered_cold_ = canvas_->covered_primitives() > 0;
-            }
-        } else {
-            canvas_->begin_frame(clear_color);
-            draw(*canvas_);
-            drew_ = true;
-        }
+    if (canvas_ && (redraw_ || root_->redraw_queued())) {
+        canvas_->begin_frame(clear_color);
+        draw(*canvas_);
+        canvas_->end_frame();
+        drew_ = true;
         redraw_ = false;
-        // only a frame that drew nothing has time to spare
-        if (!drew_) _run_warm();
     }
-    _run_prepare();
     frame_drawn.emit();
 }
 
 double SceneTree::idle_wait(double longest) const {
-    if (drew_ || redraw_ || !warm_.empty() || !prepare_.empty() || covered_cold_ || fade_pending_) return 0;
+    if (drew_ || redraw_ || root_->redraw_queued()) return 0;
     double wait = longest;
     std::vector<const Node*> stack{root_.get()};
     while (!stack.empty()) {
@@ -228,115 +218,56 @@ void SceneTree::draw(Canvas& canvas) {
     focus.draw(canvas, *root_, screen_);
 }
 
-void SceneTree::warm(Control& hidden) {
-    // asked again before it was done (its contents were rebuilt): once is enough
-    for (const Watched& w : warm_)
-        if (w.node == &hidden && w.alive()) return;
-    warm_.push_back({&hidden, hidden.life()});
+// A large control fading in or out is put down as one picture: one blend a frame
+// instead of one for each of its parts, and the group fades as a whole.
+bool SceneTree::_fades_as_layer(const Control& c) const {
+    return c.opacity() < 1 && c.size().x * c.size().y >= 0.5f * screen_.x * screen_.y;
 }
 
-void SceneTree::_run_warm() {
-    if (warm_.empty() && !covered_cold_) {
-        // nothing else to do: the first fade's pictures are made now rather than in its
-        // first frame (not while a screen waits to show, such as the title at start-up)
-        fade_pending_ = prepare_.empty() && canvas_->prepare_fade();
-        return;
+// A plain box with nothing shown in it (the overlays' layer during play) draws nothing:
+// no picture to put down.
+bool SceneTree::_empty_box(const Control& c) {
+    if (typeid(c) != typeid(Control)) return false;
+    for (const auto& k : c.children()) {
+        const auto* kc = as_control(k.get());
+        if (!k->is_queued_for_deletion() && (!kc || kc->visible())) return false;
     }
-    // a frame with nothing drawn prepares one text at least, so that it gets done
-    const bool others = !warm_.empty();
-    canvas_->begin_warm(WARM_TEXTS_PER_FRAME, _warm_deadline(), true);
-    while (!warm_.empty()) {
-        const Watched w = warm_.front();
-        auto* c = w.alive() ? as_control(w.node) : nullptr;
-        if (c && !c->is_queued_for_deletion() && !c->visible()) {
-            // walked as if shown, where it stands; nothing of it is drawn
-            c->show();
-            _layout_node(*c, c->size());
-            _draw_node(*c, *canvas_);
-            c->hide();
-            if (!canvas_->warm_complete()) break;
-        }
-        warm_.erase(warm_.begin());
-    }
-    canvas_->end_warm();
-    if (warm_.empty() && covered_cold_) {
-        // the whole tree as it would be drawn (what is ready costs a lookup); one text
-        // at least only in a frame that prepared nothing else
-        canvas_->begin_spare_warm(WARM_TEXTS_PER_FRAME, _warm_deadline(), !others);
-        _draw_node(*root_, *canvas_);
-        covered_cold_ = !canvas_->warm_complete();
-        canvas_->end_warm();
-    }
-}
-
-std::uint64_t SceneTree::_warm_deadline() const {
-    if (!(warm_seconds > 0)) return 0;
-    return frame_start_ + static_cast<std::uint64_t>(warm_seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
-}
-
-void SceneTree::prepare(Control& screen, int frames, Input input) {
-    if (canvas_ && frames > 0) prepare_.push_back({{&screen, screen.life()}, frames, input});
-}
-
-const SceneTree::Held* SceneTree::_held(const Node& n) const {
-    for (const Held& h : prepare_)
-        if (h.w.node == &n && h.w.alive()) return &h;
-    return nullptr;
-}
-
-bool SceneTree::preparing(const Node& n) const { return _held(n) != nullptr; }
-
-void SceneTree::_run_prepare() {
-    // with nothing to draw on there is nothing to prepare
-    if (!canvas_) prepare_.clear();
-    for (auto it = prepare_.begin(); it != prepare_.end();) {
-        auto* c = it->w.alive() ? as_control(it->w.node) : nullptr;
-        if (!c || c->is_queued_for_deletion()) {
-            it = prepare_.erase(it);
-            continue;
-        }
-        // walked at full strength: a screen about to fade in would otherwise be skipped
-        const float opacity = c->opacity();
-        const bool layer = _fades_as_layer(*c, *canvas_);
-        c->set_opacity(1);
-        // the hold ends within its frames whatever is left; a frame not yet busy may take
-        // on one large piece whatever its cost
-        const bool fresh = SDL_GetPerformanceCounter() - frame_start_ < SDL_GetPerformanceFrequency() / 1000;
-        canvas_->begin_warm(WARM_TEXTS_PER_FRAME, _warm_deadline(), fresh);
-        preparing_walk_ = c;
-        if (layer) canvas_->push_layer({1, 1, 1, 1});   // its pictures are made ahead
-        _draw_node(*c, *canvas_);
-        if (layer) canvas_->pop_layer();
-        preparing_walk_ = nullptr;
-        const bool done = canvas_->warm_complete();
-        canvas_->end_warm();
-        c->set_opacity(opacity);
-        if (done || --it->frames_left <= 0) it = prepare_.erase(it);
-        else ++it;
-    }
-}
-
-// A large group fading in or out is put down as one picture: one blend a frame instead
-// of one for each of its layers.
-bool SceneTree::_fades_as_layer(const Control& c, const Canvas& canvas) {
-    return c.opacity() < 1 && canvas.layering() &&
-           c.size().x * c.size().y >= 0.5f * canvas.logical_size().x * canvas.logical_size().y;
+    return true;
 }
 
 void SceneTree::_draw_node(Node& n, Canvas& canvas) {
     if (n.is_queued_for_deletion()) return;
-    if (&n != preparing_walk_ && preparing(n)) return;
     auto* c = as_control(&n);
-    const bool layer = c && _fades_as_layer(*c, canvas);
+    if (c && (!c->visible() || c->modulate().a <= 0)) return;
+    bool kept = false;
+    if (c && c->layer() != Control::Layer::None) {
+        // changed again and again (the room while the day runs), a picture only adds a copy
+        if (!c->redraw_queued()) c->_changed_run = 0;
+        else c->_changed_run = c->_changed_frame + 1 == frame_ ? c->_changed_run + 1 : 1;
+        if (c->redraw_queued()) c->_changed_frame = frame_;
+        kept = c->_changed_run < KEPT_WHILE_CHANGED;
+    }
+    const bool layer = c && (kept || _fades_as_layer(*c)) && !_empty_box(*c);
     if (c) {
-        if (!c->visible() || c->modulate().a <= 0) return;
         Vec2 s = c->scale();
         canvas.push_transform(c->position() + c->pivot() - c->pivot() * s, s);
-        if (layer) canvas.push_layer(c->modulate());
-        else canvas.push_modulate(c->modulate());
+        if (layer) {
+            canvas.push_modulate({c->modulate().r, c->modulate().g, c->modulate().b, 1});
+            const bool opaque = c->layer() == Control::Layer::Opaque;
+            if (!canvas.begin_layer(c, {{0, 0}, c->size()}, c->redraw_queued(), c->opacity(), opaque)) {
+                canvas.end_layer(opaque);
+                canvas.pop_modulate();
+                canvas.pop_transform();
+                return;
+            }
+        } else {
+            canvas.forget_layer(c);
+            canvas.push_modulate(c->modulate());
+        }
         c->draw(canvas);
         if (c->clip_children()) canvas.push_clip({{0, 0}, c->size()});
     }
+    n._drawn();
     for_each_in_draw_order(n, false, [&](Node& k) {
         _draw_node(k, canvas);
         return false;
@@ -344,8 +275,8 @@ void SceneTree::_draw_node(Node& n, Canvas& canvas) {
     if (c) {
         c->draw_over(canvas);
         if (c->clip_children()) canvas.pop_clip();
-        if (layer) canvas.pop_layer();
-        else canvas.pop_modulate();
+        if (layer) canvas.end_layer(c->layer() == Control::Layer::Opaque);
+        canvas.pop_modulate();
         canvas.pop_transform();
     }
 }
@@ -363,10 +294,6 @@ Control* SceneTree::_hit_node(Node& n, Vec2 p) const {
         if (!c->visible()) return nullptr;
         local = into(*c, p);
         inside = Rect2({0, 0}, c->size()).contains(local);
-        // not shown yet: takes the click itself, so neither its buttons nor what lies beneath
-        // get it, or (a part of a screen) lets it by
-        if (const Held* h = _held(*c))
-            return inside && h->input == Input::STOP ? c : nullptr;
         if (c->clip_children() && !inside) return nullptr;
     }
     Control* found = nullptr;
@@ -576,7 +503,6 @@ void SceneTree::_used(InputDevice device) {
 bool SceneTree::_key_node(Node& n, const KeyEvent& ev) {
     if (n.is_queued_for_deletion()) return false;
     if (auto* c = as_control(&n); c && !c->visible()) return false;
-    if (const Held* h = _held(n)) return h->input == Input::STOP;
     bool consumed = false;
     std::weak_ptr<void> life = n.life();
     for_each_in_draw_order(n, true, [&](Node& k) {

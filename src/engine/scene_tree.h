@@ -1,7 +1,8 @@
-// Runs the node tree: advance(dt) = process, timers, tweens, layout, drawing and the
-// queued frees, in that order. Input is dispatched when it is handed in (the window
-// loop hands in SDL events before advancing; tests use the synthetic helpers, which
-// build the same SDL events).
+// Runs the node tree: advance(dt) = process, timers, tweens, the queued frees, layout
+// and drawing, in that order; a frame in which no node changed is not drawn (see the
+// frame pipeline in engine/canvas.h). Input is dispatched when it is handed in (the
+// window loop hands in SDL events before advancing; tests use the synthetic helpers,
+// which build the same SDL events).
 #pragma once
 
 #include <cstdint>
@@ -34,40 +35,15 @@ public:
 
     void advance(double dt);
     void layout();
-    // A frame that would look like the last one drawn is not drawn again (the canvas
-    // keeps it); on by default.
-    bool skip_unchanged_frames = true;
     // Whether the last advance drew (and so has something new to present).
     bool drew() const { return drew_; }
     // The next advance draws even if nothing changed (the window was exposed).
     void request_redraw() { redraw_ = true; }
     // How long the window may wait for input before the next frame is due: 0 while
-    // something moves (the last frame drew, a tween runs), else until the next timer,
-    // at most `longest`.
+    // something moves (the last frame drew, a tween runs, a node changed), else until
+    // the next timer, at most `longest`.
     double idle_wait(double longest) const;
     void draw(Canvas& canvas);
-    // Prepares a hidden control for being shown (its texts rasterised, its frames baked),
-    // a few texts in each frame that had nothing to draw, so that the frame that shows it
-    // has little left to do. Laid out at its own size while hidden. Forgotten once
-    // prepared or gone.
-    void warm(Control& hidden);
-    // Preparing stops at this many new texts in a frame, or once the frame has run for
-    // `warm_seconds` (0: no time limit): what one frame did not get to waits for the next.
-    // Large outlined texts take milliseconds each, so a count alone can overrun a frame.
-    static constexpr std::size_t WARM_TEXTS_PER_FRAME = 12;
-    static constexpr double WARM_SECONDS_PER_FRAME = 0.004;
-    double warm_seconds = WARM_SECONDS_PER_FRAME;
-    // Holds a control just built back from the screen until it is prepared (a few texts
-    // in each frame, drawn or not) or `frames` frames have passed, so that no one frame
-    // rasterises a whole screen. Meanwhile it is not drawn (its fade runs on, so it shows
-    // a few frames into it) and it takes every click and key that reaches it, so nothing
-    // beneath is touched; a part of a screen (`Input::PASS`) lets them go by as if it were
-    // hidden. Without a canvas it shows at once.
-    enum class Input { STOP, PASS };
-    void prepare(Control& screen, int frames = PREPARE_FRAMES, Input input = Input::STOP);
-    static constexpr int PREPARE_FRAMES = 6;
-    bool preparing(const Node& n) const;
-    bool holding() const { return !prepare_.empty(); }
     double time() const { return time_; }
     std::uint64_t frame() const { return frame_; }
 
@@ -134,10 +110,10 @@ private:
     void _flush_frees();
     void _layout_node(Node& n, Vec2 parent_size);
     void _draw_node(Node& n, Canvas& canvas);
-    static bool _fades_as_layer(const Control& c, const Canvas& canvas);
-    void _run_warm();
-    void _run_prepare();
-    std::uint64_t _warm_deadline() const;
+    // Drawn frames in a row a kept layer may change in and still be drawn into its picture.
+    static constexpr int KEPT_WHILE_CHANGED = 2;
+    bool _fades_as_layer(const Control& c) const;
+    static bool _empty_box(const Control& c);
     Control* _hit_node(Node& n, Vec2 global) const;
     bool _key_node(Node& n, const KeyEvent& ev);
     void _key(const KeyEvent& ev);
@@ -154,7 +130,6 @@ private:
     std::unique_ptr<Control> root_;
     Canvas* canvas_ = nullptr;
     double time_ = 0;
-    std::uint64_t frame_start_ = 0;   // performance counter when this advance began
     std::uint64_t frame_ = 0;
     double lateness_ = 0;
     bool relayout_ = false;
@@ -162,20 +137,12 @@ private:
     bool redraw_ = true;
     bool in_timers_ = false;
     std::vector<Watched> free_queue_;
-    std::vector<Watched> warm_;   // hidden controls still to prepare, first first
-    // The last frame drawn had parts under an opaque cover (a play screen under the title
-    // or a story): they are prepared in the frames with nothing to draw, so that taking
-    // the cover away does not rasterise them all in one frame.
-    bool covered_cold_ = false;
-    bool fade_pending_ = false;   // the first fade's pictures are made one a frame
-    struct Held {
-        Watched w;
-        int frames_left;
-        Input input;
+    struct FocusState {
+        const Button* on = nullptr;
+        bool shown = false;
+        bool operator==(const FocusState&) const = default;
     };
-    const Held* _held(const Node& n) const;
-    std::vector<Held> prepare_;            // screens held back from showing
-    const Node* preparing_walk_ = nullptr; // the held screen walked now to prepare it
+    FocusState ring_;   // as last drawn
 
     // The control under the pointer and the ones above it that its events reach
     // (through PASS and IGNORE), up to the first that stops them.

@@ -17,7 +17,11 @@ float ScrollBox::_content_height() const {
 
 float ScrollBox::max_scroll() const { return std::max(0.0f, _content_height() - size().y); }
 
-void ScrollBox::set_scroll(float y) { scroll_ = std::clamp(y, 0.0f, max_scroll()); }
+void ScrollBox::set_scroll(float y) {
+    y = std::clamp(y, 0.0f, max_scroll());
+    if (y != scroll_) queue_redraw();
+    scroll_ = y;
+}
 
 Rect2 ScrollBox::thumb_rect() const {
     const float h = size().y, content = _content_height(), range = max_scroll();
@@ -40,7 +44,7 @@ Vec2 ScrollBox::content_minimum_size() const {
 }
 
 void ScrollBox::layout_children() {
-    scroll_ = std::clamp(scroll_, 0.0f, max_scroll());
+    set_scroll(scroll_);
     for (auto& n : children())
         if (auto* c = dynamic_cast<Control*>(n.get())) {
             c->set_position({0, -scroll_});

@@ -17,7 +17,11 @@ Slider::Slider(std::string text, int max, int step)
     set_h_align(TextAlign::Left);
 }
 
-void Slider::set_value(int v) { value_ = std::clamp(v, 0, max_); }
+void Slider::set_value(int v) {
+    v = std::clamp(v, 0, max_);
+    if (v != value_) queue_redraw();
+    value_ = v;
+}
 
 Rect2 Slider::track_rect() const {
     const StyleBox& s = style(ButtonLook::Normal);
@@ -38,6 +42,7 @@ bool Slider::_move_to(int v) {
     v = std::clamp(v, 0, max_);
     if (v == value_) return false;
     value_ = v;
+    queue_redraw();
     value_changed.emit(v);
     return true;
 }

@@ -16,12 +16,21 @@ public:
     explicit TextureRect(std::shared_ptr<const Image> image = nullptr, Stretch mode = Stretch::KeepAspectCentered);
 
     const std::shared_ptr<const Image>& image() const { return image_; }
-    void set_image(std::shared_ptr<const Image> img) { image_ = std::move(img); }
+    void set_image(std::shared_ptr<const Image> img) {
+        if (img != image_) queue_redraw();
+        image_ = std::move(img);
+    }
     bool has_image() const { return image_ != nullptr; }
     Stretch stretch() const { return stretch_; }
-    void set_stretch(Stretch s) { stretch_ = s; }
+    void set_stretch(Stretch s) {
+        stretch_ = s;
+        queue_redraw();
+    }
     bool nearest() const { return nearest_; }
-    void set_nearest(bool n) { nearest_ = n; }
+    void set_nearest(bool n) {
+        nearest_ = n;
+        queue_redraw();
+    }
 
     // Where the picture lands inside the rectangle.
     Rect2 image_rect() const;

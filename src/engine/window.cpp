@@ -12,7 +12,7 @@
 #include "engine/scene_tree.h"
 #include "engine/text_init.h"
 
-Window::Window(const std::string& title, Vec2 logical, int width, int height) {
+Window::Window(const std::string& title, Vec2 logical, int width, int height) : logical_(logical) {
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     // Touches are handled as finger events; the mouse must not invent touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -41,10 +41,15 @@ Window::Window(const std::string& title, Vec2 logical, int width, int height) {
         return;
     }
     refit_ = true;   // the title bar is not known yet
+    // A software picture reaches the window faster through the window surface (XShm on
+    // X11: ~0.4 ms a present) than through the GL upload SDL otherwise uses (3-4.5 ms).
+    // Set as a default, so SDL_FRAMEBUFFER_ACCELERATION still decides when it is given.
+    const char* asked_renderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked_renderer && SDL_strcasecmp(asked_renderer, "software") == 0)
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer_) {
-        vsync_ = true;
-    } else {
+    if (!renderer_) {
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer_) {
@@ -94,10 +99,20 @@ Window::Borders Window::_borders() const {
 }
 
 std::vector<SDL_Rect> Window::_usable_displays() const {
+    // A headless driver's display is a stand-in (the dummy one is 1024 × 768): it bounds a
+    // damaged size but never shrinks the logical screen, or the screenshot run's pictures
+    // would come out smaller than the screen they show.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool headless = driver && (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0);
     std::vector<SDL_Rect> out;
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
         SDL_Rect d;
-        if (SDL_GetDisplayUsableBounds(i, &d) == 0 && d.w > 0 && d.h > 0) out.push_back(d);
+        if (SDL_GetDisplayUsableBounds(i, &d) != 0 || d.w <= 0 || d.h <= 0) continue;
+        if (headless) {
+            d.w = std::max(d.w, static_cast<int>(logical_.x));
+            d.h = std::max(d.h, static_cast<int>(logical_.y));
+        }
+        out.push_back(d);
     }
     return out;
 }
@@ -234,7 +249,7 @@ void Window::frame(SceneTree& tree, double dt) {
     // Controllers are looked for once the first frame shows: the subsystem takes a while
     // to start and the pads already plugged in arrive as events. They are optional:
     // without the subsystem the game is played as before.
-    if (!pads_asked_) {
+    if (!pads_asked_ && !quit_requested()) {
         pads_asked_ = true;
         pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     }
@@ -268,8 +283,6 @@ int Window::run(SceneTree& tree) {
 int Window::run(SceneTree& tree) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    Uint64 last_present = 0;
-    bool presented_last = false;
     while (!quit_requested()) {
         Uint64 now = SDL_GetPerformanceCounter();
         // A stall (a debugger, a dragged window) must not fast-forward the game.
@@ -277,27 +290,13 @@ int Window::run(SceneTree& tree) {
         last = now;
         frame(tree, dt);
         const Uint64 end = SDL_GetPerformanceCounter();
-        const double spent = static_cast<double>(end - now) / freq;
-        if (tree.drew()) {
-            // Some drivers grant vsync and then present at once; a run of presents closer
-            // together than any display refreshes means nothing waits, so pace ourselves.
-            if (vsync_ && presented_last) {
-                const double between = static_cast<double>(end - last_present) / freq;
-                fast_frames_ = between < 1.0 / 240 ? fast_frames_ + 1 : 0;
-                if (fast_frames_ >= 30) vsync_ = false;
-            }
-            last_present = end;
-        }
-        presented_last = tree.drew();
-        if (tree.drew() || tree.idle_wait(IDLE_POLL) <= 0) {
-            if (!(vsync_ && tree.drew()) && spent < 1.0 / 60)
-                SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
-            continue;
-        }
-        // Nothing moves: sleep until input comes or the next timer falls due (input
-        // wakes the loop at once, so waiting adds no lag).
-        const double wait = tree.idle_wait(IDLE_POLL);
-        SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(wait * 1000)));
+        // Nothing moves: sleep until input comes or the next timer falls due. Else paced
+        // by what the frame and its present measured, whatever vsync claims: a present
+        // that waited for the display leaves nothing to wait, one that did not waits out
+        // the frame. Input ends either wait at once and is drawn in the turn it wakes.
+        double wait = tree.drew() ? 0 : tree.idle_wait(IDLE_POLL);
+        if (wait <= 0) wait = std::max(0.0, FRAME - static_cast<double>(end - now) / freq);
+        if (wait > 0.0005) SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(wait * 1000)));
     }
     return quit_status();
 }

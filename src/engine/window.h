@@ -75,6 +75,9 @@ private:
     static constexpr double SETTLE_TIME = 0.5;
     Borders _borders() const;
     std::vector<SDL_Rect> _usable_displays() const;
+    Vec2 logical_;
+    // The shortest time between two presents.
+    static constexpr double FRAME = 1.0 / 60;
     bool _window_key(const SDL_Event& e);
     static int _watch(void* self, SDL_Event* e);
 
@@ -82,8 +85,6 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Canvas> canvas_;
     std::string error_;
-    bool vsync_ = false;
-    [[maybe_unused]] int fast_frames_ = 0;  // presents in a row that came without waiting for the display (not in a browser)
     SceneTree* tree_ = nullptr;   // the tree of the current frame, for the event watch
     SDL_threadID game_thread_ = 0;
     bool announced_ = false;      // the watch told the tree already; the queued copy is skipped

@@ -65,7 +65,12 @@ std::string factor_text(double f) {
     return s;
 }
 
-std::string signed_whole(rec::Whole v) { return (v >= 0 ? "+" : "") + std::to_string(v); }
+// appended, not summed: g++ 12 warns falsely (-Wrestrict) on "+" + std::string
+std::string signed_whole(rec::Whole v) {
+    std::string text = v >= 0 ? "+" : "";
+    text += std::to_string(v);
+    return text;
+}
 
 }  // namespace
 

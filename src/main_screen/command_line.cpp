@@ -19,6 +19,7 @@ const char* const COMMAND_LINE_HELP = R"(用法：zhuoyu [选项]
   ZHUOYU_USER_DIR   用户目录，放存档和截图（默认 SDL 的偏好目录，Linux 上是 ~/.local/share/灼语食堂）
   SDL_VIDEODRIVER   视频驱动；没有显示器时只有指定 dummy 或 offscreen 才会运行（例如截图）
   SDL_AUDIODRIVER   音频驱动；指定 dummy 时无声运行
+  ZHUOYU_EXIT_AFTER_FIRST_FRAME   显示第一帧后就退出（测启动时间用）
 
 用户目录里的文件：
   zhuoyu_save.json       存档

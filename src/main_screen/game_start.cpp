@@ -23,9 +23,9 @@ namespace {
 // of their size, so the first frame only copies glyphs.
 // Parts shown only when the screen enters the tree (key badges, the hidden bar) get
 // their sizes opened all the same.
-void warm_fonts(const Node& node, float scale, bool shown) {
+void open_fonts(const Node& node, float scale, bool shown) {
     if (const auto* control = dynamic_cast<const Control*>(&node); control && !control->visible()) shown = false;
-    auto warm = [scale, shown](const Control& owner, int size, std::string_view text) {
+    auto open = [scale, shown](const Control& owner, int size, std::string_view text) {
         const Theme theme = owner.effective_theme();
         Font* font = theme.font.get();
         if (!font) return;
@@ -37,17 +37,17 @@ void warm_fonts(const Node& node, float scale, bool shown) {
         else font->sized(px);
     };
     if (const auto* label = dynamic_cast<const Label*>(&node)) {
-        warm(*label, label->font_size(), label->text());
+        open(*label, label->font_size(), label->text());
     } else if (const auto* button = dynamic_cast<const Button*>(&node)) {
-        warm(*button, button->font_size(), button->text());
-        warm(*button, Button::HINT_FONT_SIZE, button->key_hint());
+        open(*button, button->font_size(), button->text());
+        open(*button, Button::HINT_FONT_SIZE, button->key_hint());
     }
-    for (const auto& child : node.children()) warm_fonts(*child, scale, shown);
+    for (const auto& child : node.children()) open_fonts(*child, scale, shown);
 }
 
 std::unique_ptr<MainScreen> make_screen(Boot& boot, MainScreen::Opening opening, float scale) {
     auto screen = std::make_unique<MainScreen>(boot.services, opening);
-    if (scale > 0) warm_fonts(*screen, scale, true);
+    if (scale > 0) open_fonts(*screen, scale, true);
     return screen;
 }
 
@@ -78,7 +78,7 @@ GameStart open_game(Boot& boot, MainScreen::Opening opening) {
     // a window fitted to a smaller display draws at another scale than the settings promised
     if (start.window->ok() && scale > 0) {
         const float real = start.window->canvas().output_scale();
-        if (std::abs(real - scale) > 1e-4f) warm_fonts(*start.screen, real, true);
+        if (std::abs(real - scale) > 1e-4f) open_fonts(*start.screen, real, true);
     }
 #endif
     return start;

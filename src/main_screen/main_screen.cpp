@@ -30,10 +30,11 @@ constexpr Color KEY_LABEL_COLOR = Color::hex("#8A7A68");
 
 MainScreen::MainScreen(Services& services, Opening opening)
     : services_(services),
+      play_(_add_play()),
       _background(_add_background()),
-      hud_(add_child<HudBar>(services)),
-      lobby_(add_child<LobbyPanel>(services)),
-      kitchen_(add_child<KitchenPanel>(services)),
+      hud_(play_.add_child<HudBar>(services)),
+      lobby_(play_.add_child<LobbyPanel>(services)),
+      kitchen_(play_.add_child<KitchenPanel>(services)),
       hint_label_(_build_layout()),
       overlay_(add_child<Control>()),
       overlays_(overlay_),
@@ -50,6 +51,8 @@ MainScreen::MainScreen(Services& services, Opening opening)
     UiKit::place(kitchen_, {768, 64}, KITCHEN_SIZE);
     overlay_.set_full();
     overlay_.set_mouse_filter(MouseFilter::Ignore);
+    // Not a kept layer: a screen on it fades as a layer of its own, and a still one is
+    // cheaper drawn over the kept play screen than put down from a second picture.
     overlay_.set_name("overlay");
 
     _wire_panels();
@@ -66,8 +69,17 @@ MainScreen::MainScreen(Services& services, Opening opening)
 
 MainScreen::~MainScreen() = default;
 
+Control& MainScreen::_add_play() {
+    auto& play = add_child<Control>();
+    play.set_name("play");
+    play.set_full();
+    play.set_mouse_filter(MouseFilter::Ignore);
+    play.set_layer(Layer::Opaque);   // the background covers it
+    return play;
+}
+
 ColorRect& MainScreen::_add_background() {
-    auto& bg = add_child<ColorRect>(UiKit::C_BG);
+    auto& bg = play_.add_child<ColorRect>(UiKit::C_BG);
     UiKit::place(bg, {0, 0}, {1280, 720});
     bg.set_mouse_filter(MouseFilter::Ignore);
     return bg;
@@ -75,21 +87,21 @@ ColorRect& MainScreen::_add_background() {
 
 // The strip under the panels: its frame, the rule, the hint line and the key label.
 Label& MainScreen::_build_layout() {
-    auto& strip = add_child(UiKit::panel(UiKit::C_PANEL_DARK, 0, 0));
+    auto& strip = play_.add_child(UiKit::panel(UiKit::C_PANEL_DARK, 0, 0));
     UiKit::place(strip, {0, 676}, {1280, 44});
     strip.set_mouse_filter(MouseFilter::Ignore);
 
-    auto& rule = add_child<ColorRect>(RULE_COLOR);
+    auto& rule = play_.add_child<ColorRect>(RULE_COLOR);
     UiKit::place(rule, {0, 676}, {1280, 1});
     rule.set_mouse_filter(MouseFilter::Ignore);
 
-    auto& hint = add_child(UiKit::label("", 18, UiKit::C_TEXT));
+    auto& hint = play_.add_child(UiKit::label("", 18, UiKit::C_TEXT));
     UiKit::place(hint, {16, 684}, {1040, 28});
     hint.set_v_align(VAlign::Center);
     hint.set_clip_text(true);
     hint.set_name("hint_label_");
 
-    auto& keys = add_child(UiKit::label(is_mobile() ? "点击右上「设置」暂停" : "Esc 暂停", 15, KEY_LABEL_COLOR));
+    auto& keys = play_.add_child(UiKit::label(is_mobile() ? "点击右上「设置」暂停" : "Esc 暂停", 15, KEY_LABEL_COLOR));
     UiKit::place(keys, {1060, 686}, {210, 26});
     keys.set_h_align(TextAlign::Right);
     keys.set_v_align(VAlign::Center);

@@ -37,6 +37,7 @@ struct Services;
 class MainScreen final : public Control, public DebugHost {
     // First, so they exist before the panels that are built from them.
     Services& services_;
+    Control& play_;   // the room and its panels: a kept layer under the overlays
     ColorRect& _background;
 
 public:
@@ -156,6 +157,7 @@ private:
     friend class MainScreenProbe;
 
     Label& _build_layout();
+    Control& _add_play();
     ColorRect& _add_background();
     void _wire_panels();
     void _on_window_close();

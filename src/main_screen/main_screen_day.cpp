@@ -5,6 +5,7 @@
 #include "engine/label.h"
 #include "game/data_manager.h"
 #include "game/game_state.h"
+#include "game/save_manager.h"
 #include "game/staff_roles.h"
 #include "main_screen/main_screen.h"
 #include "ui/text_format.h"
@@ -104,8 +105,9 @@ void MainScreen::_begin_day() {
                                  {prefix, st.day, day_flow_.day_sequence.size(), std::min<rec::Whole>(st.level + 1, 10)}));
 
     const Record& opening = save_points_.open_day();
-    if (!_no_save) _write_save(opening);
-    _tell_save_failure();
+    // written on the save's own thread, so the opening frame waits for no disk; a failed
+    // write is told as soon as it is known
+    if (!_no_save) services_.saves.save_dict_in_background(opening);
     _day_wait(0.5, [this] { _spawn_next_customer(); });
 }
 

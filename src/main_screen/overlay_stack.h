@@ -33,13 +33,10 @@ public:
 
     Control& layer() const { return layer_; }
 
-    // A screen of the flow, over what is shown. It is prepared over the next few frames
-    // before it shows, so the frame that opens it does not rasterise it all.
+    // A screen of the flow, over what is shown, from the next frame on.
     template <class T>
     T& show(std::unique_ptr<T> screen) {
-        T& shown = layer_.add_child(std::move(screen));
-        if (SceneTree* tree = layer_.tree()) tree->prepare(shown);
-        return shown;
+        return layer_.add_child(std::move(screen));
     }
     // Frees every screen on the layer, the holding overlay too.
     void clear();

@@ -11,6 +11,7 @@ void SnapProbe::arm(std::filesystem::path file) {
     file_ = std::move(file);
     armed_ = true;
     taken_ = false;
+    queue_redraw();   // the picture needs a frame drawn
 }
 
 int SnapProbe::take_result() {
@@ -20,11 +21,6 @@ int SnapProbe::take_result() {
 
 void SnapProbe::draw(Canvas& canvas) {
     if (!armed_) return;
-    // a frame walked only to see whether it changed: the picture needs it drawn
-    if (canvas.fingerprinting()) {
-        canvas.touch();
-        return;
-    }
     armed_ = false;
     // reading the target changes nothing that is drawn; what follows the picture runs
     // on the next frame, outside drawing

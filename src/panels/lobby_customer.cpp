@@ -74,9 +74,6 @@ void LobbyPanel::show_customer(const Record& customer, const Record& order, cons
     bubble_->show();
     bubble_->set_opacity(0.0f);
     bubble_->create_tween().opacity(*bubble_, 1.0f, BUBBLE_FADE_TIME);
-    // a line and three replies to rasterise: held back over a few frames, not one; keys
-    // and clicks meanwhile go where they would with no bubble (the pause still opens)
-    if (SceneTree* t = tree()) t->prepare(*bubble_, SceneTree::PREPARE_FRAMES, SceneTree::Input::PASS);
     speaker_->set_text(name + "：");
     feedback_->hide();
     action_->hide();
@@ -160,12 +157,6 @@ void LobbyPanel::show_feedback(const std::string& text, bool correct) {
     // A wrong reply costs the tip, never the order.
     action_->set_text("开始做菜 ▶");
     action_->show();
-    // the verdict and the button follow the answer a frame or two later, so the answer's
-    // frame does not rasterise all five texts
-    if (SceneTree* t = tree()) {
-        t->prepare(*feedback_, SceneTree::PREPARE_FRAMES, SceneTree::Input::PASS);
-        t->prepare(*action_, SceneTree::PREPARE_FRAMES, SceneTree::Input::PASS);
-    }
 }
 
 void LobbyPanel::_on_action_pressed() {

@@ -25,11 +25,7 @@ std::vector<Button*> LobbyPanel::_reply_buttons() const {
     return out;
 }
 
-// On screen: shown and not held back while its texts are prepared.
-bool LobbyPanel::_on_screen(const Control& c) const {
-    const SceneTree* t = tree();
-    return c.visible() && !(t && t->preparing(c));
-}
+bool LobbyPanel::_on_screen(const Control& c) const { return c.visible(); }
 
 bool LobbyPanel::key_pressed(const KeyEvent& ev) {
     const bool offered = _on_screen(*bubble_) && _on_screen(*action_);

@@ -144,28 +144,6 @@ void ShopScreen::_refresh() {
     else if (tab == "equip") _equip_rows();
     else if (tab == "decor") _decor_rows();
     else _dish_rows();
-    _rows_ahead();
-}
-
-// A tab shown for the first time used to rasterise its whole list in one frame; built
-// here as well, out of sight, its texts are ready a few frames after the shop opens.
-void ShopScreen::_rows_ahead() {
-    if (!ahead_) {
-        ahead_ = &add_child<VBox>();
-        ahead_->set_name("ahead");
-        ahead_->hide();
-        ahead_->set_separation(10);
-    }
-    ahead_->free_children();
-    ahead_->set_size({content_box->size().x > 0 ? content_box->size().x : 1000, 0});
-    VBox* shown = content_box;
-    content_box = ahead_;
-    if (tab != "staff") _staff_rows();
-    if (tab != "equip") _equip_rows();
-    if (tab != "decor") _decor_rows();
-    if (tab != "dishes") _dish_rows();
-    content_box = shown;
-    if (tree()) tree()->warm(*ahead_);
 }
 
 void ShopScreen::_row(RowSpec spec) {

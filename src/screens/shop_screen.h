@@ -63,7 +63,6 @@ private:
     void _equip_rows();
     void _decor_rows();
     void _dish_rows();
-    void _rows_ahead();
     void _hire(const std::string& id);
     void _buy_stove();
     void _buy(const std::string& id);
@@ -75,6 +74,5 @@ private:
 
     Services& services_;
     ScrollBox* scroll_ = nullptr;
-    VBox* ahead_ = nullptr;   // the other tabs' rows, hidden, their texts prepared while unseen
     bool built_ = false;
 };

@@ -32,7 +32,7 @@ constexpr std::string_view NARRATOR = "旁白";
 // The shade under the text: black rising from transparent at its top to 0.92 within
 // SHADE_RAMP and staying there, so the text block below the ramp reads at 4.5:1 or
 // better over the brightest illustration. It is painted into the illustration and the
-// portrait (ui/shaded_picture.h), not blended over the screen each time it is drawn.
+// portrait (ui/shaded_picture.h).
 constexpr float SHADE_TOP = 330;
 constexpr float SHADE_RAMP = 110;
 constexpr float SHADE_ALPHA = 0.92f;
@@ -85,11 +85,6 @@ StoryScreen::StoryScreen(Services& services) : services_(services) {}
 void StoryScreen::enter_tree() {
     set_full();
     if (!built_) _build();
-    // set up before it was shown: the next line is prepared from now on
-    if (ahead_ && !done_ && index >= 0 && static_cast<std::size_t>(index) + 1 < lines.size()) {
-        _fill(next_, static_cast<std::size_t>(index) + 1);
-        tree()->warm(*ahead_);
-    }
 }
 
 void StoryScreen::setup(const Record& p_entry, const std::string& p_art, const std::string& p_portrait) {
@@ -153,14 +148,6 @@ void StoryScreen::_build() {
     caption.set_name("caption");
     UiKit::place(caption, {24, 26}, {240, 28});
 
-    // outlined lines cost a frame ~10 ms to rasterise: the next one is prepared while this one is read
-    ahead_ = &add_child<Control>();
-    ahead_->set_name("ahead");
-    ahead_->set_mouse_filter(MouseFilter::Ignore);
-    ahead_->set_size({1280, 720});
-    ahead_->hide();
-    next_ = _line_labels(*ahead_, "next_");
-
     set_opacity(0);
     create_tween().opacity(*this, 1.0f, 0.3);
 }
@@ -202,10 +189,6 @@ void StoryScreen::_show_line() {
     const std::size_t at = static_cast<std::size_t>(index);
     _fill(shown_, at);
     _update_portrait(rec::text(lines[at], "speaker", ""));
-    if (at + 1 < lines.size() && tree()) {
-        _fill(next_, at + 1);
-        tree()->warm(*ahead_);
-    }
 }
 
 void StoryScreen::_update_portrait(const std::string& speaker) {

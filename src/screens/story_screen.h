@@ -71,7 +71,5 @@ private:
     std::shared_ptr<const Image> portrait_source_;
     std::map<const Image*, std::pair<std::shared_ptr<const Image>, std::shared_ptr<const Image>>> shaded_portraits_;
     LineLabels shown_;
-    LineLabels next_;                 // the next line, out of sight, its texts prepared ahead
-    Control* ahead_ = nullptr;
     Button* skip_ = nullptr;
 };

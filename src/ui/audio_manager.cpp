@@ -156,6 +156,24 @@ void AudioManager::stop_all_loops() {
         if (backend_->is_playing(voice)) backend_->stop(voice);
 }
 
+void AudioManager::decode_ahead() {
+    for (const SoundMap* kind : {&streams, &loop_streams})
+        for (const auto& [name, sound] : *kind) backend_->decode(sound);
+}
+
+void AudioManager::decode_ahead_in_background() {
+    if (decoding_.valid()) return;
+#if defined(__EMSCRIPTEN__)
+    decode_ahead();   // no threads there
+#else
+    try {
+        decoding_ = std::async(std::launch::async, [this] { decode_ahead(); });
+    } catch (const std::system_error&) {
+        decode_ahead();
+    }
+#endif
+}
+
 void AudioManager::start_ambience() {
     if (!loops_enabled) return;
     play_loop("street", -14.0);

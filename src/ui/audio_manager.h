@@ -23,6 +23,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -60,6 +61,12 @@ public:
     void stop_all_loops();
     void start_ambience();
     void stop_ambience();
+    // Decodes every effect and loop now, so that no play (the day's opening with its two
+    // ambience loops) waits for a file.
+    void decode_ahead();
+    // The same on a loading thread of its own, once the game shows (start-up waits for
+    // none of it); finished before the service goes.
+    void decode_ahead_in_background();
     void play_bgm(std::string_view track, double fade = 0.8, bool force = false);
     void stop_bgm(double fade = 0.6);
     void set_bgm_enabled(bool on);
@@ -117,4 +124,5 @@ private:
     double _bgm_level_db = BGM_VOLUME_DB;
     std::map<std::string, double, std::less<>> _loop_levels;   // what each loop was asked at
     double _sfx_gain_db = 0.0, _loop_gain_db = 0.0, _music_gain_db = 0.0;
+    std::future<void> decoding_;   // after backend_: finished before it goes
 };

@@ -6,9 +6,16 @@
 
 Bar::Bar() { set_mouse_filter(MouseFilter::Ignore); }
 
-void Bar::set_ratio(float v) { ratio = std::clamp(v, 0.0f, 1.0f); }
+void Bar::set_ratio(float v) {
+    v = std::clamp(v, 0.0f, 1.0f);
+    if (v != ratio) queue_redraw();
+    ratio = v;
+}
 
-void Bar::set_zone(float start, float end) { zone_ratio = {start, end}; }
+void Bar::set_zone(float start, float end) {
+    zone_ratio = {start, end};
+    queue_redraw();
+}
 
 bool Bar::fill_in_zone() const {
     const float r = std::clamp(ratio, 0.0f, 1.0f);

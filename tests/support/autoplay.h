@@ -45,6 +45,7 @@ struct Options {
     int think_steps = 4;           // steps between two presses of the player
     bool continue_save = false;    // at the title, continue the saved game instead of a new one
     bool level_up = true;          // take the level-up when the settlement offers it
+    std::function<void()> after_drawn_step;   // called after every step that had a canvas
 };
 
 // What the game holds at one moment.
@@ -175,6 +176,7 @@ public:
         tree_.set_canvas(draw ? &canvas_ : nullptr);
         tree_.advance(STEP);
         tree_.set_canvas(&canvas_);
+        if (draw && opt_.after_drawn_step) opt_.after_drawn_step();
         audio_.advance(STEP);
         ++steps_;
     }
@@ -184,11 +186,6 @@ public:
 
 private:
     static constexpr double STEP = 1.0 / 60;
-
-    // a screen just opened is held back a few frames before it takes input
-    void _settle() {
-        for (int i = 0; tree_.holding() && i < SceneTree::PREPARE_FRAMES; ++i) step();
-    }
 
     bool _chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
 
@@ -214,7 +211,6 @@ private:
     }
     void _press(Control& c) {
         tree_.layout();
-        _settle();
         tree_.click(c.to_global(c.size() * 0.5f));
         steps(opt_.think_steps);
     }
@@ -247,7 +243,6 @@ private:
             st_.fast_mode = true;
             return true;
         case Mode::STORY:
-            _settle();
             tree_.key(Key::Escape);
             steps(opt_.think_steps);
             return true;
@@ -284,7 +279,6 @@ private:
             return _press("关闭 ▶");
         case Mode::PAUSE:
         case Mode::DEBUG:
-            _settle();
             tree_.key(Key::Escape);
             steps(opt_.think_steps);
             return true;
@@ -294,12 +288,10 @@ private:
 
     // Escape opens the pause over the day and closes it again.
     void _pause_and_resume() {
-        _settle();
         tree_.key(Key::Escape);
         steps(opt_.think_steps * 3);
         if (ms_.mode() == Mode::PAUSE) {
             ++tally_.pauses;
-            _settle();
             tree_.key(Key::Escape);
             steps(opt_.think_steps);
         }

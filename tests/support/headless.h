@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -48,15 +50,31 @@ struct Headless {
         for (double t = 0; t + 1e-9 < seconds; t += step) tree.advance(std::min(step, seconds - t));
     }
     Color pixel(int x, int y) { return screen.pixel(x, y); }
+    // The surface's pixels, to tell two frames apart.
+    std::uint64_t picture_hash() {
+        SDL_RenderFlush(screen.canvas().renderer());
+        const SDL_Surface* s = screen.surface();
+        std::uint64_t h = 1469598103934665603ULL;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = static_cast<const unsigned char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+            for (int i = 0; i < s->w * 4; ++i) h = (h ^ row[i]) * 1099511628211ULL;
+        }
+        return h;
+    }
+    // Whether what the screen shows is what drawing the whole tree afresh (no kept
+    // picture) gives now: after a frame the marks called clean, the last drawn one must
+    // still be right.
+    bool shows_fresh_drawing() {
+        const std::uint64_t shown = picture_hash();
+        screen.canvas().forget_layers();
+        tree.request_redraw();
+        tree.advance(0);
+        return picture_hash() == shown;
+    }
 
 private:
     void _attach() {
         tree.set_canvas(&screen.canvas());
-        // how much is prepared in a frame depends on counts alone, not on how busy the machine is
-        tree.warm_seconds = 0;
-        // the first fade's pictures, which a still frame would otherwise make one by one
-        while (screen.canvas().prepare_fade()) {
-        }
         tree.root().set_theme(Theme{game_font(), 20});
     }
 };

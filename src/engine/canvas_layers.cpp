@@ -1,0 +1,156 @@
+// Kept layers: a picture of a node's drawing, redrawn only when the node says it
+// changed, put down in one copy or one blend.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/canvas.h"
+
+namespace {
+void destroy(SDL_Texture*& t) {
+    if (t) SDL_DestroyTexture(t);
+    t = nullptr;
+}
+}  // namespace
+
+// The picture's place in whole output pixels (so text stays on the pixel grid) and what
+// the drawing inside it depends on; false when nothing of it can show.
+bool Canvas::_layer_key(Rect2 bounds, LayerKey& key) const {
+    const Xform& t = xforms_.back();
+    Rect2 s{t.apply(bounds.pos) + origin_, bounds.size * t.scale};
+    if (s.size.x < 0) s = {{s.pos.x + s.size.x, s.pos.y}, {-s.size.x, s.size.y}};
+    if (s.size.y < 0) s = {{s.pos.x, s.pos.y + s.size.y}, {s.size.x, -s.size.y}};
+    s = s.intersect({{0, 0}, logical_});
+    if (!clips_.empty()) s = s.intersect({clips_.back().pos + origin_, clips_.back().size});
+    if (s.empty()) return false;
+    const float px = output_scale_;
+    const float x0 = std::floor(s.left() * px), y0 = std::floor(s.top() * px);
+    const float x1 = std::ceil(s.right() * px), y1 = std::ceil(s.bottom() * px);
+    key.origin = {x0 / px, y0 / px};
+    key.w = static_cast<int>(x1 - x0);
+    key.h = static_cast<int>(y1 - y0);
+    key.offset = t.offset + origin_;
+    key.scale = t.scale;
+    key.modulate = modulates_.back();
+    key.clipped = !clips_.empty();
+    key.clip = key.clipped ? Rect2{clips_.back().pos + origin_, clips_.back().size} : Rect2{};
+    key.output_scale = px;
+    return key.w > 0 && key.h > 0;
+}
+
+bool Canvas::begin_layer(const void* owner, Rect2 bounds, bool stale, float alpha, bool opaque) {
+    OpenLayer open;
+    open.owner = owner;
+    open.alpha = std::clamp(alpha, 0.0f, 1.0f);
+    LayerKey key;
+    if (!(renderer_info_.flags & SDL_RENDERER_TARGETTEXTURE) || !_layer_key(bounds, key)) {
+        // no picture to keep: drawn as it stands (clipped away entirely, or no targets)
+        open.direct = true;
+        open_layers_.push_back(open);
+        push_modulate({1, 1, 1, open.alpha});
+        return true;
+    }
+    LayerPicture& pic = layers_[owner];
+    pic.used = true;
+    open_layers_.push_back(open);
+    if (pic.texture && pic.valid && !stale && pic.key == key) return false;
+    if (!pic.texture || pic.key.w != key.w || pic.key.h != key.h) {
+        destroy(pic.texture);
+        pic.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+        if (!pic.texture) {
+            layers_.erase(owner);
+            open_layers_.back().direct = true;
+            push_modulate({1, 1, 1, open.alpha});
+            return true;
+        }
+    }
+    pic.key = key;
+    pic.valid = false;
+    OpenLayer& o = open_layers_.back();
+    o.drawing = true;
+    o.outer_target = SDL_GetRenderTarget(renderer_);
+    o.outer_origin = origin_;
+    o.outer_clips = clips_;
+    // inside, coordinates are the picture's own
+    const Vec2 shift = origin_ - key.origin;
+    xforms_.push_back({xforms_.back().offset + shift, xforms_.back().scale});
+    for (Rect2& c : clips_) c.pos = c.pos + shift;
+    origin_ = key.origin;
+    SDL_SetRenderTarget(renderer_, pic.texture);
+    if (!opaque) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+    }
+    _set_target(pic.texture);
+    ++layers_drawn_;
+    return true;
+}
+
+void Canvas::end_layer(bool opaque) {
+    if (open_layers_.empty()) return;
+    const OpenLayer open = std::move(open_layers_.back());
+    open_layers_.pop_back();
+    if (open.direct) {
+        pop_modulate();
+        return;
+    }
+    if (open.drawing) {
+        // back to where the picture goes
+        xforms_.pop_back();
+        clips_ = open.outer_clips;
+        origin_ = open.outer_origin;
+        _set_target(open.outer_target);
+    }
+    auto it = layers_.find(open.owner);
+    if (it == layers_.end()) return;
+    it->second.valid = true;
+    _put_down(it->second, open.alpha, opaque);
+}
+
+void Canvas::_put_down(const LayerPicture& pic, float alpha, bool opaque) {
+    const Uint8 a = static_cast<Uint8>(std::lround(alpha * 255));
+    if (a == 0) return;
+    // The picture holds colour already multiplied by its alpha (drawn with the usual
+    // blend onto a clear picture): where the renderer can, it is put down as such.
+    if (opaque && a == 255) {
+        SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(pic.texture, 255, 255, 255);
+    } else if (premultiplied_ != SDL_BLENDMODE_INVALID &&
+               SDL_SetTextureBlendMode(pic.texture, premultiplied_) == 0) {
+        SDL_SetTextureColorMod(pic.texture, a, a, a);
+    } else {
+        SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(pic.texture, 255, 255, 255);
+    }
+    SDL_SetTextureAlphaMod(pic.texture, a);
+    const float px = pic.key.output_scale;
+    SDL_FRect dst{pic.key.origin.x - origin_.x, pic.key.origin.y - origin_.y, static_cast<float>(pic.key.w) / px,
+                  static_cast<float>(pic.key.h) / px};
+    SDL_RenderCopyF(renderer_, pic.texture, nullptr, &dst);
+}
+
+void Canvas::forget_layer(const void* owner) {
+    auto it = layers_.find(owner);
+    if (it == layers_.end()) return;
+    destroy(it->second.texture);
+    layers_.erase(it);
+}
+
+void Canvas::forget_layers() {
+    for (auto& [owner, pic] : layers_) destroy(pic.texture);
+    layers_.clear();
+}
+
+void Canvas::end_frame() {
+    while (!open_layers_.empty()) end_layer(false);
+    for (auto it = layers_.begin(); it != layers_.end();) {
+        if (it->second.used) {
+            it->second.used = false;
+            ++it;
+        } else {
+            destroy(it->second.texture);
+            it = layers_.erase(it);
+        }
+    }
+}

@@ -1,0 +1,12 @@
+# bench_latency: XTest input to the first changed pixel, the real game against a bare twin.
+if(ZHUOYU_BUILD_BENCHMARKS)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(XTST IMPORTED_TARGET x11 xtst)
+  if(XTST_FOUND)
+    add_executable(bench_latency ${CMAKE_CURRENT_LIST_DIR}/bench_latency.cpp ${CMAKE_CURRENT_LIST_DIR}/bench_latency_x11.cpp)
+    target_link_libraries(bench_latency PRIVATE zhuoyu_all PkgConfig::XTST)
+    target_compile_definitions(bench_latency PRIVATE ZHUOYU_DEFAULT_GAME_DIR="${ZHUOYU_BUILD_GAME_DIR}")
+  else()
+    message(STATUS "bench_latency left out: libxtst-dev is not installed")
+  endif()
+endif()
