@@ -8,6 +8,8 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j"$(nproc)"
 ./scripts/fuzz.sh
 ./scripts/sanitize_days.sh
+# content mutants for a few seconds: a run that tries nothing fails
+./build/tools/content_mutants --seconds "${MUTANT_SECONDS:-5}" --jobs 4
 ctest --preset default -j"$(nproc)"
 # The frame benchmark walks every real screen once in a real window; only whether it
 # gets through counts.

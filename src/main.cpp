@@ -2,6 +2,7 @@
 // above them (with the screenshot run when asked for), and runs the frame loop.
 #include <algorithm>
 #include <cstdlib>
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -34,6 +35,11 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // a file-size limit must not end the game at its first log line or save: a short
+    // write is told as what it is (the saves report it as a failed save)
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     set_user_args(argc, argv);
     const auto& args = user_args();
     if (std::find(args.begin(), args.end(), "--console") != args.end()) attach_console();

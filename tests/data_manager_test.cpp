@@ -166,7 +166,8 @@ TEST(DataManagerLoad, OneArgumentConstructorReportsToTheStandardStreams) {
 TEST(DataManagerLoad, CompleteDataPrintsDataOkWithEveryElementCounted) {
     auto l = load_fixture("catalogue_duplicates");
     EXPECT_TRUE(l->data->load_errors.empty());
-    EXPECT_EQ(l->err.str(), "");
+    // the repeat is told on the error log; the report's line keeps its form
+    EXPECT_EQ(l->err.str(), "[DataManager] dishes.json 有重复的 id：1 个（egg_rice）\n");
     // dishes counts the non-object and the id-less element; story counts ids, not elements
     EXPECT_EQ(l->out.str(),
               "DATA_OK ingredients=2 dishes=5 customers=1 dialogues=5 levels=1 story=1\n"
@@ -527,3 +528,50 @@ TEST(RecordReads, WholeNumbersTruncateAndClampWithoutConverting) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- what the content gets wrong
+
+// Counts and times a game would spin on are brought into range at reading, and named.
+TEST(DataManagerContent, ValuesOutOfRangeAreBoundedAndTold) {
+    const std::string long_name(300, 'x');
+    auto l = load_texts({
+        {"data/ingredients.json", "[{\"id\": \"rice\"}]"},
+        {"data/dishes.json", "[{\"id\": \"a\", \"required\": [\"rice\"], \"cut_clicks\": 1e9, \"heat_time\": -4, "
+                             "\"price\": 5, \"name\": \"" + long_name + "\"}, "
+                             "{\"id\": \"b\", \"required\": [\"rice\"], \"cut_clicks\": 3, \"heat_time\": 2.5}]"},
+        {"data/customers.json", "[{\"id\": \"c\", \"patience\": 1e12}]"},
+        {"data/levels.json", "[{\"customers_per_day\": 100000000}]"},
+    });
+    const DataManager& dm = *l->data;
+    EXPECT_EQ(rec::whole(dm.dish("a"), "cut_clicks"), 50);
+    EXPECT_DOUBLE_EQ(rec::real(dm.dish("a"), "heat_time", 9), 0);
+    EXPECT_EQ(rec::whole(dm.dish("a"), "price"), 5);
+    EXPECT_EQ(rec::text(dm.dish("a"), "name").size(), 24u);
+    EXPECT_EQ(rec::whole(dm.dish("b"), "cut_clicks"), 3);   // values in range are left alone
+    EXPECT_DOUBLE_EQ(rec::real(dm.dish("b"), "heat_time", 0), 2.5);
+    EXPECT_EQ(rec::whole(dm.customer("c"), "patience"), 600);
+    EXPECT_EQ(rec::whole(dm.level_cfg(1), "customers_per_day"), 60);
+    const std::string err = l->err.str();
+    for (const char* told : {"dishes.json 的 cut_clicks 超出范围，已限制在 0..50：1 个（a）",
+                             "dishes.json 的 heat_time 超出范围，已限制在 0..120：1 个（a）",
+                             "dishes.json 的 name 太长，已截到 24 个字：1 个（a）",
+                             "customers.json 的 patience 超出范围", "levels.json 的 customers_per_day 超出范围"})
+        EXPECT_NE(err.find(told), std::string::npos) << told << "\n" << err;
+}
+
+// Ids that name nothing are counted with the first few, on the error log.
+TEST(DataManagerContent, ReferencesToNothingAreTold) {
+    auto l = load_texts({
+        {"data/ingredients.json", "[{\"id\": \"rice\"}]"},
+        {"data/dishes.json", "[{\"id\": \"a\", \"required\": [\"rice\", \"n1\", \"n2\"], \"optional\": [\"n3\", \"n4\"]}]"},
+        {"data/levels.json", "[{\"unlock_dishes\": [\"a\", \"no_such_unlock_dishes\"]}]"},
+        {"data/customers.json", "[{\"id\": \"c\", \"fixed_dish\": \"ghost\", \"dish_pool\": [\"a\"]}]"},
+    });
+    const std::string err = l->err.str();
+    for (const char* told : {"dishes.json 的食材 引用了不存在的记录：4 个（n1, n2, n3, …）",
+                             "levels.json 的 unlock_dishes 引用了不存在的记录：1 个（no_such_unlock_dishes）",
+                             "customers.json 的菜 引用了不存在的记录：1 个（ghost）"})
+        EXPECT_NE(err.find(told), std::string::npos) << told << "\n" << err;
+    EXPECT_FALSE(l->data->can_cook("a"));
+    EXPECT_EQ(l->data->fallback_dish_id(), "egg_rice");
+}

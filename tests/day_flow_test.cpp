@@ -207,18 +207,28 @@ TEST(DayFlowOrder, WhatEachCustomerOrders) {
     }
 }
 
-TEST(DayFlowOrder, ADishOutsideTheCatalogueStillMakesAnOrder) {
-    Day d;
-    d.st.unlocked = {"ghost_dish", "nameless"};
-    std::map<std::string, std::string> names;
-    for (int i = 0; i < 40; ++i) {
-        Record order = d.flow.make_order("locked", d.data.customer("locked"));
-        names[rec::text(order, "dish_id")] = rec::text(order, "dish_name");
-        if (rec::text(order, "dish_id") == "ghost_dish") {
-            EXPECT_TRUE(rec::is_empty(rec::object(order, "dish")));
+// Only dishes the kitchen can make are ordered: an unlocked id the catalogue lacks
+// (a level naming no dish) would leave the basket empty and the day stuck.
+TEST(DayFlowOrder, OnlyDishesTheKitchenCanMakeAreOrdered) {
+    const struct {
+        std::vector<std::string> unlocked;
+        std::set<std::string> ordered;
+    } rows[] = {
+        {{"ghost_dish", "nameless"}, {"nameless"}},
+        {{"ghost_dish"}, {"egg_rice"}},            // nothing cookable: the catalogue's first dish
+        {{"no_such_unlock_dishes"}, {"egg_rice"}},
+    };
+    for (const auto& row : rows) {
+        Day d;
+        d.st.unlocked = row.unlocked;
+        std::set<std::string> seen;
+        for (int i = 0; i < 40; ++i) {
+            Record order = d.flow.make_order("locked", d.data.customer("locked"));
+            seen.insert(rec::text(order, "dish_id"));
+            EXPECT_FALSE(rec::is_empty(rec::object(order, "dish")));
         }
+        EXPECT_EQ(seen, row.ordered) << row.unlocked.front();
     }
-    EXPECT_EQ(names, (std::map<std::string, std::string>{{"ghost_dish", "ghost_dish"}, {"nameless", "nameless"}}));
 }
 
 // ---------------------------------------------------------------- lines

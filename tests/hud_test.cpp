@@ -70,6 +70,31 @@ TEST_F(HudTest, FiguresFollowTheStateOnlyWhenRefreshed) {
     EXPECT_EQ(hud->customer_label->text(), "今日顾客 5/" + std::to_string(s.state.today_target()));
 }
 
+// Figures of a hand-edited save stay inside their boxes, shortened.
+TEST_F(HudTest, HugeFiguresAreShortenedToFitTheirBoxes) {
+    const struct {
+        long long value;
+        const char* coins;
+    } cases[] = {{999999, "999999"},
+                 {1234567, "123万"},
+                 {-987654321, "-9亿"},
+                 {4567890123456, "4万亿"},
+                 {9223372036854775807LL, "9999万亿+"},
+                 {-9223372036854775807LL - 1, "-9999万亿+"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        s.state.coins = c.value;
+        s.state.rep = c.value;
+        s.state.day = c.value > 0 ? c.value : 1;
+        hud->refresh();
+        h.frame();
+        EXPECT_EQ(hud->coin_label->text(), c.coins);
+        EXPECT_EQ(hud->rep_label->text(), std::string("口碑 ") + c.coins);
+        for (const Label* label : {hud->coin_label, hud->rep_label, hud->day_label})
+            EXPECT_LE(label->content_minimum_size().x, label->size().x) << label->text();
+    }
+}
+
 TEST_F(HudTest, TheComboShowsFromTwoOn) {
     struct Case {
         rec::Whole combo;

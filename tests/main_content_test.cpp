@@ -8,6 +8,11 @@
 #include <optional>
 #include <string>
 
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "support/child_process.h"
 #include "support/content_day.h"
 #include "support/services_fixture.h"
 
@@ -51,6 +56,38 @@ TEST(MainContent, ADayIsPlayedAndSettledWhateverTheDataFiles) {
         EXPECT_TRUE(day.settled) << "stuck in " << day.where << " after " << day.customers << " customers\n"
                                  << day.report << day.errors;
         EXPECT_GT(day.customers, 0);
+    }
+}
+
+// Values the content gives that would spin or stall a day (a billion cuts, a level
+// unlocking a dish that does not exist, patience of ages, a hundred million customers)
+// still end in a settled day, in a child so that a hang fails instead of waiting.
+TEST(MainContent, ExtremeValuesStillSettleTheDay) {
+    auto edited = [](const char* file, const std::function<void(Record&)>& edit) {
+        std::ifstream in(shipped_game_dir() / file, std::ios::binary);
+        Record doc = Record::parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+        for (Record& r : doc) edit(r);
+        return doc.dump();
+    };
+    const DamageCase cases[] = {
+        {"a billion cuts", {{"data/dishes.json", edited("data/dishes.json", [](Record& d) { d["cut_clicks"] = 1e9; })}}},
+        {"unlocks of no dish",
+         {{"data/levels.json", edited("data/levels.json", [](Record& l) { l["unlock_dishes"] = {"no_such_unlock_dishes"}; })}}},
+        {"huge counts",
+         {{"data/levels.json", edited("data/levels.json", [](Record& l) { l["customers_per_day"] = 1e8; })},
+          {"data/customers.json", edited("data/customers.json", [](Record& c) { c["patience"] = 1e12; })}}},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir game, user;
+        content_day::make_game_folder(game.path, shipped_game_dir(), c.files);
+        const auto outcome = test_support::run_in_child([&]() -> std::string {
+            const content_day::Outcome day = content_day::play_first_day(game.path, user.path);
+            if (!day.settled) return "stuck in " + day.where + " after " + std::to_string(day.customers) + " customers";
+            return "";
+        }, 60);
+        EXPECT_TRUE(outcome.exited) << "signal " << outcome.signal << " (SIGALRM: it hung)";
+        EXPECT_EQ(outcome.message, "");
     }
 }
 

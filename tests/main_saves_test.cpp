@@ -9,6 +9,8 @@
 
 #include <set>
 
+#include <sys/stat.h>
+
 #include "main_screen_rig.h"
 #include "screens/day_event_screen.h"
 #include "screens/debug_panel.h"
@@ -74,14 +76,129 @@ TEST(MainSavesBroken, TheBackupIsOfferedAndBecomesTheSave) {
     EXPECT_EQ(read_file(r.fx.user_dir.path / broken[0]), BROKEN);
 }
 
+// Whatever made the save unusable, a new game from the dialog asks first, and after it
+// the good copy outlives the rotations of the new game's saves.
 TEST(MainSavesBroken, ANewGameOverABrokenSaveKeepsTheBackup) {
     const std::string good = good_backup().dump(1, '\t');
-    Rig r({}, built_game_dir(), files(BROKEN, good));
+    const std::string no_game[] = {BROKEN, "{\"foo\": 1}", "{\"version\": 99, \"name\": \"x\"}",
+                                   "{\"coins\": \"many\", \"level\": [4], \"unlocked\": 5}"};
+    for (const std::string& text : no_game) {
+        SCOPED_TRACE(text);
+        Rig r({}, built_game_dir(), files(text, good));
+        r.m()._on_continue();
+        ASSERT_TRUE(r.has_overlay_button("从备份恢复"));
+        r.press("新游戏");
+        ASSERT_NE(r.dialog("confirm_dialog"), nullptr);
+        r.press("取消");   // nothing happened yet
+        EXPECT_EQ(r.m().mode(), Mode::TITLE);
+        EXPECT_EQ(read_file(r.fx.saves.save_path), text);
+
+        r.m()._on_continue();
+        r.press("新游戏");
+        r.press("确定");
+        EXPECT_EQ(r.st().day, 1);
+        r.st().fast_mode = true;
+        r.skip_stories();
+        r.open_day();
+        r.serve_day();
+        r.m()._on_next_day();
+        r.open_day();   // enough saves to rotate the backup twice
+        std::vector<std::string> holding_good;
+        for (const auto& e : fs::directory_iterator(r.fx.user_dir.path))
+            if (read_file(e.path()) == good) holding_good.push_back(e.path().filename().string());
+        ASSERT_EQ(holding_good.size(), 1u);
+        EXPECT_TRUE(holding_good[0].starts_with("zhuoyu_save.json.bak-")) << holding_good[0];
+    }
+}
+
+// Nothing usable at the save path (missing, a folder, a FIFO): a good backup still
+// enables continue and is offered there.
+TEST(MainSavesBroken, AGoodBackupIsReachableWhateverIsAtTheSavePath) {
+    const std::string good = good_backup().dump(1, '\t');
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"missing", [](const fs::path&) {}},
+        {"folder", [](const fs::path& p) { fs::create_directories(p); }},
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r({}, built_game_dir(), [&](Rig& rig) {
+            c.make(rig.fx.saves.save_path);
+            write_file(bak_of(rig.fx.saves.save_path), good);
+        });
+        auto* title = r.overlay_screen<TitleScreen>();
+        ASSERT_NE(title, nullptr);
+        EXPECT_FALSE(title->continue_btn->disabled());
+        r.press(title->continue_btn->text());
+        r.press("从备份恢复");
+        EXPECT_EQ(r.st().day, 7);
+        EXPECT_EQ(r.st().level, 4);
+    }
+}
+
+// The dialog with three buttons keeps them inside its panel, and Escape goes back.
+TEST(MainSavesBroken, TheDialogFitsItsButtonsAndEscapeGoesBack) {
+    Rig r({}, built_game_dir(), files(BROKEN, good_backup().dump()));
     r.m()._on_continue();
-    r.press("新游戏");
-    EXPECT_EQ(r.st().day, 1);
-    EXPECT_EQ(rec::whole(r.save_doc(), "day"), 1);
-    EXPECT_EQ(read_file(bak_of(r.fx.saves.save_path)), good);
+    r.frame();
+    Control* dialog = r.dialog("info_dialog");
+    ASSERT_NE(dialog, nullptr);
+    const Control* frame = nullptr;
+    for (const auto& child : dialog->children())
+        if (auto* c = dynamic_cast<const Control*>(child.get()); c && c->size().x == 640) frame = c;
+    ASSERT_NE(frame, nullptr);
+    const float left = frame->to_global({0, 0}).x;
+    const float right = frame->to_global({frame->size().x, 0}).x;
+    for (const char* name : {"restore", "yes", "no"}) {
+        const auto* b = dynamic_cast<const Control*>(dialog->find_child(name));
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_GE(b->to_global({0, 0}).x, left) << name;
+        EXPECT_LE(b->to_global({b->size().x, 0}).x, right) << name;
+    }
+    const auto* title = dynamic_cast<const Control*>(dialog->find_child("title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_NEAR(title->to_global({title->size().x / 2, 0}).x, 640, 1);
+
+    r.input().key(Key::Escape);
+    r.frame();
+    EXPECT_EQ(r.dialog("info_dialog"), nullptr);
+    EXPECT_EQ(r.m().mode(), Mode::TITLE);
+    EXPECT_NE(r.overlay_screen<TitleScreen>(), nullptr);
+}
+
+// What the title says about a save it cannot use as it is.
+TEST(MainSavesBroken, TheTitleSaysWhatIsWrongWithTheSave) {
+    Rig r({}, built_game_dir(), files(Record{{"version", 99}, {"day", 5}, {"level", 3}}.dump(), std::nullopt));
+    auto* title = r.overlay_screen<TitleScreen>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->continue_btn->text(), "继续游戏（Lv.3 · 第5天）");
+    EXPECT_TRUE(title->note.starts_with("这个存档来自更新的版本")) << title->note;
+    EXPECT_TRUE(title->note_label->visible());
+
+    Rig plain;   // a good save says nothing
+    EXPECT_EQ(plain.overlay_screen<TitleScreen>()->note, "");
+}
+
+// The day's card is in the save from the moment it is drawn: a kill while it is shown
+// brings the same card back.
+TEST(MainSavesLeaving, TheDrawnCardIsSavedWhenItIsDrawn) {
+    Rig r;
+    r.new_game_to_play();
+    GameState& st = r.st();
+    std::string drawn;
+    for (int day = 2; day < 40 && drawn.empty(); ++day) {
+        r.m()._clear_overlay();
+        st.day = day;
+        r.m()._start_day();
+        if (r.m().mode() == Mode::EVENT) drawn = rec::text(st.day_event, "id");
+    }
+    ASSERT_FALSE(drawn.empty());
+    // no leaving, no closing: what is on disk now is what a kill leaves
+    EXPECT_EQ(rec::text(rec::object(r.save_doc(), "day_event"), "id"), drawn);
+    EXPECT_EQ(rec::whole(r.save_doc(), "day"), st.day);
 }
 
 // Whatever lies at the save path, the title comes up, and a failed continue always
@@ -147,10 +264,27 @@ TEST(MainSavesFailed, EachFailureIsToldAndTheNextSavePointTriesAgain) {
     EXPECT_EQ(r.dialog("save_failed_dialog"), nullptr);
     EXPECT_EQ(rec::whole(r.save_doc(), "day"), 2);
 
-    r.fx.saves.save_path = blocked;   // the return to the title
+    r.fx.saves.save_path = blocked;   // the return to the title asks before the game is gone
+    const Mode before = r.m().mode();
     r.m()._on_back_to_title();
+    EXPECT_EQ(r.m().mode(), before);
+    ASSERT_NE(r.dialog("save_failed_dialog"), nullptr);
+    const std::string leaving = r.dialog_text("save_failed_dialog", "text");
+    EXPECT_EQ(leaving.find("下一个存档点会再试一次"), std::string::npos) << leaving;
+    EXPECT_NE(leaving.find("原因：存档位置上不是普通文件"), std::string::npos) << leaving;
+    r.press("再试一次");   // still blocked: asked again
+    ASSERT_NE(r.dialog("save_failed_dialog"), nullptr);
+    r.fx.saves.save_path = good_path;
+    r.press("再试一次");
     EXPECT_EQ(r.m().mode(), Mode::TITLE);
-    EXPECT_NE(r.dialog("save_failed_dialog"), nullptr);
+    EXPECT_EQ(r.dialog("save_failed_dialog"), nullptr);
+    EXPECT_EQ(rec::whole(r.save_doc(), "day"), 2);
+
+    r.m()._on_continue();
+    r.fx.saves.save_path = blocked;   // and giving up leaves
+    r.m()._on_back_to_title();
+    r.press("不存了，返回标题");
+    EXPECT_EQ(r.m().mode(), Mode::TITLE);
 }
 
 // The opening's save goes to the save thread: the click that opens the day leaves the
@@ -270,8 +404,7 @@ TEST(MainSavesBoundary, ADepartureOfTheClosedDayBringsNoOneAfterIt) {
     debug->skip_day_requested.emit();   // the panel's jump to the closing
     r.frame();
     ASSERT_EQ(r.m().mode(), Mode::SETTLE);
-    // the closing's write runs on the save's thread: read what it wrote, not the opening
-    r.fx.saves.finish_background(true);
+    r.fx.saves.finish_background(true);   // the close's write runs on its own thread
     const std::string settled = r.save_text();
     EXPECT_EQ(rec::whole(r.save_doc(), "day"), r.st().day + 1);
     r.m()._open_pause();

@@ -190,9 +190,10 @@ TEST(MainScreenTitle, ABrokenSaveWithoutABackupOffersANewGameOrTheTitle) {
         EXPECT_EQ(r.dialog("info_dialog")->find_child("restore"), nullptr);    // no backup to offer
         EXPECT_EQ(m.mode(), Mode::TITLE);
 
-        // the dialog's own button starts over, without the overwrite question
+        // the dialog's own button asks first, like the title's
         r.press("新游戏");
-        EXPECT_EQ(r.dialog("confirm_dialog"), nullptr);
+        ASSERT_NE(r.dialog("confirm_dialog"), nullptr);
+        r.press("确定");
         EXPECT_EQ(m.mode(), Mode::STORY);
         EXPECT_EQ(rec::text(r.save_doc(), "pending_story"), "ch1");
     }

@@ -7,6 +7,7 @@
 
 #include "game/data_manager.h"
 #include "game/game_state.h"
+#include "support/child_process.h"
 #include "support/rules_fixture.h"
 
 namespace {
@@ -321,6 +322,22 @@ TEST(ApplySaveDict, HugeSavedCoinsNeverWrapAround) {
     gs.settle_day_fixed();
     EXPECT_GT(gs.coins, 0);
     EXPECT_EQ(gs.endless_days, rec::WHOLE_MAX);
+}
+
+// A save of very many unlocked ids loads in linear time: a hundred thousand took
+// seconds when each id was looked for in the list before it. The child's alarm is two
+// hundred times what the load takes, so only the quadratic form trips it.
+TEST(ApplySaveDict, ManyUnlockedIdsLoadInLinearTime) {
+    Rules r;
+    Record doc = {{"version", 2}, {"day", 3}, {"unlocked", Record::array()}};
+    for (int i = 0; i < 100000; ++i) doc["unlocked"].push_back("dish_" + std::to_string(i % 90000));
+    const auto outcome = test_support::run_in_child([&]() -> std::string {
+        if (!r.state.apply_save_dict(doc)) return "not applied";
+        if (r.state.unlocked.size() < 90000) return "ids lost: " + std::to_string(r.state.unlocked.size());
+        return r.state.unlocked[89999] == "dish_89999" ? "" : "order changed";
+    }, 3);
+    EXPECT_TRUE(outcome.exited) << "signal " << outcome.signal << " (SIGALRM: too slow)";
+    EXPECT_EQ(outcome.message, "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -18,7 +19,9 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include "support/child_process.h"
 #include "support/file_size_limit.h"
 
 namespace fs = std::filesystem;
@@ -278,6 +281,10 @@ TEST(SaveManagerSave, TextThatIsNoSaveDocumentIsSetAsideNotBackedUp) {
         {"garbage", "\x01\x02 not json"},
         {"array root", "[1, 2]"},
         {"empty object", "{}"},
+        {"other keys only", "{\"foo\": 1}"},
+        {"newer version, other keys", "{\"version\": 99, \"profile\": {\"name\": \"x\"}}"},
+        {"every value of the wrong kind",
+         "{\"coins\": \"7\", \"level\": [4], \"day\": {}, \"unlocked\": \"egg_rice\", \"records\": 3}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -372,6 +379,7 @@ struct FailCase {
     const char* name;
     // Prepares the user dir and answers the save path to use, or nullopt to skip.
     std::function<fs::path(const fs::path& dir)> setup;
+    std::string cause;   // what the player is told
 };
 
 void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
@@ -390,7 +398,8 @@ TEST_P(SaveManagerFailedWrite, AnswersFalseAndTouchesNothing) {
     const auto before = snapshot(tmp.path);
     EXPECT_FALSE(s.manager.save_dict(DOC_B));
     EXPECT_EQ(s.manager.last_error, "无法写入存档：" + s.manager.save_path.string());
-    EXPECT_EQ(s.err.str(), s.manager.last_error + "\n");
+    EXPECT_EQ(s.manager.last_cause, GetParam().cause);
+    EXPECT_EQ(s.err.str(), s.manager.last_error + "（" + GetParam().cause + "）\n");
     // old save, backup and whatever stood in the way are byte-identical; no temporary file
     EXPECT_EQ(snapshot(tmp.path), before);
     EXPECT_EQ(before.at("zhuoyu_save.json"), dumped(DOC_A));
@@ -410,13 +419,16 @@ INSTANTIATE_TEST_SUITE_P(
                      write_file(p / "inside.txt", "kept");
                      write_file(bak(p), "backup text");
                      return p;
-                 }},
+                 },
+                 "存档位置上不是普通文件"},
         FailCase{"parent_is_a_regular_file",
                  [](const fs::path& dir) {
                      write_file(dir / "blocker", "a file, not a folder");
                      return dir / "blocker" / "zhuoyu_save.json";
-                 }},
-        FailCase{"parent_missing", [](const fs::path& dir) { return dir / "missing" / "zhuoyu_save.json"; }},
+                 },
+                 "存档目录不存在"},
+        FailCase{"parent_missing", [](const fs::path& dir) { return dir / "missing" / "zhuoyu_save.json"; },
+                 "存档目录不存在"},
         FailCase{"read_only_folder",
                  [](const fs::path& dir) {
                      fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
@@ -427,7 +439,8 @@ INSTANTIATE_TEST_SUITE_P(
                          return fs::path();
                      }
                      return dir / "zhuoyu_save.json";
-                 }}),
+                 },
+                 "没有权限"}),
     [](const ::testing::TestParamInfo<FailCase>& info) { return std::string(info.param.name); });
 
 using test_support::FileSizeLimit;   // write() fails part-way, as on a full disk
@@ -446,6 +459,7 @@ TEST(SaveManagerSave, AWriteCutShortKeepsTheOldSave) {
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(s.manager.last_error, "无法写入存档：" + s.manager.save_path.string());
+    EXPECT_EQ(s.manager.last_cause, "文件大小超出了系统限制");
     EXPECT_EQ(read_file(s.manager.save_path), dumped(DOC_A));
     EXPECT_EQ(read_file(bak(s.manager.save_path)), dumped(DOC_A));  // refreshed before the write, as always
     EXPECT_EQ(entries(tmp.path), (std::set<std::string>{"zhuoyu_save.json", "zhuoyu_save.json.bak"}));
@@ -567,3 +581,199 @@ TEST(SaveManagerBackground, TheOutcomeIsToldOnceLikeASaveDicts) {
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(read_file(dir.path / SaveManager::SAVE_FILE_NAME), dumped(DOC_A));
 }
+
+// ---------------------------------------------------------------- what is never destroyed
+
+namespace {
+
+using test_support::run_in_child;
+
+std::vector<std::string> names_starting(const fs::path& dir, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& name : entries(dir))
+        if (name.starts_with(prefix)) found.push_back(name);
+    return found;
+}
+
+// A link to something that is no regular file is refused whole: the node stays what it
+// was and nothing appears beside it or beside the link.
+TEST(SaveManagerSave, ALinkToANodeThatIsNoFileIsRefused) {
+    const struct {
+        const char* name;
+        std::function<bool(const fs::path&)> make;   // false: cannot be made here
+    } nodes[] = {
+        {"fifo", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0644) == 0; }},
+        {"character device", [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
+        {"folder", [](const fs::path& p) { return fs::create_directory(p); }},
+    };
+    for (const auto& node : nodes) {
+        SCOPED_TRACE(node.name);
+        TempDir tmp;
+        const fs::path elsewhere = tmp.path / "elsewhere";
+        fs::create_directories(elsewhere);
+        const fs::path real = elsewhere / "node";
+        if (!node.make(real)) {
+            std::cout << "not tried, cannot be made here: " << node.name << "\n";   // the device needs root
+            continue;
+        }
+        fs::create_directories(tmp.path / "user");
+        fs::create_symlink(real, tmp.path / "user" / "zhuoyu_save.json");
+        Saves s(tmp.path / "user");
+        const fs::file_type type = fs::symlink_status(real).type();
+
+        EXPECT_FALSE(s.manager.save_dict(DOC_A));
+        EXPECT_EQ(s.manager.last_cause, "存档位置上不是普通文件");
+        EXPECT_EQ(fs::symlink_status(real).type(), type);
+        EXPECT_EQ(entries(elsewhere), (std::set<std::string>{"node"}));
+        EXPECT_EQ(entries(tmp.path / "user"), (std::set<std::string>{"zhuoyu_save.json"}));
+        EXPECT_EQ(s.manager.load_dict(), Record::object());
+        EXPECT_EQ(s.manager.last_error, "存档位置上不是普通文件：" + (tmp.path / "user" / "zhuoyu_save.json").string());
+    }
+}
+
+// A save and backup of another user's (mode 0600, as after a run under sudo): the load
+// says why, and the first write renames them aside instead of replacing them.
+TEST(SaveManagerSave, FilesThePlayerCannotReadAreMovedAsideNotReplaced) {
+    TempDir tmp;
+    const fs::path save = tmp.path / "zhuoyu_save.json";
+    const std::string good_save = dumped(Record{{"version", 2}, {"day", 9}});
+    const std::string good_bak = dumped(Record{{"version", 2}, {"day", 8}});
+    write_file(save, good_save);
+    write_file(bak(save), good_bak);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        // the player is nobody; the files stay root's
+        ASSERT_EQ(::chown(tmp.path.c_str(), 65534, 65534), 0);
+    }
+    ::chmod(save.c_str(), root ? 0600 : 0);
+    ::chmod(bak(save).c_str(), root ? 0600 : 0);
+
+    const auto outcome = run_in_child([&]() -> std::string {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return "setuid failed";
+        Saves s(tmp.path);
+        if (!s.manager.has_save()) return "has_save is false";
+        if (!s.manager.load_dict().empty()) return "load answered a document";
+        if (s.manager.last_error != "没有权限读取存档：" + save.string()) return "load said: " + s.manager.last_error;
+        if (!s.manager.load_backup().empty() || !s.manager.last_error.starts_with("没有权限读取存档：")) return "backup said: " + s.manager.last_error;
+        if (!s.manager.save_dict(DOC_A)) return "first save failed: " + s.manager.failure_text();
+        if (!s.manager.save_dict(DOC_B)) return "second save failed: " + s.manager.failure_text();
+        return "";
+    });
+    ASSERT_TRUE(outcome.exited) << "signal " << outcome.signal;
+    ASSERT_EQ(outcome.message, "");
+    ::chmod(save.c_str(), 0644);
+    EXPECT_EQ(read_file(save), dumped(DOC_B));
+    EXPECT_EQ(read_file(bak(save)), dumped(DOC_A));
+    std::set<std::string> kept;
+    for (const std::string& name : names_starting(tmp.path, "zhuoyu_save.json.")) {
+        if (name == "zhuoyu_save.json.bak") continue;
+        ::chmod((tmp.path / name).c_str(), 0644);
+        kept.insert(read_file(tmp.path / name).value_or("?"));
+    }
+    EXPECT_EQ(kept, (std::set<std::string>{good_save, good_bak}));
+}
+
+// No room for a copy of the damaged save: it is kept all the same (a second name needs
+// no room), and the good backup stays.
+TEST(SaveManagerSave, ABrokenSaveIsKeptWhenThereIsNoRoomToCopyIt) {
+    TempDir tmp;
+    Saves s(tmp.path);
+    const fs::path save = s.manager.save_path;
+    const std::string broken = "{\"coins\": 12, \"day\": " + std::string(4000, ' ');
+    const std::string good = dumped(Record{{"version", 2}, {"day", 7}});
+    write_file(save, broken);
+    write_file(bak(save), good);
+    bool saved;
+    {
+        test_support::FileSizeLimit limit(dumped(DOC_A).size() + 64);   // room for the new save only
+        saved = s.manager.save_dict(DOC_A);
+    }
+    EXPECT_TRUE(saved) << s.manager.failure_text();
+    const auto aside = names_starting(tmp.path, "zhuoyu_save.json.broken-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(read_file(tmp.path / aside[0]), broken);
+    EXPECT_EQ(read_file(bak(save)), good);
+}
+
+// A save from a later version is kept as it was before this version first rewrites it.
+TEST(SaveManagerSave, ASaveFromANewerVersionIsKeptAsideBeforeTheFirstWrite) {
+    TempDir tmp;
+    Saves s(tmp.path);
+    const std::string newer = dumped(Record{{"version", 99}, {"day", 30}, {"level", 6}, {"pets", {"cat"}}});
+    write_file(s.manager.save_path, newer);
+    EXPECT_EQ(rec::whole(s.manager.load_dict(), "version", 0), 99);
+
+    ASSERT_TRUE(s.manager.save_dict(DOC_A));
+    ASSERT_TRUE(s.manager.save_dict(DOC_B));
+    ASSERT_TRUE(s.manager.save_dict(DOC_A));
+    const auto aside = names_starting(tmp.path, "zhuoyu_save.json.v99-");
+    ASSERT_EQ(aside.size(), 1u);   // once: the rewritten save is this version's
+    EXPECT_EQ(read_file(tmp.path / aside[0]), newer);
+}
+
+// The parser quotes what it read last; of a huge damaged file only the start is kept.
+TEST(SaveManagerLoad, TheMessageOfAHugeDamagedSaveStaysShort) {
+    TempDir tmp;
+    Saves s(tmp.path);
+    write_file(s.manager.save_path, "{\"note\": \"" + std::string(400000, 'x'));
+    EXPECT_EQ(s.manager.load_dict(), Record::object());
+    EXPECT_TRUE(s.manager.last_error.starts_with("存档解析失败：行1 ")) << s.manager.last_error.substr(0, 80);
+    EXPECT_LT(s.manager.last_error.size(), 300u);
+    EXPECT_LT(s.err.str().size(), 300u);
+}
+
+// A file-size limit makes the kernel send SIGXFSZ, whose default ends the process: the
+// save must come back as a failed write instead.
+TEST(SaveManagerSave, AFileSizeLimitIsAFailedSaveNotADeath) {
+    TempDir tmp;
+    const auto outcome = run_in_child([&]() -> std::string {
+        std::signal(SIGXFSZ, SIG_DFL);
+        Saves s(tmp.path);
+        rlimit lim{};
+        ::getrlimit(RLIMIT_FSIZE, &lim);
+        lim.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        if (s.manager.save_dict(DOC_B)) return "the save was written";
+        if (s.manager.last_cause != "文件大小超出了系统限制") return "cause: " + s.manager.last_cause;
+        return "";
+    });
+    EXPECT_TRUE(outcome.exited) << "killed by signal " << outcome.signal;
+    EXPECT_EQ(outcome.message, "");
+    EXPECT_EQ(entries(tmp.path), std::set<std::string>{});
+}
+
+// The player is told what stopped the write, on a disk of the test's own.
+TEST(SaveManagerSave, AFailedWriteNamesItsCause) {
+    const struct {
+        const char* name;
+        bool read_only;
+        std::string cause;
+    } cases[] = {{"full disk", false, "磁盘已满"}, {"read-only file system", true, "只读文件系统"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        const auto outcome = run_in_child([&]() -> std::string {
+            if (!test_support::mount_own_tmpfs(tmp.path, "size=16k")) return "SKIP";
+            Saves s(tmp.path);
+            if (!s.manager.save_dict(DOC_A)) return "the first save failed";
+            if (c.read_only) {
+                if (!test_support::remount_read_only(tmp.path)) return "SKIP";
+            } else {
+                std::ofstream(tmp.path / "filler", std::ios::binary) << std::string(64 * 1024, 'x');
+            }
+            Record big = DOC_B;
+            big["story_seen"] = Record::object();
+            for (int i = 0; i < 2000; ++i) big["story_seen"]["scene_" + std::to_string(i)] = true;
+            if (s.manager.save_dict(big)) return "the save was written";
+            if (s.manager.last_cause != c.cause) return "cause: " + s.manager.last_cause;
+            if (s.manager.failure_text() != c.cause + "（" + s.manager.last_error + "）") return "text: " + s.manager.failure_text();
+            if (read_file(s.manager.save_path) != dumped(DOC_A)) return "the old save changed";
+            return "";
+        });
+        ASSERT_TRUE(outcome.exited) << "signal " << outcome.signal;
+        if (outcome.message == "SKIP") GTEST_SKIP() << "no mount namespace here";
+        EXPECT_EQ(outcome.message, "");
+    }
+}
+
+}  // namespace

@@ -10,6 +10,9 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
+
+#include "support/child_process.h"
 #include "support/file_size_limit.h"
 #include "support/services_fixture.h"
 
@@ -170,4 +173,41 @@ TEST(Settings, VolumesStepInTensAndMapOntoDecibels) {
     EXPECT_NEAR(Settings::volume_db(50), -12.04, 0.01);
     EXPECT_NEAR(Settings::volume_db(10), -40.0, 1e-9);
     EXPECT_LT(Settings::volume_db(1), Settings::volume_db(10));
+}
+
+// Something other than a file at the settings path is read as the defaults at once:
+// a folder never throws, a FIFO never waits for a writer that will not come.
+TEST(Settings, ANodeThatIsNoFileReadsAsDefaults) {
+    for (const char* kind : {"folder", "fifo"}) {
+        SCOPED_TRACE(kind);
+        TempDir dir;
+        const fs::path at = dir.path / Settings::FILE_NAME;
+        if (std::string(kind) == "folder") fs::create_directory(at);
+        else ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
+        const auto outcome = test_support::run_in_child([&]() -> std::string {
+            std::ostringstream err;
+            try {
+                Settings s(dir.path, err);
+                if (s.existed()) return "read as an existing file";
+                if (s.music_volume != Settings::VOLUME_MAX || s.fullscreen) return "not the defaults";
+                if (s.save()) return "saved over it";
+            } catch (const std::exception& ex) {
+                return std::string("threw: ") + ex.what();
+            }
+            return "";
+        }, 5);
+        EXPECT_TRUE(outcome.exited) << "ended by signal " << outcome.signal << " (SIGALRM: it hung)";
+        EXPECT_EQ(outcome.message, "");
+        EXPECT_EQ(fs::symlink_status(at).type(), std::string(kind) == "folder" ? fs::file_type::directory : fs::file_type::fifo);
+    }
+}
+
+TEST(Settings, TemporaryFilesOfKilledWritesAreRemoved) {
+    TempDir dir;
+    const char* stale[] = {".zhuoyu_settings.json.tmp-aB3dE5", ".zhuoyu_settings.json.tmp-zz9911"};
+    for (const char* name : stale) write_file(dir.path / name, "{\"music_vol");
+    write_file(dir.path / "notes.txt", "mine");
+    Settings s(dir.path);
+    for (const char* name : stale) EXPECT_FALSE(fs::exists(dir.path / name)) << name;
+    EXPECT_EQ(read_file(dir.path / "notes.txt"), "mine");
 }

@@ -60,7 +60,10 @@ TEST_F(TitleTest, TheContinueButtonSummarisesTheSave) {
         {true, Record{{"coins", 300}}, "继续游戏（Lv.1 · 第1天）", true},
         {true, Record{{"level", "七"}, {"day", 9.8}}, "继续游戏（Lv.1 · 第9天）", true},
         // an unreadable file: continue stays on and the main screen reports the failed load
-        {true, Record::object(), "继续游戏（）", true},
+        {true, Record::object(), "继续游戏（存档读不出来）", true},
+        // what the game will load, not the raw numbers; a huge day fits the button
+        {true, Record{{"level", 9999}, {"day", -5}}, "继续游戏（Lv.10 · 第1天）", true},
+        {true, Record{{"level", 0}, {"day", 9.0e18}}, "继续游戏（Lv.1 · 第1000万亿天）", true},
     };
     for (const Case& c : cases) {
         Headless fresh;

@@ -5,7 +5,8 @@
 // own so a crash or a hang is counted as well. Prints a line for every mutant that could
 // not be settled and a summary; exits 1 when there was any.
 //
-//   build/tools/content_mutants [--jobs N] [--only data/dishes.json] [--limit N] [--verbose]
+//   build/tools/content_mutants [--jobs N] [--only data/dishes.json] [--limit N] [--seconds S] [--verbose]
+// A run that tries no mutant (no data files found, nothing matched) fails.
 // The game files come from $ZHUOYU_GAME_DIR, else from the source tree.
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -151,6 +152,7 @@ struct Args {
     int jobs = 4;
     std::string only;
     long limit = 0;
+    double seconds = 0;   // 0: every mutant; else no new one starts after this long
     bool verbose = false;
 };
 
@@ -161,6 +163,7 @@ bool parse(int argc, char** argv, Args& a) {
         if (arg == "--jobs" && has_value) a.jobs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--only" && has_value) a.only = argv[++i];
         else if (arg == "--limit" && has_value) a.limit = std::atol(argv[++i]);
+        else if (arg == "--seconds" && has_value) a.seconds = std::atof(argv[++i]);
         else if (arg == "--verbose") a.verbose = true;
         else return false;
     }
@@ -192,7 +195,7 @@ bool parse(int argc, char** argv, Args& a) {
 int main(int argc, char** argv) {
     Args args;
     if (!parse(argc, argv, args)) {
-        std::fprintf(stderr, "usage: content_mutants [--jobs N] [--only data/<file>.json] [--limit N] [--verbose]\n");
+        std::fprintf(stderr, "usage: content_mutants [--jobs N] [--only data/<file>.json] [--limit N] [--seconds S] [--verbose]\n");
         return 2;
     }
     const fs::path shipped = game_files();
@@ -231,8 +234,12 @@ int main(int argc, char** argv) {
         faults.push_back(m.file + " " + m.what + ": " + why);
         ++per_file[m.file];
     };
-    while (next < all.size() || !running.empty()) {
-        while (next < all.size() && static_cast<int>(running.size()) < args.jobs) {
+    auto in_time = [&] {
+        return args.seconds <= 0 ||
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < args.seconds;
+    };
+    while ((next < all.size() && in_time()) || !running.empty()) {
+        while (next < all.size() && in_time() && static_cast<int>(running.size()) < args.jobs) {
             const fs::path scratch = scratch_root.path / std::to_string(next);
             std::fflush(nullptr);
             const pid_t pid = ::fork();
@@ -248,7 +255,12 @@ int main(int argc, char** argv) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     for (const std::string& f : faults) std::printf("NOT SETTLED %s\n", f.c_str());
-    std::printf("%zu mutants, %d settled, %zu not settled (crashed, hung or stuck), wall %.0f s\n", all.size(), settled,
-                faults.size(), wall);
+    std::printf("%zu mutants, %zu tried, %d settled, %zu not settled (crashed, hung or stuck), wall %.0f s\n", all.size(),
+                next, settled, faults.size(), wall);
+    if (next == 0) {
+        // no data files where they were looked for, or nothing matched: nothing was tested
+        std::printf("nothing tried: no mutants of %s\n", shipped.string().c_str());
+        return 1;
+    }
     return faults.empty() ? 0 : 1;
 }

@@ -2,8 +2,10 @@
 #include "game/data_manager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <ostream>
 #include <system_error>
@@ -82,6 +84,8 @@ DataManager::DataManager(std::filesystem::path game_dir, FileReader read_file, s
         };
     }
     _load_all();
+    _bound_values();
+    _check_references();
     _report(out, err);
     _add_builtins();
 }
@@ -172,7 +176,135 @@ void DataManager::_add_builtins() {
     }
 }
 
+namespace {
+
+// "12 个（a, b, c, …）": a count and the first few ids.
+std::string count_and_first(const std::vector<std::string>& ids) {
+    std::string text = std::to_string(ids.size()) + " 个（";
+    for (std::size_t i = 0; i < ids.size() && i < 3; ++i) text += (i ? ", " : "") + ids[i];
+    return text + (ids.size() > 3 ? ", …）" : "）");
+}
+
+// At most n characters of UTF-8 text.
+bool cut_to_chars(std::string& text, std::size_t n) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == n) {
+            text.resize(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string number_text(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", v);
+    return text;
+}
+
+struct Bound {
+    const char* key;
+    double low, high;
+};
+
+}  // namespace
+
+// Counts and times from the files drive loops and sums (a cut click per click, a wait
+// per customer): each is brought into a range a game can play, so no value can spin.
+void DataManager::_bound_values() {
+    constexpr std::size_t LONGEST_NAME = 24;   // longer names overflow the bubbles and the labels
+    auto bound = [this](const char* file, std::vector<Record>& list, std::initializer_list<Bound> bounds,
+                        bool names) {
+        for (const Bound& b : bounds) {
+            std::vector<std::string> ids;
+            for (Record& r : list) {
+                if (!r.is_object()) continue;
+                auto it = r.find(b.key);
+                if (it == r.end() || !it->is_number()) continue;
+                const double v = it->get<double>();
+                if (v >= b.low && v <= b.high) continue;
+                const double to = v < b.low ? b.low : b.high;
+                if (it->is_number_float() || to != static_cast<double>(static_cast<rec::Whole>(to))) *it = to;
+                else *it = static_cast<rec::Whole>(to);
+                ids.push_back(rec::text(r, "id", "?"));
+            }
+            if (!ids.empty())
+                content_notes.push_back(std::string(file) + " 的 " + b.key + " 超出范围，已限制在 " +
+                                        number_text(b.low) + ".." + number_text(b.high) + "：" +
+                                        count_and_first(ids));
+        }
+        if (!names) return;
+        std::vector<std::string> ids;
+        for (Record& r : list) {
+            if (!r.is_object()) continue;
+            auto it = r.find("name");
+            if (it == r.end() || !it->is_string()) continue;
+            if (cut_to_chars(it->get_ref<std::string&>(), LONGEST_NAME)) ids.push_back(rec::text(r, "id", "?"));
+        }
+        if (!ids.empty())
+            content_notes.push_back(std::string(file) + " 的 name 太长，已截到 " + std::to_string(LONGEST_NAME) +
+                                    " 个字：" + count_and_first(ids));
+    };
+    bound("dishes.json", dish_list,
+          {{"cut_clicks", 0, 50}, {"heat_time", 0, 120}, {"price", 0, 1e6}, {"cost", 0, 1e6}}, true);
+    bound("customers.json", customer_list,
+          {{"patience", 1, 600}, {"spawn_weight", 0, 1e6}, {"tip_bonus", 0, 100}}, true);
+    bound("levels.json", levels,
+          {{"customers_per_day", 1, 60}, {"rent", 0, 1e9}, {"cost_next", 0, 1e12}, {"rep_next", 0, 1e9},
+           {"served_next", 0, 1e9}},
+          false);
+    bound("staff.json", staff_list, {{"wage", 0, 1e9}, {"cost", 0, 1e12}}, false);
+}
+
+// Repeated ids (the later record wins the lookups) and references to records that do
+// not exist are told, so a content mistake shows at start instead of as raw ids in play.
+void DataManager::_check_references() {
+    auto repeated = [this](const char* file, const std::vector<Record>& list) {
+        std::unordered_map<std::string, int> count;
+        std::vector<std::string> ids;
+        for (const Record& r : list) {
+            if (!r.is_object() || !rec::has(r, "id")) continue;
+            const std::string id = rec::value_text(*rec::find(r, "id"));
+            if (++count[id] == 2) ids.push_back(id);
+        }
+        if (!ids.empty()) content_notes.push_back(std::string(file) + " 有重复的 id：" + count_and_first(ids));
+    };
+    repeated("ingredients.json", ingredient_list);
+    repeated("dishes.json", dish_list);
+    repeated("customers.json", customer_list);
+    repeated("dialogues.json", dialogues);
+
+    auto dangling = [this](const char* what, const std::vector<Record>& list, std::initializer_list<const char*> keys,
+                           const std::function<bool(const std::string&)>& exists) {
+        std::vector<std::string> missing;
+        std::unordered_map<std::string, bool> told;
+        for (const Record& r : list) {
+            if (!r.is_object()) continue;
+            for (const char* key : keys) {
+                const Record* v = rec::find(r, key);
+                if (!v) continue;
+                std::vector<std::string> ids;
+                if (v->is_array()) ids = rec::text_list(*v);
+                else if (v->is_string()) ids.push_back(v->get<std::string>());
+                for (const std::string& id : ids)
+                    if (!id.empty() && !exists(id) && !told[id]) {
+                        told[id] = true;
+                        missing.push_back(id);
+                    }
+            }
+        }
+        if (!missing.empty()) content_notes.push_back(std::string(what) + " 引用了不存在的记录：" + count_and_first(missing));
+    };
+    auto is_ingredient = [this](const std::string& id) { return ingredients.count(id) > 0; };
+    auto is_dish = [this](const std::string& id) { return dishes.count(id) > 0; };
+    dangling("dishes.json 的食材", dish_list, {"required", "optional"}, is_ingredient);
+    dangling("levels.json 的 unlock_dishes", levels, {"unlock_dishes"}, is_dish);
+    dangling("customers.json 的菜", customer_list, {"fixed_dish", "dish_pool"}, is_dish);
+}
+
 void DataManager::_report(std::ostream& out, std::ostream& err) const {
+    for (const auto& note : content_notes) err << "[DataManager] " << note << '\n';
     if (!load_errors.empty()) {
         for (const auto& e : load_errors) err << "[DataManager] " << e << '\n';
         err.flush();
@@ -214,6 +346,21 @@ const Record& DataManager::equipment(std::string_view id) const { return first_w
 
 bool DataManager::has_dish(std::string_view id) const {
     return dishes.count(std::string(id)) > 0 || (builtin_dish_ && id == rec::text(builtin_dish(), "id"));
+}
+
+bool DataManager::can_cook(std::string_view id) const {
+    if (!has_dish(id)) return false;
+    for (const auto& element : rec::list(dish(id), "required"))
+        if (rec::is_empty(ingredient(rec::value_text(element)))) return false;
+    return true;
+}
+
+std::string DataManager::fallback_dish_id() const {
+    for (const Record& d : dish_list) {
+        const std::string id = rec::text(d, "id", "");
+        if (!id.empty() && can_cook(id)) return id;
+    }
+    return rec::text(builtin_dish(), "id");
 }
 
 const Record& DataManager::builtin_dish() {

@@ -46,6 +46,9 @@ public:
     std::map<rec::Whole, std::size_t> rival_taunt_by_level;
     Record art_map = Record::object();
     std::vector<std::string> load_errors;
+    // What the content held that the game does not take as it is: values brought into
+    // range, repeated ids, references to nothing. Reported on the error log at start.
+    std::vector<std::string> content_notes;
 
     // ---- lookups: never fail, answer rec::none() when nothing is found ----
     const Record& dish(std::string_view id) const;
@@ -57,6 +60,11 @@ public:
     const Record& equipment(std::string_view id) const;  // first match in list order
     const Record& level_cfg(rec::Whole lv) const;        // clamped to the table, or the built-in level
     bool has_dish(std::string_view id) const;
+    // A dish the kitchen can make: in the catalogue, and every required ingredient too.
+    bool can_cook(std::string_view id) const;
+    // The dish an order falls back on when none it could name can be cooked: the first
+    // cookable one of the catalogue, else the built-in one.
+    std::string fallback_dish_id() const;
 
     std::string dish_name(std::string_view id) const;        // the name, else the id
     std::string ingredient_name(std::string_view id) const;  // the name, else the id
@@ -103,6 +111,8 @@ public:
 private:
     void _load_all();
     void _report(std::ostream& out, std::ostream& err) const;
+    void _bound_values();
+    void _check_references();
     void _add_builtins();
     bool _read_json(std::string_view rel_path, Record& out);
     std::string _art_entry(const Record& value) const;  // "" unless a present asset path

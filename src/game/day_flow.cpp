@@ -106,20 +106,25 @@ Record DayFlow::make_order(const std::string& customer_id, const Record& cust) {
     GameState& st = state_;
     std::string dish_id;
     std::string fixed = rec::text(cust, "fixed_dish", "");
-    if (!fixed.empty() && data_.has_dish(fixed)) {
+    if (!fixed.empty() && data_.can_cook(fixed)) {
         dish_id = fixed;
     } else {
+        // an order the kitchen cannot make would hold the day forever
         std::vector<std::string> pool;
         for (const std::string& id : rec::text_list(rec::list(cust, "dish_pool"))) {
-            if (std::find(st.unlocked.begin(), st.unlocked.end(), id) != st.unlocked.end()) pool.push_back(id);
+            if (std::find(st.unlocked.begin(), st.unlocked.end(), id) != st.unlocked.end() && data_.can_cook(id))
+                pool.push_back(id);
         }
-        if (pool.empty()) pool = st.unlocked;
-        if (pool.empty()) pool.push_back("egg_rice");
+        if (pool.empty())
+            for (const std::string& id : st.unlocked)
+                if (data_.can_cook(id)) pool.push_back(id);
+        if (pool.empty()) pool.push_back(data_.fallback_dish_id());
         auto last = static_cast<std::int64_t>(pool.size()) - 1;
         dish_id = pool[static_cast<std::size_t>(st.rng.randi_range(0, last))];
     }
 
-    const Record& dish = data_.dish(dish_id);
+    const Record& found = data_.dish(dish_id);
+    const Record& dish = rec::is_empty(found) ? DataManager::builtin_dish() : found;
     std::string note;
     if (rec::text(cust, "special", "") == "no_scallion") note = "不要葱";
     else note = rec::text(cust, "note", "");

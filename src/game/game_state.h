@@ -154,6 +154,9 @@ public:
 
     // ---- the save document ----
     Record to_save_dict() const;
+    // Whether doc holds any of a game's keys with a value of its kind; an object of
+    // other keys (or of wrong kinds only) is no save, and loads as a damaged one.
+    static bool holds_game(const Record& doc);
     bool apply_save_dict(const Record& doc);
 
     const DataManager& data() const { return data_; }

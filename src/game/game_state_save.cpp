@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <unordered_set>
 
 #include "game/data_manager.h"
 #include "game/game_state.h"
@@ -34,6 +35,23 @@ Record GameState::to_save_dict() const {
     };
 }
 
+bool GameState::holds_game(const Record& doc) {
+    if (!doc.is_object()) return false;
+    auto has = [&doc](const char* key, bool (Record::*is_kind)() const noexcept) {
+        const Record* v = rec::find(doc, key);
+        return v && ((*v).*is_kind)();
+    };
+    for (const char* key : {"coins", "rep", "level", "day", "served_total", "best_combo", "endless_days"})
+        if (has(key, &Record::is_number)) return true;
+    for (const char* key : {"assist", "sfx_on", "music_on", "demo_finished", "endless"})
+        if (has(key, &Record::is_boolean)) return true;
+    for (const char* key : {"unlocked", "hired_staff"})
+        if (has(key, &Record::is_array)) return true;
+    for (const char* key : {"story_seen", "equipment", "records"})
+        if (has(key, &Record::is_object)) return true;
+    return has("pending_story", &Record::is_string);
+}
+
 bool GameState::apply_save_dict(const Record& doc) {
     if (!doc.is_object() || doc.empty()) return false;
     const rec::Whole version = rec::whole(doc, "version", 1);
@@ -59,13 +77,15 @@ bool GameState::apply_save_dict(const Record& doc) {
 
     // Elements without a text form and repeats name nothing new; when nothing usable is
     // left the list is rebuilt from the level, as for a missing one.
+    // a set beside the list keeps a save of very many ids from loading in quadratic time
     unlocked.clear();
+    std::unordered_set<std::string> seen_ids;
     for (const auto& element : rec::list(doc, "unlocked")) {
         std::string id = rec::value_text(element);
-        if (!id.empty() && !_contains(unlocked, id)) unlocked.push_back(std::move(id));
+        if (!id.empty() && seen_ids.insert(id).second) unlocked.push_back(std::move(id));
     }
     for (auto& id : _unlocked_for_level(level)) {
-        if (!_contains(unlocked, id)) unlocked.push_back(std::move(id));
+        if (seen_ids.insert(id).second) unlocked.push_back(std::move(id));
     }
 
     // People no longer in the catalogue are dropped; the two-person limit is not re-applied.

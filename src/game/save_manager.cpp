@@ -1,6 +1,7 @@
 #include "game/save_manager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -14,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/game_state.h"
+
 #ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -24,7 +27,9 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,14 +61,69 @@ bool is_file(const fs::path& p) {
     return fs::is_regular_file(p, ec);
 }
 
-// The whole file, or nothing when it cannot be opened or read.
-std::optional<std::string> read_text(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return text;
+// Stands in for an errno: something other than a regular file is in the way.
+constexpr int NOT_A_FILE = -1;
+// The content could not be turned into text.
+constexpr int NO_TEXT = -2;
+// A damaged save could not be kept aside, so it was not replaced.
+constexpr int NO_ROOM_ASIDE = -3;
+
+struct ReadResult {
+    std::optional<std::string> text;
+    int error = 0;   // errno or NOT_A_FILE when there is no text
+};
+
+#ifdef _WIN32
+
+ReadResult read_checked(const fs::path& p) {
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) return {std::nullopt, ec ? ENOENT : NOT_A_FILE};
+    try {
+        std::ifstream in(p, std::ios::binary);
+        if (!in) return {std::nullopt, EACCES};
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) return {std::nullopt, EIO};
+        return {std::move(text), 0};
+    } catch (const std::exception&) {
+        return {std::nullopt, EIO};
+    }
 }
+
+#else
+
+// A folder, a FIFO or a device at a player's file is read as nothing: the type is
+// checked before opening, and the open never waits for a FIFO's writer.
+ReadResult read_checked(const fs::path& p) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return {std::nullopt, errno};
+    if (!S_ISREG(st.st_mode)) return {std::nullopt, NOT_A_FILE};
+    int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {std::nullopt, errno};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {std::nullopt, NOT_A_FILE};
+    }
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            return {std::nullopt, err};
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return {std::move(text), 0};
+}
+
+#endif
+
+// The whole file, or nothing when it cannot be opened or read.
+std::optional<std::string> read_text(const fs::path& p) { return read_checked(p).text; }
 
 // The file a write to p really changes: symbolic links followed (a dangling one too), so
 // a save kept elsewhere through a link goes on being updated there.
@@ -82,8 +142,11 @@ std::string temporary_prefix(const fs::path& target) { return "." + target.filen
 
 #ifdef _WIN32
 
-bool write_file_safely(const fs::path& link, std::string_view text) {
+int write_file_safely(const fs::path& link, std::string_view text) {
     const fs::path target = resolve_links(link);
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(target, ec);
+    if (fs::exists(st) && !fs::is_regular_file(st)) return NOT_A_FILE;
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
     static unsigned long counter = 0;
@@ -93,7 +156,7 @@ bool write_file_safely(const fs::path& link, std::string_view text) {
         HANDLE h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS) continue;
-            return false;
+            return GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
         }
         bool ok = true;
         std::size_t done = 0;
@@ -106,22 +169,31 @@ bool write_file_safely(const fs::path& link, std::string_view text) {
         ok = ok && FlushFileBuffers(h);
         if (!CloseHandle(h)) ok = false;
         ok = ok && MoveFileExW(tmp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-        if (!ok) DeleteFileW(tmp.c_str());
-        return ok;
+        if (!ok) {
+            const DWORD why = GetLastError();
+            DeleteFileW(tmp.c_str());
+            if (why == ERROR_DISK_FULL || why == ERROR_HANDLE_DISK_FULL) return ENOSPC;
+            if (why == ERROR_ACCESS_DENIED) return EACCES;
+            if (why == ERROR_WRITE_PROTECT) return EROFS;
+            return EIO;
+        }
+        return 0;
     }
-    return false;
+    return EEXIST;
 }
 
 #else
 
-bool write_all(int fd, std::string_view text) {
+// 0, or the errno of the write that fell short.
+int write_all(int fd, std::string_view text) {
     while (!text.empty()) {
         ssize_t n = ::write(fd, text.data(), text.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return errno;
+        if (n == 0) return ENOSPC;
         text.remove_prefix(static_cast<std::size_t>(n));
     }
-    return true;
+    return 0;
 }
 
 // The rename itself lives in the folder's entry; without this a power cut may undo it.
@@ -134,26 +206,30 @@ void sync_dir(const fs::path& dir) {
 
 // A crash at any moment leaves either the old file or the new one, never half of it:
 // the text goes to a fresh file beside the target, reaches the disk, then replaces it.
-bool write_file_safely(const fs::path& link, std::string_view text) {
+// Only a regular file (or nothing) is ever replaced: a link to a device or a FIFO is
+// refused before anything is created. Answers 0 or why it failed.
+int write_file_safely(const fs::path& link, std::string_view text) {
     const fs::path target = resolve_links(link);
+    struct stat old_stat {};
+    const bool exists = ::lstat(target.c_str(), &old_stat) == 0;
+    if (exists && !S_ISREG(old_stat.st_mode)) return NOT_A_FILE;
+    if (!exists && errno != ENOENT) return errno;
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
     std::string tmp = (dir / (temporary_prefix(target) + "XXXXXX")).string();
     int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return false;
-    struct stat old_stat {};
-    if (::stat(target.c_str(), &old_stat) == 0 && S_ISREG(old_stat.st_mode)) {
-        ::fchmod(fd, old_stat.st_mode & 07777);  // mkstemp made it 0600; keep the player's choice
-    }
-    bool ok = write_all(fd, text) && ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) {
+    if (fd < 0) return errno;
+    if (exists) ::fchmod(fd, old_stat.st_mode & 07777);  // mkstemp made it 0600; keep the player's choice
+    int err = write_all(fd, text);
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && ::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
+    if (err != 0) {
         ::unlink(tmp.c_str());
-        return false;
+        return err;
     }
     sync_dir(dir);
-    return true;
+    return 0;
 }
 
 #endif
@@ -284,6 +360,14 @@ Parsed parse_document(std::string_view text) {
         line = line_of(text, builder.error_position);
     }
     if (builder.failed) {
+        // the parser quotes what it last read, which can be the rest of a huge file
+        constexpr std::size_t LONGEST_MESSAGE = 160;
+        if (builder.error_message.size() > LONGEST_MESSAGE) {
+            std::size_t cut = LONGEST_MESSAGE;
+            while (cut > 0 && (static_cast<unsigned char>(builder.error_message[cut]) & 0xC0) == 0x80) --cut;
+            builder.error_message.resize(cut);
+            builder.error_message += "…";
+        }
         char head[64];
         std::snprintf(head, sizeof head, "存档解析失败：行%zu ", line);
         result.error = head + builder.error_message;
@@ -297,9 +381,36 @@ Parsed parse_document(std::string_view text) {
 }
 
 // Text worth keeping as the backup: an object that a game can be restored from.
-bool is_save_document(std::string_view text) {
-    Parsed parsed = parse_document(text);
-    return parsed.error.empty() && !parsed.root.empty();
+bool is_save_document(const Parsed& parsed) { return parsed.error.empty() && GameState::holds_game(parsed.root); }
+
+// The document's version when it is a save from a later version of the game, else 0.
+rec::Whole newer_version(const Parsed& parsed) {
+    if (!parsed.error.empty()) return 0;
+    const rec::Whole version = rec::whole(parsed.root, "version", 1);
+    return version > GameState::SAVE_VERSION ? version : 0;
+}
+
+// The player-facing cause of a failed write.
+std::string cause_of(int err) {
+    switch (err) {
+    case 0: return "";
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return "磁盘已满";
+    case EROFS: return "只读文件系统";
+    case EACCES:
+    case EPERM: return "没有权限";
+    case EFBIG: return "文件大小超出了系统限制";
+    case NOT_A_FILE:
+    case EISDIR: return "存档位置上不是普通文件";
+    case ENOENT:
+    case ENOTDIR: return "存档目录不存在";
+    case NO_ROOM_ASIDE: return "损坏的存档无法另存，为了不丢掉它，暂不覆盖";
+    case NO_TEXT: return "存档内容无法生成";
+    default: return "写入出错（错误码 " + std::to_string(err) + "）";
+    }
 }
 
 // "20261230-085412", local time, for the names of files set aside.
@@ -326,6 +437,10 @@ SaveManager::SaveManager(fs::path user_dir, std::ostream& out, std::ostream& err
       user_dir_(DEFAULT_PATH.parent_path()),
       out_(&out),
       err_(&err) {
+#if !defined(_WIN32)
+    // a file-size limit would kill the game mid-write; the short write is told as a failed save
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     _remove_stale_temporaries();
     _copy_from_old_dir();
 }
@@ -350,6 +465,27 @@ std::optional<std::string> save_text(const Record& doc) {
     }
 }
 
+// A name beside target, not yet taken: target + infix + time (+ "-n").
+fs::path aside_name(const fs::path& target, const std::string& infix) {
+    fs::path aside = target;
+    aside += infix + time_stamp();
+    std::error_code ec;
+    for (int n = 2; fs::symlink_status(aside, ec).type() != fs::file_type::not_found && n < 100; ++n) {
+        aside = target;
+        aside += infix + time_stamp() + "-" + std::to_string(n);
+    }
+    return aside;
+}
+
+// A second name for the file's bytes: a hard link takes no room on a full disk; a copy
+// where links are not to be had.
+bool keep_copy(const fs::path& file, const fs::path& aside, std::string_view text) {
+    std::error_code ec;
+    fs::create_hard_link(file, aside, ec);
+    if (!ec) return true;
+    return write_file_safely(aside, text) == 0;
+}
+
 }  // namespace
 
 SaveManager::~SaveManager() {
@@ -359,6 +495,7 @@ SaveManager::~SaveManager() {
 bool SaveManager::save_dict(const Record& doc) {
     finish_background(true);
     last_error.clear();
+    last_cause.clear();
     if (read_only) {
         last_error = READ_ONLY_ERROR;
         return false;
@@ -369,6 +506,7 @@ bool SaveManager::save_dict(const Record& doc) {
 void SaveManager::save_dict_in_background(const Record& doc, std::function<void()> then) {
     finish_background(true);
     last_error.clear();
+    last_cause.clear();
     if (read_only) {
         last_error = READ_ONLY_ERROR;
         if (then) then();
@@ -380,9 +518,9 @@ void SaveManager::save_dict_in_background(const Record& doc, std::function<void(
     const auto policy = std::launch::async;
 #endif
     pending_ = std::async(policy, [this, path = save_path, text = save_text(doc), then = std::move(then)] {
-        const bool written = _write(path, text);
+        const int error = _write(path, text);
         if (then) then();
-        return written;
+        return error;
     });
 }
 
@@ -392,31 +530,59 @@ std::optional<bool> SaveManager::finish_background(bool wait) {
     return _told(pending_.get());
 }
 
-bool SaveManager::_write(const fs::path& path, const std::optional<std::string>& text) {
-    if (!text) return false;
-    if (is_file(path)) {
-        std::optional<std::string> old = read_text(path);
-        // a backup that cannot be written is no reason to refuse the save itself
-        if (old && !old->empty()) {
-            if (is_save_document(*old)) write_file_safely(backup_path(path), *old);
-            else _set_aside_broken(path, *old);
+int SaveManager::_write(const fs::path& path, const std::optional<std::string>& text) {
+    if (!text) return NO_TEXT;
+    const fs::path target = resolve_links(path);
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(target, ec);
+    // nothing is backed up, moved or created for a target the save may not replace
+    if (fs::exists(status) && !fs::is_regular_file(status)) return NOT_A_FILE;
+    if (fs::is_regular_file(status)) {
+        ReadResult old = read_checked(target);
+        if (!old.text) {
+            // a file the player cannot read is no reason to lose it: a rename needs no
+            // read permission
+            if (!_move_aside(target)) return old.error;
+        } else if (!old.text->empty()) {
+            Parsed parsed = parse_document(*old.text);
+            if (const rec::Whole version = newer_version(parsed)) {
+                const fs::path aside = aside_name(target, ".v" + std::to_string(version) + "-");
+                if (keep_copy(target, aside, *old.text))
+                    *err_ << "存档来自更新的版本，原件已另存为：" << utf8_text(aside) << "\n";
+            }
+            if (is_save_document(parsed)) {
+                // a backup that cannot be written is no reason to refuse the save itself
+                const fs::path backup = backup_path(path);
+                _clear_way(backup);
+                write_file_safely(backup, *old.text);
+            } else if (!_set_aside_broken(target, *old.text)) {
+                return NO_ROOM_ASIDE;
+            }
         }
     }
     return write_file_safely(path, *text);
 }
 
-bool SaveManager::_told(bool written) {
-    if (!written) {
-        report_write_failure();
+bool SaveManager::_told(int error) {
+    if (error != 0) {
+        report_write_failure(error);
         return false;
     }
     if (files_changed) files_changed();
     return true;
 }
 
-void SaveManager::report_write_failure() {
+void SaveManager::report_write_failure(int error) {
     last_error = "无法写入存档：" + save_path_text();
-    *err_ << last_error << "\n";
+    last_cause = cause_of(error);
+    *err_ << last_error;
+    if (!last_cause.empty()) *err_ << "（" << last_cause << "）";
+    *err_ << "\n";
+}
+
+std::string SaveManager::failure_text() const {
+    if (last_cause.empty()) return last_error;
+    return last_cause + "（" + last_error + "）";
 }
 
 Record SaveManager::load_dict() {
@@ -431,48 +597,118 @@ Record SaveManager::load_backup() {
 
 Record SaveManager::_load(const fs::path& path) {
     last_error.clear();
-    if (!is_file(path)) return Record::object();
-    std::optional<std::string> text = read_text(path);
-    if (!text) {
-        last_error = "无法读取存档：" + utf8_text(path);
+    last_cause.clear();
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) return Record::object();
+    ReadResult read = read_checked(path);
+    if (!read.text) {
+        if (read.error == EACCES || read.error == EPERM) last_error = "没有权限读取存档：" + utf8_text(path);
+        else if (read.error == NOT_A_FILE) last_error = "存档位置上不是普通文件：" + utf8_text(path);
+        else last_error = "无法读取存档：" + utf8_text(path);
         *err_ << last_error << "\n";
         return Record::object();
     }
-    if (text->empty()) return Record::object();
-    Parsed parsed = parse_document(*text);
+    if (read.text->empty()) return Record::object();
+    Parsed parsed = parse_document(*read.text);
     if (!parsed.error.empty()) {
         last_error = parsed.error;
         if (!parsed.not_an_object) *err_ << last_error << "\n";
+        return Record::object();
+    }
+    if (!GameState::holds_game(parsed.root)) {
+        last_error = "存档里没有游戏进度";
+        *err_ << last_error << "：" << utf8_text(path) << "\n";
         return Record::object();
     }
     return std::move(parsed.root);
 }
 
 // Damaged text would push the last good copy out of the backup; it is kept for a look
-// instead, beside the save.
-void SaveManager::_set_aside_broken(const fs::path& path, const std::string& text) {
-    fs::path aside = path;
-    aside += BROKEN_INFIX + time_stamp();
-    std::error_code ec;
-    for (int n = 2; fs::symlink_status(aside, ec).type() != fs::file_type::not_found && n < 100; ++n) {
-        aside = path;
-        aside += BROKEN_INFIX + time_stamp() + "-" + std::to_string(n);
-    }
-    if (write_file_safely(aside, text)) {
+// instead, beside the save. False when it could not be kept: then it is not replaced.
+bool SaveManager::_set_aside_broken(const fs::path& path, const std::string& text) {
+    const fs::path aside = aside_name(path, BROKEN_INFIX);
+    if (keep_copy(path, aside, text)) {
         *err_ << "存档无法解析，已另存为：" << utf8_text(aside) << "\n";
-    } else {
-        *err_ << "存档无法解析，也无法另存：" << utf8_text(aside) << "\n";
+        return true;
     }
+    *err_ << "存档无法解析，也无法另存，未覆盖：" << utf8_text(aside) << "\n";
+    return false;
+}
+
+bool SaveManager::_move_aside(const fs::path& path) {
+    const fs::path aside = aside_name(path, BROKEN_INFIX);
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    if (ec) {
+        *err_ << "存档无法读取，也无法移开：" << utf8_text(path) << "\n";
+        return false;
+    }
+    *err_ << "存档无法读取，已移到：" << utf8_text(aside) << "\n";
+    return true;
+}
+
+// A backup the player cannot read (left by a run as another user) is moved aside rather
+// than replaced.
+void SaveManager::_clear_way(const fs::path& file) {
+    const fs::path target = resolve_links(file);
+    if (!is_file(target)) return;
+    ReadResult read = read_checked(target);
+    if (!read.text && (read.error == EACCES || read.error == EPERM)) _move_aside(target);
+}
+
+bool SaveManager::keep_backup_aside() {
+    finish_background(true);
+    const fs::path backup = resolve_links(backup_path(save_path));
+    ReadResult read = read_checked(backup);
+    if (!read.text || read.text->empty()) return false;
+    const fs::path aside = aside_name(backup, "-");
+    if (!keep_copy(backup, aside, *read.text)) {
+        *err_ << "备份无法另存：" << utf8_text(aside) << "\n";
+        return false;
+    }
+    *err_ << "备份已另存为：" << utf8_text(aside) << "\n";
+    if (files_changed) files_changed();
+    return true;
 }
 
 // Temporary files are only ever open inside save_dict; at start-up any that remain
 // belong to a write that was killed.
 void SaveManager::_remove_stale_temporaries() {
-    std::vector<fs::path> targets{DEFAULT_PATH, backup_path(DEFAULT_PATH)};
-    for (std::size_t i = 0, n = targets.size(); i < n; ++i) {
-        fs::path real = resolve_links(targets[i]);
-        if (real != targets[i]) targets.push_back(real);
-    }
+    remove_stale_temporaries(DEFAULT_PATH);
+    remove_stale_temporaries(backup_path(DEFAULT_PATH));
+}
+
+void SaveManager::delete_save() {
+    finish_background(true);
+    last_error.clear();
+    last_cause.clear();
+    if (read_only || !is_file(save_path)) return;
+    std::error_code ec;
+    fs::remove(save_path, ec);
+    if (files_changed) files_changed();
+}
+
+void SaveManager::_copy_from_old_dir() {
+    if (is_file(DEFAULT_PATH)) return;
+    const fs::path old_save = user_dir_.parent_path() / utf8_path(OLD_DIR_NAME) / SAVE_FILE_NAME;
+    if (!is_file(old_save)) return;
+    std::optional<std::string> text = read_text(old_save);
+    if (!text || text->empty()) return;
+    if (write_file_safely(DEFAULT_PATH, *text) != 0) return;
+    std::optional<std::string> backup = read_text(backup_path(old_save));
+    if (backup && !backup->empty()) write_file_safely(backup_path(DEFAULT_PATH), *backup);
+    *out_ << "[SaveManager] 已从旧目录迁移存档：" << utf8_text(old_save) << "\n";
+}
+
+bool write_text_safely(const fs::path& target, std::string_view text) { return write_file_safely(target, text) == 0; }
+
+std::optional<std::string> read_whole_file(const fs::path& file) { return read_text(file); }
+
+void remove_stale_temporaries(const fs::path& file) {
+    std::vector<fs::path> targets{file};
+    fs::path real = resolve_links(file);
+    if (real != file) targets.push_back(real);
     std::error_code ec;
     for (const fs::path& target : targets) {
         const std::string prefix = temporary_prefix(target);
@@ -486,28 +722,3 @@ void SaveManager::_remove_stale_temporaries() {
         ec.clear();
     }
 }
-
-void SaveManager::delete_save() {
-    finish_background(true);
-    last_error.clear();
-    if (read_only || !is_file(save_path)) return;
-    std::error_code ec;
-    fs::remove(save_path, ec);
-    if (files_changed) files_changed();
-}
-
-void SaveManager::_copy_from_old_dir() {
-    if (is_file(DEFAULT_PATH)) return;
-    const fs::path old_save = user_dir_.parent_path() / utf8_path(OLD_DIR_NAME) / SAVE_FILE_NAME;
-    if (!is_file(old_save)) return;
-    std::optional<std::string> text = read_text(old_save);
-    if (!text || text->empty()) return;
-    if (!write_file_safely(DEFAULT_PATH, *text)) return;
-    std::optional<std::string> backup = read_text(backup_path(old_save));
-    if (backup && !backup->empty()) write_file_safely(backup_path(DEFAULT_PATH), *backup);
-    *out_ << "[SaveManager] 已从旧目录迁移存档：" << utf8_text(old_save) << "\n";
-}
-
-bool write_text_safely(const fs::path& target, std::string_view text) { return write_file_safely(target, text); }
-
-std::optional<std::string> read_whole_file(const fs::path& file) { return read_text(file); }

@@ -36,6 +36,7 @@ public:
     // While set, the save on disk is kept as it is: writes are refused and a delete does
     // nothing (the game runs on content the save does not belong to).
     bool read_only = false;
+    std::string last_cause;                    // why a write failed, in the player's words ("磁盘已满")
 
     bool has_save() const;
     // Writes doc crash-safely; false (old save untouched) when it cannot be written.
@@ -59,8 +60,13 @@ public:
     // folder to lasting storage there. Empty unless set.
     std::function<void()> files_changed;
     // A write that failed after the fact (lasting storage refused it): told like a save
-    // that could not be written.
-    void report_write_failure();
+    // that could not be written; error is the errno when known.
+    void report_write_failure(int error = 0);
+    // The failed write for the player: the cause first, then the file.
+    std::string failure_text() const;
+    // Before a new game replaces a game that could not be loaded: the backup is kept
+    // under "<backup>-<time>", so the coming rotations cannot push it out.
+    bool keep_backup_aside();
 
     const std::filesystem::path& user_dir() const { return user_dir_; }
     std::string save_path_text() const;  // UTF-8, for messages and the debug panel
@@ -70,11 +76,13 @@ private:
     void _copy_from_old_dir();
     void _remove_stale_temporaries();
     Record _load(const std::filesystem::path& path);
-    void _set_aside_broken(const std::filesystem::path& path, const std::string& text);
-    bool _write(const std::filesystem::path& path, const std::optional<std::string>& text);
-    bool _told(bool written);
+    bool _set_aside_broken(const std::filesystem::path& path, const std::string& text);
+    bool _move_aside(const std::filesystem::path& path);
+    void _clear_way(const std::filesystem::path& file);
+    int _write(const std::filesystem::path& path, const std::optional<std::string>& text);
+    bool _told(int error);
 
-    std::future<bool> pending_;
+    std::future<int> pending_;
 
     std::filesystem::path user_dir_;
     std::ostream* out_;
@@ -85,4 +93,8 @@ private:
 // write that a crash or a full disk never leaves half done (temporary file beside the
 // target, synced, renamed over it), and a whole-file read (nothing when unreadable).
 bool write_text_safely(const std::filesystem::path& target, std::string_view text);
+// Never blocks on a FIFO and reads a folder or a device as nothing.
 std::optional<std::string> read_whole_file(const std::filesystem::path& file);
+// Removes the temporary files that killed writes to file left beside it (or beside the
+// file a link at it points to).
+void remove_stale_temporaries(const std::filesystem::path& file);

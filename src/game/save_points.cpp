@@ -48,8 +48,11 @@ Record SavePoints::leaving(bool at_card) const {
     if (settled_) return boundary(true);
     // leaving mid-day keeps the opening
     if (!rec::is_empty(opening_)) return opening_;
+    return at_card ? this->at_card() : state_.to_save_dict();
+}
+
+Record SavePoints::at_card() const {
     Record doc = state_.to_save_dict();
-    // left at the day's card: the same card comes back, it cannot be rolled again
-    if (at_card && !rec::is_empty(state_.day_event)) doc[DAY_EVENT_KEY] = state_.day_event;
+    if (!rec::is_empty(state_.day_event)) doc[DAY_EVENT_KEY] = state_.day_event;
     return doc;
 }

@@ -41,6 +41,8 @@ public:
     // At the settlement and after it (the level-up, the shop over the report) the save
     // holds the next day.
     Record boundary(bool past_settlement) const;
+    // The day's card is shown: the card is kept with the game, so it cannot be rolled again.
+    Record at_card() const;
     // Leaving the game (quit, the title, the window closed); at_card: the day's card is shown.
     Record leaving(bool at_card) const;
 

@@ -214,11 +214,20 @@ void MainScreen::_show_title() {
     hud_.hide();
     _set_bottom_hint("");
 
-    bool has_save = !services_.saves.read_only && services_.saves.has_save();
-    Record info = has_save ? services_.saves.load_dict() : Record::object();
+    SaveManager& saves = services_.saves;
+    bool has_save = !saves.read_only && saves.has_save();
+    Record info = has_save ? saves.load_dict() : Record::object();
+    std::string note;
+    if (has_save && info.empty()) note = saves.last_error;
+    if (rec::whole(info, "version", 1) > GameState::SAVE_VERSION) note = "这个存档来自更新的版本：继续时原件会先另存一份。";
+    // a good backup stays within reach whatever happened to the save itself
+    if (info.empty() && !_save_reset && !saves.read_only && !saves.load_backup().empty()) {
+        if (!has_save) note = "存档不见了，但还有一份备份，可以从备份恢复。";
+        has_save = true;
+    }
 
     auto screen = std::make_unique<TitleScreen>(services_);
-    screen->setup(has_save, info);
+    screen->setup(has_save, info, note);
     auto guard = life();
     screen->new_game_pressed.connect(guard, [this] { _on_new_game(); });
     screen->continue_pressed.connect(guard, [this] { _on_continue(); });
@@ -245,6 +254,7 @@ void MainScreen::_do_new_game() {
     save_points_.forget();
     _pending_end_day = false;
 
+    _save_reset = false;
     st.new_game();
     st.pending_story = "ch1";
     _apply_settings();   // the new game's defaults give way to the player's own
@@ -266,22 +276,41 @@ void MainScreen::_on_continue() {
         _continue_with(doc);
         return;
     }
+    const std::string why = services_.saves.last_error;
     // the last good copy may still be in the backup; a new game must not push it out
     const Record backup = services_.saves.load_backup();
+    const bool no_permission = why.starts_with("没有权限");
     DialogScreen* ask = nullptr;
     if (!backup.empty()) {
         const std::string text =
-            text_format("存档损坏了，读不出来。\n还有一份备份：第 %d 天，Lv.%d，%d 金币。\n要从备份恢复吗？",
-                        {std::max<rec::Whole>(1, rec::whole(backup, "day", 1)),
+            text_format("%s\n还有一份备份：第 %d 天，Lv.%d，%d 金币。\n要从备份恢复吗？",
+                        {no_permission ? why : std::string("存档损坏了，读不出来。"),
+                         std::max<rec::Whole>(1, rec::whole(backup, "day", 1)),
                          rec::clamp(rec::whole(backup, "level", 1), 1, GameState::MAX_LEVEL),
                          rec::whole(backup, "coins", 0)});
         ask = &_show_dialog(DialogScreen::NOTICE, "info_dialog", "读档失败", text);
         ask->add_button("从备份恢复", [this] { _on_restore_backup(); }, "restore");
     } else {
-        ask = &_show_dialog(DialogScreen::NOTICE, "info_dialog", "读档失败", "存档损坏或不存在，先开一局新游戏吧。");
+        ask = &_show_dialog(DialogScreen::NOTICE, "info_dialog", "读档失败",
+                            no_permission ? why + "\n新游戏会把它移到一边保留，不会覆盖它。"
+                                          : std::string("存档损坏或不存在，先开一局新游戏吧。"));
     }
-    ask->add_button("新游戏", [this] { _do_new_game(); }, "yes");
+    const bool keep_backup = !backup.empty();
+    ask->add_button("新游戏", [this, keep_backup] { _confirm_new_game_over_broken(keep_backup); }, "yes");
     ask->add_safe_button("返回标题", {}, "no");
+}
+
+// A new game here must not cost the copy the player may still want: the backup is kept
+// under a name of its own before the new game's saves start rotating.
+void MainScreen::_confirm_new_game_over_broken(bool keep_backup) {
+    auto& ask = _show_dialog(DialogScreen::CONFIRM, "confirm_dialog", "",
+                             keep_backup ? "新游戏从第 1 天开始。\n备份会另存一份，不会被覆盖。\n确定要重新开始吗？"
+                                         : "新游戏从第 1 天开始。\n确定要重新开始吗？");
+    ask.add_button("确定", [this, keep_backup] {
+        if (keep_backup && !_no_save) services_.saves.keep_backup_aside();
+        _do_new_game();
+    }, "yes");
+    ask.add_button("取消", {}, "no").set_back_choice(true);
 }
 
 void MainScreen::_on_restore_backup() {

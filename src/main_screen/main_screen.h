@@ -94,6 +94,7 @@ public:
     void _on_new_game();
     void _do_new_game();
     void _on_continue();
+    void _confirm_new_game_over_broken(bool keep_backup);
     // Loads the backup after a failed continue, makes it the save and goes on with it.
     void _on_restore_backup();
     void _on_quit();
@@ -201,6 +202,8 @@ private:
 
     Mode mode_ = Mode::TITLE;
     bool _no_save = false;
+    // the player reset the save in this run: the backup left beside it is not offered
+    bool _save_reset = false;
 
     HudBar& hud_;
     LobbyPanel& lobby_;

@@ -62,8 +62,11 @@ void MainScreen::_start_day() {
         }
     } else {
         Record ev = save_points_.take_resumed_card();
-        if (rec::is_empty(ev)) ev = st.pick_day_event();
+        const bool drawn = rec::is_empty(ev);
+        if (drawn) ev = st.pick_day_event();
         st.set_day_event(ev);
+        // a kill while the card is shown must not let the next start roll another one
+        if (drawn && !rec::is_empty(ev) && !_no_save) _write_save(save_points_.at_card());
         if (!rec::is_empty(ev)) {
             mode_ = Mode::EVENT;
             hud_.refresh();

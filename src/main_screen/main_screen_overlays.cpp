@@ -129,6 +129,7 @@ void MainScreen::_on_settings_changed() {
 
 void MainScreen::_on_reset_and_title() {
     services_.saves.delete_save();
+    _save_reset = true;
     save_points_.forget();
     _pending_end_day = false;
     services_.state.pending_story = "";

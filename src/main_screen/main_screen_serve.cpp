@@ -102,8 +102,20 @@ void MainScreen::_refresh_settlement() {
 
 void MainScreen::_on_back_to_title() {
     _save_quit_safe();
-    _show_title();
-    _tell_save_failure();
+    if (_save_failure.empty()) {
+        _show_title();
+        return;
+    }
+    // the game is still here: say what leaving costs, and let the player try again first
+    const std::u8string dir = services_.saves.save_path.parent_path().u8string();
+    const std::string text = text_format(
+        "进度没能存进存档。\n原因：%s\n存档目录：%s\n现在返回标题，没存下的进度就没了：下次继续时，从存档里上一次存下的地方开始。",
+        {_save_failure, std::string(dir.begin(), dir.end())});
+    _save_failure.clear();
+    auto& ask = _show_dialog(DialogScreen::NOTICE, "save_failed_dialog", "存档失败", text);
+    ask.add_button("再试一次", [this] { _on_back_to_title(); }, "retry");
+    ask.add_button("不存了，返回标题", [this] { _show_title(); }, "yes");
+    ask.add_button("继续游戏", {}, "no").set_back_choice(true);
 }
 
 void MainScreen::_on_pause_back_to_title() {
@@ -125,7 +137,7 @@ bool MainScreen::_write_save(const Record& doc) {
         _save_failure.clear();
         return true;
     }
-    _save_failure = services_.saves.last_error;
+    _save_failure = services_.saves.failure_text();
     return false;
 }
 
@@ -157,7 +169,7 @@ void MainScreen::_finish_background_save() {
     const std::optional<bool> written = services_.saves.finish_background(false);
     if (!written) return;
     if (*written) _save_failure.clear();
-    else _save_failure = services_.saves.last_error;
+    else _save_failure = services_.saves.failure_text();
     _tell_save_failure();
 }
 

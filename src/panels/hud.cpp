@@ -84,13 +84,14 @@ void HudBar::refresh() {
     const GameState& gs = services_.state;
     const std::string stage = rec::text(gs.level_config(), "name", "社区早餐档");
 
-    coin_label->set_text(text_format("%d", {gs.coins}));
-    rep_label->set_text(text_format("口碑 %d", {gs.rep}));
+    // a hand-edited save may hold any number: shortened, so the bar keeps its layout
+    coin_label->set_text(short_number(gs.coins));
+    rep_label->set_text(text_format("口碑 %s", {short_number(gs.rep)}));
     if (gs.endless)
         level_label->set_text(text_format("Lv.10 · %s · 无尽", {stage}));
     else
         level_label->set_text(text_format("Lv.%d · %s", {gs.level, stage}));
-    day_label->set_text(text_format("第 %d 天", {gs.day}));
+    day_label->set_text(text_format("第 %s 天", {short_number(gs.day)}));
     customer_label->set_text(text_format("今日顾客 %d/%d", {gs.served_today, closed_day_target.value_or(gs.today_target())}));
     combo_label->set_text(gs.combo > 1 ? text_format("金句连击 x%d", {gs.combo}) : "");
 

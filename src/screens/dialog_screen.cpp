@@ -71,6 +71,17 @@ Button& DialogScreen::add_button(std::string text, Callback callback, std::strin
     const Vec2 px = size.x > 0 ? size : look_.button;
     auto& button = buttons_->add_child(UiKit::button(std::move(text), look_.button_text_size, px));
     if (!name.empty()) button.set_name(std::move(name));
+    // a row wider than the panel shares the panel's width instead of spilling over it
+    const float room = look_.frame.x - 2 * look_.margin_x;
+    const auto count = static_cast<float>(buttons_->children().size());
+    float wanted = -look_.button_gap;
+    for (const auto& child : buttons_->children())
+        if (const auto* b = dynamic_cast<const Control*>(child.get())) wanted += b->custom_minimum_size().x + look_.button_gap;
+    if (wanted > room) {
+        const float each = (room - (count - 1) * look_.button_gap) / count;
+        for (const auto& child : buttons_->children())
+            if (auto* b = dynamic_cast<Control*>(child.get())) b->set_custom_minimum_size({each, b->custom_minimum_size().y});
+    }
     button.pressed.connect(life(), [this, callback = std::move(callback)] { _on_button_pressed(callback); });
     return button;
 }

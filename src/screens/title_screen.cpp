@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/box.h"
 #include "engine/center_box.h"
@@ -10,6 +12,7 @@
 #include "engine/image.h"
 #include "engine/label.h"
 #include "game/data_manager.h"
+#include "game/game_state.h"
 #include "ui/audio_manager.h"
 #include "ui/game_folder_notice.h"
 #include "ui/shaded_picture.h"
@@ -58,9 +61,10 @@ void TitleScreen::enter_tree() {
     if (!built_) _build();
 }
 
-void TitleScreen::setup(bool p_has_save, const Record& p_save_info) {
+void TitleScreen::setup(bool p_has_save, const Record& p_save_info, std::string p_note) {
     has_save = p_has_save;
     save_info = p_save_info;
+    note = std::move(p_note);
     if (built_)
         _apply_save();
     else
@@ -113,6 +117,11 @@ void TitleScreen::_build() {
     new_game_btn->pressed.connect(life(), [this] { _on_new_game_pressed(); });
     continue_btn->pressed.connect(life(), [this] { _on_continue_pressed(); });
     quit_btn->pressed.connect(life(), [this] { _on_quit_pressed(); });
+    note_label = &col.add_child(UiKit::label("", 17, UiKit::C_ORANGE));
+    note_label->set_name("note");
+    note_label->set_h_align(TextAlign::Center);
+    note_label->set_custom_minimum_size({900, 0});
+    note_label->set_autowrap(true);
     col.add_child(UiKit::spacer({0, 26}));
 
     // a game without its data says where it looked, in place of the tips it cannot keep
@@ -136,17 +145,36 @@ void TitleScreen::_build() {
     _apply_save();
 }
 
+std::string TitleScreen::summary_of(const Record& save_info) {
+    if (!save_info.is_object() || save_info.empty()) return "存档读不出来";
+    const rec::Whole level = rec::clamp(rec::whole(save_info, "level", 1), 1, GameState::MAX_LEVEL);
+    const rec::Whole day = std::max<rec::Whole>(rec::whole(save_info, "day", 1), 1);
+    return text_format("Lv.%d · 第%s天", {level, short_number(day)});
+}
+
+namespace {
+
+// At most n characters of UTF-8 text, "…" when cut: a path can be as long as it likes.
+std::string first_chars(const std::string& text, std::size_t n) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == n) return text.substr(0, i) + "…";
+    }
+    return text;
+}
+
+}  // namespace
+
 void TitleScreen::_apply_save() {
+    note_label->set_text(first_chars(note, 120));
+    note_label->set_visible(!note.empty());
     if (!has_save) {
         continue_btn->set_text("继续游戏");
         continue_btn->set_disabled(true);
         return;
     }
     // an unreadable save still offers continue; the main screen reports the failed load
-    std::string summary;
-    if (save_info.is_object() && !save_info.empty())
-        summary = text_format("Lv.%d · 第%d天", {rec::whole(save_info, "level", 1), rec::whole(save_info, "day", 1)});
-    continue_btn->set_text(text_format("继续游戏（%s）", {summary}));
+    continue_btn->set_text(text_format("继续游戏（%s）", {summary_of(save_info)}));
     continue_btn->set_disabled(false);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/button.h"
 #include "engine/control.h"
+#include "engine/label.h"
 #include "engine/signal.h"
 #include "engine/texture_rect.h"
 #include "game/records.h"
@@ -14,8 +15,9 @@ class TitleScreen final : public Control {
 public:
     explicit TitleScreen(Services& services);
 
-    // Stores both values and builds the screen (once).
-    void setup(bool p_has_save, const Record& p_save_info);
+    // Stores the values and builds the screen (once). note says what is wrong with the
+    // save, when something is ("" otherwise).
+    void setup(bool p_has_save, const Record& p_save_info, std::string p_note = "");
 
     // Each plays "click", then raises its event; continue only with a save.
     void _on_new_game_pressed();
@@ -28,11 +30,17 @@ public:
 
     bool has_save = false;
     Record save_info = Record::object();  // the SaveDocument; only level and day are read
+    std::string note;
+
+    // What continue will load, as the button says it: the level and day as the game
+    // reads them, a huge day shortened so it fits.
+    static std::string summary_of(const Record& save_info);
 
     Button* new_game_btn = nullptr;
     Button* continue_btn = nullptr;
     Button* quit_btn = nullptr;
     TextureRect* title_art = nullptr;
+    Label* note_label = nullptr;
 
     void enter_tree() override;
 

@@ -27,10 +27,13 @@ Settings::Settings(const std::filesystem::path& user_dir) : Settings(user_dir, s
 
 Settings::Settings(const std::filesystem::path& user_dir, std::ostream& err)
     : path(user_dir / FILE_NAME), err_(&err) {
+    // a write killed before its rename leaves its temporary file; nothing else would remove it
+    remove_stale_temporaries(path);
     _load();
 }
 
 void Settings::_load() {
+    // a folder or a FIFO here reads as nothing (never waited on): the defaults stand
     std::optional<std::string> text = read_whole_file(path);
     if (!text) return;
     existed_ = true;

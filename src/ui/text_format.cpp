@@ -108,3 +108,16 @@ std::string text_format(std::string_view format, std::initializer_list<TextArg> 
     }
     return out;
 }
+
+std::string short_number(long long n) {
+    const bool negative = n < 0;
+    // the magnitude, without overflowing at the most negative value
+    const unsigned long long m = negative ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    std::string text;
+    if (m < 1000000ULL) text = std::to_string(m);
+    else if (m < 100000000ULL) text = std::to_string(m / 10000ULL) + "万";
+    else if (m < 1000000000000ULL) text = std::to_string(m / 100000000ULL) + "亿";
+    else if (m < 10000000000000000ULL) text = std::to_string(m / 1000000000000ULL) + "万亿";
+    else text = "9999万亿+";
+    return negative ? "-" + text : text;
+}

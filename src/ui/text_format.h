@@ -39,3 +39,7 @@ private:
 // prints as that real, and a text given for a number prints as it is. A missing
 // argument leaves the placeholder empty; anything else after "%" is copied unchanged.
 std::string text_format(std::string_view format, std::initializer_list<TextArg> args);
+
+// A whole number short enough for a label's box: as it is below a million, then in
+// 万, 亿 and 万亿 (truncated), "9999万亿+" beyond; a hand-edited save can hold any number.
+std::string short_number(long long n);
