@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/record_json.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -38,10 +39,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Save documents are three levels deep; anything far deeper is damage, and the
-// recursive copy and dump of such a tree could exhaust the stack.
-constexpr int MAX_DEPTH = 256;
 
 std::string utf8_text(const fs::path& p) {
     std::u8string u = p.u8string();
@@ -234,107 +231,14 @@ int write_file_safely(const fs::path& link, std::string_view text) {
 
 #endif
 
-// Builds the document like nlohmann's own parser, but keeps the parser's position on
-// every error, number overflow included, so the message can name the line.
-class DocumentBuilder final : public nlohmann::json_sax<Record> {
-public:
-    Record root;
-    bool failed = false;
-    std::size_t error_position = 0;  // 1-based position of the last character read
-    std::string error_message;
-
-    bool null() override { return _put(nullptr); }
-    bool boolean(bool v) override { return _put(v); }
-    bool number_integer(number_integer_t v) override { return _put(v); }
-    bool number_unsigned(number_unsigned_t v) override { return _put(v); }
-    bool number_float(number_float_t v, const string_t&) override { return _put(v); }
-    bool string(string_t& v) override { return _put(std::move(v)); }
-    bool binary(binary_t& v) override { return _put(Record::binary(std::move(v))); }
-    bool start_object(std::size_t) override { return _open(Record::object()); }
-    bool key(string_t& k) override {
-        key_ = std::move(k);
-        return true;
+// "parse error at line 3, column 1: syntax error …" loses its position, which the save
+// message gives in its own form.
+std::string plain_message(std::string_view what) {
+    if (what.starts_with("parse error")) {
+        auto colon = what.find(": ");
+        if (colon != std::string_view::npos) what.remove_prefix(colon + 2);
     }
-    bool end_object() override { return _close(); }
-    bool start_array(std::size_t) override { return _open(Record::array()); }
-    bool end_array() override { return _close(); }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& ex) override {
-        failed = true;
-        error_position = position;
-        error_message = _plain_message(ex.what());
-        return false;
-    }
-
-private:
-    // The slot the next value goes into: the root, the current key, or a new element.
-    Record& _slot() {
-        if (open_.empty()) return root;
-        Record& parent = *open_.back();
-        if (parent.is_object()) return parent[key_];
-        parent.push_back(nullptr);
-        return parent.back();
-    }
-    bool _put(Record v) {
-        _slot() = std::move(v);
-        return true;
-    }
-    // Only the innermost container grows while it is open, so the pointers stay valid.
-    bool _open(Record v) {
-        Record& slot = _slot();
-        slot = std::move(v);
-        open_.push_back(&slot);
-        return true;
-    }
-    bool _close() {
-        if (!open_.empty()) open_.pop_back();
-        return true;
-    }
-    // "[json.exception.parse_error.101] parse error at line 3, column 1: syntax error …"
-    // loses its id and position, which the save message gives in its own form.
-    static std::string _plain_message(std::string_view what) {
-        if (what.starts_with("[json.exception.")) {
-            auto end = what.find("] ");
-            if (end != std::string_view::npos) what.remove_prefix(end + 2);
-        }
-        if (what.starts_with("parse error")) {
-            auto colon = what.find(": ");
-            if (colon != std::string_view::npos) what.remove_prefix(colon + 2);
-        }
-        return std::string(what);
-    }
-
-    std::vector<Record*> open_;
-    std::string key_;
-};
-
-// The 1-based line of a 1-based character position.
-std::size_t line_of(std::string_view text, std::size_t position) {
-    std::size_t before = position > 0 ? std::min(position - 1, text.size()) : 0;
-    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + before, '\n'));
-}
-
-// The line of the first bracket that opens more than MAX_DEPTH levels, or 0.
-std::size_t too_deep_line(std::string_view text) {
-    std::size_t line = 1;
-    int depth = 0;
-    bool in_string = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (c == '\n') ++line;
-        if (in_string) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') in_string = false;
-            continue;
-        }
-        if (c == '"') in_string = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > MAX_DEPTH) return line;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return 0;
+    return std::string(what);
 }
 
 struct Parsed {
@@ -345,37 +249,23 @@ struct Parsed {
 
 Parsed parse_document(std::string_view text) {
     Parsed result;
-    DocumentBuilder builder;
-    std::size_t line = too_deep_line(text);
-    if (line > 0) {
-        builder.failed = true;
-        builder.error_message = "nesting deeper than " + std::to_string(MAX_DEPTH) + " levels";
-    } else {
-        try {
-            Record::sax_parse(text, &builder);
-        } catch (const std::exception& ex) {
-            builder.failed = true;
-            builder.error_message = ex.what();
-        }
-        line = line_of(text, builder.error_position);
-    }
-    if (builder.failed) {
+    JsonRead read = read_json(text);
+    if (!read.ok) {
+        std::string message = plain_message(read.message);
         // the parser quotes what it last read, which can be the rest of a huge file
         constexpr std::size_t LONGEST_MESSAGE = 160;
-        if (builder.error_message.size() > LONGEST_MESSAGE) {
+        if (message.size() > LONGEST_MESSAGE) {
             std::size_t cut = LONGEST_MESSAGE;
-            while (cut > 0 && (static_cast<unsigned char>(builder.error_message[cut]) & 0xC0) == 0x80) --cut;
-            builder.error_message.resize(cut);
-            builder.error_message += "…";
+            while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) --cut;
+            message.resize(cut);
+            message += "…";
         }
-        char head[64];
-        std::snprintf(head, sizeof head, "存档解析失败：行%zu ", line);
-        result.error = head + builder.error_message;
-    } else if (!builder.root.is_object()) {
+        result.error = "存档解析失败：行" + std::to_string(read.line) + " " + message;
+    } else if (!read.value.is_object()) {
         result.error = "存档格式不对";
         result.not_an_object = true;
     } else {
-        result.root = std::move(builder.root);
+        result.root = std::move(read.value);
     }
     return result;
 }
