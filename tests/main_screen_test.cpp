@@ -332,29 +332,18 @@ TEST(MainScreenWait, FastModeShortensEveryWait) {
     }
 }
 
-TEST(MainScreenWait, TheTimerRunsUnderAnyOverlay) {
-    Rig r;
-    r.new_game_to_play();
-    MainScreen& m = r.m();
-    r.st().fast_mode = false;
-    int fired = 0;
-    m._day_wait(0.5, [&fired] { ++fired; });
-    m._open_pause();
-    r.run(0.6);
-    EXPECT_EQ(m.mode(), Mode::PAUSE);
-    EXPECT_EQ(fired, 1);
-}
-
-// A wait of a day that was left must not reach into the next one.
-TEST(MainScreenWait, LeavingTheDayDropsItsWaits) {
+// A day's wait runs on under an overlay; once the day is left it never reaches the next one.
+TEST(MainScreenWait, AWaitLastsAsLongAsItsDay) {
     struct Row {
-        const char* leave;
+        const char* what;
         std::function<void(MainScreen&)> go;
+        bool kept;
     };
     const Row rows[] = {
-        {"closed", [](MainScreen& m) { m._end_day(); }},
-        {"back to the title", [](MainScreen& m) { m._on_back_to_title(); }},
-        {"next day started", [](MainScreen& m) { m._start_day(); }},
+        {"pause opened", [](MainScreen& m) { m._open_pause(); }, true},
+        {"closed", [](MainScreen& m) { m._end_day(); }, false},
+        {"back to the title", [](MainScreen& m) { m._on_back_to_title(); }, false},
+        {"next day started", [](MainScreen& m) { m._start_day(); }, false},
     };
     for (const Row& row : rows) {
         Rig r;
@@ -364,9 +353,10 @@ TEST(MainScreenWait, LeavingTheDayDropsItsWaits) {
         int fired = 0;
         m._day_wait(0.5, [&fired] { ++fired; });
         row.go(m);
-        m._day_wait(0.5, [&fired] { fired += 10; });   // the new day's own still runs
+        if (row.kept) EXPECT_EQ(m.mode(), Mode::PAUSE);
+        m._day_wait(0.5, [&fired] { fired += 10; });   // one asked for afterwards always runs
         r.run(0.6);
-        EXPECT_EQ(fired, 10) << row.leave;
+        EXPECT_EQ(fired, row.kept ? 11 : 10) << row.what;
     }
 }
 
