@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "main_screen/story_scenes.h"
 #include "main_screen_rig.h"
 #include "screens/day_event_screen.h"
 #include "screens/debug_panel.h"
@@ -269,7 +270,7 @@ TEST(MainScreenStory, TauntScenesShowTheRivalsFaceAndPlayTension) {
         m._clear_overlay();
         m.stage_mode(Mode::UPGRADE);
         r.fx.audio.play_bgm("day");
-        m._play_story(m._taunt_scene(row.level), {});
+        m._play_story(story_scenes::taunt_scene(r.fx.data, row.level), {});
         r.frame();
         EXPECT_EQ(m.mode(), Mode::STORY);
         StoryScreen* story = r.overlay_screen<StoryScreen>();
@@ -353,7 +354,9 @@ TEST(MainScreenWait, AWaitLastsAsLongAsItsDay) {
         int fired = 0;
         m._day_wait(0.5, [&fired] { ++fired; });
         row.go(m);
-        if (row.kept) EXPECT_EQ(m.mode(), Mode::PAUSE);
+        if (row.kept) {
+            EXPECT_EQ(m.mode(), Mode::PAUSE);
+        }
         m._day_wait(0.5, [&fired] { fired += 10; });   // one asked for afterwards always runs
         r.run(0.6);
         EXPECT_EQ(fired, row.kept ? 11 : 10) << row.what;

@@ -11,6 +11,7 @@
 #include "game/save_manager.h"
 #include "main_screen/main_screen.h"
 #include "main_screen/snap_probe.h"
+#include "main_screen/story_scenes.h"
 #include "ui/text_format.h"
 #include "panels/hud.h"
 #include "panels/kitchen.h"
@@ -250,7 +251,7 @@ std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
         main_._on_upgrade();
     });
     add("20_taunt_lv2", [this] {
-        main_.stage_story(main_._taunt_scene(2));
+        main_.stage_story(story_scenes::taunt_scene(services_.data, 2));
     });
     const std::pair<const char*, const char*> chapters[] = {
         {"21_story_ch2", "ch2"}, {"22_story_ch3", "ch3"}, {"23_story_ch5", "ch5"},
@@ -271,9 +272,9 @@ std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
         main_._clear_overlay();
         st.level = 10;
         main_.hud().refresh();
-        main_._show_dialog(DialogScreen::NOTICE, "info_dialog", "大结局 · 城市名店",
-                     main_._ending_text("【无尽经营解锁】：冲击最高纪录。"), data.ending_bg_path())
-            .add_button("继续经营 ▶", [] {}, "yes");
+        main_._show_dialog(DialogScreen::NOTICE, "info_dialog", story_scenes::ENDING_TITLE,
+                           story_scenes::ending_text("【无尽经营解锁】：冲击最高纪录。"), data.ending_bg_path())
+            .add_button(story_scenes::ENDING_BUTTON, [] {}, "yes");
     });
     const std::pair<const char*, const char*> more_chapters[] = {
         {"30_story_ch4", "ch4"}, {"31_story_ch6", "ch6"}, {"32_story_ch7", "ch7"}};

@@ -127,10 +127,6 @@ public:
     void _on_upgrade();
     void _after_upgrade();
     void _on_story_complete(const std::string& story_id, bool from_start);
-    // The rival's scene for a level, shaped like a story entry.
-    Record _taunt_scene(rec::Whole level) const;
-    // The ending's body; the last paragraph differs between the game and the capture run.
-    std::string _ending_text(const std::string& last_paragraph) const;
 
     // ---- overlays (main_screen_overlays.cpp) ----
     void _open_shop();
