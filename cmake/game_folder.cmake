@@ -8,7 +8,7 @@ file(MAKE_DIRECTORY "${ZHUOYU_ASSET_DIR}")
 # The synthesiser's own WAV output, before it is encoded into assets/audio.
 set(ZHUOYU_SOUND_PCM_DIR "${PROJECT_BINARY_DIR}/sound_pcm")
 # The application icon's sizes, painted by tools/gen_sprites into sprites/icon/.
-set(ZHUOYU_ICON_SIZES 16 32 48 64 128 256)
+set(ZHUOYU_ICON_SIZES 16 32 48 64 128 192 256 512)
 if(NOT PROJECT_BINARY_DIR STREQUAL PROJECT_SOURCE_DIR)
   # A link rather than a copy: an edited data file is seen without a rebuild.
   file(CREATE_LINK "${PROJECT_SOURCE_DIR}/data" "${ZHUOYU_BUILD_GAME_DIR}/data" SYMBOLIC)

@@ -24,7 +24,7 @@ function(zhuoyu_web_library target)
 endfunction()
 
 zhuoyu_web_library(PkgConfig::SDL2 SDL2)
-zhuoyu_web_library(PkgConfig::SDL2_TTF SDL2_ttf freetype)
+zhuoyu_web_library(PkgConfig::SDL2_TTF SDL2_ttf harfbuzz freetype)
 zhuoyu_web_library(PkgConfig::SDL2_IMAGE SDL2_image)
 zhuoyu_web_library(PkgConfig::SDL2_MIXER SDL2_mixer)
 zhuoyu_web_library(PkgConfig::UNIBREAK unibreak)
@@ -41,7 +41,8 @@ function(zhuoyu_web_page target)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
     -sFORCE_FILESYSTEM=1 -lidbfs.js "--pre-js=${PROJECT_SOURCE_DIR}/web/pre.js"
-    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+    "--js-library=${PROJECT_SOURCE_DIR}/web/library.js"
+    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -sEXPORTED_RUNTIME_METHODS=ccall
     # SDL's sound calls two JavaScript helpers the linker must be told about (a file,
     # since their names start with a dollar)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library_funcs.json")
@@ -49,7 +50,10 @@ function(zhuoyu_web_page target)
     target_link_options(${target} PRIVATE "--preload-file=${ZHUOYU_WEB_GAME_DIR}@/")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${ZHUOYU_WEB_GAME_DIR}/.staged")
   endif()
-  foreach(f index.html web.css web.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/library.js"
+                                                             "${PROJECT_SOURCE_DIR}/web/pre.js")
+  # scripts/web.sh adds build.js, sw.js, the icons and the compressed copies
+  foreach(f index.html web.css web.js manifest.webmanifest)
     configure_file("${PROJECT_SOURCE_DIR}/web/${f}" "${PROJECT_BINARY_DIR}/${f}" COPYONLY)
   endforeach()
 endfunction()

@@ -12,7 +12,6 @@ packages=(
   nlohmann-json3-dev libunibreak-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk python3-fonttools vorbis-tools
-  unicode-data
   fonts-dejavu-core
   desktop-file-utils appstream
   libxtst-dev xvfb xauth

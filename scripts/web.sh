@@ -6,13 +6,14 @@
 #   scripts/web.sh build    build only
 #   scripts/web.sh deps     the dependency cache only
 #   scripts/web.sh test     build, then play it in headless Chromium (tests/web)
-# ZHUOYU_WEB_CACHE moves the cache (default ~/.cache/zhuoyu-web), ZHUOYU_WEB_PORT the port.
+# ZHUOYU_WEB_CACHE moves the cache (default ~/.cache/zhuoyu-web), ZHUOYU_WEB_PORT the port,
+# ZHUOYU_WEB_JOBS (or CMAKE_BUILD_PARALLEL_LEVEL) the parallel jobs (default: every core).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cache="${ZHUOYU_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zhuoyu-web}"
 prefix="$cache/prefix"
 port="${ZHUOYU_WEB_PORT:-8080}"
-jobs="$(nproc)"
+jobs="${ZHUOYU_WEB_JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}"
 what="${1:-serve}"
 
 as_root() {
@@ -22,7 +23,7 @@ as_root() {
 # emscripten and the source-package tools; the native build (assets) comes from setup.sh.
 install_tools() {
   local missing=()
-  for p in emscripten dpkg-dev unicode-data vorbis-tools python3 python3-fonttools; do
+  for p in emscripten dpkg-dev vorbis-tools python3 python3-fonttools brotli; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ "${#missing[@]}" -eq 0 ] && return 0
@@ -38,9 +39,13 @@ ensure_deb_src() {
   if [ -f "$from" ]; then
     echo "web: adding a deb-src entry beside $from"
     sed 's/^Types: deb$/Types: deb-src/' "$from" | as_root tee /etc/apt/sources.list.d/zhuoyu-web-src.sources >/dev/null
+    echo "web: /etc/apt/sources.list.d/zhuoyu-web-src.sources now reads (remove it to undo):"
+    sed 's/^/  /' /etc/apt/sources.list.d/zhuoyu-web-src.sources
   elif grep -qs '^deb ' /etc/apt/sources.list; then
     echo "web: adding deb-src lines for /etc/apt/sources.list"
     sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | as_root tee /etc/apt/sources.list.d/zhuoyu-web-src.list >/dev/null
+    echo "web: /etc/apt/sources.list.d/zhuoyu-web-src.list now reads (remove it to undo):"
+    sed 's/^/  /' /etc/apt/sources.list.d/zhuoyu-web-src.list
   else
     echo "web: no deb entry to derive a deb-src entry from; add one by hand" >&2
     exit 1
@@ -76,15 +81,23 @@ fetch_source() {
   mv "$dir.tmp" "$dir"
 }
 
-# emcmake cmake, build and install of the source in folder $2, known as $1.
-cmake_dep_from() {
-  local name="$1" src="$2"
+# A folder's top-level files and the options it is built with: what a built library
+# must match to be reused.
+dep_stamp() {
+  local src="$1"
+  shift
+  { find "$src" -maxdepth 1 -type f -print0 | sort -z | xargs -0 cat; printf '%s\n' "$@"; } | sha256sum
+}
+
+# emcmake cmake, build and install of Debian's source $1 (a subfolder $2 may hold the
+# CMakeLists.txt) with options.
+cmake_dep() {
+  local pkg="$1" src="$cache/src/$1/$2"
   shift 2
-  local build="$cache/build/$name" stamp
-  # a source of this repository is built again whenever it changed
-  stamp="$(find "$src" -maxdepth 1 -type f -print0 | sort -z | xargs -0 cat | sha256sum)"
+  local build="$cache/build/$pkg" stamp
+  stamp="$(dep_stamp "$src" "$@")"
   [ -f "$build/.installed" ] && [ "$(cat "$build/.installed")" = "$stamp" ] && return 0
-  echo "web: building $name"
+  echo "web: building $pkg"
   rm -rf "$build"
   mkdir -p "$build"
   emcmake cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release \
@@ -94,35 +107,50 @@ cmake_dep_from() {
   echo "$stamp" >"$build/.installed"
 }
 
-# emcmake cmake for source $1 (a subfolder $2 may hold the CMakeLists.txt) with options.
-cmake_dep() {
-  local pkg="$1" sub="$2"
-  shift 2
-  cmake_dep_from "$pkg" "$cache/src/$pkg/$sub" "$@"
+# emconfigure ./configure, build and install of Debian's autotools source $1 with options.
+configure_dep() {
+  local pkg="$1" src="$cache/src/$1"
+  shift
+  local build="$cache/build/$pkg" stamp
+  stamp="$(dep_stamp "$src" "$@")"
+  [ -f "$build/.installed" ] && [ "$(cat "$build/.installed")" = "$stamp" ] && return 0
+  echo "web: building $pkg"
+  rm -rf "$build"
+  mkdir -p "$build"
+  # a host other than this machine tells configure not to run what it compiles
+  (cd "$build" && emconfigure "$src/configure" --host=i686-pc-linux-gnu --prefix="$prefix" \
+    --disable-shared --enable-static "$@" \
+    >"$build/configure.log" 2>&1) || { tail -n 30 "$build/configure.log"; exit 1; }
+  emmake make -C "$build" -j"$jobs" install >"$build/build.log" 2>&1 || { tail -n 30 "$build/build.log"; exit 1; }
+  echo "$stamp" >"$build/.installed"
 }
 
 build_deps() {
   install_tools
   ensure_deb_src
   emscripten_env
-  for p in libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer; do fetch_source "$p"; done
+  for p in libsdl2 freetype harfbuzz libunibreak libsdl2-ttf libsdl2-image libsdl2-mixer; do fetch_source "$p"; done
   cmake_dep libsdl2 . -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
   cmake_dep freetype . -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-  cmake_dep libsdl2-ttf . -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+  # Shaping as Debian's desktop SDL2_ttf does it, so both builds lay text out alike.
+  cmake_dep harfbuzz . -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF \
+    -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_TESTS=OFF
+  cmake_dep libsdl2-ttf . -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF
   cmake_dep libsdl2-image . -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF \
     -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF \
     -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
     -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF \
     -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_PNG=ON
-  cmake_dep_from unibreak "$here/web/unibreak"
+  configure_dep libunibreak
   cmake_dep libsdl2-mixer . -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
     -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
     -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
   # nlohmann::json is header-only: its Debian headers serve the browser build too.
   mkdir -p "$prefix/include"
+  # with their own times, so a run that changes nothing recompiles nothing
   rm -rf "$prefix/include/nlohmann"
-  cp -r /usr/include/nlohmann "$prefix/include/nlohmann"
+  cp -a /usr/include/nlohmann "$prefix/include/nlohmann"
   echo "web: Debian sources (sha256 of their .dsc):"
   (cd "$cache/src/download" && sha256sum ./*.dsc)
   echo "web: dependency prefix (sha256):"
@@ -174,11 +202,12 @@ PY
 
 # The game folder of the data file: data/ and assets/ as the game looks them up, the
 # sounds as Ogg Vorbis (as the desktop build makes them; a build without oggenc made WAV).
+# A folder equal to the last one is kept as it is, so an unchanged rebuild packs nothing.
 stage_game() {
   local stage="$here/build-web/game" assets="$here/assets"
   [ -d "$here/build/assets/audio" ] && assets="$here/build/assets"
   rm -rf "$stage.tmp"
-  mkdir -p "$stage.tmp/assets/audio" "$stage.tmp/assets/fonts"
+  mkdir -p "$stage.tmp/assets/audio" "$stage.tmp/assets/fonts" "$cache/ogg"
   cp -rL "$here/data" "$stage.tmp/data"
   [ -d "$assets/sprites" ] && cp -r "$assets/sprites" "$stage.tmp/assets/sprites"
   web_font "$assets/fonts/game_font.ttf" "$stage.tmp/assets/fonts/game_font.ttf"
@@ -191,9 +220,41 @@ stage_game() {
       *) oggenc -Q -q 3 -o "$stage.tmp/assets/audio/$(basename "$sound" .wav).ogg" "$sound" ;;
     esac
   done
+  if [ -f "$stage/.staged" ] && diff -rq --exclude=.staged "$stage" "$stage.tmp" >/dev/null 2>&1; then
+    rm -rf "$stage.tmp"
+    return 0
+  fi
   touch "$stage.tmp/.staged"
   rm -rf "$stage"
   mv "$stage.tmp" "$stage"
+}
+
+# What the build alone does not make: the icons, build.js (the version and the sizes the
+# loading bar counts), the service worker for that version, and a .br and .gz beside
+# each file for a server that sends them as they are (web/serve.py, or a real host).
+finish_page() {
+  local out="$here/build-web" assets="$here/assets" f size
+  [ -d "$here/build/assets/sprites" ] && assets="$here/build/assets"
+  mkdir -p "$out/icons"
+  for size in 64 192 256 512; do cp "$assets/sprites/icon/zhuoyu_$size.png" "$out/icons/"; done
+  local files=(index.html web.css web.js zhuoyu.js zhuoyu.wasm zhuoyu.data manifest.webmanifest
+               icons/zhuoyu_64.png icons/zhuoyu_192.png icons/zhuoyu_256.png icons/zhuoyu_512.png)
+  local version entries=""
+  version="$(cd "$out" && cat "${files[@]}" | sha256sum | cut -c1-16)"
+  for f in "${files[@]}" build.js; do
+    size=0
+    [ -f "$out/$f" ] && [ "$f" != build.js ] && size=$(stat -c %s "$out/$f")
+    entries+="${entries:+, }\"$f\": $size"
+  done
+  local build_js="self.ZHUOYU_BUILD = { version: \"$version\", files: { $entries } };"
+  [ -f "$out/build.js" ] && [ "$(cat "$out/build.js")" = "$build_js" ] || echo "$build_js" >"$out/build.js"
+  { cat "$out/build.js"; cat "$here/web/sw.js"; } >"$out/sw.js.tmp"
+  if cmp -s "$out/sw.js.tmp" "$out/sw.js"; then rm "$out/sw.js.tmp"; else mv "$out/sw.js.tmp" "$out/sw.js"; fi
+  for f in "${files[@]}" build.js sw.js; do
+    # both tools keep the file's time on the copy: touched, so a later run can tell
+    [ "$out/$f.gz" -nt "$out/$f" ] || { gzip -9 -n -k -f "$out/$f" && touch "$out/$f.gz"; }
+    [ "$out/$f.br" -nt "$out/$f" ] || { brotli -f -q 11 -o "$out/$f.br" "$out/$f" && touch "$out/$f.br"; }
+  done
 }
 
 build_game() {
@@ -204,13 +265,14 @@ build_game() {
   (cd "$here" && ZHUOYU_WEB_PREFIX="$prefix" emcmake cmake --preset web \
       -DZHUOYU_WEB_GAME_DIR="$here/build-web/game" >/dev/null)
   (cd "$here" && cmake --build --preset web -j"$jobs" >/dev/null)
+  finish_page
   test_driver
   local out="$here/build-web" total=0 f size
   echo "web: download"
-  for f in index.html web.css web.js zhuoyu.js zhuoyu.wasm zhuoyu.data; do
+  for f in index.html build.js web.css web.js zhuoyu.js zhuoyu.wasm zhuoyu.data; do
     size=$(stat -c %s "$out/$f")
     total=$((total + size))
-    printf '  %-12s %9d bytes\n' "$f" "$size"
+    printf '  %-12s %9d bytes, %9d as brotli\n' "$f" "$size" "$(stat -c %s "$out/$f.br")"
   done
   awk -v t="$total" 'BEGIN { printf "  %-12s %9d bytes (%.1f MB)\n", "total", t, t / 1048576 }'
 }
@@ -231,13 +293,13 @@ test_driver() {
 
 serve() {
   echo "web: the game is at http://localhost:$port/ (Ctrl+C stops)"
-  cd "$here/build-web" && exec python3 -m http.server --bind 127.0.0.1 "$port"
+  exec python3 "$here/web/serve.py" "$here/build-web" "$port"
 }
 
 case "$what" in
   deps) build_deps ;;
   build) build_game ;;
   serve) build_game; serve ;;
-  test) test_tools; build_game; node "$here/tests/web/browser_test.mjs" "$here/build-web" ;;
+  test) test_tools; build_game; node "$here/tests/web/browser_test.mjs" "$here/build-web" "$here/build/zhuoyu" ;;
   *) echo "usage: scripts/web.sh [serve|build|deps|test]" >&2; exit 2 ;;
 esac

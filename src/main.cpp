@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     // the catalogue named the files it missed; this names the folder it looked in
     if (const std::string notice = game_folder_notice(boot.data); !notice.empty()) std::cerr << notice << "\n";
     boot.saves.files_changed = [&saves = boot.saves] {
-        persist_user_files([&saves] { saves.report_write_failure(); });
+        persist_user_files([&saves] { saves.report_write_failure("浏览器存储拒绝了写入"); });
     };
 
     // The window comes back where the player left it, no smaller than every text needs.

@@ -126,7 +126,7 @@ private:
 
 // The panel alone on a 512 x 612 software screen, over the four services.
 struct Kitchen {
-    explicit Kitchen(const fs::path& game_dir) : fx(game_dir), h(Vec2{512, 612}) {
+    explicit Kitchen(const fs::path& game_dir, float shown = 1) : fx(game_dir), h(KitchenPanel::PANEL_SIZE, shown) {
         // the sound checks below mean nothing unless the sounds are there
         if (!fx.audio.streams.count("click") || !fx.audio.loop_streams.count("sizzle"))
             throw std::runtime_error("sounds not loaded from " + game_dir.string());
@@ -1367,6 +1367,41 @@ TEST_F(KitchenTest, ActionBarFollowsTheStep) {
 
 // Four states on the shipped catalogue at level 10, written for people to look at; the
 // heat bar's window is checked in the pixels.
+// A kitchen shown small (a phone held sideways shows a logical px as 0.54 CSS px) grows
+// its actions and basket cells to 44 CSS px and more; they stay in the panel, in one
+// row, clear of the basket; shown at a desktop's sizes it keeps its usual layout.
+TEST(KitchenTouch, ASmallShownKitchenGetsTargetsAFingerHits) {
+    const struct {
+        float shown;
+        bool touch;
+    } cases[] = {{1.0f, false}, {0.75f, false}, {0.54f, true}};
+    GameDir dir{Art::Some};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Kitchen kit(dir.path(), c.shown);
+        kit.cook_to(Step::SELECT);
+        kit.frame();
+        kit.h.tree.layout();
+        EXPECT_EQ(kit.k->touch_layout(), c.touch);
+        const float least = c.touch ? 44.0f / c.shown : 0.0f;
+        const Rect2 basket{kit.w("basket").to_global({0, 0}), kit.w("basket").size()};
+        float right_of_last = -1;
+        for (const char* name : {"cut_button", "heat_button", "stop_button", "plate_button", "serve_button", "discard_button"}) {
+            const Control& b = kit.action(name);
+            const Vec2 at = b.to_global({0, 0});
+            EXPECT_GE(std::min(b.size().x, b.size().y), least) << name;
+            EXPECT_GT(at.x, right_of_last) << name << " overlaps the one before";
+            right_of_last = at.x + b.size().x;
+            EXPECT_LE(right_of_last, KitchenPanel::PANEL_SIZE.x) << name;
+            EXPECT_LE(at.y + b.size().y, KitchenPanel::PANEL_SIZE.y) << name;
+            EXPECT_GE(at.y, basket.pos.y + basket.size.y) << name << " covers the basket";
+        }
+        const Button& rice = kit.ingredient("rice");
+        EXPECT_GE(std::min(rice.size().x, rice.size().y), least);
+        EXPECT_EQ(rice.size().y, c.touch ? 82.0f : 62.0f);
+    }
+}
+
 TEST(KitchenShots, IdleSelectHeatingAndReady) {
     Kitchen kit(shipped_game_dir());
     KitchenPanel& k = *kit.k;

@@ -299,6 +299,32 @@ TEST(MainSavesOpening, TheDayOpeningIsWrittenOnTheSaveThread) {
     EXPECT_EQ(rec::whole(r.save_doc(), "day"), 1);
 }
 
+// The browser's storage takes a copy after each save; when it refuses, the save had
+// already gone well. Refused at once or later, the failure is told at a save point
+// like a save that could not be written, with the storage's reason.
+TEST(MainSavesFailed, AStorageThatRefusesItsCopyIsToldAtASavePoint) {
+    Rig r;
+    r.new_game_to_card();
+    r.fx.saves.files_changed = [&r] { r.fx.saves.report_write_failure("存储拒绝"); };
+    r.open_day();   // refused while the day opening is written
+    ASSERT_NE(r.dialog("save_failed_dialog"), nullptr);
+    EXPECT_NE(r.dialog_text("save_failed_dialog", "text").find("存储拒绝"), std::string::npos);
+    r.press("知道了");
+
+    r.fx.saves.files_changed = {};
+    r.serve_day();   // storage back: the day closing says nothing
+    ASSERT_EQ(r.m().mode(), Mode::SETTLE);
+    EXPECT_EQ(r.dialog("save_failed_dialog"), nullptr);
+
+    r.fx.saves.report_write_failure("存储拒绝");   // refused after the close had answered
+    r.m()._on_back_to_title();   // the next save point
+    EXPECT_EQ(r.m().mode(), Mode::TITLE);
+    ASSERT_NE(r.dialog("save_failed_dialog"), nullptr);
+    r.press("知道了");
+    r.m()._on_back_to_title();   // told once
+    EXPECT_EQ(r.dialog("save_failed_dialog"), nullptr);
+}
+
 // ---------------------------------------------------------------- the day boundary
 
 // A catch-up chapter before the next day's card: the window closing during it keeps the

@@ -20,7 +20,7 @@ inline constexpr int TABLE_W = 60, TABLE_H = 42;  // tables 180 x 128 and 240 x 
 inline constexpr int LOBBY_W = 256, LOBBY_H = 204;  // dining room, 768 x 612
 inline constexpr int SCREEN_W = 320, SCREEN_H = 180;  // full screen, 1280 x 720
 inline constexpr int ICON_APP = 32;  // the application icon, scaled to each desktop size
-inline constexpr int APP_ICON_SIZES[] = {16, 32, 48, 64, 128, 256};
+inline constexpr int APP_ICON_SIZES[] = {16, 32, 48, 64, 128, 192, 256, 512};
 
 struct Ingredient {
     std::string id, category;

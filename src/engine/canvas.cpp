@@ -104,6 +104,9 @@ bool Canvas::update_output_scale() {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     float s = std::min(static_cast<float>(w) / logical_.x, static_cast<float>(h) / logical_.y);
     if (s <= 0) s = 1;
+    int ww = 0, wh = 0;
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) SDL_GetWindowSize(window, &ww, &wh);
+    shown_scale_ = ww > 0 && wh > 0 ? std::min(ww / logical_.x, wh / logical_.y) : s;
     bool changed = s != output_scale_;
     output_scale_ = s;
     return changed;

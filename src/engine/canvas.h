@@ -54,6 +54,9 @@ public:
     // Re-reads the output size; answers true when the scale changed (text then
     // re-rasterises at the new size on its next draw).
     bool update_output_scale();
+    // The window's own units (a page's CSS px, a desktop's points) per logical pixel:
+    // how large the screen shows to a finger, whatever the pixel density.
+    float shown_scale() const { return shown_scale_; }
 
     // Baked frames and tinted text copies; on by default for the software renderer.
     bool baking() const { return baking_; }
@@ -173,6 +176,7 @@ private:
     SDL_Renderer* renderer_;
     Vec2 logical_;
     float output_scale_ = 1.0f;
+    float shown_scale_ = 1.0f;
     bool baking_ = false;
     std::unique_ptr<TextCache> text_;
     std::vector<Xform> xforms_;

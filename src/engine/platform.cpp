@@ -137,25 +137,38 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zhuoyu_persist_failed() {
 }
 
 // The page mounted the browser's storage over SDL's preference folder; a copy asked
-// for while one runs follows it, so the last write always lands.
+// for while one runs follows it, so the last write always lands. Each copy takes the
+// whole folder, so a failure is told through the last handler given: a settings copy
+// that fails has lost the save's copy too.
 void persist_user_files(std::function<void()> failed) {
-    g_persist_failed = std::move(failed);
+    if (failed) g_persist_failed = std::move(failed);
     EM_ASM({
-        var sync = Module.zhuoyuSync || (Module.zhuoyuSync = {busy : false, again : false, done : 0});
+        var sync = Module.zhuoyuSync || (Module.zhuoyuSync = {busy : false, again : false, done : 0, failed : 0});
         function run() {
             sync.busy = true;
             FS.syncfs(false, function(err) {
                 sync.busy = false;
                 sync.done++;
-                if (err) _zhuoyu_persist_failed();
+                if (err) {
+                    sync.failed++;
+                    console.warn('无法写入浏览器存储：' + (err.message || err));
+                    _zhuoyu_persist_failed();
+                }
                 if (sync.again) {
                     sync.again = false;
                     run();
                 }
             });
         }
-        if (sync.busy) sync.again = true;
-        else run();
+        if (Module.zhuoyuNoStorage) {
+            sync.done++;
+            sync.failed++;
+            _zhuoyu_persist_failed();
+        } else if (sync.busy) {
+            sync.again = true;
+        } else {
+            run();
+        }
     });
 }
 #else

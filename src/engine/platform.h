@@ -32,7 +32,7 @@ const std::vector<std::string>& user_args();
 
 // Copies the per-user data directory to lasting storage where files do not last by
 // themselves (the browser's, in the background); failed() is called when that copy
-// fails. Nothing to do on the desktop.
+// fails (an empty one keeps the handler given before). Nothing to do on the desktop.
 void persist_user_files(std::function<void()> failed);
 
 // Hands the free pages the allocator keeps back to the system (glibc keeps what a day's

@@ -8,6 +8,7 @@
 #include <emscripten.h>
 #endif
 
+#include "engine/control.h"
 #include "engine/platform.h"
 #include "engine/scene_tree.h"
 #include "engine/text_init.h"
@@ -72,7 +73,11 @@ Window::~Window() {
 }
 
 bool Window::fullscreen() const {
+#ifdef __EMSCRIPTEN__
+    return window_ && EM_ASM_INT({ return document.fullscreenElement ? 1 : 0; }) != 0;
+#else
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+#endif
 }
 
 bool Window::set_icon(const std::filesystem::path& png) {
@@ -89,7 +94,13 @@ void Window::set_fullscreen(bool on) {
 }
 
 void Window::set_minimum_size(int w, int h) {
+#ifdef __EMSCRIPTEN__
+    // the page sizes the canvas to the viewport, however small a phone makes it
+    (void)w;
+    (void)h;
+#else
     if (window_) SDL_SetWindowMinimumSize(window_, w, h);
+#endif
 }
 
 Window::Borders Window::_borders() const {
@@ -167,6 +178,10 @@ Window::Placement Window::placement() const {
 }
 
 void Window::place(const Placement& p) {
+#ifdef __EMSCRIPTEN__
+    // a desktop window's place means nothing to the page, which sizes the canvas itself
+    (void)p;
+#else
     if (!window_) return;
     // a display that is gone or a damaged file must not hide the window or make it huge
     const Borders known = _borders();
@@ -178,13 +193,28 @@ void Window::place(const Placement& p) {
     const SDL_Point at = position_request({fitted.x, fitted.y}, known);
     SDL_SetWindowPosition(window_, at.x, at.y);
     if (canvas_) canvas_->update_output_scale();
+#endif
 }
 
 void Window::toggle_fullscreen() {
     if (!window_) return;
+#ifdef __EMSCRIPTEN__
+    // The whole page goes fullscreen, not the canvas: its own layout keeps the 16:9 box
+    // and the pixel ratio, and the resize that follows sizes the canvas as any other.
+    EM_ASM({
+        if (document.fullscreenElement) {
+            document.exitFullscreen().catch(function() {});
+        } else {
+            document.documentElement.requestFullscreen({navigationUI : 'hide'}).catch(function(e) {
+                console.warn('无法全屏：' + e);
+            });
+        }
+    });
+#else
     SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (canvas_) canvas_->update_output_scale();
     settle_left_ = SETTLE_TIME;
+#endif
 }
 
 bool Window::_window_key(const SDL_Event& e) {
@@ -256,9 +286,33 @@ void Window::frame(SceneTree& tree, double dt) {
 }
 
 #ifdef __EMSCRIPTEN__
+namespace {
+SceneTree* g_page_tree = nullptr;
+}
+
+// The page is hidden or left (another tab, the phone's home button, a reload): the
+// browser may stop the loop right after, so this is the last safe moment to save, as
+// on a phone's move to the background.
+extern "C" EMSCRIPTEN_KEEPALIVE void zhuoyu_page_hidden() {
+    if (g_page_tree) g_page_tree->entering_background.emit();
+}
+
+// Where a control of that name is shown, on the 1280 x 720 screen, for the browser
+// test: Module.zhuoyuShown = [x, y, w, h]; false when none is shown.
+extern "C" EMSCRIPTEN_KEEPALIVE int zhuoyu_shown(const char* name) {
+    if (!g_page_tree || !name) return 0;
+    auto* c = dynamic_cast<Control*>(g_page_tree->root().find_child(name));
+    if (!c || !c->is_visible_in_tree()) return 0;
+    const Vec2 at = c->to_global({0, 0});
+    const Vec2 size = c->rect().size;
+    EM_ASM({ Module.zhuoyuShown = ([ $0, $1, $2, $3 ]); }, at.x, at.y, size.x, size.y);
+    return 1;
+}
+
 // The browser owns the loop and calls back once per display frame; main() never
 // returns, so the services it made stay alive.
 int Window::run(SceneTree& tree) {
+    g_page_tree = &tree;
     struct Loop {
         Window* window;
         SceneTree* tree;

@@ -27,7 +27,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // "." + name + ".tmp-": how every temporary file of a write to name begins.
-std::string temporary_prefix(const fs::path& target) { return "." + target.filename().string() + ".tmp-"; }
+std::string temporary_prefix(const fs::path& target) {
+    std::string prefix = ".";   // appended: g++ 12 warns falsely (-Wrestrict) on "." + std::string
+    prefix += target.filename().string();
+    prefix += ".tmp-";
+    return prefix;
+}
 
 #if !defined(_WIN32)
 

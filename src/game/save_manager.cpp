@@ -208,8 +208,11 @@ SaveManager::~SaveManager() {
 
 bool SaveManager::save_dict(const Record& doc) {
     finish_background(true);
-    last_error.clear();
-    last_cause.clear();
+    // a copy refused since the last save is still to be told
+    if (!late_failure_) {
+        last_error.clear();
+        last_cause.clear();
+    }
     if (read_only) {
         last_error = READ_ONLY_ERROR;
         return false;
@@ -219,8 +222,10 @@ bool SaveManager::save_dict(const Record& doc) {
 
 void SaveManager::save_dict_in_background(const Record& doc, std::function<void()> then) {
     finish_background(true);
-    last_error.clear();
-    last_cause.clear();
+    if (!late_failure_) {
+        last_error.clear();
+        last_cause.clear();
+    }
     if (read_only) {
         last_error = READ_ONLY_ERROR;
         if (then) then();
@@ -279,14 +284,15 @@ int SaveManager::_write(const fs::path& path, const std::optional<std::string>& 
 
 bool SaveManager::_told(int error) {
     if (error != 0) {
-        report_write_failure(error);
+        _note_failure(error);
         return false;
     }
     if (files_changed) files_changed();
     return true;
 }
 
-void SaveManager::report_write_failure(int error) {
+// A write of this process that failed: its cause is named apart from the file.
+void SaveManager::_note_failure(int error) {
     last_error = "无法写入存档：" + save_path_text();
     last_cause = cause_of(error);
     *err_ << last_error;
@@ -298,6 +304,18 @@ std::string SaveManager::failure_text() const {
     if (last_cause.empty()) return last_error;
     return last_cause + "（" + last_error + "）";
 }
+
+// A copy refused after the save had answered (the browser's storage): its reason is the
+// storage's own, after the file.
+void SaveManager::report_write_failure(std::string_view reason) {
+    last_error = "无法写入存档：" + save_path_text();
+    if (!reason.empty()) last_error += "（" + std::string(reason) + "）";
+    last_cause.clear();
+    *err_ << last_error << "\n";
+    late_failure_ = true;
+}
+
+bool SaveManager::take_late_failure() { return std::exchange(late_failure_, false); }
 
 Record SaveManager::load_dict() {
     finish_background(true);

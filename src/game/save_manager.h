@@ -60,8 +60,11 @@ public:
     // folder to lasting storage there. Empty unless set.
     std::function<void()> files_changed;
     // A write that failed after the fact (lasting storage refused it): told like a save
-    // that could not be written; error is the errno when known.
-    void report_write_failure(int error = 0);
+    // that could not be written, with the reason when one is given, and kept for
+    // take_late_failure, since the save itself had already answered true.
+    void report_write_failure(std::string_view reason = {});
+    // Whether a failure was reported since the last call; clears it.
+    bool take_late_failure();
     // The failed write for the player: the cause first, then the file.
     std::string failure_text() const;
     // Before a new game replaces a game that could not be loaded: the backup is kept
@@ -81,8 +84,10 @@ private:
     void _clear_way(const std::filesystem::path& file);
     int _write(const std::filesystem::path& path, const std::optional<std::string>& text);
     bool _told(int error);
+    void _note_failure(int error);
 
     std::future<int> pending_;
+    bool late_failure_ = false;
 
     std::filesystem::path user_dir_;
     std::ostream* out_;

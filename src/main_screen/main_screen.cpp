@@ -138,7 +138,10 @@ void MainScreen::enter_tree() {
 
 void MainScreen::_on_window_close() {
     _save_quit_safe();
+#ifndef __EMSCRIPTEN__
+    // a page that is left ends anyway; one kept for going back must still play
     request_quit(0);
+#endif
 }
 
 void MainScreen::process(double dt) {
@@ -347,7 +350,13 @@ void MainScreen::_continue_with(const Record& doc) {
 
 void MainScreen::_on_quit() {
     _save_quit_safe();
+#ifdef __EMSCRIPTEN__
+    // a page cannot close its own tab; a stopped loop would leave it frozen
+    _show_dialog(DialogScreen::NOTICE, "quit_dialog", "退出", "在浏览器里，关掉这个标签页就是退出。\n存档点存下的进度会留在这个浏览器里。")
+        .add_button("知道了", {}, "yes");
+#else
     request_quit(0);
+#endif
 }
 
 // ---------------------------------------------------------------- dialogs

@@ -133,7 +133,8 @@ void MainScreen::_on_pause_back_to_title() {
 // ---------------------------------------------------------------- save points
 
 bool MainScreen::_write_save(const Record& doc) {
-    if (services_.saves.save_dict(doc)) {
+    // a browser that refuses its storage says so while the save is still being written
+    if (services_.saves.save_dict(doc) && !services_.saves.take_late_failure()) {
         _save_failure.clear();
         return true;
     }
@@ -168,7 +169,7 @@ Record MainScreen::_boundary_doc() const {
 void MainScreen::_finish_background_save() {
     const std::optional<bool> written = services_.saves.finish_background(false);
     if (!written) return;
-    if (*written) _save_failure.clear();
+    if (*written && !services_.saves.take_late_failure()) _save_failure.clear();
     else _save_failure = services_.saves.failure_text();
     _tell_save_failure();
 }

@@ -47,6 +47,12 @@ public:
     static constexpr Vec2 ACTION_SIZE{78, 44};
     // A refused press's line stands this long, then the step's guide comes back.
     static constexpr double REFUSAL_SECONDS = 2.5;
+    // Shown smaller than this (window units per logical px, CSS px in a browser), the
+    // actions and the basket grow to what a finger hits: 82 px is 44 CSS px on a phone
+    // held sideways; six of them and five gaps of 2 fill a wider row.
+    static constexpr float TOUCH_BELOW = 0.7f;
+    static constexpr Vec2 TOUCH_ACTION_SIZE{82, 82};
+    bool touch_layout() const { return touch_layout_; }
 
     explicit KitchenPanel(Services& services);
     ~KitchenPanel() override;
@@ -198,6 +204,12 @@ private:
     Label* basket_hint_ = nullptr;
     Control* tab_row_ = nullptr;
     ScrollBox* basket_ = nullptr;
+    Control* action_bar_ = nullptr;   // an HBox
+    bool touch_layout_ = false;
+    void _set_touch_layout(bool on);
+    void _size_ingredient_button(Button& b) const;
+    // where the basket ends: above the row of actions
+    float _basket_bottom() const { return touch_layout_ ? 524.0f : 538.0f; }
     Grid* basket_grid_ = nullptr;
 
     Button* cut_button_ = nullptr;

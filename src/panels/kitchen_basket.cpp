@@ -50,10 +50,10 @@ void KitchenPanel::refresh_ingredient_pool() {
 
     tab_row_->set_visible(tabs);
     if (tabs) {
-        UiKit::place(*basket_, {10, 358}, {492, 180});
+        UiKit::place(*basket_, {10, 358}, {492, _basket_bottom() - 358});
         basket_hint_->set_text("食材篮（按分类筛选；滚轮或手指上下滑）");
     } else {
-        UiKit::place(*basket_, {10, 332}, {492, 206});
+        UiKit::place(*basket_, {10, 332}, {492, _basket_bottom() - 332});
         basket_hint_->set_text("食材篮（随等级解锁；滚轮或手指上下滑）");
         active_category = "全部";
     }
@@ -129,10 +129,26 @@ void KitchenPanel::_add_ingredient_button(const Record& ing) {
     name.set_clip_text(true);
     UiKit::place(name, {0, 42}, {92, 18});
 
+    _size_ingredient_button(b);
+
     b.pressed.connect([this, id] { _on_ingredient_pressed(id); });
     b.press_refused.connect([this] { _explain_closed_basket(); });
     ingredient_buttons[id] = &b;
     basket_order_.push_back(id);
+}
+
+void KitchenPanel::_size_ingredient_button(Button& b) const {
+    const bool big = touch_layout_;
+    b.set_custom_minimum_size({92, big ? 82.0f : 62.0f});
+    for (const char* part : {"icon", "block"}) {
+        if (auto* c = dynamic_cast<Control*>(b.find_child(part, false)))
+            UiKit::place(*c, part[0] == 'i' ? Vec2{28, big ? 6.0f : 3.0f} : Vec2{34, big ? 12.0f : 9.0f},
+                         part[0] == 'i' ? Vec2{36, 36} : Vec2{24, 24});
+    }
+    if (auto* name = dynamic_cast<Label*>(b.find_child("name", false))) {
+        name->set_font_size(big ? 18 : 13);
+        UiKit::place(*name, {0, big ? 48.0f : 42.0f}, {92, big ? 30.0f : 18.0f});
+    }
 }
 
 void KitchenPanel::_refresh_ingredient_buttons() {

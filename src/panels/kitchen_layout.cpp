@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "engine/box.h"
+#include "engine/button.h"
+#include "engine/scene_tree.h"
 #include "engine/grid.h"
 #include "engine/label.h"
 #include "engine/scroll_box.h"
@@ -113,6 +115,7 @@ void KitchenPanel::_build() {
 
     // ---- action bar ----
     auto& bar = put(*this, std::make_unique<HBox>(), "action_bar", {10, 552}, {492, 44});
+    action_bar_ = &bar;
     bar.set_separation(4);
     bar.set_mouse_filter(MouseFilter::Ignore);
     // one fixed width, so "切菜 0/2" does not push its neighbours along the row
@@ -144,6 +147,21 @@ void KitchenPanel::_build() {
     discard_button_->pressed.connect([this] { _on_discard_pressed(); });
     // a double click must not throw a plated dish away by itself
     discard_button_->set_ignores_double_click(true);
+}
+
+// The larger layout for a small shown screen: a taller row of actions at the bottom,
+// taller basket cells with larger names, the basket a little shorter to make room.
+void KitchenPanel::_set_touch_layout(bool on) {
+    touch_layout_ = on;
+    UiKit::place(*action_bar_, on ? Vec2{4, 528} : Vec2{10, 552}, on ? Vec2{504, 82} : Vec2{492, 44});
+    static_cast<HBox*>(action_bar_)->set_separation(on ? 2 : 4);
+    for (Button* b : {cut_button_, heat_button_, stop_button_, plate_button_, serve_button_, discard_button_}) {
+        b->set_custom_minimum_size(on ? TOUCH_ACTION_SIZE : ACTION_SIZE);
+        b->set_font_size(on ? 22 : 17);
+    }
+    UiKit::place(*basket_, basket_->position(), {492, _basket_bottom() - basket_->position().y});
+    for (auto& [id, b] : ingredient_buttons) _size_ingredient_button(*b);
+    if (SceneTree* t = tree()) t->request_redraw();
 }
 
 // ---------------------------------------------------------------- order card

@@ -44,6 +44,9 @@ struct Headless {
     explicit Headless(int w = 1280, int h = 720) : screen(w, h), tree({1280, 720}) { _attach(); }
     // A tree of that size drawn one to one, for a panel tested on its own.
     explicit Headless(Vec2 size) : screen(int(size.x), int(size.y), size), tree(size) { _attach(); }
+    // The same tree shown smaller, `shown` screen pixels per logical one (a phone).
+    Headless(Vec2 size, float shown)
+        : screen(int(size.x * shown), int(size.y * shown), size), tree(size) { _attach(); }
     void frame(double dt = 1.0 / 60) { tree.advance(dt); }
     // Advances in small steps, as a real loop would.
     void run(double seconds, double step = 1.0 / 60) {

@@ -6,20 +6,30 @@ import { extname, join, normalize } from 'node:path';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.json': 'application/json'
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png'
 };
 
-// A static server on a free loopback port; answers the base URL and a close function.
+// A static server on a free loopback port, sending the .br beside a file as a real host
+// would; answers the base URL and a close function.
 export async function serve(root) {
   const server = createServer((req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
     const file = join(root, path.endsWith('/') ? path + 'index.html' : path);
     if (!file.startsWith(root) || !existsSync(file)) { res.writeHead(404); res.end(); return; }
-    res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-    res.end(readFileSync(file));
+    const headers = { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+    const packed = /\bbr\b/.test(req.headers['accept-encoding'] || '') && existsSync(file + '.br');
+    if (packed) Object.assign(headers, { 'Content-Encoding': 'br', Vary: 'Accept-Encoding' });
+    res.writeHead(200, headers);
+    res.end(readFileSync(packed ? file + '.br' : file));
   });
+  const sockets = new Set();
+  server.on('connection', s => { sockets.add(s); s.on('close', () => sockets.delete(s)); });
   await new Promise(ok => server.listen(0, '127.0.0.1', ok));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise(ok => server.close(ok)) };
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise(ok => { server.close(ok); for (const s of sockets) s.destroy(); })
+  };
 }
 
 export const CHROMIUM_ARGS = ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
@@ -100,4 +110,42 @@ export async function settle(page, name, from = null, timeout = 20000) {
     await page.evaluate(([a, b]) => { window.__shots[b] = window.__shots[a]; }, [name, previous]);
   }
   return false;
+}
+
+// A PNG file decoded inside the page and kept by name, as shot() keeps a screenshot.
+export async function load_png(page, name, bytes) {
+  await page.evaluate(async ([name, png]) => {
+    const data = Uint8Array.from(atob(png), c => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([data], { type: 'image/png' }));
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const g = c.getContext('2d');
+    g.drawImage(bitmap, 0, 0);
+    (window.__shots ||= {})[name] = g.getImageData(0, 0, bitmap.width, bitmap.height);
+  }, [name, Buffer.from(bytes).toString('base64')]);
+}
+
+// The lines of text in a region of a shot: each run of rows with light pixels (text on
+// a dark panel) as its top, bottom and right end. Two screens that break a text alike
+// give the same lines within a pixel or two, whatever draws them.
+export function text_lines(page, name, region) {
+  return page.evaluate(([name, [x0, y0, x1, y1]]) => {
+    const S = window.__shots[name];
+    const light = (x, y) => { const k = (y * S.width + x) * 4; return S.data[k] + S.data[k + 1] + S.data[k + 2] > 330; };
+    const lines = [];
+    let open = null;
+    for (let y = y0; y < y1; y++) {
+      let right = -1;
+      for (let x = x0; x < x1; x++) if (light(x, y)) right = x;
+      if (right >= 0) {
+        if (!open) open = { top: y, bottom: y, right };
+        open.bottom = y;
+        open.right = Math.max(open.right, right);
+      } else if (open) {
+        lines.push(open);
+        open = null;
+      }
+    }
+    if (open) lines.push(open);
+    return lines;
+  }, [name, region]);
 }

@@ -58,12 +58,26 @@ TEST(SaveSync, AWriteThatFailsIsNotAnnounced) {
     EXPECT_EQ(rig.changes, 0);
 }
 
-TEST(SaveSync, ALaterFailureReadsLikeAFailedSave) {
+// The save had already answered true when the browser refuses the copy: the failure
+// must be kept until the screen asks, once, with the reason after the path.
+TEST(SaveSync, ALaterFailureReadsLikeAFailedSaveAndWaitsToBeTold) {
     Rig rig;
     ASSERT_TRUE(rig.saves.save_dict(Record{{"day", 1}}));
     EXPECT_TRUE(rig.saves.last_error.empty());
-    rig.saves.report_write_failure();
-    const std::string expected = "无法写入存档：" + rig.saves.save_path_text();
+    EXPECT_FALSE(rig.saves.take_late_failure());
+    rig.saves.report_write_failure("存储拒绝");
+    const std::string expected = "无法写入存档：" + rig.saves.save_path_text() + "（存储拒绝）";
     EXPECT_EQ(rig.saves.last_error, expected);
     EXPECT_EQ(rig.err.str(), expected + "\n");
+    EXPECT_TRUE(rig.saves.take_late_failure());
+    EXPECT_FALSE(rig.saves.take_late_failure());
+}
+
+// A write that fails at once is answered by its false; it must not be told twice.
+TEST(SaveSync, AFailedWriteIsNoLateFailure) {
+    Rig rig;
+    fs::create_directories(rig.saves.save_path);
+    EXPECT_FALSE(rig.saves.save_dict(Record{{"day", 1}}));
+    EXPECT_FALSE(rig.saves.last_error.empty());
+    EXPECT_FALSE(rig.saves.take_late_failure());
 }
