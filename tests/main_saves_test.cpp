@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <set>
 
 #include <sys/stat.h>
@@ -306,7 +309,11 @@ TEST(MainSavesFailed, AStorageThatRefusesItsCopyIsToldAtASavePoint) {
     Rig r;
     r.new_game_to_card();
     r.fx.saves.files_changed = [&r] { r.fx.saves.report_write_failure("存储拒绝"); };
-    r.open_day();   // refused while the day opening is written
+    r.open_day();   // refused while the day opening is written, on the save thread
+    for (int i = 0; i < 400 && !r.dialog("save_failed_dialog"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        r.frame();
+    }
     ASSERT_NE(r.dialog("save_failed_dialog"), nullptr);
     EXPECT_NE(r.dialog_text("save_failed_dialog", "text").find("存储拒绝"), std::string::npos);
     r.press("知道了");
@@ -317,10 +324,11 @@ TEST(MainSavesFailed, AStorageThatRefusesItsCopyIsToldAtASavePoint) {
     EXPECT_EQ(r.dialog("save_failed_dialog"), nullptr);
 
     r.fx.saves.report_write_failure("存储拒绝");   // refused after the close had answered
-    r.m()._on_back_to_title();   // the next save point
-    EXPECT_EQ(r.m().mode(), Mode::TITLE);
+    r.m()._on_back_to_title();   // the next save point asks before leaving
     ASSERT_NE(r.dialog("save_failed_dialog"), nullptr);
-    r.press("知道了");
+    EXPECT_NE(r.dialog_text("save_failed_dialog", "text").find("存储拒绝"), std::string::npos);
+    r.press("不存了，返回标题");
+    EXPECT_EQ(r.m().mode(), Mode::TITLE);
     r.m()._on_back_to_title();   // told once
     EXPECT_EQ(r.dialog("save_failed_dialog"), nullptr);
 }

@@ -115,7 +115,7 @@ void MainScreen::_on_back_to_title() {
     auto& ask = _show_dialog(DialogScreen::NOTICE, "save_failed_dialog", "存档失败", text);
     ask.add_button("再试一次", [this] { _on_back_to_title(); }, "retry");
     ask.add_button("不存了，返回标题", [this] { _show_title(); }, "yes");
-    ask.add_button("继续游戏", {}, "no").set_back_choice(true);
+    ask.add_safe_button("继续游戏", {}, "no");
 }
 
 void MainScreen::_on_pause_back_to_title() {
