@@ -1,5 +1,5 @@
 // Creates the four services in their fixed order, then the window and the main screen
-// above them, and runs the frame loop.
+// above them (with the screenshot run when asked for), and runs the frame loop.
 #include <algorithm>
 #include <cstdlib>
 #include <csignal>
@@ -11,6 +11,7 @@
 #include "engine/platform.h"
 #include "engine/scene_tree.h"
 #include "engine/window.h"
+#include "main_screen/capture_run.h"
 #include "main_screen/command_line.h"
 #include "main_screen/game_start.h"
 #include "main_screen/main_screen.h"
@@ -54,7 +55,8 @@ int main(int argc, char** argv) {
 
     // The window comes back where the player left it, no smaller than every text needs.
     Settings& settings = boot.settings;
-    GameStart game = open_game(boot);
+    const bool capture = CaptureRun::requested();
+    GameStart game = open_game(boot, capture ? MainScreen::Opening::STAGED : MainScreen::Opening::TITLE);
     Window& window = *game.window;
     if (!window.ok()) {
         std::cerr << "无法打开窗口：" << window.error() << "\n"
@@ -67,8 +69,9 @@ int main(int argc, char** argv) {
     tree.clear_color = UiKit::C_BG;
     tree.focus.style = UiKit::stylebox({0, 0, 0, 0}, 10, 3, UiKit::C_GOLD_LIGHT);
     tree.root().add_child<AudioClock>(boot.audio);
-    // The main screen sets its own theme, answers the close request and the phone's
-    // move to the background, and on "--capture-all" runs the screenshot run instead.
+    // The main screen sets its own theme and answers the close request and the phone's
+    // move to the background; on "--capture-all" the screenshot run plays it instead.
+    if (capture) CaptureRun::attach(*game.screen, boot.services);
     tree.root().add_child(std::move(game.screen));
     const char* once = std::getenv("ZHUOYU_EXIT_AFTER_FIRST_FRAME");
     if (once && *once)

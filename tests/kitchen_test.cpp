@@ -178,14 +178,14 @@ struct Kitchen {
         k->start_order(order(dish_id));
         if (target == Step::IDLE) k->abort_order();
         if (target == Step::SELECT || target == Step::IDLE) return;
-        for (auto& id : required(dish_id)) k->_on_ingredient_pressed(id);
-        while (k->cut_count < k->cut_needed) k->_on_cut_pressed();
-        k->_on_heat_pressed();
+        for (auto& id : required(dish_id)) k->press_ingredient(id);
+        while (k->cut_count < k->cut_needed) k->press_cut();
+        k->press_heat();
         if (target == Step::HEAT) return;
         k->heat_progress = (k->heat_zone.first + k->heat_zone.second) / 2;
-        k->_on_stop_pressed();
+        k->press_stop();
         if (target == Step::PLATE) return;
-        k->_on_plate_pressed();
+        k->press_plate();
     }
 
     // The one-shot sounds started since the last call, in order, with their levels;
@@ -318,15 +318,15 @@ TEST_F(KitchenTest, OrderOfAMissingDishIsCookedWithDefaultsAndOnlyExtras) {
     EXPECT_EQ(k.method, "炒");
     EXPECT_EQ(k.cut_needed, 0);
     EXPECT_EQ(kit.w<Label>("order_name").text(), "神秘菜（炒）");
-    k._on_ingredient_pressed("rice");
-    k._on_heat_pressed();
+    k.press_ingredient("rice");
+    k.press_heat();
     ASSERT_EQ(k.step, Step::HEAT);
-    k._on_discard_pressed();
+    k.press_discard();
     EXPECT_EQ(k.step, Step::HEAT) << "倒掉 does nothing without a dish record";
     k.heat_progress = 0.6;
-    k._on_stop_pressed();
-    k._on_plate_pressed();
-    k._on_serve_pressed();
+    k.press_stop();
+    k.press_plate();
+    k.press_serve();
     ASSERT_EQ(kit.served.size(), 1u);
     EXPECT_EQ(rec::text(kit.served[0], "quality"), "ok");
     EXPECT_EQ(rec::text_list(rec::list(kit.served[0], "notes")), Ids{"多了：米饭"});
@@ -358,7 +358,7 @@ TEST_F(KitchenTest, StopJudgesWithBothEdgesInside) {
         kit.sounds();
         double base = c.edge < 0 ? k.heat_zone.first : c.edge > 0 ? k.heat_zone.second : 0.0;
         k.heat_progress = base + c.progress;
-        k._on_stop_pressed();
+        k.press_stop();
 
         EXPECT_EQ(k.step, Step::PLATE);
         EXPECT_EQ(k.heat_quality, c.quality);
@@ -406,12 +406,12 @@ TEST_F(KitchenTest, PausedHeatStandsStillWithoutAnyStop) {
     kit.run(0.5);
     const double held = k.heat_progress;
     EXPECT_NEAR(held, 0.25, 1e-6);
-    k.paused = true;
+    k.set_paused(true);
     kit.fx.state.assist = true;
     kit.run(10.0);   // long past both the middle of the window and 1.18
     EXPECT_EQ(k.step, Step::HEAT);
     EXPECT_EQ(k.heat_progress, held);
-    k.paused = false;
+    k.set_paused(false);
     kit.run(1.0);
     EXPECT_EQ(k.step, Step::PLATE);
     EXPECT_EQ(k.heat_quality, "perfect");
@@ -528,9 +528,9 @@ TEST_F(KitchenTest, PressesOutsideTheirStepChangeNothing) {
         const char* name;
         Press press;
     };
-    const Named cut{"cut", &KitchenPanel::_on_cut_pressed}, heat{"heat", &KitchenPanel::_on_heat_pressed},
-        stop{"stop", &KitchenPanel::_on_stop_pressed}, plate{"plate", &KitchenPanel::_on_plate_pressed},
-        serve{"serve", &KitchenPanel::_on_serve_pressed}, discard{"discard", &KitchenPanel::_on_discard_pressed};
+    const Named cut{"cut", &KitchenPanel::press_cut}, heat{"heat", &KitchenPanel::press_heat},
+        stop{"stop", &KitchenPanel::press_stop}, plate{"plate", &KitchenPanel::press_plate},
+        serve{"serve", &KitchenPanel::press_serve}, discard{"discard", &KitchenPanel::press_discard};
     struct Case {
         Step step;
         bool ingredient;   // whether choosing is refused too
@@ -555,16 +555,16 @@ TEST_F(KitchenTest, PressesOutsideTheirStepChangeNothing) {
             (k.*p.press)();
             EXPECT_EQ(snapshot(), before) << p.name;
         }
-        if (c.ingredient) k._on_ingredient_pressed("rice");
+        if (c.ingredient) k.press_ingredient("rice");
         EXPECT_EQ(snapshot(), before) << "ingredient";
         EXPECT_TRUE(kit.sounds().empty());
     }
     // a finished cut count takes no more cuts
     kit.cook_to(Step::SELECT);
-    k._on_ingredient_pressed("rice");
-    k._on_cut_pressed();
+    k.press_ingredient("rice");
+    k.press_cut();
     kit.sounds();
-    k._on_cut_pressed();
+    k.press_cut();
     EXPECT_EQ(k.cut_count, 1);
     EXPECT_TRUE(kit.sounds().empty());
 }
@@ -581,9 +581,9 @@ TEST_F(KitchenTest, HeatRefusedOnlyChangesTheStatus) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         kit.cook_to(Step::SELECT);
-        for (auto& id : c.chosen) k._on_ingredient_pressed(id);
+        for (auto& id : c.chosen) k.press_ingredient(id);
         kit.sounds();
-        k._on_heat_pressed();
+        k.press_heat();
         EXPECT_EQ(kit.status(), c.status);
         EXPECT_EQ(k.step, Step::SELECT);
         EXPECT_EQ(k.selected, c.chosen);
@@ -667,13 +667,13 @@ TEST_F(KitchenTest, StopShowsTheWholeJudgementWithItsNotes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         k.start_order(Kitchen::order("egg_rice"));
-        for (auto& id : c.chosen) k._on_ingredient_pressed(id);
-        k._on_cut_pressed();
-        k._on_heat_pressed();
+        for (auto& id : c.chosen) k.press_ingredient(id);
+        k.press_cut();
+        k.press_heat();
         ASSERT_EQ(k.step, Step::HEAT);
         kit.sounds();
         k.heat_progress = c.progress > 0 ? c.progress : (k.heat_zone.first + k.heat_zone.second) / 2;
-        k._on_stop_pressed();
+        k.press_stop();
 
         auto& line = kit.w<Label>("quality_line");
         EXPECT_EQ(line.text(), c.line);
@@ -691,8 +691,8 @@ TEST_F(KitchenTest, StopShowsTheWholeJudgementWithItsNotes) {
         }
         EXPECT_EQ(kit.sounds(), (Sounds{{"wok", 0.0}, {c.second_sound, 0.0}}));
 
-        k._on_plate_pressed();
-        k._on_serve_pressed();
+        k.press_plate();
+        k.press_serve();
         ASSERT_FALSE(kit.served.empty());
         EXPECT_EQ(rec::text(kit.served.back(), "quality"), c.quality) << "the line told the truth";
         k.abort_order();
@@ -731,7 +731,7 @@ TEST_F(KitchenTest, ARefusedPressSaysWhy) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         kit.cook_to(c.step, c.dish);
-        for (auto& id : c.chosen) k._on_ingredient_pressed(id);
+        for (auto& id : c.chosen) k.press_ingredient(id);
         kit.frame();
         kit.sounds();
         const auto before = std::make_tuple(k.step, k.selected, k.cut_count, k.heat_progress, k.heat_quality);
@@ -799,7 +799,7 @@ TEST_F(KitchenTest, ShutBasketLooksShut) {
             }
         }
     }
-    k._on_discard_pressed();
+    k.press_discard();
     Button& egg = kit.ingredient("egg");
     EXPECT_EQ(dynamic_cast<Label*>(egg.find_child("name", false))->color(), UiKit::C_TEXT);
     EXPECT_FLOAT_EQ(dynamic_cast<Control*>(egg.find_child("block", false))->opacity(), 1.0f);
@@ -812,7 +812,7 @@ TEST_F(KitchenTest, DiscardFromAnyCookingStepStartsTheDishOver) {
         SCOPED_TRACE("from step " + std::to_string(static_cast<int>(from)));
         kit.fx.state.equipment["stove"] = 2;
         kit.cook_to(from);
-        if (from == Step::SELECT) k._on_ingredient_pressed("rice");
+        if (from == Step::SELECT) k.press_ingredient("rice");
         kit.sounds();
         const Record order = k.order, dish = k.dish;
         const auto zone = k.heat_zone;
@@ -849,7 +849,7 @@ TEST_F(KitchenTest, DiscardFromAnyCookingStepStartsTheDishOver) {
         for (auto& [id, b] : k.ingredient_buttons) EXPECT_FALSE(b->disabled()) << id;
 
         // a waiter coming back for a thrown-away dish serves nothing
-        k._on_serve_pressed();
+        k.press_serve();
         EXPECT_TRUE(kit.served.empty());
     }
 }
@@ -875,14 +875,14 @@ TEST_F(KitchenTest, ThrowingAwayChargesWhatWasPutIn) {
         kit.fx.state.day_cost = 7;
         kit.fx.state.day_effects.cost_mult = c.cost_mult;
         k.start_order(Kitchen::order("dear_stew"));
-        for (const auto& id : c.put_in) k._on_ingredient_pressed(id);
+        for (const auto& id : c.put_in) k.press_ingredient(id);
         if (c.from == Step::PLATE) {
-            k._on_heat_pressed();
+            k.press_heat();
             k.run_heat_to(0.6);
-            k._on_stop_pressed();
+            k.press_stop();
             ASSERT_EQ(k.step, Step::PLATE);
         }
-        k._on_discard_pressed();
+        k.press_discard();
         EXPECT_EQ(k.last_discard_cost, c.charged);
         EXPECT_EQ(kit.fx.state.day_cost, 7 + c.charged);
         EXPECT_EQ(kit.status(), "倒掉了，食材成本 " + std::to_string(c.charged) + "，重做一份。\n① 点食材篮选料");
@@ -890,7 +890,7 @@ TEST_F(KitchenTest, ThrowingAwayChargesWhatWasPutIn) {
     // an empty wok is refused and costs nothing
     kit.fx.state.day_cost = 0;
     k.start_order(Kitchen::order("dear_stew"));
-    k._on_discard_pressed();
+    k.press_discard();
     EXPECT_EQ(kit.fx.state.day_cost, 0);
     EXPECT_EQ(kit.status(), "锅里是空的，没什么可倒～");
 }
@@ -938,7 +938,7 @@ TEST_F(KitchenTest, DebugAutoServeCooksTheRecipeSilently) {
     for (const char* forced : {"burnt", ""}) {
         SCOPED_TRACE(forced);
         k.start_order(Kitchen::order("potato_pork"));
-        k._on_ingredient_pressed("tomato");
+        k.press_ingredient("tomato");
         kit.sounds();
         const std::string status = kit.status();
         Record r = k.debug_auto_serve(forced);
@@ -1054,9 +1054,9 @@ TEST_F(KitchenTest, TabsFilterTheBasketByCategory) {
 TEST_F(KitchenTest, ChoiceHiddenByATabStaysChosenAndIsServed) {
     kit.fx.state.unlocked.push_back("spicy_fish");
     k.start_order(Kitchen::order("egg_rice"));
-    k._on_ingredient_pressed("egg");
-    k._on_ingredient_pressed("rice");
-    k._on_category_pressed("主食");
+    k.press_ingredient("egg");
+    k.press_ingredient("rice");
+    k.press_category("主食");
     EXPECT_EQ(k.ingredient_buttons.count("egg"), 0u);
     auto chosen_look = [&](const char* id) {
         Button& b = kit.ingredient(id);
@@ -1067,17 +1067,17 @@ TEST_F(KitchenTest, ChoiceHiddenByATabStaysChosenAndIsServed) {
     EXPECT_TRUE(chosen_look("rice"));
     EXPECT_FALSE(chosen_look("noodles"));
     EXPECT_EQ(k.selected, (Ids{"egg", "rice"}));
-    k._on_category_pressed("全部");
+    k.press_category("全部");
     EXPECT_TRUE(chosen_look("egg"));
     EXPECT_TRUE(chosen_look("rice"));
 
-    k._on_category_pressed("荤菜");
-    k._on_cut_pressed();
-    k._on_heat_pressed();
+    k.press_category("荤菜");
+    k.press_cut();
+    k.press_heat();
     k.heat_progress = 0.6;
-    k._on_stop_pressed();
-    k._on_plate_pressed();
-    k._on_serve_pressed();
+    k.press_stop();
+    k.press_plate();
+    k.press_serve();
     ASSERT_EQ(kit.served.size(), 1u);
     EXPECT_EQ(rec::text_list(rec::list(kit.served[0], "added")), (Ids{"egg", "rice"}));
     EXPECT_EQ(rec::text(kit.served[0], "quality"), "perfect");
@@ -1087,7 +1087,7 @@ TEST_F(KitchenTest, SwitchingTabsWhileHeatingKeepsTheBasketShut) {
     kit.fx.state.unlocked.push_back("spicy_fish");
     kit.cook_to(Step::HEAT);
     for (const char* tab : {"主食", "荤菜", "全部"}) {
-        k._on_category_pressed(tab);
+        k.press_category(tab);
         ASSERT_FALSE(k.ingredient_buttons.empty());
         for (auto& [id, b] : k.ingredient_buttons) EXPECT_TRUE(b->disabled()) << tab << " " << id;
     }
@@ -1097,11 +1097,11 @@ TEST_F(KitchenTest, SwitchingTabsWhileHeatingKeepsTheBasketShut) {
 TEST_F(KitchenTest, ShrunkenPoolDropsTheTabsAndWhatLeftIt) {
     kit.fx.state.unlocked.push_back("spicy_fish");
     k.start_order(Kitchen::order("egg_rice"));
-    k._on_category_pressed("调味");
-    k._on_ingredient_pressed("chili");
-    k._on_ingredient_pressed("soy_sauce");
-    k._on_category_pressed("全部");
-    k._on_ingredient_pressed("rice");
+    k.press_category("调味");
+    k.press_ingredient("chili");
+    k.press_ingredient("soy_sauce");
+    k.press_category("全部");
+    k.press_ingredient("rice");
     ASSERT_EQ(k.selected, (Ids{"chili", "soy_sauce", "rice"}));
 
     kit.fx.state.new_game();   // back to the 15 of level 1
@@ -1115,7 +1115,7 @@ TEST_F(KitchenTest, ShrunkenPoolDropsTheTabsAndWhatLeftIt) {
 
 TEST_F(KitchenTest, IngredientButtonsShowChoiceStepAndPicture) {
     k.start_order(Kitchen::order("egg_rice"));
-    k._on_ingredient_pressed("egg");
+    k.press_ingredient("egg");
     kit.frame();
     struct Look {
         ButtonLook look;
@@ -1255,17 +1255,17 @@ TEST_F(KitchenTest, CutButtonCountsAndOpensTheStove) {
     EXPECT_EQ(cut.text(), "切菜 0/2");
     EXPECT_TRUE(cut.disabled()) << "nothing chosen yet";
     EXPECT_TRUE(heat.disabled());
-    k._on_ingredient_pressed("tomato");
+    k.press_ingredient("tomato");
     EXPECT_FALSE(cut.disabled());
     EXPECT_TRUE(heat.disabled()) << "cuts outstanding";
-    k._on_cut_pressed();
+    k.press_cut();
     EXPECT_EQ(cut.text(), "切菜 1/2");
-    k._on_cut_pressed();
+    k.press_cut();
     EXPECT_EQ(cut.text(), "切菜 2/2");
     EXPECT_TRUE(cut.disabled());
     EXPECT_FALSE(heat.disabled());
     EXPECT_EQ(cut.opacity(), 1.0f);
-    k._on_ingredient_pressed("tomato");
+    k.press_ingredient("tomato");
     EXPECT_EQ(k.cut_count, 2) << "the cuts stay when the choice changes";
     EXPECT_TRUE(heat.disabled()) << "nothing chosen again";
 }
@@ -1295,19 +1295,19 @@ TEST_F(KitchenTest, PrepCookHasTheCutsReadyAtEveryStart) {
         EXPECT_EQ(kit.status(), "锅里是空的，没什么可倒～");
         EXPECT_TRUE(kit.sounds().empty());
         EXPECT_EQ(k.cut_count, k.cut_needed);
-        for (auto& id : kit.required(c.dish)) k._on_ingredient_pressed(id);
+        for (auto& id : kit.required(c.dish)) k.press_ingredient(id);
         EXPECT_TRUE(kit.action("cut_button").disabled());
         EXPECT_FALSE(kit.action("heat_button").disabled()) << "straight to the stove";
-        k._on_heat_pressed();
+        k.press_heat();
         ASSERT_EQ(k.step, Step::HEAT);
-        k._on_discard_pressed();
+        k.press_discard();
         EXPECT_EQ(k.cut_count, k.cut_needed) << "cut again for the second try";
-        for (auto& id : kit.required(c.dish)) k._on_ingredient_pressed(id);
-        k._on_heat_pressed();
+        for (auto& id : kit.required(c.dish)) k.press_ingredient(id);
+        k.press_heat();
         k.heat_progress = (k.heat_zone.first + k.heat_zone.second) / 2;
-        k._on_stop_pressed();
-        k._on_plate_pressed();
-        k._on_serve_pressed();
+        k.press_stop();
+        k.press_plate();
+        k.press_serve();
         ASSERT_FALSE(kit.served.empty());
         EXPECT_EQ(kit.served.back()["quality"], "perfect");
         EXPECT_EQ(kit.served.back()["cut_done"], true);
@@ -1357,7 +1357,7 @@ TEST_F(KitchenTest, ActionBarFollowsTheStep) {
     }
     // a dish without cuts never opens the cut button, whatever is chosen
     kit.cook_to(Step::SELECT, "noodle_soup");
-    k._on_ingredient_pressed("noodles");
+    k.press_ingredient("noodles");
     EXPECT_TRUE(kit.action("cut_button").disabled());
     EXPECT_EQ(kit.action("cut_button").text(), "切菜");
     EXPECT_FALSE(kit.action("heat_button").disabled());
@@ -1417,18 +1417,18 @@ TEST(KitchenShots, IdleSelectHeatingAndReady) {
     EXPECT_TRUE(kit.w("tab_row").visible());
 
     k.start_order(Kitchen::order("fanqie_chaodan", "番茄炒蛋", "不要葱"));
-    k._on_ingredient_pressed("tomato");
-    k._on_ingredient_pressed("egg");
-    k._on_category_pressed("荤菜");
+    k.press_ingredient("tomato");
+    k.press_ingredient("egg");
+    k.press_category("荤菜");
     kit.frame();
     snap("kitchen_select");
 
-    k._on_cut_pressed();
-    k._on_cut_pressed();
-    k._on_heat_pressed();
+    k.press_cut();
+    k.press_cut();
+    k.press_heat();
     k.heat_progress = (k.heat_zone.first + k.heat_zone.second) / 2;
     k.process(0);
-    k.paused = true;
+    k.set_paused(true);
     snap("kitchen_heating");
     // inside the window and under the fill: the fill seen through the green; right of
     // both: the empty bar
@@ -1438,10 +1438,10 @@ TEST(KitchenShots, IdleSelectHeatingAndReady) {
     const int past = 154 + static_cast<int>(340 * ((k.heat_zone.second + 1) / 2));
     EXPECT_TRUE(near(kit.h.screen.pixel(in_zone, y), test_support::over(bar.hot_fill_color, bar.zone_color), 3.0f / 255));
     EXPECT_TRUE(near(kit.h.screen.pixel(past, y), UiKit::C_BG));
-    k.paused = false;
+    k.set_paused(false);
 
-    k._on_stop_pressed();
-    k._on_plate_pressed();
+    k.press_stop();
+    k.press_plate();
     snap("kitchen_ready");
     EXPECT_EQ(k.step, Step::READY);
 }
@@ -1471,9 +1471,9 @@ TEST(KitchenShots, HeatBarAtEveryStoveLevel) {
         SCOPED_TRACE("stove " + std::to_string(lv));
         kit.fx.state.equipment["stove"] = lv;
         k.start_order(Kitchen::order(narrowest));
-        for (auto& id : kit.required(narrowest)) k._on_ingredient_pressed(id);
-        while (k.cut_count < k.cut_needed) k._on_cut_pressed();
-        k._on_heat_pressed();
+        for (auto& id : kit.required(narrowest)) k.press_ingredient(id);
+        while (k.cut_count < k.cut_needed) k.press_cut();
+        k.press_heat();
         ASSERT_EQ(k.step, Step::HEAT);
         const double lo = k.heat_zone.first, hi = k.heat_zone.second, mid = (lo + hi) / 2;
         // the middle pixel of each 2 px mark, however the edges round
@@ -1498,7 +1498,7 @@ TEST(KitchenShots, HeatBarAtEveryStoveLevel) {
         kit.frame(0);
         check("inside", true);
         EXPECT_EQ(kit.h.screen.save_png(shots / ("kitchen_bar_stove_" + std::to_string(lv) + ".png")), 0);
-        k._on_stop_pressed();
+        k.press_stop();
         kit.frame(0);
         check("stopped inside", true);
         EXPECT_EQ(k.heat_quality, "perfect");

@@ -259,7 +259,7 @@ TEST(LobbyArrival, EmptyRecordsReadTheirDefaults) {
     auto offered = r.replies_offered();
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(offered[1]->text(), "");
-    r.lobby->_on_option_pressed(0);   // "correct" is missing: a wrong reply
+    r.lobby->press_reply(0);   // "correct" is missing: a wrong reply
     EXPECT_EQ(r.replies, (std::vector<std::pair<int, bool>>{{0, false}}));
     r.lobby->begin_cooking();
     EXPECT_DOUBLE_EQ(r.lobby->patience_max, 45.0);
@@ -331,7 +331,7 @@ TEST(LobbyReply, FirstReplyCountsOnceWithItsVerdictAndSounds) {
         r.h.frame();
         auto offered = r.replies_offered();
         if (c.by_click) r.click(*offered[static_cast<std::size_t>(c.index)]);
-        else r.lobby->_on_option_pressed(c.index);
+        else r.lobby->press_reply(c.index);
         EXPECT_EQ(r.replies, (std::vector<std::pair<int, bool>>{{c.index, c.correct}}));
         EXPECT_EQ(r.sounds(), c.sounds);
         for (Button* b : offered) EXPECT_TRUE(b->disabled());
@@ -339,7 +339,7 @@ TEST(LobbyReply, FirstReplyCountsOnceWithItsVerdictAndSounds) {
         // a second choice, by click or call, is ignored
         r.h.frame();
         r.click(*offered[2]);
-        r.lobby->_on_option_pressed(1);
+        r.lobby->press_reply(1);
         EXPECT_EQ(r.replies.size(), 1u);
     }
 }
@@ -380,7 +380,7 @@ TEST(LobbyReply, NothingToAnswerRaisesNothing) {
         SCOPED_TRACE("a customer who only orders");
         Room r;
         r.lobby->show_customer(customer(), order(), rec::none());
-        r.lobby->_on_option_pressed(0);
+        r.lobby->press_reply(0);
         EXPECT_TRUE(r.replies.empty());
     }
     {
@@ -388,7 +388,7 @@ TEST(LobbyReply, NothingToAnswerRaisesNothing) {
         Room r;
         r.lobby->show_customer(customer(), order(), dialogue());
         r.lobby->reset_lobby();
-        r.lobby->_on_option_pressed(1);
+        r.lobby->press_reply(1);
         EXPECT_TRUE(r.replies.empty());
     }
     {
@@ -398,7 +398,7 @@ TEST(LobbyReply, NothingToAnswerRaisesNothing) {
         mute["options"] = Record::array();
         r.lobby->show_customer(customer(), order(), mute);
         r.h.frame();
-        r.lobby->_on_option_pressed(0);
+        r.lobby->press_reply(0);
         EXPECT_TRUE(r.replies.empty());
         EXPECT_EQ(r.text("line"), "外面这雨下得，连伞都不想撑了。");
         ASSERT_TRUE(r.shown("action"));
@@ -413,10 +413,10 @@ TEST(LobbyCooking, StartButtonRequestsCookingOnce) {
     Room r;
     r.lobby->show_customer(customer(), order(), dialogue());
     r.h.frame();
-    r.lobby->_on_action_pressed();
+    r.lobby->press_action();
     EXPECT_EQ(r.cooking, 0) << "no start before the reply";
 
-    r.lobby->_on_option_pressed(1);
+    r.lobby->press_reply(1);
     r.lobby->show_feedback("好", true);
     r.h.frame();
     r.quiet();
@@ -424,7 +424,7 @@ TEST(LobbyCooking, StartButtonRequestsCookingOnce) {
     EXPECT_EQ(r.cooking, 1);
     EXPECT_EQ(r.sounds(), Strings{"click"});
     EXPECT_FALSE(r.shown("action"));
-    r.lobby->_on_action_pressed();
+    r.lobby->press_action();
     EXPECT_EQ(r.cooking, 1) << "a second request would restart the kitchen";
 }
 
@@ -508,10 +508,10 @@ TEST(LobbyPatience, HeldClockKeepsItsTime) {
     r.lobby->show_customer(customer("", 45), order(), rec::none());
     r.lobby->begin_cooking();
     r.wait(5);
-    r.lobby->patience_running = false;   // an overlay holds the day
+    r.lobby->hold_patience(true);   // an overlay holds the day
     r.wait(20);
     EXPECT_NEAR(r.lobby->patience_left, 40.0, 1e-6);
-    r.lobby->patience_running = true;
+    r.lobby->hold_patience(false);
     r.wait(5);
     EXPECT_NEAR(r.lobby->patience_left, 35.0, 1e-6);
 }
@@ -633,7 +633,7 @@ TEST(LobbyReset, ClearsTheRoomFromEveryStateAndNothingComesBack) {
          [](Room& r) {
              r.lobby->show_customer(customer(), order(), dialogue());
              r.h.run(0.5);
-             r.lobby->_on_option_pressed(1);
+             r.lobby->press_reply(1);
              r.lobby->show_feedback("好", true);
          }},
         {"cooking",
@@ -1024,12 +1024,12 @@ TEST(LobbyShots, TypicalStatesAreWrittenAsPng) {
     EXPECT_EQ(bubble.size(), LobbyPanel::BUBBLE_SIZE) << "three replies fit the bubble";
     shoot(r, "lobby_speaking");
 
-    r.lobby->_on_option_pressed(0);
+    r.lobby->press_reply(0);
     r.lobby->show_feedback(rec::text(*longest, "wrong_feedback"), false);
     r.h.run(0.1);
     shoot(r, "lobby_feedback");
 
-    r.lobby->_on_action_pressed();
+    r.lobby->press_action();
     r.lobby->begin_cooking();
     r.wait(27);   // orange by now
     shoot(r, "lobby_cooking");
@@ -1048,7 +1048,7 @@ TEST(LobbyShots, TypicalStatesAreWrittenAsPng) {
     r.lobby->show_customer(data.customer("regular"), order(), rec::none());
     r.h.run(0.5);
     shoot(r, "lobby_waiter_standing");
-    r.lobby->_on_action_pressed();
+    r.lobby->press_action();
     r.lobby->begin_cooking();
     r.lobby->waiter_trip();
     r.h.frame(0.25);

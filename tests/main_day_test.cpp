@@ -195,7 +195,7 @@ TEST(MainDayCooking, TheKitchenGetsTheOrderAndTheHintNamesTheWaiter) {
         d.play({"office"});
         d.m._spawn_next_customer();
         MainScreenProbe(d.m).flow().current_order.erase("note");   // the kitchen still gets a text note
-        d.m.lobby()._on_action_pressed();
+        d.m.lobby().press_action();
         EXPECT_EQ(d.m.kitchen().step, KitchenPanel::Step::SELECT);
         EXPECT_EQ(rec::text(d.m.kitchen().order, "dish_id"), "noodles");
         ASSERT_TRUE(d.m.kitchen().order.contains("note"));
@@ -205,7 +205,7 @@ TEST(MainDayCooking, TheKitchenGetsTheOrderAndTheHintNamesTheWaiter) {
                                   (waiter ? "（服务员会自动上菜）" : ""));
         // a second request, or one outside play, starts nothing again
         d.m.stage_mode(Mode::PAUSE);
-        d.m.kitchen()._on_ingredient_pressed("flour");
+        d.m.kitchen().press_ingredient("flour");
         d.m._on_cooking_requested();
         EXPECT_EQ(d.m.kitchen().selected, std::vector<std::string>{"flour"});
     }
@@ -252,11 +252,11 @@ TEST(MainDayPlated, TheWaiterServesOnlyIfPlayAndTheDishAreStillThere) {
         {"the pause opened", [](Rig& r) { r.m()._open_pause(); }, false},
         {"the dish thrown away",   // a plated dish goes on the second press
          [](Rig& r) {
-             r.m().kitchen()._on_discard_pressed();
-             r.m().kitchen()._on_discard_pressed();
+             r.m().kitchen().press_discard();
+             r.m().kitchen().press_discard();
          },
          false},
-        {"served by hand", [](Rig& r) { r.m().kitchen()._on_serve_pressed(); }, false},
+        {"served by hand", [](Rig& r) { r.m().kitchen().press_serve(); }, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -174,7 +174,7 @@ TEST(MainFlowFirstDay, EveryWaitOfTheDepartureFollowsTheClock) {
     r.st().fast_mode = false;
     r.reply_and_order();
     r.cook_and_plate();
-    m.kitchen()._on_serve_pressed();
+    m.kitchen().press_serve();
     EXPECT_TRUE(rec::is_empty(m.day_flow().current_customer)) << "the slot is free at once";
     const std::size_t index = m.day_flow().customer_index;
     r.run(1.7);
@@ -211,7 +211,7 @@ TEST(MainFlowPayment, WaitingTooLongCostsTheTipOnly) {
         }
         r.cook_and_plate();
         const rec::Whole coins = r.st().coins;
-        m.kitchen()._on_serve_pressed();
+        m.kitchen().press_serve();
         const rec::Whole tips = r.st().day_tips;
         const rec::Whole paid = r.st().coins - coins;
         if (row.waited) {
@@ -242,14 +242,14 @@ TEST(MainFlowPayment, ThePaymentShowsTheMoneyBookedAndTheDishsFaults) {
         ASSERT_GE(req.size(), 2u);
         const std::string left_out = req.back();
         if (forget) req.pop_back();
-        for (const std::string& id : req) k._on_ingredient_pressed(id);
-        while (k.cut_count < k.cut_needed) k._on_cut_pressed();
-        k._on_heat_pressed();
+        for (const std::string& id : req) k.press_ingredient(id);
+        while (k.cut_count < k.cut_needed) k.press_cut();
+        k.press_heat();
         k.heat_progress = (k.heat_zone.first + k.heat_zone.second) / 2;
-        k._on_stop_pressed();
-        k._on_plate_pressed();
+        k.press_stop();
+        k.press_plate();
         const rec::Whole coins = r.st().coins;
-        k._on_serve_pressed();
+        k.press_serve();
         const rec::Whole gained = r.st().coins - coins, tips = r.st().day_tips, price = gained - tips;
         ASSERT_GT(tips, 0);
         const std::string note = "少了：" + r.fx.data.ingredient_name(left_out);
@@ -274,7 +274,7 @@ TEST(MainFlowPayment, APerfectDishThatCompletesACombo) {
     r.st().combo = 2;
     r.reply_and_order(true);
     r.cook_and_plate(true);
-    m.kitchen()._on_serve_pressed();
+    m.kitchen().press_serve();
     const std::string hint = r.hint();
     const std::string tail = " 完美出餐！ 金句连击×1.5！";
     ASSERT_GE(hint.size(), tail.size());

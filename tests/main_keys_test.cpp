@@ -141,9 +141,9 @@ TEST(MainKeys, LosingTheWindowDuringTheDayOpensThePauseAndFreezesTheHeat) {
     MainScreen& m = r.m();
     r.reply_and_order();
     KitchenPanel& k = m.kitchen();
-    for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) k._on_ingredient_pressed(id);
-    while (k.cut_count < k.cut_needed) k._on_cut_pressed();
-    k._on_heat_pressed();
+    for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) k.press_ingredient(id);
+    while (k.cut_count < k.cut_needed) k.press_cut();
+    k.press_heat();
     r.run(0.2);
     ASSERT_EQ(k.step, KitchenPanel::Step::HEAT);
     r.h.tree.lose_focus();
@@ -560,9 +560,9 @@ TEST(MainKeys, TheDiscardKeyAsksTwiceForAPlatedDish) {
         if (c.plated) {
             r.cook_and_plate();
         } else {
-            for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) k._on_ingredient_pressed(id);
-            while (k.cut_count < k.cut_needed) k._on_cut_pressed();
-            k._on_heat_pressed();
+            for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) k.press_ingredient(id);
+            while (k.cut_count < k.cut_needed) k.press_cut();
+            k.press_heat();
         }
         const KitchenPanel::Step cooked = k.step;
         for (int i = 1; i < c.presses; ++i) {
@@ -751,7 +751,7 @@ TEST(MainKeys, ControllerAPressesTheRingOrDoesTheNextStep) {
     r.input().pad(PadButton::A);
     EXPECT_TRUE(k.selected.empty()) << "and puts it back";
 
-    for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) k._on_ingredient_pressed(id);
+    for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) k.press_ingredient(id);
     for (int i = 0; i < 10 && ring.focused() != k.next_step_button(); ++i) r.input().pad(PadButton::Down);
     ASSERT_EQ(ring.focused(), k.next_step_button()) << "past the last row the ring goes on to the next step";
     // the ring presses 切菜 while it is open; once shut, A does the next step, 下锅
@@ -898,7 +898,7 @@ TEST(MainKeys, NoPlayKeyReachesTheKitchenBehindAnOverlay) {
         KitchenPanel& k = r.m().kitchen();
         ASSERT_EQ(k.step, KitchenPanel::Step::SELECT);
         const std::vector<std::string> chosen = {k.ingredient_buttons.rbegin()->first};
-        k._on_ingredient_pressed(chosen[0]);
+        k.press_ingredient(chosen[0]);
         (r.m().*c.open)();
         r.frame();
         ASSERT_NE(r.m().mode(), Mode::PLAY);
@@ -1011,7 +1011,7 @@ TEST(MainKeys, KeyLabelsFollowTheDeviceUsedLast) {
     // a label shown later (the next step moves on) is named for the device too
     r.input().pad(PadButton::Y);
     const std::string first = k.ingredient_buttons.begin()->first;
-    k._on_ingredient_pressed(first);
+    k.press_ingredient(first);
     r.frame();
     Button* next = k.next_step_button();
     ASSERT_NE(next, nullptr);

@@ -25,9 +25,9 @@ void heating(Rig& r) {
     r.st().fast_mode = false;
     r.reply_and_order();
     KitchenPanel& k = r.m().kitchen();
-    for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) k._on_ingredient_pressed(id);
-    while (k.cut_count < k.cut_needed) k._on_cut_pressed();
-    k._on_heat_pressed();
+    for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) k.press_ingredient(id);
+    while (k.cut_count < k.cut_needed) k.press_cut();
+    k.press_heat();
     r.run(0.2);
 }
 
@@ -67,21 +67,21 @@ TEST(MainOverlays, AnOverlayOverTheHeatStopsTheBarTheSoundsAndThePatience) {
         row.open(m);
         const double progress = m.kitchen().heat_progress;
         r.run(1.0);
-        EXPECT_TRUE(m.kitchen().paused);
+        EXPECT_TRUE(m.kitchen().is_paused());
         EXPECT_EQ(m.kitchen().heat_progress, progress) << "the heat bar stands still";
         EXPECT_EQ(m.kitchen().step, KitchenPanel::Step::HEAT) << "and stops nothing by itself";
         EXPECT_FALSE(r.loop_db("sizzle").has_value());
         EXPECT_FALSE(r.loop_db("street").has_value());
-        EXPECT_FALSE(m.lobby().patience_running);
+        EXPECT_FALSE(m.lobby().patience_counting());
         EXPECT_NEAR(m.lobby().patience_left, patience, 0.25);
 
         row.close(m);
         r.run(0.3);
         EXPECT_EQ(m.mode(), Mode::PLAY);
         EXPECT_EQ(r.fx.audio.current_bgm, "day");
-        EXPECT_FALSE(m.kitchen().paused);
+        EXPECT_FALSE(m.kitchen().is_paused());
         EXPECT_GT(m.kitchen().heat_progress, progress);
-        EXPECT_TRUE(m.lobby().patience_running);
+        EXPECT_TRUE(m.lobby().patience_counting());
         EXPECT_LT(m.lobby().patience_left, patience - 0.2);
         if (row.loops_on) {
             EXPECT_EQ(r.loop_db("sizzle"), -9.0) << "the sizzle comes back quieter";
@@ -101,16 +101,16 @@ TEST(MainOverlays, TheDebugPanelHoldsTheDayButNotItsSounds) {
     r.frame();
     ASSERT_EQ(m.mode(), Mode::DEBUG);
     EXPECT_NE(r.overlay_screen<DebugPanel>(), nullptr);
-    EXPECT_TRUE(m.kitchen().paused);
-    EXPECT_FALSE(m.lobby().patience_running);
+    EXPECT_TRUE(m.kitchen().is_paused());
+    EXPECT_FALSE(m.lobby().patience_counting());
     EXPECT_TRUE(r.loop_db("sizzle").has_value());
     EXPECT_EQ(r.fx.audio.current_bgm, "day");
     r.input().key(Key::F2);
     r.frame();
     EXPECT_EQ(m.mode(), Mode::PLAY);
     EXPECT_EQ(r.overlay_screen<DebugPanel>(), nullptr);
-    EXPECT_TRUE(m.lobby().patience_running);
-    EXPECT_FALSE(m.kitchen().paused);
+    EXPECT_TRUE(m.lobby().patience_counting());
+    EXPECT_FALSE(m.kitchen().is_paused());
 }
 
 TEST(MainOverlays, MusicFollowsTheModeBeneath) {
@@ -178,7 +178,7 @@ TEST(MainOverlays, TheShopBetweenTwoCustomersLetsTheNextOneIn) {
     r.st().fast_mode = false;
     r.reply_and_order();
     r.cook_and_plate();
-    m.kitchen()._on_serve_pressed();
+    m.kitchen().press_serve();
     const std::size_t index = m.day_flow().customer_index;
     m._open_shop();
     r.run(2.0);
@@ -208,7 +208,7 @@ TEST(MainOverlays, TheLastCustomerDoneBehindAnOverlayClosesTheDayWhenItCloses) {
         r.st().fast_mode = false;
         r.reply_and_order();
         r.cook_and_plate();
-        m.kitchen()._on_serve_pressed();
+        m.kitchen().press_serve();
         row.open(m);
         r.run(2.0);
         EXPECT_NE(m.mode(), Mode::SETTLE);

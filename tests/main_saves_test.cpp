@@ -431,7 +431,7 @@ TEST(MainSavesBoundary, ADepartureOfTheClosedDayBringsNoOneAfterIt) {
     r.st().fast_mode = false;   // the departure takes its real time
     r.reply_and_order();
     r.cook_and_plate();
-    r.m().kitchen()._on_serve_pressed();   // the 1.2 s + 0.55 s departure starts
+    r.m().kitchen().press_serve();   // the 1.2 s + 0.55 s departure starts
     r.m()._toggle_debug();
     DebugPanel* debug = r.overlay_screen<DebugPanel>();
     ASSERT_NE(debug, nullptr);
@@ -440,6 +440,7 @@ TEST(MainSavesBoundary, ADepartureOfTheClosedDayBringsNoOneAfterIt) {
     ASSERT_EQ(r.m().mode(), Mode::SETTLE);
     r.fx.saves.finish_background(true);   // the close's write runs on its own thread
     const std::string settled = r.save_text();
+    EXPECT_EQ(rec::whole(r.save_doc(), "day"), r.st().day + 1);
     r.m()._open_pause();
     ASSERT_EQ(r.m().mode(), Mode::PAUSE);
     r.run(3.0);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -24,6 +25,7 @@
 #include "game/data_manager.h"
 #include "game/game_state.h"
 #include "game/save_manager.h"
+#include "main_screen/capture_run.h"
 #include "main_screen/main_screen.h"
 #include "panels/hud.h"
 #include "panels/kitchen.h"
@@ -105,7 +107,12 @@ struct Rig {
                  std::function<void(Rig&)> before = {})
         : args_(std::move(args)), fx(std::move(game_dir)) {
         if (before) before(*this);
-        ms = &h.tree.root().add_child<MainScreen>(fx.services);
+        // as the program does: the screenshot run takes the place of the title
+        const bool capture = CaptureRun::requested();
+        auto screen = std::make_unique<MainScreen>(fx.services, capture ? MainScreen::Opening::STAGED
+                                                                        : MainScreen::Opening::TITLE);
+        if (capture) CaptureRun::attach(*screen, fx.services);
+        ms = &h.tree.root().add_child(std::move(screen));
         frame();
     }
 
@@ -250,25 +257,25 @@ struct Rig {
     }
     // Answers the line (if any) and asks for cooking, as the player's presses do.
     void reply_and_order(bool right = true) {
-        if (ms->day_flow().dialogue_triggered) ms->lobby()._on_option_pressed(option_index(right));
-        ms->lobby()._on_action_pressed();
+        if (ms->day_flow().dialogue_triggered) ms->lobby().press_reply(option_index(right));
+        ms->lobby().press_action();
     }
     // Cooks the kitchen's order through its press operations up to the plate.
     void cook_and_plate(bool perfect = true) {
         KitchenPanel& k = ms->kitchen();
-        for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) k._on_ingredient_pressed(id);
-        if (k.selected.empty()) k._on_ingredient_pressed("rice");
-        while (k.cut_count < k.cut_needed) k._on_cut_pressed();
-        k._on_heat_pressed();
+        for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) k.press_ingredient(id);
+        if (k.selected.empty()) k.press_ingredient("rice");
+        while (k.cut_count < k.cut_needed) k.press_cut();
+        k.press_heat();
         k.heat_progress = perfect ? (k.heat_zone.first + k.heat_zone.second) / 2 : 1.1;
-        k._on_stop_pressed();
-        k._on_plate_pressed();
+        k.press_stop();
+        k.press_plate();
     }
     // One whole customer: reply, cook, plate, serve; then the departure's short waits.
     void serve_one(bool right = true, bool perfect = true) {
         reply_and_order(right);
         cook_and_plate(perfect);
-        ms->kitchen()._on_serve_pressed();
+        ms->kitchen().press_serve();
         run(0.05);
     }
     // Serves customers until the day closes (bounded, so a broken flow fails instead of hanging).

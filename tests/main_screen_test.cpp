@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "main_screen/story_scenes.h"
 #include "main_screen_rig.h"
 #include "screens/day_event_screen.h"
 #include "screens/debug_panel.h"
@@ -269,7 +270,7 @@ TEST(MainScreenStory, TauntScenesShowTheRivalsFaceAndPlayTension) {
         m._clear_overlay();
         m.stage_mode(Mode::UPGRADE);
         r.fx.audio.play_bgm("day");
-        m._play_story(m._taunt_scene(row.level), {});
+        m._play_story(story_scenes::taunt_scene(r.fx.data, row.level), {});
         r.frame();
         EXPECT_EQ(m.mode(), Mode::STORY);
         StoryScreen* story = r.overlay_screen<StoryScreen>();
@@ -324,7 +325,7 @@ TEST(MainScreenWait, FastModeShortensEveryWait) {
         Rig r;
         r.st().fast_mode = row.fast;
         int fired = 0;
-        r.m()._wait(2.0, [&fired] { ++fired; });
+        r.m()._day_wait(2.0, [&fired] { ++fired; });
         r.run(row.before);
         EXPECT_EQ(fired, 0) << row.fast;
         r.run(row.by - row.before);
@@ -332,17 +333,34 @@ TEST(MainScreenWait, FastModeShortensEveryWait) {
     }
 }
 
-TEST(MainScreenWait, TheTimerRunsUnderAnyOverlay) {
-    Rig r;
-    r.new_game_to_play();
-    MainScreen& m = r.m();
-    r.st().fast_mode = false;
-    int fired = 0;
-    m._wait(0.5, [&fired] { ++fired; });
-    m._open_pause();
-    r.run(0.6);
-    EXPECT_EQ(m.mode(), Mode::PAUSE);
-    EXPECT_EQ(fired, 1);
+// A day's wait runs on under an overlay; once the day is left it never reaches the next one.
+TEST(MainScreenWait, AWaitLastsAsLongAsItsDay) {
+    struct Row {
+        const char* what;
+        std::function<void(MainScreen&)> go;
+        bool kept;
+    };
+    const Row rows[] = {
+        {"pause opened", [](MainScreen& m) { m._open_pause(); }, true},
+        {"closed", [](MainScreen& m) { m._end_day(); }, false},
+        {"back to the title", [](MainScreen& m) { m._on_back_to_title(); }, false},
+        {"next day started", [](MainScreen& m) { m._start_day(); }, false},
+    };
+    for (const Row& row : rows) {
+        Rig r;
+        r.new_game_to_play();
+        MainScreen& m = r.m();
+        r.st().fast_mode = false;
+        int fired = 0;
+        m._day_wait(0.5, [&fired] { ++fired; });
+        row.go(m);
+        if (row.kept) {
+            EXPECT_EQ(m.mode(), Mode::PAUSE);
+        }
+        m._day_wait(0.5, [&fired] { fired += 10; });   // one asked for afterwards always runs
+        r.run(0.6);
+        EXPECT_EQ(fired, row.kept ? 11 : 10) << row.what;
+    }
 }
 
 // ---------------------------------------------------------------- keys

@@ -280,36 +280,36 @@ private:
         if (ms_.mode() != Mode::PLAY) return;
         frames(quiet ? 1 : 30 * scale_, lab("dialogue"));
         if (ms_.day_flow().dialogue_triggered) {
-            act([this] { ms_.lobby()._on_option_pressed(_right_option()); });
+            act([this] { ms_.lobby().press_reply(_right_option()); });
             frames(quiet ? 1 : 20, lab("dialogue"));
         }
-        act([this] { ms_.lobby()._on_action_pressed(); });
+        act([this] { ms_.lobby().press_action(); });
         frame(lab("kitchen_select"));
         if (!k.is_busy()) return fail("kitchen");
         for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) {
             if (id == "scallion" && rec::text(k.order, "note") == "不要葱") continue;
-            act([&k, id] { k._on_ingredient_pressed(id); });
+            act([&k, id] { k.press_ingredient(id); });
             frame(lab("kitchen_select"));
         }
         while (k.step == KitchenPanel::Step::SELECT && k.cut_count < k.cut_needed) {
-            act([&k] { k._on_cut_pressed(); });
+            act([&k] { k.press_cut(); });
             frame(lab("kitchen_select"));
         }
-        act([&k] { k._on_heat_pressed(); });
+        act([&k] { k.press_heat(); });
         frame(lab("kitchen_heating"));
         if (k.step != KitchenPanel::Step::HEAT) return fail("heating");
         const double target = (k.heat_zone.first + k.heat_zone.second) * 0.5;
         until([&] { return k.step != KitchenPanel::Step::HEAT || k.heat_progress >= target; }, 2000,
               lab("kitchen_heating"));
-        act([&k] { k._on_stop_pressed(); });
+        act([&k] { k.press_stop(); });
         frame(lab("kitchen_plate"));
-        act([&k] { k._on_plate_pressed(); });
+        act([&k] { k.press_plate(); });
         frame(lab(waiter ? "waiter_walking" : "kitchen_plate"));
         if (waiter) {
             until([&] { return !k.is_ready() || ms_.mode() != Mode::PLAY; }, 600, lab("waiter_walking"));
-            if (k.is_ready()) act([&k] { k._on_serve_pressed(); });
+            if (k.is_ready()) act([&k] { k.press_serve(); });
         } else {
-            act([&k] { k._on_serve_pressed(); });
+            act([&k] { k.press_serve(); });
         }
         // the amounts float up while the customer leaves
         frames(quiet ? 1 : 70, lab("floating_texts"));

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <utility>
 
+#include "game/record_json.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -97,6 +99,17 @@ const std::vector<std::string_view>& DataManager::data_files() {
         "data/equipment.json",   "data/rival_taunts.json", "data/art_map.json",
     };
     return files;
+}
+
+bool DataManager::_parse(std::string_view text, Record& out, rec::Whole& line, std::string& message) {
+    JsonRead read = read_json(text);
+    if (read.ok) {
+        out = std::move(read.value);
+        return true;
+    }
+    line = read.line;
+    message = std::move(read.message);
+    return false;
 }
 
 bool DataManager::_read_json(std::string_view rel_path, Record& out) {

@@ -16,32 +16,21 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/record_json.h"
+#include "game/safe_file.h"
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#else
-#include <cerrno>
+#if !defined(_WIN32)
 #include <csignal>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
+using safe_file::NOT_A_FILE;
+using safe_file::read_checked;
+using safe_file::ReadResult;
+using safe_file::resolve_links;
+using safe_file::write_file_safely;
 
 namespace {
-
-// Save documents are three levels deep; anything far deeper is damage, and the
-// recursive copy and dump of such a tree could exhaust the stack.
-constexpr int MAX_DEPTH = 256;
 
 std::string utf8_text(const fs::path& p) {
     std::u8string u = p.u8string();
@@ -61,285 +50,19 @@ bool is_file(const fs::path& p) {
     return fs::is_regular_file(p, ec);
 }
 
-// Stands in for an errno: something other than a regular file is in the way.
-constexpr int NOT_A_FILE = -1;
 // The content could not be turned into text.
 constexpr int NO_TEXT = -2;
 // A damaged save could not be kept aside, so it was not replaced.
 constexpr int NO_ROOM_ASIDE = -3;
 
-struct ReadResult {
-    std::optional<std::string> text;
-    int error = 0;   // errno or NOT_A_FILE when there is no text
-};
-
-#ifdef _WIN32
-
-ReadResult read_checked(const fs::path& p) {
-    std::error_code ec;
-    if (!fs::is_regular_file(p, ec)) return {std::nullopt, ec ? ENOENT : NOT_A_FILE};
-    try {
-        std::ifstream in(p, std::ios::binary);
-        if (!in) return {std::nullopt, EACCES};
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) return {std::nullopt, EIO};
-        return {std::move(text), 0};
-    } catch (const std::exception&) {
-        return {std::nullopt, EIO};
+// "parse error at line 3, column 1: syntax error …" loses its position, which the save
+// message gives in its own form.
+std::string plain_message(std::string_view what) {
+    if (what.starts_with("parse error")) {
+        auto colon = what.find(": ");
+        if (colon != std::string_view::npos) what.remove_prefix(colon + 2);
     }
-}
-
-#else
-
-// A folder, a FIFO or a device at a player's file is read as nothing: the type is
-// checked before opening, and the open never waits for a FIFO's writer.
-ReadResult read_checked(const fs::path& p) {
-    struct stat st {};
-    if (::stat(p.c_str(), &st) != 0) return {std::nullopt, errno};
-    if (!S_ISREG(st.st_mode)) return {std::nullopt, NOT_A_FILE};
-    int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {std::nullopt, errno};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return {std::nullopt, NOT_A_FILE};
-    }
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            return {std::nullopt, err};
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return {std::move(text), 0};
-}
-
-#endif
-
-// The whole file, or nothing when it cannot be opened or read.
-std::optional<std::string> read_text(const fs::path& p) { return read_checked(p).text; }
-
-// The file a write to p really changes: symbolic links followed (a dangling one too), so
-// a save kept elsewhere through a link goes on being updated there.
-fs::path resolve_links(fs::path p) {
-    std::error_code ec;
-    for (int hop = 0; hop < 40 && fs::is_symlink(p, ec); ++hop) {
-        fs::path next = fs::read_symlink(p, ec);
-        if (ec) break;
-        p = next.is_absolute() ? next : p.parent_path() / next;
-    }
-    return p;
-}
-
-// "." + name + ".tmp-": how every temporary file of a write to name begins.
-std::string temporary_prefix(const fs::path& target) {
-    std::string prefix = ".";   // appended: g++ 12 warns falsely (-Wrestrict) on "." + std::string
-    prefix += target.filename().string();
-    prefix += ".tmp-";
-    return prefix;
-}
-
-#ifdef _WIN32
-
-int write_file_safely(const fs::path& link, std::string_view text) {
-    const fs::path target = resolve_links(link);
-    std::error_code ec;
-    const fs::file_status st = fs::symlink_status(target, ec);
-    if (fs::exists(st) && !fs::is_regular_file(st)) return NOT_A_FILE;
-    fs::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-    static unsigned long counter = 0;
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        fs::path tmp = dir / (L"." + target.filename().wstring() + L".tmp-" +
-                              std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter));
-        HANDLE h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE) {
-            if (GetLastError() == ERROR_FILE_EXISTS) continue;
-            return GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
-        }
-        bool ok = true;
-        std::size_t done = 0;
-        while (ok && done < text.size()) {
-            DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 1u << 30));
-            DWORD written = 0;
-            ok = WriteFile(h, text.data() + done, chunk, &written, nullptr) && written > 0;
-            done += written;
-        }
-        ok = ok && FlushFileBuffers(h);
-        if (!CloseHandle(h)) ok = false;
-        ok = ok && MoveFileExW(tmp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-        if (!ok) {
-            const DWORD why = GetLastError();
-            DeleteFileW(tmp.c_str());
-            if (why == ERROR_DISK_FULL || why == ERROR_HANDLE_DISK_FULL) return ENOSPC;
-            if (why == ERROR_ACCESS_DENIED) return EACCES;
-            if (why == ERROR_WRITE_PROTECT) return EROFS;
-            return EIO;
-        }
-        return 0;
-    }
-    return EEXIST;
-}
-
-#else
-
-// 0, or the errno of the write that fell short.
-int write_all(int fd, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) return ENOSPC;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
-// The rename itself lives in the folder's entry; without this a power cut may undo it.
-void sync_dir(const fs::path& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);  // some file systems refuse to sync a folder; the file itself is safe
-    ::close(fd);
-}
-
-// A crash at any moment leaves either the old file or the new one, never half of it:
-// the text goes to a fresh file beside the target, reaches the disk, then replaces it.
-// Only a regular file (or nothing) is ever replaced: a link to a device or a FIFO is
-// refused before anything is created. Answers 0 or why it failed.
-int write_file_safely(const fs::path& link, std::string_view text) {
-    const fs::path target = resolve_links(link);
-    struct stat old_stat {};
-    const bool exists = ::lstat(target.c_str(), &old_stat) == 0;
-    if (exists && !S_ISREG(old_stat.st_mode)) return NOT_A_FILE;
-    if (!exists && errno != ENOENT) return errno;
-    fs::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-    std::string tmp = (dir / (temporary_prefix(target) + "XXXXXX")).string();
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return errno;
-    if (exists) ::fchmod(fd, old_stat.st_mode & 07777);  // mkstemp made it 0600; keep the player's choice
-    int err = write_all(fd, text);
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
-    if (err != 0) {
-        ::unlink(tmp.c_str());
-        return err;
-    }
-    sync_dir(dir);
-    return 0;
-}
-
-#endif
-
-// Builds the document like nlohmann's own parser, but keeps the parser's position on
-// every error, number overflow included, so the message can name the line.
-class DocumentBuilder final : public nlohmann::json_sax<Record> {
-public:
-    Record root;
-    bool failed = false;
-    std::size_t error_position = 0;  // 1-based position of the last character read
-    std::string error_message;
-
-    bool null() override { return _put(nullptr); }
-    bool boolean(bool v) override { return _put(v); }
-    bool number_integer(number_integer_t v) override { return _put(v); }
-    bool number_unsigned(number_unsigned_t v) override { return _put(v); }
-    bool number_float(number_float_t v, const string_t&) override { return _put(v); }
-    bool string(string_t& v) override { return _put(std::move(v)); }
-    bool binary(binary_t& v) override { return _put(Record::binary(std::move(v))); }
-    bool start_object(std::size_t) override { return _open(Record::object()); }
-    bool key(string_t& k) override {
-        key_ = std::move(k);
-        return true;
-    }
-    bool end_object() override { return _close(); }
-    bool start_array(std::size_t) override { return _open(Record::array()); }
-    bool end_array() override { return _close(); }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& ex) override {
-        failed = true;
-        error_position = position;
-        error_message = _plain_message(ex.what());
-        return false;
-    }
-
-private:
-    // The slot the next value goes into: the root, the current key, or a new element.
-    Record& _slot() {
-        if (open_.empty()) return root;
-        Record& parent = *open_.back();
-        if (parent.is_object()) return parent[key_];
-        parent.push_back(nullptr);
-        return parent.back();
-    }
-    bool _put(Record v) {
-        _slot() = std::move(v);
-        return true;
-    }
-    // Only the innermost container grows while it is open, so the pointers stay valid.
-    bool _open(Record v) {
-        Record& slot = _slot();
-        slot = std::move(v);
-        open_.push_back(&slot);
-        return true;
-    }
-    bool _close() {
-        if (!open_.empty()) open_.pop_back();
-        return true;
-    }
-    // "[json.exception.parse_error.101] parse error at line 3, column 1: syntax error …"
-    // loses its id and position, which the save message gives in its own form.
-    static std::string _plain_message(std::string_view what) {
-        if (what.starts_with("[json.exception.")) {
-            auto end = what.find("] ");
-            if (end != std::string_view::npos) what.remove_prefix(end + 2);
-        }
-        if (what.starts_with("parse error")) {
-            auto colon = what.find(": ");
-            if (colon != std::string_view::npos) what.remove_prefix(colon + 2);
-        }
-        return std::string(what);
-    }
-
-    std::vector<Record*> open_;
-    std::string key_;
-};
-
-// The 1-based line of a 1-based character position.
-std::size_t line_of(std::string_view text, std::size_t position) {
-    std::size_t before = position > 0 ? std::min(position - 1, text.size()) : 0;
-    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + before, '\n'));
-}
-
-// The line of the first bracket that opens more than MAX_DEPTH levels, or 0.
-std::size_t too_deep_line(std::string_view text) {
-    std::size_t line = 1;
-    int depth = 0;
-    bool in_string = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (c == '\n') ++line;
-        if (in_string) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') in_string = false;
-            continue;
-        }
-        if (c == '"') in_string = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > MAX_DEPTH) return line;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return 0;
+    return std::string(what);
 }
 
 struct Parsed {
@@ -350,37 +73,23 @@ struct Parsed {
 
 Parsed parse_document(std::string_view text) {
     Parsed result;
-    DocumentBuilder builder;
-    std::size_t line = too_deep_line(text);
-    if (line > 0) {
-        builder.failed = true;
-        builder.error_message = "nesting deeper than " + std::to_string(MAX_DEPTH) + " levels";
-    } else {
-        try {
-            Record::sax_parse(text, &builder);
-        } catch (const std::exception& ex) {
-            builder.failed = true;
-            builder.error_message = ex.what();
-        }
-        line = line_of(text, builder.error_position);
-    }
-    if (builder.failed) {
+    JsonRead read = read_json(text);
+    if (!read.ok) {
+        std::string message = plain_message(read.message);
         // the parser quotes what it last read, which can be the rest of a huge file
         constexpr std::size_t LONGEST_MESSAGE = 160;
-        if (builder.error_message.size() > LONGEST_MESSAGE) {
+        if (message.size() > LONGEST_MESSAGE) {
             std::size_t cut = LONGEST_MESSAGE;
-            while (cut > 0 && (static_cast<unsigned char>(builder.error_message[cut]) & 0xC0) == 0x80) --cut;
-            builder.error_message.resize(cut);
-            builder.error_message += "…";
+            while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) --cut;
+            message.resize(cut);
+            message += "…";
         }
-        char head[64];
-        std::snprintf(head, sizeof head, "存档解析失败：行%zu ", line);
-        result.error = head + builder.error_message;
-    } else if (!builder.root.is_object()) {
+        result.error = "存档解析失败：行" + std::to_string(read.line) + " " + message;
+    } else if (!read.value.is_object()) {
         result.error = "存档格式不对";
         result.not_an_object = true;
     } else {
-        result.root = std::move(builder.root);
+        result.root = std::move(read.value);
     }
     return result;
 }
@@ -716,32 +425,10 @@ void SaveManager::_copy_from_old_dir() {
     if (is_file(DEFAULT_PATH)) return;
     const fs::path old_save = user_dir_.parent_path() / utf8_path(OLD_DIR_NAME) / SAVE_FILE_NAME;
     if (!is_file(old_save)) return;
-    std::optional<std::string> text = read_text(old_save);
+    std::optional<std::string> text = read_whole_file(old_save);
     if (!text || text->empty()) return;
     if (write_file_safely(DEFAULT_PATH, *text) != 0) return;
-    std::optional<std::string> backup = read_text(backup_path(old_save));
+    std::optional<std::string> backup = read_whole_file(backup_path(old_save));
     if (backup && !backup->empty()) write_file_safely(backup_path(DEFAULT_PATH), *backup);
     *out_ << "[SaveManager] 已从旧目录迁移存档：" << utf8_text(old_save) << "\n";
-}
-
-bool write_text_safely(const fs::path& target, std::string_view text) { return write_file_safely(target, text) == 0; }
-
-std::optional<std::string> read_whole_file(const fs::path& file) { return read_text(file); }
-
-void remove_stale_temporaries(const fs::path& file) {
-    std::vector<fs::path> targets{file};
-    fs::path real = resolve_links(file);
-    if (real != file) targets.push_back(real);
-    std::error_code ec;
-    for (const fs::path& target : targets) {
-        const std::string prefix = temporary_prefix(target);
-        std::vector<fs::path> stale;
-        for (auto it = fs::directory_iterator(target.parent_path(), ec); !ec && it != fs::directory_iterator();
-             it.increment(ec)) {
-            if (it->path().filename().string().starts_with(prefix) && it->is_regular_file(ec) && !it->is_symlink(ec))
-                stale.push_back(it->path());
-        }
-        for (const fs::path& p : stale) fs::remove(p, ec);
-        ec.clear();
-    }
 }

@@ -93,13 +93,3 @@ private:
     std::ostream* out_;
     std::ostream* err_;
 };
-
-// The save's own ways with files, for other files of the player's (the settings): a
-// write that a crash or a full disk never leaves half done (temporary file beside the
-// target, synced, renamed over it), and a whole-file read (nothing when unreadable).
-bool write_text_safely(const std::filesystem::path& target, std::string_view text);
-// Never blocks on a FIFO and reads a folder or a device as nothing.
-std::optional<std::string> read_whole_file(const std::filesystem::path& file);
-// Removes the temporary files that killed writes to file left beside it (or beside the
-// file a link at it points to).
-void remove_stale_temporaries(const std::filesystem::path& file);

@@ -11,12 +11,14 @@
 #include "game/save_manager.h"
 #include "main_screen/main_screen.h"
 #include "main_screen/snap_probe.h"
+#include "main_screen/story_scenes.h"
 #include "ui/text_format.h"
 #include "panels/hud.h"
 #include "panels/kitchen.h"
 #include "panels/lobby.h"
 #include "screens/shop_screen.h"
 #include "ui/services.h"
+#include "ui/settings.h"
 
 namespace {
 using Mode = ScreenMode;
@@ -30,6 +32,23 @@ CaptureRun::CaptureRun(MainScreen& main, Services& services)
 }
 
 std::filesystem::path CaptureRun::shots_dir(const SaveManager& saves) { return saves.user_dir() / SHOTS_DIR; }
+
+CaptureRun& CaptureRun::attach(MainScreen& main, Services& services) {
+    main.keep_off_saves();
+    services.settings.write_to_disk = false;
+    // drawn after everything else, so a picture holds the whole frame; moved first,
+    // so each shot is staged before the panels take the frame's time
+    auto& run = main.add_child<CaptureRun>(main, services);
+    run.set_z_index(1000);
+    main.move_child(run, 0);
+    run.start();
+    return run;
+}
+
+bool CaptureRun::requested() {
+    const auto& args = user_args();
+    return std::find(args.begin(), args.end(), "--capture-all") != args.end();
+}
 
 void CaptureRun::start() {
     make_dirs(shots_dir(services_.saves));
@@ -232,7 +251,7 @@ std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
         main_._on_upgrade();
     });
     add("20_taunt_lv2", [this] {
-        main_.stage_story(main_._taunt_scene(2));
+        main_.stage_story(story_scenes::taunt_scene(services_.data, 2));
     });
     const std::pair<const char*, const char*> chapters[] = {
         {"21_story_ch2", "ch2"}, {"22_story_ch3", "ch3"}, {"23_story_ch5", "ch5"},
@@ -253,9 +272,9 @@ std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
         main_._clear_overlay();
         st.level = 10;
         main_.hud().refresh();
-        main_._show_dialog(DialogScreen::NOTICE, "info_dialog", "大结局 · 城市名店",
-                     main_._ending_text("【无尽经营解锁】：冲击最高纪录。"), data.ending_bg_path())
-            .add_button("继续经营 ▶", [] {}, "yes");
+        main_._show_dialog(DialogScreen::NOTICE, "info_dialog", story_scenes::ENDING_TITLE,
+                           story_scenes::ending_text("【无尽经营解锁】：冲击最高纪录。"), data.ending_bg_path())
+            .add_button(story_scenes::ENDING_BUTTON, [] {}, "yes");
     });
     const std::pair<const char*, const char*> more_chapters[] = {
         {"30_story_ch4", "ch4"}, {"31_story_ch6", "ch6"}, {"32_story_ch7", "ch7"}};

@@ -25,6 +25,12 @@ public:
 
     CaptureRun(MainScreen& main, Services& services);
 
+    // Puts a run on a main screen built without its title, away from the player's save
+    // and settings, and starts it.
+    static CaptureRun& attach(MainScreen& main, Services& services);
+    // The program was started for the screenshot run.
+    static bool requested();
+
     static std::filesystem::path shots_dir(const SaveManager& saves);
     // Points the save at the run's own file, starts a new game and stages the first shot.
     void start();

@@ -45,15 +45,15 @@ void open_fonts(const Node& node, float scale, bool shown) {
     for (const auto& child : node.children()) open_fonts(*child, scale, shown);
 }
 
-std::unique_ptr<MainScreen> make_screen(Boot& boot, float scale) {
-    auto screen = std::make_unique<MainScreen>(boot.services);
+std::unique_ptr<MainScreen> make_screen(Boot& boot, MainScreen::Opening opening, float scale) {
+    auto screen = std::make_unique<MainScreen>(boot.services, opening);
     if (scale > 0) open_fonts(*screen, scale, true);
     return screen;
 }
 
 }  // namespace
 
-GameStart open_game(Boot& boot) {
+GameStart open_game(Boot& boot, MainScreen::Opening opening) {
     GameStart start;
     // the letterbox scale the window will have; unknown in fullscreen
     const Settings& s = boot.settings;
@@ -61,7 +61,7 @@ GameStart open_game(Boot& boot) {
 #ifdef __EMSCRIPTEN__
     // no threads in the browser build
     start.window = boot.open_window();
-    start.screen = make_screen(boot, 0);
+    start.screen = make_screen(boot, opening, 0);
 #else
     // The libraries both sides use are set up before the second thread starts; the
     // main screen touches no video call, only files, the font and the sound service.
@@ -69,12 +69,12 @@ GameStart open_game(Boot& boot) {
     IMG_Init(IMG_INIT_PNG);
     std::future<std::unique_ptr<MainScreen>> screen;
     try {
-        screen = std::async(std::launch::async, [&boot, scale] { return make_screen(boot, scale); });
+        screen = std::async(std::launch::async, [&boot, opening, scale] { return make_screen(boot, opening, scale); });
     } catch (const std::system_error&) {
         // no second thread to be had: one after the other
     }
     start.window = boot.open_window();
-    start.screen = screen.valid() ? screen.get() : make_screen(boot, scale);
+    start.screen = screen.valid() ? screen.get() : make_screen(boot, opening, scale);
     // a window fitted to a smaller display draws at another scale than the settings promised
     if (start.window->ok() && scale > 0) {
         const float real = start.window->canvas().output_scale();

@@ -5,8 +5,9 @@
 
 #include <memory>
 
+#include "main_screen/main_screen.h"
+
 class Boot;
-class MainScreen;
 class Window;
 
 struct GameStart {
@@ -15,4 +16,4 @@ struct GameStart {
 };
 
 // The window as the player left it, and the main screen over the services.
-GameStart open_game(Boot& boot);
+GameStart open_game(Boot& boot, MainScreen::Opening opening = MainScreen::Opening::TITLE);

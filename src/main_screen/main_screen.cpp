@@ -1,7 +1,6 @@
 #include "main_screen/main_screen.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/button.h"
 #include "engine/color_rect.h"
@@ -11,11 +10,9 @@
 #include "game/data_manager.h"
 #include "game/game_state.h"
 #include "game/save_manager.h"
-#include "main_screen/capture_run.h"
 #include "panels/hud.h"
 #include "panels/kitchen.h"
 #include "panels/lobby.h"
-#include "screens/story_screen.h"
 #include "screens/title_screen.h"
 #include "ui/audio_manager.h"
 #include "ui/game_folder_notice.h"
@@ -29,19 +26,9 @@ namespace {
 constexpr Color RULE_COLOR = Color::hex("#8A6A45");
 constexpr Color KEY_LABEL_COLOR = Color::hex("#8A7A68");
 
-// "taunt_lv7" -> 7; anything that is not a whole number after the prefix reads 0.
-rec::Whole taunt_level(std::string_view id) {
-    constexpr std::string_view prefix = "taunt_lv";
-    std::string_view rest = id.substr(prefix.size());
-    long long value = 0;
-    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-    if (ec != std::errc() || end != rest.data() + rest.size()) return 0;
-    return value;
-}
-
 }  // namespace
 
-MainScreen::MainScreen(Services& services)
+MainScreen::MainScreen(Services& services, Opening opening)
     : services_(services),
       play_(_add_play()),
       _background(_add_background()),
@@ -51,7 +38,8 @@ MainScreen::MainScreen(Services& services)
       hint_label_(_build_layout()),
       overlay_(add_child<Control>()),
       overlays_(overlay_),
-      day_flow_(services.state) {
+      day_flow_(services.state),
+      save_points_(services.state) {
     release_memory = release_free_memory;
     set_full();
     set_mouse_filter(MouseFilter::Ignore);
@@ -76,19 +64,7 @@ MainScreen::MainScreen(Services& services)
         services_.saves.read_only = true;
     }
 
-    const auto& args = user_args();
-    if (std::find(args.begin(), args.end(), "--capture-all") != args.end()) {
-        _no_save = true;
-        services_.settings.write_to_disk = false;
-        // drawn after everything else, so a picture holds the whole frame; moved first,
-        // so each shot is staged before the panels take the frame's time
-        auto& run = add_child<CaptureRun>(*this, services_);
-        run.set_z_index(1000);
-        move_child(run, 0);
-        run.start();
-        return;
-    }
-    _show_title();
+    if (opening == Opening::TITLE) _show_title();
 }
 
 MainScreen::~MainScreen() = default;
@@ -204,8 +180,21 @@ void MainScreen::_set_bottom_hint(std::string text) { hint_label_.set_text(std::
 
 void MainScreen::_clear_overlay() { overlays_.clear(); }
 
-void MainScreen::_wait(double sec, Then then) {
-    after(services_.state.fast_mode ? 0.001 : sec, std::move(then));
+void MainScreen::_day_wait(double sec, Then then) {
+    if (!day_node_) {
+        day_node_ = &add_child<Node>();
+        day_node_->set_name("day");
+    }
+    day_node_->after(services_.state.fast_mode ? 0.001 : sec, std::move(then));
+}
+
+void MainScreen::_leave_day() {
+    if (!day_node_) return;
+    day_node_->cancel_timers();
+    // freed after the frame: a wait of its own may be what left the day
+    if (tree()) day_node_->queue_free();
+    else remove_child(*day_node_);
+    day_node_ = nullptr;
 }
 
 // ---------------------------------------------------------------- title flows
@@ -213,13 +202,11 @@ void MainScreen::_wait(double sec, Then then) {
 void MainScreen::_show_title() {
     mode_ = Mode::TITLE;
     services_.audio.stop_all_loops();
-    day_settled_ = false;
+    save_points_.forget();
     _pending_end_day = false;
-    day_start_save_ = Record::object();
-    _resumed_event = Record::object();
     _catchup_queue.clear();
     _catchup_running = false;
-    ++_day_serial;
+    _leave_day();
     hud_.closed_day_target.reset();
 
     _clear_overlay();
@@ -267,11 +254,9 @@ void MainScreen::_on_new_game() {
 void MainScreen::_do_new_game() {
     GameState& st = services_.state;
     _clear_overlay();
-    day_start_save_ = Record::object();
-    day_settled_ = false;
+    save_points_.forget();
     _pending_end_day = false;
 
-    _resumed_event = Record::object();
     _save_reset = false;
     st.new_game();
     st.pending_story = "ch1";
@@ -345,18 +330,13 @@ void MainScreen::_on_restore_backup() {
 void MainScreen::_continue_with(const Record& doc) {
     GameState& st = services_.state;
     _apply_settings();   // the save's copy of the switches gives way to the settings
-    // a day left after its card was drawn shows that card again
-    _resumed_event = Record::object();
-    if (const Record* ev = rec::find(doc, DAY_EVENT_KEY); ev && ev->is_object()) _resumed_event = *ev;
+    save_points_.continue_from(doc);
 
     _clear_overlay();
     hud_.show();
     hud_.refresh();
     lobby_.apply_stage_background();
     lobby_.refresh_staff();
-
-    day_start_save_ = Record::object();
-    day_settled_ = false;
 
     const std::string pending = st.pending_story;
     const Record& entry = services_.data.story_entry(pending);
@@ -377,35 +357,6 @@ void MainScreen::_on_quit() {
 #else
     request_quit(0);
 #endif
-}
-
-// ---------------------------------------------------------------- story scenes
-
-void MainScreen::_play_story(const Record& entry, Then on_done) {
-    if (rec::is_empty(entry) || rec::list(entry, "lines").empty()) {
-        if (on_done) on_done();
-        return;
-    }
-    mode_ = Mode::STORY;
-    _apply_bgm();
-
-    const std::string id = rec::text(entry, "id", "");
-    if (id.starts_with("taunt")) services_.audio.play_bgm("tension");
-
-    std::string portrait;
-    if (id.starts_with("taunt_lv")) {
-        rec::Whole lv = taunt_level(id);
-        const char* expression = lv <= 5 ? "angry" : lv <= 8 ? "smug" : "worried";
-        portrait = services_.data.boss_expression_path(expression);
-    }
-
-    auto screen = std::make_unique<StoryScreen>(services_);
-    screen->setup(entry, services_.data.story_art(id), portrait);
-    auto& story = overlays_.show(std::move(screen));
-    story.finished.connect(life(), [this, on_done = std::move(on_done)] {
-        _clear_overlay();
-        if (on_done) on_done();
-    });
 }
 
 // ---------------------------------------------------------------- dialogs

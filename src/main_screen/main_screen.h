@@ -1,11 +1,12 @@
 // The root of the play scene and the only owner of the game's flow: the fixed layout,
-// the mode machine with its music, every overlay, the waits and the save points. The
-// day's rules are DayFlow's, what is open over the day is the OverlayStack's, and the
-// screenshot run is CaptureRun's, which drives the game through the operations below.
-// One class split by concern: main_screen.cpp (start-up, modes, title, story, dialogs),
-// main_screen_day.cpp (the day loop), main_screen_serve.cpp (serving, closing, saving),
-// main_screen_story.cpp (level-up, chapters, ending) and main_screen_overlays.cpp (shop,
-// pause, help, debug, keys).
+// the mode machine with its music, every overlay and the moments of the save points.
+// The day's rules are DayFlow's, what a save point writes is SavePoints', what is open
+// over the day is the OverlayStack's, and the screenshot run is CaptureRun's, which
+// drives the game through the operations below. One class split by concern:
+// main_screen.cpp (start-up, modes, title, dialogs), main_screen_day.cpp (the day loop
+// and its waits), main_screen_serve.cpp (serving, closing, saving), main_screen_story.cpp
+// (story scenes, level-up, chapters, ending), main_screen_overlays.cpp (shop, pause,
+// help, debug) and main_screen_keys.cpp (keys, key labels, the lost window).
 //
 // The operations keep the names the flow is described with; the panels' events, the
 // capture run and the tests call them, and each checks its own guard. The state is
@@ -20,6 +21,7 @@
 #include "engine/control.h"
 #include "game/day_flow.h"
 #include "game/records.h"
+#include "game/save_points.h"
 #include "main_screen/overlay_stack.h"
 #include "main_screen/screen_mode.h"
 #include "screens/debug_host.h"
@@ -45,7 +47,10 @@ public:
     static constexpr Vec2 LOBBY_SIZE{768, 612};
     static constexpr Vec2 KITCHEN_SIZE{512, 612};
 
-    explicit MainScreen(Services& services);
+    // What the screen shows once built: the title, or nothing for a run that stages
+    // its own screens (the screenshot run).
+    enum class Opening { TITLE, STAGED };
+    explicit MainScreen(Services& services, Opening opening = Opening::TITLE);
     ~MainScreen() override;
 
     // ---- what the screen shows ----
@@ -67,6 +72,8 @@ public:
     // Puts the screen in a mode without that mode's own entrance (the screenshot run
     // and the suites stage screens out of their order).
     void stage_mode(Mode mode) { mode_ = mode; }
+    // Neither continues nor writes the player's save from now on.
+    void keep_off_saves() { _no_save = true; }
     // Clears what is open and plays a story scene on its own, with nothing after it.
     void stage_story(const Record& entry) {
         _clear_overlay();
@@ -74,13 +81,15 @@ public:
         _play_story(entry, [] {});
     }
 
-    // ---- modes, title, story and dialogs (main_screen.cpp) ----
+    // ---- modes, title and dialogs (main_screen.cpp) ----
     static std::string _bgm_for_mode(Mode m, Mode beneath);
     void _apply_bgm();
     // The player's settings onto the game state's switches and the sound service.
     void _apply_settings();
     void _clear_overlay();
-    void _wait(double sec, Then then);
+    // A wait that belongs to the running day and dies with it.
+    void _day_wait(double sec, Then then);
+    void _leave_day();
     void _show_title();
     void _on_new_game();
     void _do_new_game();
@@ -89,7 +98,6 @@ public:
     // Loads the backup after a failed continue, makes it the save and goes on with it.
     void _on_restore_backup();
     void _on_quit();
-    void _play_story(const Record& entry, Then on_done);
     // A dialog over everything, named for the tests ("confirm_dialog", "info_dialog").
     DialogScreen& _show_dialog(const DialogScreen::Look& look, std::string name, std::string title,
                                std::string text, std::string bg_path = "");
@@ -114,28 +122,26 @@ public:
     void _save_quit_safe();
     void _on_focus_lost();
 
-    // ---- level-up, chapters and the ending (main_screen_story.cpp) ----
+    // ---- story scenes, level-up, chapters and the ending (main_screen_story.cpp) ----
+    void _play_story(const Record& entry, Then on_done);
     void _on_upgrade();
     void _after_upgrade();
     void _on_story_complete(const std::string& story_id, bool from_start);
-    // The rival's scene for a level, shaped like a story entry.
-    Record _taunt_scene(rec::Whole level) const;
-    // The ending's body; the last paragraph differs between the game and the capture run.
-    std::string _ending_text(const std::string& last_paragraph) const;
 
-    // ---- overlays and keys (main_screen_overlays.cpp) ----
+    // ---- overlays (main_screen_overlays.cpp) ----
     void _open_shop();
     void _close_shop();
     void _open_pause();
     void _close_pause() override;
     void _open_help();
     void _close_help();
-    void _toggle_help();
     void _on_settings_changed();
     void _on_reset_and_title();
     void _toggle_debug() override;
     void _close_debug();
 
+    // ---- keys (main_screen_keys.cpp) ----
+    void _toggle_help();
     // The small key labels on the play screen's buttons, on or off.
     void set_key_hints(bool on);
 
@@ -191,7 +197,6 @@ private:
     void _on_debug_skip_day();
 
     Mode mode_ = Mode::TITLE;
-    bool _patience_paused = false;
     bool _no_save = false;
     // the player reset the save in this run: the backup left beside it is not offered
     bool _save_reset = false;
@@ -204,17 +209,13 @@ private:
     OverlayStack overlays_;
 
     DayFlow day_flow_;
-    Record day_start_save_ = Record::object();
-    bool day_settled_ = false;
+    SavePoints save_points_;
     bool _pending_end_day = false;
     std::vector<std::string> _catchup_queue;
     bool _catchup_running = false;
     bool _signals_connected = false;
-    // Bumped when a day closes or starts: waits of an earlier day see it and do nothing.
-    std::uint64_t _day_serial = 0;
-    // The card a continued day drew before it was left; shown again instead of a new roll.
-    Record _resumed_event = Record::object();
+    // The running day's waits are its timers: leaving the day frees them all.
+    Node* day_node_ = nullptr;
     // Why the last save point failed, "" once one succeeds again.
     std::string _save_failure;
-    static constexpr const char* DAY_EVENT_KEY = "day_event";
 };

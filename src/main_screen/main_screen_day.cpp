@@ -20,8 +20,8 @@ void MainScreen::_start_day() {
     GameState& st = services_.state;
     // a new day begins here, also when chapters are owed first: leaving during them must
     // not write the opening of the day before
-    day_start_save_ = Record::object();
-    ++_day_serial;
+    save_points_.start_day();
+    _leave_day();
     if (!_catchup_running) {
         std::vector<std::string> missing = st.missing_chapters();
         if (!missing.empty()) {
@@ -35,8 +35,8 @@ void MainScreen::_start_day() {
     hud_.show();
     _clear_overlay();
     st.reset_day_stats();
-    day_settled_ = false;
-    day_start_save_ = Record::object();
+    save_points_.next_day();
+    save_points_.start_day();
     _pending_end_day = false;
     hud_.closed_day_target.reset();
     hud_.refresh();
@@ -44,7 +44,8 @@ void MainScreen::_start_day() {
     lobby_.apply_stage_background();
     lobby_.refresh_staff();
     kitchen_.abort_order();
-    kitchen_.paused = false;
+    kitchen_.set_paused(false);
+    lobby_.hold_patience(false);
     st.combo = 0;
     st.perfect_streak = 0;
 
@@ -60,16 +61,12 @@ void MainScreen::_start_day() {
             card = DayFlow::taunt_card(taunt);
         }
     } else {
-        const bool drawn = rec::is_empty(_resumed_event);
-        Record ev = drawn ? st.pick_day_event() : _resumed_event;
-        _resumed_event = Record::object();
+        Record ev = save_points_.take_resumed_card();
+        const bool drawn = rec::is_empty(ev);
+        if (drawn) ev = st.pick_day_event();
         st.set_day_event(ev);
         // a kill while the card is shown must not let the next start roll another one
-        if (drawn && !rec::is_empty(ev) && !_no_save) {
-            Record doc = st.to_save_dict();
-            doc[DAY_EVENT_KEY] = ev;
-            _write_save(doc);
-        }
+        if (drawn && !rec::is_empty(ev) && !_no_save) _write_save(save_points_.at_card());
         if (!rec::is_empty(ev)) {
             mode_ = Mode::EVENT;
             hud_.refresh();
@@ -110,16 +107,11 @@ void MainScreen::_begin_day() {
     _set_bottom_hint(text_format("%s第 %d 天开张！今天有 %d 位顾客。目标：升到 Lv.%d",
                                  {prefix, st.day, day_flow_.day_sequence.size(), std::min<rec::Whole>(st.level + 1, 10)}));
 
-    day_start_save_ = st.to_save_dict();
-    // the drawn card belongs to the opening, so a continued day cannot roll it again
-    if (!rec::is_empty(st.day_event)) day_start_save_[DAY_EVENT_KEY] = st.day_event;
+    const Record& opening = save_points_.open_day();
     // written on the save's own thread, so the opening frame waits for no disk; a failed
     // write is told as soon as it is known
-    if (!_no_save) services_.saves.save_dict_in_background(day_start_save_);
-    const std::uint64_t serial = _day_serial;
-    _wait(0.5, [this, serial] {
-        if (serial == _day_serial) _spawn_next_customer();
-    });
+    if (!_no_save) services_.saves.save_dict_in_background(opening);
+    _day_wait(0.5, [this] { _spawn_next_customer(); });
 }
 
 void MainScreen::_spawn_next_customer() {
@@ -205,7 +197,7 @@ void MainScreen::_on_plated() {
             if (mode_ == Mode::PLAY && kitchen_.is_busy()) _set_bottom_hint(_cooking_hint());
             return;
         }
-        if (mode_ == Mode::PLAY) kitchen_._on_serve_pressed();
+        if (mode_ == Mode::PLAY) kitchen_.press_serve();
         // an overlay holds the day: she takes the dish out again when it closes
     });
 }

@@ -1,9 +1,6 @@
 // The overlays opened over a running day or the settlement (shop, pause, help, debug),
-// holding and resuming the day around them on one path, the pause's settings and save
-// reset, and the keys.
-#include "engine/label.h"
-#include "engine/platform.h"
-#include "engine/scene_tree.h"
+// holding and resuming the day around them on one path, and the pause's settings and
+// save reset.
 #include "game/game_state.h"
 #include "game/save_manager.h"
 #include "main_screen/main_screen.h"
@@ -24,9 +21,8 @@
 void MainScreen::_open_overlay(OverlayStack::Kind kind, std::unique_ptr<Control> screen) {
     const OverlayStack::Rules& rules = OverlayStack::rules(kind);
     // an overlay over a running day stops the patience countdown and the heat bar
-    _patience_paused = lobby_.patience_running;
-    lobby_.patience_running = false;
-    kitchen_.paused = true;
+    lobby_.hold_patience(true);
+    kitchen_.set_paused(true);
     if (rules.quiets_kitchen) {
         services_.audio.stop_loop("sizzle");
         services_.audio.stop_ambience();
@@ -42,8 +38,8 @@ void MainScreen::_close_overlay() {
     if (kind == OverlayStack::Kind::NONE) return;
     const OverlayStack::Rules& rules = OverlayStack::rules(kind);
     mode_ = overlays_.close();
-    lobby_.patience_running = _patience_paused;
-    kitchen_.paused = false;
+    lobby_.hold_patience(false);
+    kitchen_.set_paused(false);
     if (rules.redraws_room) lobby_.apply_stage_background();
     if (rules.refreshes_staff) lobby_.refresh_staff();
     if (rules.redraws_room) hud_.refresh();
@@ -120,23 +116,6 @@ void MainScreen::_close_help() {
     if (overlays_.is_open(OverlayStack::Kind::HELP)) _close_overlay();
 }
 
-// The help key opens help where its status-bar button belongs, the day and the
-// settlement (whose report covers the bar), while no dialog or other screen lies over
-// them; it closes help again.
-void MainScreen::_toggle_help() {
-    if (overlays_.is_open(OverlayStack::Kind::HELP)) {
-        _close_help();
-        return;
-    }
-    Button* button = hud_.help_button;
-    if (!_is_open_over_day() || !button || !button->is_visible_in_tree() || button->disabled()) return;
-    for (const auto& child : overlay_.children()) {
-        auto* c = dynamic_cast<const Control*>(child.get());
-        if (c && c->visible() && !c->is_queued_for_deletion() && !dynamic_cast<const SettlementScreen*>(c)) return;
-    }
-    button->activate();   // clicks as the button does
-}
-
 // ---------------------------------------------------------------- the pause's settings
 
 void MainScreen::_on_settings_changed() {
@@ -145,19 +124,13 @@ void MainScreen::_on_settings_changed() {
     set_key_hints(services_.settings.key_hints);
     if (st.music_on) _apply_bgm();
     else services_.audio.stop_bgm(0.3);
-    if (!rec::is_empty(day_start_save_)) {
-        day_start_save_["music_on"] = st.music_on;
-        day_start_save_["sfx_on"] = st.sfx_on;
-        day_start_save_["assist"] = st.assist;
-    }
+    save_points_.keep_switches();
 }
 
 void MainScreen::_on_reset_and_title() {
     services_.saves.delete_save();
     _save_reset = true;
-    day_start_save_ = Record::object();
-    _resumed_event = Record::object();
-    day_settled_ = false;
+    save_points_.forget();
     _pending_end_day = false;
     services_.state.pending_story = "";
     _show_title();
@@ -188,83 +161,4 @@ void MainScreen::_on_debug_changed() { hud_.refresh(); }
 void MainScreen::_on_debug_skip_day() {
     _close_debug();
     if (mode_ == Mode::PLAY) _end_day();
-}
-
-// ---------------------------------------------------------------- keys
-
-bool MainScreen::unhandled_key(const KeyEvent& ev) {
-    // the phone's back key is Escape's twin (a controller's B arrives as Escape itself)
-    const bool back = ev.key == Key::Escape || ev.key == Key::AcBack;
-    if (back || ev.key == Key::Pause) {
-        if (ev.repeat) return true;
-        // a question over the pause is answered first: Escape is its safe choice
-        if (_dialog_on_top()) {
-            if (back && tree()) FocusRing::back(*this, tree()->screen_size());
-            return true;
-        }
-        switch (mode_) {
-        case Mode::PAUSE:
-        case Mode::DEBUG:
-            // over help too: Escape closes what is open, as its own button would
-            _close_overlay();
-            break;
-        case Mode::PLAY:
-        case Mode::SETTLE: _open_pause(); break;
-        default:
-            // the shop, the day's card, the level-up and the dialogs: their one safe
-            // button, if they have one
-            if (back && tree()) FocusRing::back(*this, tree()->screen_size());
-            break;
-        }
-        return true;
-    }
-    if (ev.key == Key::F2) {
-        if (!ev.repeat) _toggle_debug();
-        return true;
-    }
-    // F1, and a controller's Back, which arrives as F1
-    if (ev.key == Key::F1) {
-        if (!ev.repeat) _toggle_help();
-        return true;
-    }
-    // the dining room's and the kitchen's own keys, while nothing lies over them
-    if (mode_ == Mode::PLAY && !_play_covered()) return lobby_.key_pressed(ev) || kitchen_.key_pressed(ev);
-    return false;
-}
-
-bool MainScreen::_dialog_on_top() const {
-    const auto& layer = overlay_.children();
-    for (auto it = layer.rbegin(); it != layer.rend(); ++it) {
-        if ((*it)->is_queued_for_deletion()) continue;
-        return dynamic_cast<const DialogScreen*>(it->get()) != nullptr;
-    }
-    return false;
-}
-
-bool MainScreen::_play_covered() const {
-    for (const auto& child : overlay_.children())
-        if (auto* c = dynamic_cast<const Control*>(child.get()); c && c->visible() && !c->is_queued_for_deletion())
-            return true;
-    return false;
-}
-
-void MainScreen::set_key_hints(bool on) {
-    lobby_.set_key_hints(on);
-    kitchen_.set_key_hints(on);
-}
-
-void MainScreen::_on_input_device_changed(InputDevice device) {
-    lobby_.set_input_device(device);
-    kitchen_.set_input_device(device);
-    // the corner line names the pause as the device in hand reaches it
-    if (auto* keys = dynamic_cast<Label*>(find_child("key_label"))) {
-        const bool tap = device == InputDevice::Touch || (device != InputDevice::Controller && is_mobile());
-        keys->set_text(device == InputDevice::Controller ? "Start 暂停" : tap ? "点击右上「设置」暂停" : "Esc 暂停");
-    }
-}
-
-// Losing the window during a running day stops the heat and the patience behind the
-// pause; coming back leaves it open for the player to close.
-void MainScreen::_on_focus_lost() {
-    if (mode_ == Mode::PLAY) _open_pause();
 }

@@ -35,13 +35,9 @@ void MainScreen::_on_dish_served(const Record& result) {
                                   GameState::booked(rec::whole(payment, "tip", 0)), extra}));
 
     // the departure belongs to its day: once the day is closed it brings no one
-    const std::uint64_t serial = _day_serial;
-    _wait(1.2, [this, serial] {
-        if (serial != _day_serial) return;
+    _day_wait(1.2, [this] {
         lobby_.leave_customer();
-        _wait(0.55, [this, serial] {
-            if (serial == _day_serial) _spawn_next_customer();
-        });
+        _day_wait(0.55, [this] { _spawn_next_customer(); });
     });
 }
 
@@ -50,8 +46,8 @@ void MainScreen::_end_day() {
     AudioManager& audio = services_.audio;
 
     mode_ = Mode::SETTLE;
-    day_settled_ = true;
-    ++_day_serial;
+    save_points_.settle();
+    _leave_day();
     _apply_bgm();
     audio.stop_ambience();
     audio.stop_loop("sizzle");
@@ -92,7 +88,7 @@ void MainScreen::_on_next_day() {
     _clear_overlay();
     st.day += 1;
     st.reset_day_stats();
-    day_settled_ = false;
+    save_points_.next_day();
     _save_game();
     _start_day();
 }
@@ -123,8 +119,7 @@ void MainScreen::_on_back_to_title() {
 }
 
 void MainScreen::_on_pause_back_to_title() {
-    const bool day_running = !day_settled_ && !rec::is_empty(day_start_save_);
-    if (!day_running) {
+    if (!save_points_.day_running()) {
         _on_back_to_title();
         return;
     }
@@ -159,7 +154,7 @@ void MainScreen::_tell_save_failure() {
 
 void MainScreen::_save_game() {
     if (_no_save) return;
-    _write_save(services_.state.to_save_dict());
+    _write_save(save_points_.now());
 }
 
 void MainScreen::_save_boundary() {
@@ -168,10 +163,7 @@ void MainScreen::_save_boundary() {
 }
 
 Record MainScreen::_boundary_doc() const {
-    Record doc = services_.state.to_save_dict();
-    if (day_settled_ || mode_ == Mode::SETTLE || mode_ == Mode::UPGRADE || mode_ == Mode::SHOP)
-        doc["day"] = services_.state.day + 1;
-    return doc;
+    return save_points_.boundary(mode_ == Mode::SETTLE || mode_ == Mode::UPGRADE || mode_ == Mode::SHOP);
 }
 
 void MainScreen::_finish_background_save() {
@@ -184,17 +176,5 @@ void MainScreen::_finish_background_save() {
 
 void MainScreen::_save_quit_safe() {
     if (_no_save || mode_ == Mode::TITLE) return;
-    if (day_settled_) {
-        _save_boundary();
-    } else if (!rec::is_empty(day_start_save_)) {
-        // a save never holds a day in progress: leaving mid-day keeps the opening
-        _write_save(day_start_save_);
-    } else if (mode_ == Mode::EVENT && !rec::is_empty(services_.state.day_event)) {
-        // left at the day's card: the same card comes back, it cannot be rolled again
-        Record doc = services_.state.to_save_dict();
-        doc[DAY_EVENT_KEY] = services_.state.day_event;
-        _write_save(doc);
-    } else {
-        _save_game();
-    }
+    _write_save(save_points_.leaving(mode_ == Mode::EVENT));
 }

@@ -1,21 +1,39 @@
-// Levelling up with its taunt and chapter, chapters completed with their rewards, the
-// catch-up of chapters never seen, and the ending that opens endless mode.
+// Story scenes, levelling up with its taunt and chapter, chapters completed with their
+// rewards, the catch-up of chapters never seen, and the ending that opens endless mode.
 #include "game/data_manager.h"
 #include "game/game_state.h"
 #include "main_screen/main_screen.h"
+#include "main_screen/story_scenes.h"
 #include "ui/text_format.h"
 #include "panels/hud.h"
+#include "screens/story_screen.h"
 #include "screens/upgrade_screen.h"
 #include "ui/audio_manager.h"
 #include "ui/services.h"
 
-namespace {
+// ---------------------------------------------------------------- story scenes
 
-constexpr const char* ENDING_TITLE = "大结局 · 城市名店";
-constexpr const char* ENDING_BUTTON = "继续经营 ▶";
-constexpr const char* ENDLESS_LINE = "【无尽经营解锁】：每天随机对手事件，冲击最高纪录。";
+void MainScreen::_play_story(const Record& entry, Then on_done) {
+    if (rec::is_empty(entry) || rec::list(entry, "lines").empty()) {
+        if (on_done) on_done();
+        return;
+    }
+    mode_ = Mode::STORY;
+    _apply_bgm();
 
-}  // namespace
+    const std::string id = rec::text(entry, "id", "");
+    if (id.starts_with("taunt")) services_.audio.play_bgm("tension");
+
+    auto screen = std::make_unique<StoryScreen>(services_);
+    screen->setup(entry, services_.data.story_art(id), story_scenes::portrait(services_.data, id));
+    auto& story = overlays_.show(std::move(screen));
+    story.finished.connect(life(), [this, on_done = std::move(on_done)] {
+        _clear_overlay();
+        if (on_done) on_done();
+    });
+}
+
+// ---------------------------------------------------------------- level-up and chapters
 
 void MainScreen::_on_upgrade() {
     GameState& st = services_.state;
@@ -38,14 +56,6 @@ void MainScreen::_on_upgrade() {
     up.finished.connect(life(), [this] { _after_upgrade(); });
 }
 
-Record MainScreen::_taunt_scene(rec::Whole level) const {
-    const Record& taunt = services_.data.rival_taunt(level);
-    return {{"id", text_format("taunt_lv%d", {level})},
-            {"title", rec::text(taunt, "title", "满嘴香又来挑衅")},
-            {"lines", rec::list(taunt, "lines")},
-            {"reward", Record::object()}};
-}
-
 void MainScreen::_after_upgrade() {
     GameState& st = services_.state;
     mode_ = Mode::UPGRADE;
@@ -53,7 +63,7 @@ void MainScreen::_after_upgrade() {
 
     std::string taunt_id = text_format("taunt_lv%d", {st.level});
     if (!rec::is_empty(services_.data.rival_taunt(st.level)) && !st.story_seen.contains(taunt_id)) {
-        Record scene = _taunt_scene(st.level);
+        Record scene = story_scenes::taunt_scene(services_.data, st.level);
         if (!rec::list(scene, "lines").empty()) {
             _play_story(scene, [this, taunt_id] {
                 services_.state.story_seen[taunt_id] = true;
@@ -80,17 +90,6 @@ void MainScreen::_play_pending_chapter() {
     _on_next_day();
 }
 
-std::string MainScreen::_ending_text(const std::string& last_paragraph) const {
-    std::string text =
-        "灼语食堂成了全城名店，隔壁的满嘴香终于关门了。\n"
-        "\n"
-        "· 林小满：说长大要当厨师，还要把店开在灼语食堂隔壁。\n"
-        "· 王阿姨：靠窗的「王阿姨专座」从此归她，天天都来坐。\n"
-        "· 贺子谦：每天清晨五点半到灶台边报到，从学徒做起。\n"
-        "\n";
-    return text + last_paragraph;
-}
-
 void MainScreen::_on_story_complete(const std::string& story_id, bool from_start) {
     GameState& st = services_.state;
     const bool ending = st.is_ending_chapter(story_id);
@@ -108,9 +107,9 @@ void MainScreen::_on_story_complete(const std::string& story_id, bool from_start
     };
     std::string records_line = text_format("当前纪录：最高日营收 %d · 最高连击 %d · 最长营业 %d 天",
                                            {rec_of("best_day_revenue"), rec_of("best_combo"), rec_of("best_days")});
-    _show_dialog(DialogScreen::NOTICE, "info_dialog", ENDING_TITLE,
-                 _ending_text(std::string(ENDLESS_LINE) + "\n" + records_line), services_.data.ending_bg_path())
-        .add_button(ENDING_BUTTON, std::move(next), "yes");
+    _show_dialog(DialogScreen::NOTICE, "info_dialog", story_scenes::ENDING_TITLE,
+                 story_scenes::ending_text(std::string(story_scenes::ENDLESS_LINE) + "\n" + records_line), services_.data.ending_bg_path())
+        .add_button(story_scenes::ENDING_BUTTON, std::move(next), "yes");
 }
 
 void MainScreen::_play_next_catchup() {
@@ -137,8 +136,8 @@ void MainScreen::_on_catchup_story_done(const std::string& cid) {
     const bool ending = cid == "ch10";
     _complete_chapter(cid, ending);
     if (ending) {
-        std::string body = std::string("最后一章补上了：满嘴香关门大吉，灼语食堂成了全城名店。\n\n") + ENDLESS_LINE;
-        _show_dialog(DialogScreen::NOTICE, "info_dialog", ENDING_TITLE, body).add_button(ENDING_BUTTON, [this] {
+        std::string body = std::string("最后一章补上了：满嘴香关门大吉，灼语食堂成了全城名店。\n\n") + story_scenes::ENDLESS_LINE;
+        _show_dialog(DialogScreen::NOTICE, "info_dialog", story_scenes::ENDING_TITLE, body).add_button(story_scenes::ENDING_BUTTON, [this] {
             _catchup_running = false;
             _start_day();
         }, "yes");

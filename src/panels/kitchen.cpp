@@ -199,12 +199,12 @@ void KitchenPanel::_on_discard_pressed() {
 void KitchenPanel::process(double dt) {
     // a wheel or a finger scrolled the basket: its keys move with the rows in view
     if (basket_->scroll() != keyed_scroll_) _refresh_key_hints();
-    if (refusal_left_ > 0 && !paused && (refusal_left_ -= dt) <= 0) _set_status(guide_);
+    if (refusal_left_ > 0 && !paused_ && (refusal_left_ -= dt) <= 0) _set_status(guide_);
     if (SceneTree* t = tree(); t && t->canvas()) {
         const bool small = t->canvas()->shown_scale() < TOUCH_BELOW;
         if (small != touch_layout_) _set_touch_layout(small);
     }
-    if (paused || step != Step::HEAT) return;
+    if (paused_ || step != Step::HEAT) return;
     heat_progress += dt / std::max(heat_time, 0.1);
     heat_bar_->set_ratio(static_cast<float>(std::clamp(heat_progress, 0.0, 1.2)));
     if (services_.state.assist && heat_progress >= (heat_zone.first + heat_zone.second) * 0.5) {

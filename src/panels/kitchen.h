@@ -70,7 +70,6 @@ public:
     std::string heat_quality;          // "", "perfect", "ok" or "burnt"
     std::string last_quality_text;
     rec::Whole last_discard_cost = 0;  // what the last throw-away charged to the day
-    bool paused = false;               // an overlay holds the day: the heat bar stands still
     // The customer in front has named the dish, which reaches the kitchen with 开始做菜.
     bool order_named = false;
     std::string method = "炒";
@@ -98,18 +97,6 @@ public:
     // Cooks the open order perfectly (or as forced) without a sound or an event.
     Record debug_auto_serve(std::string_view force_quality = "");
 
-    // ---- presses: each checks its own guard ----
-    void _on_ingredient_pressed(const std::string& ing_id);
-    void _on_cut_pressed();
-    void _on_heat_pressed();
-    // Judges the heat as it stands at the call. The button calls it the moment it goes
-    // down (and so may a key), so however long the press is held costs nothing.
-    void _on_stop_pressed();
-    void _on_plate_pressed();
-    void _on_serve_pressed();
-    void _on_discard_pressed();
-    void _on_category_pressed(const std::string& cat);
-
     void process(double dt) override;
 
     // ---- what a player's presses and waits do, for callers outside the panel ----
@@ -120,6 +107,7 @@ public:
     void press_plate() { _on_plate_pressed(); }
     void press_serve() { _on_serve_pressed(); }
     void press_discard() { _on_discard_pressed(); }
+    void press_category(const std::string& cat) { _on_category_pressed(cat); }
     // The stove left on until the bar stands at `progress`, without waiting for it in
     // real time (the screenshot run wants the same picture every run).
     void run_heat_to(double progress) {
@@ -128,7 +116,8 @@ public:
         process(0.0);
     }
     // Holds the heat bar where it stands, or lets it run on.
-    void set_paused(bool on) { paused = on; }
+    void set_paused(bool on) { paused_ = on; }
+    bool is_paused() const { return paused_; }
 
     // ---- keys: the play screen hands on what it does not use itself ----
     // 1–9, 0, Z X C V B press the basket's items in their order (those the chosen tab
@@ -145,6 +134,19 @@ public:
     void set_input_device(InputDevice device);
 
 private:
+    // ---- presses, behind the press_ names: each checks its own guard ----
+    void _on_ingredient_pressed(const std::string& ing_id);
+    void _on_cut_pressed();
+    void _on_heat_pressed();
+    // Judges the heat as it stands at the call. The button calls it the moment it goes
+    // down (and so may a key), so however long the press is held costs nothing.
+    void _on_stop_pressed();
+    void _on_plate_pressed();
+    void _on_serve_pressed();
+    void _on_discard_pressed();
+    void _on_category_pressed(const std::string& cat);
+
+
     void _build();
     void _reset();
     void _stop_heat();
@@ -180,6 +182,7 @@ private:
     bool _has_dish() const { return !rec::is_empty(dish); }
 
     Services& services_;
+    bool paused_ = false;   // an overlay holds the day: the heat bar stands still
 
     // widgets, owned by the tree below this panel
     Label* status_ = nullptr;

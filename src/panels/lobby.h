@@ -65,10 +65,6 @@ public:
     void leave_customer();
     void reset_lobby();
 
-    // ---- presses; each checks its own guard, so the flow may call them directly ----
-    void _on_option_pressed(int index);
-    void _on_action_pressed();
-
     // ---- stage and staff ----
     void apply_stage_background();
     void refresh_staff();
@@ -99,13 +95,19 @@ public:
     Record current_dialogue = Record::object();   // empty when the customer only orders
     double patience_max = 1.0;
     double patience_left = 0.0;
-    // Also switched off and back on by the main screen around overlays.
     bool patience_running = false;
+    // An overlay holds the day: the countdown stands still until it is let go.
+    void hold_patience(bool on) { patience_held_ = on; }
+    bool patience_counting() const { return patience_running && !patience_held_; }
     // The stage picture comes from the "backgrounds_v3" art set.
     bool stage_uses_new_bg = false;
 
 private:
     using Frames = std::vector<std::shared_ptr<const Image>>;
+
+    // ---- presses, behind the press_ names: each checks its own guard ----
+    void _on_option_pressed(int index);
+    void _on_action_pressed();
 
     void _build_stage_back();
     void _build_customer();
@@ -154,6 +156,7 @@ private:
     Label* waiter_name_ = nullptr;
 
     bool _reply_locked = false;
+    bool patience_held_ = false;
     bool key_hints_ = true;
     InputDevice input_device_ = InputDevice::Keyboard;
     std::vector<TimerHandle> walk_timers_;   // the walk in progress, cancelled by the next one

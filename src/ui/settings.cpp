@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "game/game_state.h"
-#include "game/save_manager.h"
+#include "game/safe_file.h"
 #include "ui/text_format.h"
 
 namespace {

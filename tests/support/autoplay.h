@@ -319,11 +319,11 @@ private:
         steps(opt_.think_steps);
         if (ms_.day_flow().dialogue_triggered) {
             const bool right = _chance(opt_.right_share);
-            lobby._on_option_pressed(_option(right));
+            lobby.press_reply(_option(right));
             ++(right ? tally_.right : tally_.wrong);
             steps(opt_.think_steps);
         }
-        lobby._on_action_pressed();
+        lobby.press_action();
         steps(opt_.think_steps);
         if (!ms_.kitchen().is_busy()) return;   // the order did not reach the kitchen; look again
         _cook();
@@ -335,13 +335,13 @@ private:
         const bool no_scallion = rec::text(k.order, "note") == "不要葱";
         for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) {
             if (no_scallion && id == "scallion") continue;
-            k._on_ingredient_pressed(id);
+            k.press_ingredient(id);
             steps(1);
         }
         if (k.selected.empty() && !k.ingredient_buttons.empty())
-            k._on_ingredient_pressed(k.ingredient_buttons.begin()->first);
+            k.press_ingredient(k.ingredient_buttons.begin()->first);
         while (k.step == KitchenPanel::Step::SELECT && k.cut_count < k.cut_needed) {
-            k._on_cut_pressed();
+            k.press_cut();
             steps(2);
         }
     }
@@ -351,7 +351,7 @@ private:
         KitchenPanel& k = ms_.kitchen();
         for (int attempt = 0; attempt < 2; ++attempt) {
             _choose_ingredients();
-            k._on_heat_pressed();
+            k.press_heat();
             if (k.step != KitchenPanel::Step::HEAT) return;
             const double per_step = STEP / std::max(k.heat_time, 0.1);
             const auto [lo, hi] = k.heat_zone;
@@ -365,12 +365,12 @@ private:
             }
             for (int guard = 0; guard < 2000 && k.step == KitchenPanel::Step::HEAT && k.heat_progress < target; ++guard)
                 step();
-            k._on_stop_pressed();
+            k.press_stop();
             if (k.heat_quality == "perfect") ++tally_.perfect_heats;
             else ++tally_.spoilt_heats;
             steps(opt_.think_steps);
             if (k.heat_quality == "perfect" || attempt > 0 || !_chance(opt_.redo_share)) return;
-            k._on_discard_pressed();
+            k.press_discard();
             ++tally_.redos;
             steps(opt_.think_steps);
         }
@@ -378,7 +378,7 @@ private:
 
     void _plate_and_serve() {
         KitchenPanel& k = ms_.kitchen();
-        k._on_plate_pressed();
+        k.press_plate();
         steps(opt_.think_steps);
         if (st_.dish_carrier()) {
             // the waiter carries it out
@@ -389,7 +389,7 @@ private:
             }
         }
         if (k.is_ready()) {
-            k._on_serve_pressed();
+            k.press_serve();
             ++tally_.customers;
         }
         steps(opt_.think_steps);

@@ -9,8 +9,8 @@ public:
     explicit MainScreenProbe(MainScreen& m) : m_(m) {}
 
     DayFlow& flow() const { return m_.day_flow_; }
-    const Record& day_start_save() const { return m_.day_start_save_; }
-    bool day_settled() const { return m_.day_settled_; }
+    const Record& day_start_save() const { return m_.save_points_.opening(); }
+    bool day_settled() const { return m_.save_points_.settled(); }
     bool pending_end_day() const { return m_._pending_end_day; }
     bool catchup_running() const { return m_._catchup_running; }
     bool no_save() const { return m_._no_save; }

@@ -1,22 +1,11 @@
-// JSON text to records, with the line of the first fault for the load report.
-//
-// nlohmann's own parse() throws out_of_range for numbers like 1e400 and that exception
-// carries no position, so we parse through a SAX builder of our own: every fault, of
-// either kind, arrives with the offset of the last character read. The builder also
-// caps nesting, because copying or comparing records recurses and a data file of
-// a hundred thousand '[' must not take the game's stack down later.
+#include "game/record_json.h"
+
 #include <algorithm>
-#include <cstddef>
-#include <string>
-#include <string_view>
+#include <exception>
 #include <utility>
 #include <vector>
 
-#include "game/data_manager.h"
-
 namespace {
-
-constexpr std::size_t MAX_DEPTH = 128;
 
 class RecordBuilder final {
 public:
@@ -74,7 +63,7 @@ private:
     }
 
     bool _open(Record container) {
-        if (stack_.size() >= MAX_DEPTH) {
+        if (stack_.size() >= JsonRead::MAX_DEPTH) {
             too_deep_ = true;
             return false;
         }
@@ -82,7 +71,7 @@ private:
         return true;
     }
     bool _close() {
-        stack_.pop_back();
+        if (!stack_.empty()) stack_.pop_back();
         return true;
     }
 
@@ -95,9 +84,9 @@ private:
     std::string message_;
 };
 
-// Offset just past the bracket that opens level MAX_DEPTH + 1. The builder stopped there,
-// so everything before it was valid JSON and brackets outside strings are structure.
-std::size_t too_deep_offset(std::string_view text) {
+// Position just past the bracket that opens level MAX_DEPTH + 1. The builder stopped
+// there, so everything before it was valid JSON and brackets outside strings are structure.
+std::size_t too_deep_position(std::string_view text) {
     std::size_t depth = 0;
     bool in_string = false;
     bool escaped = false;
@@ -110,7 +99,7 @@ std::size_t too_deep_offset(std::string_view text) {
         } else if (c == '"') {
             in_string = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > MAX_DEPTH) return i + 1;
+            if (++depth > JsonRead::MAX_DEPTH) return i + 1;
         } else if (c == ']' || c == '}') {
             if (depth > 0) --depth;
         }
@@ -119,36 +108,44 @@ std::size_t too_deep_offset(std::string_view text) {
 }
 
 // "[json.exception.parse_error.101] parse error at ..." -> "parse error at ..."
-std::string readable(std::string message) {
-    if (message.rfind("[json.exception.", 0) == 0) {
+std::string without_id(std::string message) {
+    if (message.starts_with("[json.exception.")) {
         auto end = message.find("] ");
         if (end != std::string::npos) message.erase(0, end + 2);
     }
     return message;
 }
 
-// The parser's offset is 1-based and names the last character read.
-rec::Whole line_at(std::string_view text, std::size_t offset) {
-    std::size_t before = offset > 0 ? std::min(offset - 1, text.size()) : 0;
+// The parser's position is 1-based and names the last character read.
+rec::Whole line_at(std::string_view text, std::size_t position) {
+    std::size_t before = position > 0 ? std::min(position - 1, text.size()) : 0;
     return 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(before), '\n');
 }
 
 }  // namespace
 
-bool DataManager::_parse(std::string_view text, Record& out, rec::Whole& line, std::string& message) {
+JsonRead read_json(std::string_view text) {
+    JsonRead read;
     Record value;
     RecordBuilder builder(value);
-    bool ok = Record::sax_parse(text.begin(), text.end(), &builder);
-    if (ok && !builder.failed()) {
-        out = std::move(value);
-        return true;
+    bool ok = false;
+    std::string thrown;
+    try {
+        ok = Record::sax_parse(text.begin(), text.end(), &builder);
+    } catch (const std::exception& ex) {
+        thrown = ex.what();
+    }
+    if (ok && !builder.failed() && thrown.empty()) {
+        read.value = std::move(value);
+        read.ok = true;
+        return read;
     }
     if (builder.too_deep()) {
-        line = line_at(text, too_deep_offset(text));
-        message = "nesting deeper than " + std::to_string(MAX_DEPTH) + " levels";
+        read.line = line_at(text, too_deep_position(text));
+        read.message = "nesting deeper than " + std::to_string(JsonRead::MAX_DEPTH) + " levels";
     } else {
-        line = line_at(text, builder.position());
-        message = readable(builder.message());
+        read.line = line_at(text, builder.position());
+        read.message = without_id(builder.failed() ? builder.message() : thrown);
     }
-    return false;
+    return read;
 }
