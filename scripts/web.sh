@@ -16,41 +16,12 @@ port="${ZHUOYU_WEB_PORT:-8080}"
 jobs="${ZHUOYU_WEB_JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}"
 what="${1:-serve}"
 
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
+# shellcheck source=scripts/lib/debian_sources.sh
+source "$here/scripts/lib/debian_sources.sh"
 
 # emscripten and the source-package tools; the native build (assets) comes from setup.sh.
 install_tools() {
-  local missing=()
-  for p in emscripten dpkg-dev vorbis-tools python3 python3-fonttools brotli; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ "${#missing[@]}" -eq 0 ] && return 0
-  echo "web: installing ${missing[*]}"
-  as_root apt-get update
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-}
-
-# apt-get source needs a deb-src entry; add one for the archive the deb entries use.
-ensure_deb_src() {
-  if grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then return 0; fi
-  local from=/etc/apt/sources.list.d/debian.sources
-  if [ -f "$from" ]; then
-    echo "web: adding a deb-src entry beside $from"
-    sed 's/^Types: deb$/Types: deb-src/' "$from" | as_root tee /etc/apt/sources.list.d/zhuoyu-web-src.sources >/dev/null
-    echo "web: /etc/apt/sources.list.d/zhuoyu-web-src.sources now reads (remove it to undo):"
-    sed 's/^/  /' /etc/apt/sources.list.d/zhuoyu-web-src.sources
-  elif grep -qs '^deb ' /etc/apt/sources.list; then
-    echo "web: adding deb-src lines for /etc/apt/sources.list"
-    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | as_root tee /etc/apt/sources.list.d/zhuoyu-web-src.list >/dev/null
-    echo "web: /etc/apt/sources.list.d/zhuoyu-web-src.list now reads (remove it to undo):"
-    sed 's/^/  /' /etc/apt/sources.list.d/zhuoyu-web-src.list
-  else
-    echo "web: no deb entry to derive a deb-src entry from; add one by hand" >&2
-    exit 1
-  fi
-  as_root apt-get update
+  install_packages emscripten dpkg-dev vorbis-tools python3 python3-fonttools brotli
 }
 
 # Debian's emscripten keeps its system library cache read-only.
@@ -66,19 +37,6 @@ emscripten_env() {
   export EM_CACHE="$cache/em-cache"
   # its JavaScript optimiser needs Debian's node-acorn, which another Node.js may not look for
   [ -d /usr/share/nodejs ] && export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-}
-
-# Unpacks Debian's source package $1 into $cache/src/$1 (once).
-fetch_source() {
-  local pkg="$1"
-  local dir="$cache/src/$pkg"
-  [ -d "$dir" ] && return 0
-  mkdir -p "$cache/src/download"
-  (cd "$cache/src/download" && apt-get source --download-only "$pkg" >/dev/null)
-  local dsc
-  dsc="$(ls -1 "$cache/src/download/${pkg}"_*.dsc | tail -n 1)"
-  dpkg-source --no-check -x "$dsc" "$dir.tmp" >/dev/null
-  mv "$dir.tmp" "$dir"
 }
 
 # A folder's top-level files and the options it is built with: what a built library
@@ -152,7 +110,7 @@ build_deps() {
   rm -rf "$prefix/include/nlohmann"
   cp -a /usr/include/nlohmann "$prefix/include/nlohmann"
   echo "web: Debian sources (sha256 of their .dsc):"
-  (cd "$cache/src/download" && sha256sum ./*.dsc)
+  print_source_sums
   echo "web: dependency prefix (sha256):"
   (cd "$prefix" && sha256sum lib/*.a)
 }

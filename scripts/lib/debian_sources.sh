@@ -23,16 +23,21 @@ install_packages() {
 ensure_deb_src() {
   if grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then return 0; fi
   local from=/etc/apt/sources.list.d/debian.sources
+  local added
   if [ -f "$from" ]; then
-    echo "adding /etc/apt/sources.list.d/zhuoyu-web-src.sources: the deb-src twin of $from"
-    sed 's/^Types: deb$/Types: deb-src/' "$from" | as_root tee /etc/apt/sources.list.d/zhuoyu-web-src.sources >/dev/null
+    added=/etc/apt/sources.list.d/zhuoyu-web-src.sources
+    echo "adding $added: the deb-src twin of $from"
+    sed 's/^Types: deb$/Types: deb-src/' "$from" | as_root tee "$added" >/dev/null
   elif grep -qs '^deb ' /etc/apt/sources.list; then
-    echo "adding /etc/apt/sources.list.d/zhuoyu-web-src.list: deb-src lines for /etc/apt/sources.list"
-    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | as_root tee /etc/apt/sources.list.d/zhuoyu-web-src.list >/dev/null
+    added=/etc/apt/sources.list.d/zhuoyu-web-src.list
+    echo "adding $added: deb-src lines for /etc/apt/sources.list"
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | as_root tee "$added" >/dev/null
   else
     echo "no deb entry to derive a deb-src entry from; add one by hand" >&2
     exit 1
   fi
+  echo "$added now reads (remove it to undo):"
+  sed 's/^/  /' "$added"
   as_root apt-get update
 }
 
