@@ -140,6 +140,7 @@ void MainScreen::_spawn_next_customer() {
     day_flow_.next_customer();
     hud_.refresh();
     lobby_.show_customer(day_flow_.current_customer, day_flow_.current_order, day_flow_.current_dialogue);
+    _maybe_start_guide();
 
     if (day_flow_.dialogue_triggered) {
         _set_bottom_hint("顾客开口了：3 选 1，挑最「灼语」的那句接住，小费更高。");

@@ -7,6 +7,7 @@
 #include "game/game_state.h"
 #include "game/save_manager.h"
 #include "main_screen/main_screen.h"
+#include "main_screen/first_order_guide.h"
 #include "panels/hud.h"
 #include "panels/kitchen.h"
 #include "panels/lobby.h"
@@ -201,6 +202,10 @@ bool MainScreen::unhandled_key(const KeyEvent& ev) {
             _close_overlay();
             break;
         case Mode::PLAY:
+            // the guide's own way out comes first; the next Escape pauses
+            if (back && guide_.visible() && guide_.active()) guide_.skip();
+            else _open_pause();
+            break;
         case Mode::SETTLE: _open_pause(); break;
         default:
             // the shop, the day's card, the level-up and the dialogs: their one safe

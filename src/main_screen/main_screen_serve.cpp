@@ -5,6 +5,7 @@
 #include "game/data_manager.h"
 #include "game/game_state.h"
 #include "game/save_manager.h"
+#include "main_screen/first_order_guide.h"
 #include "main_screen/main_screen.h"
 #include "ui/text_format.h"
 #include "panels/hud.h"
@@ -24,6 +25,7 @@ void MainScreen::_on_dish_served(const Record& result) {
     if (!notes.empty()) payment["notes"] = notes;
     lobby_.show_payment(payment);
     kitchen_.abort_order();
+    guide_.finish();
 
     std::string extra;
     if (rec::flag(payment, "perfect", false)) extra += " 完美出餐！";
@@ -57,6 +59,7 @@ void MainScreen::_end_day() {
     audio.stop_loop("sizzle");
     audio.play("closing");
 
+    guide_.drop();
     lobby_.reset_lobby();
     kitchen_.abort_order();
     day_flow_.close_day();

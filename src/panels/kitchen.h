@@ -72,6 +72,7 @@ public:
     // ---- events ----
     Signal<> plated;
     Signal<const Record&> served;   // a QualityResult
+    Signal<> refused;               // a press the step does not allow (it says why)
 
     // ---- called by the main screen ----
     void start_order(const Record& new_order);
@@ -118,6 +119,10 @@ public:
     }
     // Holds the heat bar where it stands, or lets it run on.
     void set_paused(bool on) { paused = on; }
+
+    // ---- what the first order's guide points at ----
+    Control* heat_bar() const;
+    Button* discard_button() const { return discard_button_; }
 
     // ---- keys: the play screen hands on what it does not use itself ----
     // 1–9, 0, Z X C V B press the basket's items in their order (those the chosen tab

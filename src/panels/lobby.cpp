@@ -132,7 +132,7 @@ void LobbyPanel::_show_patience() {
 }
 
 void LobbyPanel::process(double dt) {
-    if (!patience_running) return;
+    if (!patience_running || patience_held) return;
     // Run out, the clock stays at zero: the customer waits on and only the tip is lost.
     patience_left = std::max(patience_left - dt, 0.0);
     _show_patience();

@@ -89,6 +89,11 @@ public:
     void set_key_hints(bool on);
     void set_input_device(InputDevice device);
 
+    // ---- what the first order's guide points at ----
+    std::vector<Button*> reply_buttons() const { return _reply_buttons(); }
+    bool replies_open() const { return !_reply_locked && bubble_->visible() && options_->visible(); }
+    Button* action_button() const { return action_; }
+
     // ---- what a player's presses do, for callers outside the panel ----
     void press_reply(int index) { _on_option_pressed(index); }
     void press_action() { _on_action_pressed(); }
@@ -100,6 +105,8 @@ public:
     double patience_left = 0.0;
     // Also switched off and back on by the main screen around overlays.
     bool patience_running = false;
+    // The guide is showing: the clock stands still whatever else switches it.
+    bool patience_held = false;
     // The stage picture comes from the "backgrounds_v3" art set.
     bool stage_uses_new_bg = false;
 

@@ -35,6 +35,10 @@ public:
     bool fullscreen = false;
     bool assist = false;
     bool key_hints = true;
+    // The first order's guide ran to its end or was skipped; the pause can ask for it again.
+    bool guide_done = false;
+    // Feedback animations shortened to their end states (idle loops stand still).
+    bool reduce_motion = false;
     int window_w = 1280, window_h = 720;
     std::optional<int> window_x, window_y;   // none: let the system place it
 
