@@ -82,6 +82,7 @@ TEST_P(GuidedFirstOrder, ServedWithThePatienceStandingStillUntilTheGuideEnds) {
     EXPECT_TRUE(reread.guide_done);
     // and the next customer's patience runs again
     EXPECT_FALSE(lobby.patience_held);
+    EXPECT_EQ(r.m().kitchen().heat_pace, 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, GuidedFirstOrder,
@@ -144,6 +145,10 @@ TEST(GuidedFirstOrderMistakes, ABurntDishIsPointedAtTheBinAndCookedAgain) {
     for (int i = 0; i < 40 && k.step != KitchenPanel::Step::HEAT; ++i) follow(r, p.guide(), Device::Mouse);
     ASSERT_EQ(k.step, KitchenPanel::Step::HEAT);
     EXPECT_EQ(p.guide().target(), k.heat_bar());
+    // the first try at the window runs slower
+    const double before = k.heat_progress;
+    r.run(0.2);
+    EXPECT_NEAR(k.heat_progress - before, 0.2 * FirstOrderGuide::HEAT_PACE / k.heat_time, 1e-6);
     k.run_heat_to(KitchenPanel::AUTO_STOP + 0.01);   // left on: it stops itself, burnt
     r.frame();
     ASSERT_EQ(k.heat_quality, "burnt");
@@ -174,6 +179,11 @@ TEST_P(GuideOnce, NotShownInTheNextNewGameUntilThePauseAsksForIt) {
         r.frame();
         break;
     case Ending::Escape:
+        // one Escape too many after the story's and the card's is swallowed
+        r.input().key(Key::Escape);
+        r.frame();
+        ASSERT_TRUE(p.guide().active());
+        r.run(FirstOrderGuide::ESCAPE_AFTER);
         r.input().key(Key::Escape);
         r.frame();
         // the Escape went to the guide, not to the pause

@@ -18,7 +18,7 @@ namespace {
 constexpr float FRAME_OUTSET = 8;
 constexpr double PULSE_HALF = 0.45;   // an idle loop: out and back
 constexpr double REPEAT_TIME = 0.5;   // the line's flash after a wrong press
-constexpr Vec2 CALLOUT_SIZE{430, 84};
+constexpr Vec2 CALLOUT_SIZE{430, 100};
 constexpr Color FRAME_COLOR = Color::hex("#FFB347");
 
 }  // namespace
@@ -44,7 +44,7 @@ FirstOrderGuide::FirstOrderGuide(LobbyPanel& lobby, KitchenPanel& kitchen) : lob
     line_ = &callout_->add_child(UiKit::label("", 19, UiKit::C_TEXT));
     line_->set_name("guide_line");
     line_->set_autowrap(true);
-    UiKit::place(*line_, {12, 6}, {CALLOUT_SIZE.x - 24, 44});
+    UiKit::place(*line_, {12, 6}, {CALLOUT_SIZE.x - 24, 56});
     line_->set_mouse_filter(MouseFilter::Ignore);
     skip_ = &callout_->add_child(UiKit::button("跳过引导", 15, {96, 26}));
     skip_->set_name("guide_skip");
@@ -60,7 +60,9 @@ void FirstOrderGuide::start() {
     target_ = nullptr;
     focus_target_ = last_focus_ = nullptr;
     repeat_left_ = 0;
+    shown_for_ = 0;
     lobby_.patience_held = true;
+    kitchen_.heat_pace = HEAT_PACE;
 }
 
 void FirstOrderGuide::finish() {
@@ -80,6 +82,7 @@ void FirstOrderGuide::_end(bool seen) {
     target_ = nullptr;
     focus_target_ = nullptr;
     lobby_.patience_held = false;
+    kitchen_.heat_pace = 1.0;
     frame_->kill_tweens();
     hide();
     if (seen) ended.emit();
@@ -150,6 +153,7 @@ void FirstOrderGuide::process(double dt) {
         return;
     }
     show();
+    shown_for_ += dt;
     SceneTree* t = tree();
     // A press that moved the focus elsewhere was not the one pointed at: say it again.
     Button* focused = t ? t->focus.focused() : nullptr;

@@ -27,9 +27,15 @@ public:
     void finish();
     // "跳过引导" or Escape.
     void skip();
+    // Escape skips only once the guide has been on screen a moment: the Escapes that
+    // hurried through the story and the day's card must not throw it away unseen.
+    static constexpr double ESCAPE_AFTER = 1.0;
+    bool escape_skips() const { return shown_for_ >= ESCAPE_AFTER; }
     // Gone without being done (the day or the game left): it starts again next time.
     void drop();
     bool active() const { return active_; }
+    // The guided heat runs at this pace: the first try at the window has time to look.
+    static constexpr double HEAT_PACE = 0.5;
     // A press that was not the one pointed at: the line once more, flashed.
     void say_again();
 
@@ -75,4 +81,5 @@ private:
     Button* focus_target_ = nullptr;
     Button* last_focus_ = nullptr;
     double repeat_left_ = 0;
+    double shown_for_ = 0;
 };

@@ -203,8 +203,11 @@ bool MainScreen::unhandled_key(const KeyEvent& ev) {
             break;
         case Mode::PLAY:
             // the guide's own way out comes first; the next Escape pauses
-            if (back && guide_.visible() && guide_.active()) guide_.skip();
-            else _open_pause();
+            if (back && guide_.visible() && guide_.active()) {
+                if (guide_.escape_skips()) guide_.skip();
+            } else {
+                _open_pause();
+            }
             break;
         case Mode::SETTLE: _open_pause(); break;
         default:

@@ -189,7 +189,7 @@ void KitchenPanel::_on_discard_pressed() {
 
 void KitchenPanel::process(double dt) {
     if (paused || step != Step::HEAT) return;
-    heat_progress += dt / std::max(heat_time, 0.1);
+    heat_progress += dt * heat_pace / std::max(heat_time, 0.1);
     heat_bar_->set_ratio(static_cast<float>(std::clamp(heat_progress, 0.0, 1.2)));
     if (services_.state.assist && heat_progress >= (heat_zone.first + heat_zone.second) * 0.5) {
         _stop_heat();

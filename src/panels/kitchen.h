@@ -62,6 +62,7 @@ public:
     std::string heat_quality;          // "", "perfect", "ok" or "burnt"
     std::string last_quality_text;
     bool paused = false;               // an overlay holds the day: the heat bar stands still
+    double heat_pace = 1.0;            // below 1 while a new player is guided through the heat
     std::string method = "炒";
 
     // ---- basket ----
