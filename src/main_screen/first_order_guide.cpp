@@ -191,10 +191,21 @@ void FirstOrderGuide::_place(Control& on) {
         frame_->set_size(size);
         frame_->set_pivot(size * 0.5f);
     }
-    // the line below the frame, or above it when the screen ends first; kept on screen
+    // The line never covers what the player reads next: beside the kitchen for its
+    // buttons and basket, under the speech bubble for the replies and the start.
     const Vec2 screen = tree() ? tree()->screen_size() : Vec2{1280, 720};
-    Vec2 at{top_left.x + size.x * 0.5f - CALLOUT_SIZE.x * 0.5f, top_left.y + size.y + 6};
-    if (at.y + CALLOUT_SIZE.y > screen.y - 48) at.y = top_left.y - CALLOUT_SIZE.y - 6;
+    bool in_kitchen = false;
+    for (const Control* c = &on; c; c = c->parent_control())
+        if (c == &kitchen_) in_kitchen = true;
+    Vec2 at;
+    if (in_kitchen) {
+        at = {to_local(kitchen_.to_global({0, 0})).x - CALLOUT_SIZE.x - 12,
+              top_left.y + size.y * 0.5f - CALLOUT_SIZE.y * 0.5f};
+    } else {
+        const Control& bubble = lobby_.bubble();
+        const Vec2 bubble_at = to_local(bubble.to_global({0, 0}));
+        at = {bubble_at.x + 16, to_local(bubble.to_global(bubble.size())).y + 10};
+    }
     at.x = std::clamp(at.x, 8.0f, screen.x - CALLOUT_SIZE.x - 8);
     at.y = std::clamp(at.y, 68.0f, screen.y - CALLOUT_SIZE.y - 48);
     if (callout_->position() != at) callout_->set_position(at);

@@ -102,6 +102,14 @@ void LobbyPanel::_build_bubble() {
     feedback_ = &column.add_child(UiKit::rich("", 22, UiKit::C_GREEN));
     feedback_->set_name("feedback");
     feedback_->hide();
+    // the reply the player chose, marked, and after a miss the one that was 灼语
+    chosen_ = &column.add_child(UiKit::rich("", 19, UiKit::C_TEXT));
+    chosen_->set_name("chosen");
+    chosen_->hide();
+    better_ = &column.add_child(UiKit::rich("", 19, UiKit::C_GOLD_LIGHT));
+    better_->set_name("better");
+    better_->set_custom_minimum_size({450, 0});
+    better_->hide();
     // The verdict's marks come from a system font, looked for and opened the first time
     // one is laid out (milliseconds): a hidden line of them is prepared in a still frame.
     // Its box is hidden, not the line, so that no layout measures it before then.
@@ -176,5 +184,7 @@ void LobbyPanel::reset_lobby() {
     // With the bubble gone no reply and no start can be pressed any more.
     _reply_locked = true;
     feedback_->hide();
+    chosen_->hide();
+    better_->hide();
     action_->hide();
 }

@@ -93,6 +93,7 @@ public:
     std::vector<Button*> reply_buttons() const { return _reply_buttons(); }
     bool replies_open() const { return !_reply_locked && bubble_->visible() && options_->visible(); }
     Button* action_button() const { return action_; }
+    const Control& bubble() const { return *bubble_; }
 
     // ---- what a player's presses do, for callers outside the panel ----
     void press_reply(int index) { _on_option_pressed(index); }
@@ -153,12 +154,15 @@ private:
     Label* clue_ = nullptr;
     VBox* options_ = nullptr;
     Label* feedback_ = nullptr;
+    Label* chosen_ = nullptr;   // the chosen reply, marked right or wrong
+    Label* better_ = nullptr;   // after a miss: "更灼语的接法：…"
     Control* marks_ = nullptr;
     Button* action_ = nullptr;
     TextureRect* waiter_ = nullptr;
     Label* waiter_name_ = nullptr;
 
     bool _reply_locked = false;
+    int chosen_index_ = -1;
     bool key_hints_ = true;
     InputDevice input_device_ = InputDevice::Keyboard;
     std::vector<TimerHandle> walk_timers_;   // the walk in progress, cancelled by the next one
