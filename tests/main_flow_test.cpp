@@ -217,7 +217,10 @@ TEST(MainFlowPayment, WaitingTooLongCostsTheTipOnly) {
         if (row.waited) {
             EXPECT_EQ(tips, 0);
             EXPECT_EQ(paid, r.st().day_revenue);
-            EXPECT_EQ(r.hint(), "顾客满意：+" + std::to_string(paid) + " 金币（小费 0） 完美出餐！");
+            // a good dish, but not a pleased customer: the hint says why the tip went
+            EXPECT_EQ(r.hint(), (row.right_reply ? "顾客不太满意（等太久了，小费没了）：+"
+                                                 : "顾客不太满意（没接住话，没有小费）：+") +
+                                    std::to_string(paid) + " 金币（小费 0） 完美出餐！");
         } else {
             EXPECT_GT(tips, 0);
         }
@@ -261,8 +264,9 @@ TEST(MainFlowPayment, ThePaymentShowsTheMoneyBookedAndTheDishsFaults) {
         EXPECT_TRUE(has("+" + std::to_string(tips) + " 小费"));
         EXPECT_EQ(has(note), forget);
         const std::string hint = r.hint();
-        EXPECT_EQ(hint.rfind("顾客满意：+" + std::to_string(gained) + " 金币（小费 " + std::to_string(tips) + "）", 0), 0u)
-            << hint;
+        // "满意" only for the dish as the recipe asks; a forgotten ingredient is named instead
+        const std::string money = "：+" + std::to_string(gained) + " 金币（小费 " + std::to_string(tips) + "）";
+        EXPECT_EQ(hint.rfind(forget ? "顾客不太满意（" + note + "）" + money : "顾客满意" + money, 0), 0u) << hint;
         EXPECT_EQ(hint.find(note) != std::string::npos, forget) << hint;
     }
 }
@@ -662,5 +666,24 @@ TEST(MainFlowCatchUp, AnEndingFlagEndsTheStoryAfterALevelUpButNotInACatchUp) {
         EXPECT_EQ(r.dialog("info_dialog"), nullptr);
         EXPECT_FALSE(r.st().endless);
         EXPECT_TRUE(r.m().mode() == Mode::EVENT || r.m().mode() == Mode::PLAY);
+    }
+}
+
+// "顾客满意" only for a good dish; a burnt one says what went wrong and what it cost.
+TEST(MainFlowPayment, TheHintSaysWhatWentWrongWithTheDish) {
+    struct Row {
+        bool perfect;
+        const char* starts;
+    } rows[] = {{true, "顾客满意：+"}, {false, "顾客不太满意（火候过了，小费减半）：+"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.starts);
+        Rig r;
+        r.new_game_to_play();
+        const rec::Whole coins = r.st().coins;
+        r.reply_and_order(true);
+        r.cook_and_plate(row.perfect);
+        r.m().kitchen()._on_serve_pressed();
+        const std::string gained = std::to_string(r.st().coins - coins);
+        EXPECT_EQ(r.hint().rfind(row.starts + gained + " 金币", 0), 0u) << r.hint();
     }
 }

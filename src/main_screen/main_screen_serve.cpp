@@ -30,11 +30,21 @@ void MainScreen::_on_dish_served(const Record& result) {
     std::string extra;
     if (rec::flag(payment, "perfect", false)) extra += " 完美出餐！";
     if (rec::flag(payment, "combo_hit", false)) extra += " 金句连击×1.5！";
-    for (const std::string& note : rec::text_list(notes)) extra += " " + note;
+    // "满意" only for a good dish: otherwise what was wrong, and what it cost where known
+    std::vector<std::string> faults = rec::text_list(notes);
+    const std::string penalty = rec::text(payment, "note_penalty", "");
+    if (!penalty.empty()) faults.push_back(penalty);
+    else if (rec::text(payment, "quality", "") == "burnt") faults.push_back("火候过了");
+    if (day_flow_.dialogue_triggered && !day_flow_.dialogue_correct) faults.push_back("没接住话，没有小费");
+    std::string faults_text;
+    for (const std::string& f : faults) faults_text += (faults_text.empty() ? "" : "；") + f;
     // the amounts as booked, the figures the status bar adds and the settlement counts
-    _set_bottom_hint(text_format("顾客满意：+%d 金币（小费 %d）%s",
-                                 {GameState::booked(rec::whole(payment, "total", 0)),
-                                  GameState::booked(rec::whole(payment, "tip", 0)), extra}));
+    const rec::Whole total = GameState::booked(rec::whole(payment, "total", 0));
+    const rec::Whole tip = GameState::booked(rec::whole(payment, "tip", 0));
+    if (faults.empty())
+        _set_bottom_hint(text_format("顾客满意：+%d 金币（小费 %d）%s", {total, tip, extra}));
+    else
+        _set_bottom_hint(text_format("顾客不太满意（%s）：+%d 金币（小费 %d）%s", {faults_text, total, tip, extra}));
 
     // the departure belongs to its day: once the day is closed it brings no one
     const std::uint64_t serial = _day_serial;

@@ -184,6 +184,7 @@ private:
     Label* order_name_ = nullptr;
     Label* order_note_ = nullptr;
     Label* order_needs_ = nullptr;
+    Label* order_money_ = nullptr;
     Label* patience_label_ = nullptr;
     Bar* patience_bar_ = nullptr;
 
