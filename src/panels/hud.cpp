@@ -78,6 +78,11 @@ void HudBar::_build() {
     // a long staff line may run past its box: only the event title is cut
     staff_label = &_add_label("", 13, UiKit::C_TEXT_DIM, {660, 40}, {280, 20});
     staff_label->set_h_align(TextAlign::Right);
+    const char* const names[3] = {"need_coins", "need_rep", "need_served"};
+    for (int i = 0; i < 3; ++i) {
+        need_labels[i] = &_add_label("", 13, NEED_OPEN, {948.0f + 108.0f * static_cast<float>(i), 40}, {104, 20});
+        need_labels[i]->set_name(names[i]);
+    }
 }
 
 void HudBar::refresh() {
@@ -102,6 +107,37 @@ void HudBar::refresh() {
         staff_label->set_text("员工：暂无（可以在店铺界面招聘员工）");
     else
         staff_label->set_text(text_format("员工：%s · 日薪 %d", {joined(names, "、"), gs.salary_total()}));
+    _refresh_needs();
+}
+
+void HudBar::_refresh_needs() {
+    const GameState& gs = services_.state;
+    const bool shown = !gs.endless && gs.level < GameState::MAX_LEVEL;
+    for (Label* l : need_labels) l->set_visible(shown);
+    if (!shown) return;
+    const Record& cfg = gs.level_config();
+    struct Need {
+        const char* name;
+        rec::Whole have, need;
+    };
+    const Need needs[3] = {{"金币", gs.coins, rec::whole(cfg, "cost_next", 0)},
+                           {"口碑", gs.rep, rec::whole(cfg, "rep_next", 0)},
+                           {"出餐", gs.served_total, rec::whole(cfg, "served_next", 0)}};
+    // the one furthest from its need, as a share of it, holds the player back most
+    int short_most = -1;
+    double lowest = 1.0;
+    for (int i = 0; i < 3; ++i) {
+        const double share = needs[i].need <= 0 ? 1.0 : static_cast<double>(needs[i].have) / static_cast<double>(needs[i].need);
+        if (share < lowest) {
+            lowest = share;
+            short_most = i;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        const Need& n = needs[i];
+        need_labels[i]->set_text(text_format("%s %d/%d", {n.name, n.have, n.need}));
+        need_labels[i]->set_color(n.have >= n.need ? NEED_MET : i == short_most ? NEED_SHORT : NEED_OPEN);
+    }
 }
 
 void HudBar::_on_shop_pressed() {

@@ -9,6 +9,7 @@
 #include "engine/label.h"
 #include "engine/signal.h"
 #include "ui/services.h"
+#include "ui/ui_kit.h"
 
 class HudBar final : public Control {
 public:
@@ -21,6 +22,7 @@ public:
     void _on_shop_pressed();
     void _on_help_pressed();
     void _on_settings_pressed();
+    void _refresh_needs();
 
     Signal<> shop_pressed;
     Signal<> help_pressed;
@@ -35,6 +37,12 @@ public:
     Label* combo_label = nullptr;
     Label* event_label = nullptr;
     Label* staff_label = nullptr;
+    // The way to the next level: coins, reputation and dishes served against the need,
+    // the one furthest off in orange, the ones met in green; hidden at the top level.
+    Label* need_labels[3] = {nullptr, nullptr, nullptr};
+    static constexpr Color NEED_SHORT = UiKit::C_ORANGE;
+    static constexpr Color NEED_MET = UiKit::C_GREEN;
+    static constexpr Color NEED_OPEN = UiKit::C_TEXT_DIM;
 
     Button* shop_button = nullptr;
     Button* help_button = nullptr;
