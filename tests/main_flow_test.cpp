@@ -433,6 +433,23 @@ TEST(MainFlowLeaving, TheFirstChapterComesAgainIfLeftDuringIt) {
 
 // ---------------------------------------------------------------- level-up and chapters
 
+// The closing's hint says the upgrade is ready instead of asking to look at the gap.
+TEST(MainFlowUpgrade, TheClosingHintSaysWhenTheUpgradeIsReady) {
+    for (bool ready : {false, true}) {
+        SCOPED_TRACE(ready ? "ready" : "not ready");
+        Rig r;
+        r.new_game_to_play();
+        if (ready) {
+            meet_needs(r.st());
+            r.st().coins += 1000;   // the day's costs and rent still leave enough
+        }
+        close_day(r);
+        ASSERT_EQ(r.m().mode(), Mode::SETTLE);
+        EXPECT_EQ(r.hint(), ready ? "打烊了。升级条件已满足：点「升级店铺 ▶」开张新店面！"
+                                  : "打烊了。今天的账本在这里，看看离升级还差多少。");
+    }
+}
+
 TEST(MainFlowUpgrade, FromLevelOneThroughTheTauntAndTheChapterToTheNextDay) {
     Rig r;
     r.new_game_to_play();

@@ -84,7 +84,11 @@ void MainScreen::_end_day() {
     }
 
     _clear_overlay();
-    _set_bottom_hint("打烊了。今天的账本在这里，看看离升级还差多少。");
+    const Record& report = day_flow_.last_report;
+    if (rec::flag(report, "can_upgrade", false) && !rec::flag(report, "endless", false))
+        _set_bottom_hint("打烊了。升级条件已满足：点「升级店铺 ▶」开张新店面！");
+    else
+        _set_bottom_hint("打烊了。今天的账本在这里，看看离升级还差多少。");
     _show_settlement(day_flow_.last_report);
 }
 
