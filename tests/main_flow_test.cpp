@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "main_screen_rig.h"
+#include "ui/settings.h"
 #include "screens/day_event_screen.h"
 #include "screens/settlement_screen.h"
 #include "screens/story_screen.h"
@@ -686,21 +687,29 @@ TEST(MainFlowCatchUp, AnEndingFlagEndsTheStoryAfterALevelUpButNotInACatchUp) {
     }
 }
 
-// "顾客满意" only for a good dish; a burnt one says what went wrong and what it cost.
+// "顾客满意" only for a good dish; a burnt one says what went wrong and what it cost,
+// and the first burnt dish of a player says where the window was instead, once.
 TEST(MainFlowPayment, TheHintSaysWhatWentWrongWithTheDish) {
-    struct Row {
-        bool perfect;
-        const char* starts;
-    } rows[] = {{true, "顾客满意：+"}, {false, "顾客不太满意（火候过了，小费减半）：+"}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.starts);
-        Rig r;
-        r.new_game_to_play();
+    Rig r;
+    r.new_game_to_play();
+    std::string window;
+    auto serve = [&](bool perfect) {
+        for (int i = 0; i < 100 && rec::is_empty(r.m().day_flow().current_customer); ++i) r.frame();
         const rec::Whole coins = r.st().coins;
         r.reply_and_order(true);
-        r.cook_and_plate(row.perfect);
+        const KitchenPanel& k = r.m().kitchen();
+        window = std::to_string(std::lround(k.heat_zone.first * 100)) + "%–" +
+                 std::to_string(std::lround(k.heat_zone.second * 100)) + "%";
+        r.cook_and_plate(perfect);
         r.m().kitchen()._on_serve_pressed();
-        const std::string gained = std::to_string(r.st().coins - coins);
-        EXPECT_EQ(r.hint().rfind(row.starts + gained + " 金币", 0), 0u) << r.hint();
-    }
+        return std::to_string(r.st().coins - coins);
+    };
+    std::string gained = serve(true);
+    EXPECT_EQ(r.hint().rfind("顾客满意：+" + gained + " 金币", 0), 0u) << r.hint();
+    serve(false);
+    EXPECT_EQ(r.hint().rfind("第一次烧糊：", 0), 0u) << r.hint();
+    EXPECT_NE(r.hint().find("（" + window + "）"), std::string::npos) << r.hint();
+    EXPECT_EQ(Settings(r.fx.user_dir.path).firsts_seen, std::vector<std::string>{"burnt"});
+    gained = serve(false);
+    EXPECT_EQ(r.hint().rfind("顾客不太满意（火候过了，小费减半）：+" + gained + " 金币", 0), 0u) << r.hint();
 }

@@ -136,6 +136,14 @@ void MainScreen::_maybe_start_guide() {
     guide_.start();
 }
 
+bool MainScreen::_first_time(const std::string& what) {
+    std::vector<std::string>& seen = services_.settings.firsts_seen;
+    if (std::find(seen.begin(), seen.end(), what) != seen.end()) return false;
+    seen.push_back(what);
+    if (!_no_save) services_.settings.save();
+    return true;
+}
+
 void MainScreen::_on_guide_ended() {
     services_.settings.guide_done = true;
     // the screenshot run leaves the player's files alone

@@ -156,6 +156,8 @@ private:
     // A new player's first order (or one asked for again on the pause page) is guided.
     void _maybe_start_guide();
     void _on_guide_ended();
+    // True (and remembered for this player) the first time `what` happens.
+    bool _first_time(const std::string& what);
 
     void _begin_cooking();
     std::string _cooking_hint() const;

@@ -1,5 +1,7 @@
 // Serving a dish, the customer's departure, closing the day with its report, the
 // settlement's buttons and every save point of the flow.
+#include <cmath>
+
 #include "engine/label.h"
 #include "engine/platform.h"
 #include "game/data_manager.h"
@@ -18,6 +20,8 @@
 void MainScreen::_on_dish_served(const Record& result) {
     if (mode_ != Mode::PLAY) return;
     // from here on the next arrival may come; nothing else can start one for this slot
+    // the window as it was, before the kitchen clears the order
+    const auto window = kitchen_.heat_zone;
     Record payment = day_flow_.serve(result, lobby_.patience_ratio());
     hud_.refresh();
     // what the kitchen found wrong goes out with the money, in red
@@ -45,6 +49,10 @@ void MainScreen::_on_dish_served(const Record& result) {
         _set_bottom_hint(text_format("顾客满意：+%d 金币（小费 %d）%s", {total, tip, extra}));
     else
         _set_bottom_hint(text_format("顾客不太满意（%s）：+%d 金币（小费 %d）%s", {faults_text, total, tip, extra}));
+    if (rec::text(payment, "quality", "") == "burnt" && _first_time("burnt"))
+        _set_bottom_hint(text_format("第一次烧糊：出锅时火候条已走过绿区（%d%%–%d%%）。指针在绿区里就按【出锅】。",
+                                     {static_cast<rec::Whole>(std::lround(window.first * 100)),
+                                      static_cast<rec::Whole>(std::lround(window.second * 100))}));
 
     // the departure belongs to its day: once the day is closed it brings no one
     const std::uint64_t serial = _day_serial;
