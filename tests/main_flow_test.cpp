@@ -690,7 +690,7 @@ TEST(MainFlowCatchUp, AnEndingFlagEndsTheStoryAfterALevelUpButNotInACatchUp) {
 // "顾客满意" only for a good dish; a burnt one says what went wrong and what it cost,
 // and the first burnt dish of a player says where the window was instead, once.
 TEST(MainFlowPayment, TheHintSaysWhatWentWrongWithTheDish) {
-    Rig r;
+    Rig r({}, main_rig::built_game_dir(), [](Rig& rig) { rig.fx.settings.firsts_seen.clear(); });
     r.new_game_to_play();
     std::string window;
     auto serve = [&](bool perfect) {
@@ -709,7 +709,31 @@ TEST(MainFlowPayment, TheHintSaysWhatWentWrongWithTheDish) {
     serve(false);
     EXPECT_EQ(r.hint().rfind("第一次烧糊：", 0), 0u) << r.hint();
     EXPECT_NE(r.hint().find("（" + window + "）"), std::string::npos) << r.hint();
-    EXPECT_EQ(Settings(r.fx.user_dir.path).firsts_seen, std::vector<std::string>{"burnt"});
+    const std::vector<std::string> seen = Settings(r.fx.user_dir.path).firsts_seen;
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "burnt"), seen.end());
     gained = serve(false);
     EXPECT_EQ(r.hint().rfind("顾客不太满意（火候过了，小费减半）：+" + gained + " 金币", 0), 0u) << r.hint();
+}
+
+// The rival's first taunt and the first event card are explained once per player.
+TEST(MainFlowFirsts, TheFirstTauntAndTheFirstEventCardSayWhatTheyAreOnce) {
+    Rig r({}, main_rig::built_game_dir(), [](Rig& rig) { rig.fx.settings.firsts_seen.clear(); });
+    r.new_game_to_card();
+    ASSERT_EQ(r.m().mode(), Mode::EVENT);
+    EXPECT_EQ(r.hint().rfind("第一次碰上满嘴香：", 0), 0u) << r.hint();
+    r.m()._show_title();
+    r.new_game_to_card();
+    EXPECT_EQ(r.hint(), "开门第一天，隔壁满嘴香就来砸场子了。");
+
+    GameState& st = r.st();
+    std::vector<std::string> hints;
+    for (int day = 2; day < 40 && hints.size() < 2; ++day) {
+        r.m()._clear_overlay();
+        st.day = day;
+        r.m()._start_day();
+        if (r.m().mode() == Mode::EVENT) hints.push_back(r.hint());
+    }
+    ASSERT_EQ(hints.size(), 2u);
+    EXPECT_EQ(hints[0].rfind("第一张事件卡「", 0), 0u) << hints[0];
+    EXPECT_EQ(hints[1].rfind("今日事件：", 0), 0u) << hints[1];
 }
