@@ -25,6 +25,8 @@ const std::vector<std::string> SHOTS = {
     "25_story_ch10",     "26_lobby_stageB",  "27_lobby_stageC",         "28_lobby_stageD",   "29_ending",
     "30_story_ch4",      "31_story_ch6",     "32_story_ch7",            "34_kitchen_mobile_full",
     "35_kitchen_pot",    "36_combo",         "37_help",
+    "38_guide_reply",    "39_guide_start_after_a_miss", "40_guide_ingredient", "41_guide_next_step",
+    "42_guide_heat_window", "43_guide_stop", "44_guide_plate", "45_guide_serve",
 };
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -61,6 +63,9 @@ TEST(MainCapture, EveryScreenOnceInOrderAndThePlayersSaveUntouched) {
     const std::vector<std::string> lines = lines_of(testing::internal::GetCapturedStdout());
     ASSERT_TRUE(quit_requested()) << "the run did not finish";
     EXPECT_EQ(quit_status(), 0);
+
+    // the guide's own steps leave the player's guide setting as it was
+    EXPECT_TRUE(r.fx.settings.guide_done);
 
     std::vector<std::string> expected;
     for (const std::string& shot : SHOTS)
