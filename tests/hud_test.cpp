@@ -243,3 +243,47 @@ TEST_F(HudTest, TheThreeLevelNeedsShowWithTheOneHoldingBackHighlighted) {
 }
 
 }  // namespace
+
+namespace {
+
+// A payment's coins fly to the figure, which counts up to the coins booked within the
+// animation's time; with fewer animations, or on a refresh, it shows the coins at once.
+TEST_F(HudTest, APaymentFliesToTheCoinFigureAndCountsUp) {
+    auto flying = [&] {
+        int n = 0;
+        for (auto& c : hud->children())
+            if (c->name() == "flying_coin" && !c->is_queued_for_deletion()) ++n;
+        return n;
+    };
+    s.state.coins = 100;
+    hud->refresh();
+    s.state.coins = 210;
+    hud->pay_in(100, {400, 400}, true);
+    EXPECT_EQ(hud->coin_label->text(), "100");
+    EXPECT_EQ(flying(), 3);
+    h.run(0.3);
+    const int midway = std::stoi(hud->coin_label->text());
+    EXPECT_GT(midway, 100);
+    EXPECT_LT(midway, 210);
+    h.run(HudBar::PAY_TIME - 0.3 + 0.02);
+    EXPECT_EQ(hud->coin_label->text(), "210");
+    h.frame();
+    EXPECT_EQ(flying(), 0);
+
+    // a refresh during the count shows the coins now and ends it
+    s.state.coins = 300;
+    hud->pay_in(210, {400, 400}, true);
+    h.run(0.2);
+    s.state.coins = 280;   // e.g. a purchase meanwhile
+    hud->refresh();
+    h.run(0.6);
+    EXPECT_EQ(hud->coin_label->text(), "280");
+
+    // fewer animations: the figure at once, nothing flies
+    s.state.coins = 400;
+    hud->pay_in(280, {400, 400}, false);
+    EXPECT_EQ(hud->coin_label->text(), "400");
+    EXPECT_EQ(flying(), 0);
+}
+
+}  // namespace

@@ -16,14 +16,17 @@
 #include "screens/settlement_screen.h"
 #include "ui/audio_manager.h"
 #include "ui/services.h"
+#include "ui/settings.h"
 
 void MainScreen::_on_dish_served(const Record& result) {
     if (mode_ != Mode::PLAY) return;
     // from here on the next arrival may come; nothing else can start one for this slot
     // the window as it was, before the kitchen clears the order
     const auto window = kitchen_.heat_zone;
+    const rec::Whole coins_before = services_.state.coins;
     Record payment = day_flow_.serve(result, lobby_.patience_ratio());
     hud_.refresh();
+    hud_.pay_in(coins_before, lobby_.to_global(LobbyPanel::PAYMENT_ORIGIN), !services_.settings.reduce_motion);
     // what the kitchen found wrong goes out with the money, in red
     const Record& notes = rec::list(result, "notes");
     if (!notes.empty()) payment["notes"] = notes;

@@ -1,8 +1,10 @@
 #include "panels/hud.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/color_rect.h"
+#include "engine/tween.h"
 #include "game/game_state.h"
 #include "ui/audio_manager.h"
 #include "ui/text_format.h"
@@ -89,6 +91,7 @@ void HudBar::refresh() {
     const GameState& gs = services_.state;
     const std::string stage = rec::text(gs.level_config(), "name", "社区早餐档");
 
+    coin_label->kill_tweens();
     coin_label->set_text(text_format("%d", {gs.coins}));
     rep_label->set_text(text_format("口碑 %d", {gs.rep}));
     if (gs.endless)
@@ -108,6 +111,31 @@ void HudBar::refresh() {
     else
         staff_label->set_text(text_format("员工：%s · 日薪 %d", {joined(names, "、"), gs.salary_total()}));
     _refresh_needs();
+}
+
+void HudBar::pay_in(rec::Whole before, Vec2 from_global, bool animate) {
+    const rec::Whole after = services_.state.coins;
+    coin_label->kill_tweens();
+    coin_label->set_text(text_format("%d", {after}));
+    if (!animate || after <= before) return;
+    coin_label->set_text(text_format("%d", {before}));
+    // the figure counts up as the coins land
+    Tween& count = coin_label->create_tween();
+    Label* label = coin_label;
+    count.prop<float>([label, before, after](float k) {
+        const auto shown = before + static_cast<rec::Whole>(std::lround(static_cast<double>(after - before) * k));
+        label->set_text(text_format("%d", {shown}));
+    }, 0.0f, 1.0f, PAY_TIME - 0.16).delay(0.16).ease(Ease::QuadOut);
+    const Vec2 start = to_local(from_global);
+    for (int i = 0; i < 3; ++i) {
+        auto& coin = add_child(UiKit::tex_rect("assets/sprites/ui/coin.png", {30, 30}));
+        coin.set_name("flying_coin");
+        coin.set_mouse_filter(MouseFilter::Ignore);
+        UiKit::place(coin, start + Vec2{static_cast<float>(i) * 18.0f, static_cast<float>(i % 2) * 12.0f}, {30, 30});
+        Tween& fly = coin.create_tween();
+        fly.position(coin, COIN_ICON_POS, 0.4).delay(0.08 * i).ease(Ease::QuadIn);
+        fly.on_finished([&coin] { coin.queue_free(); });
+    }
 }
 
 void HudBar::_refresh_needs() {

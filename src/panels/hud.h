@@ -8,6 +8,7 @@
 #include "engine/control.h"
 #include "engine/label.h"
 #include "engine/signal.h"
+#include "game/records.h"
 #include "ui/services.h"
 #include "ui/ui_kit.h"
 
@@ -15,8 +16,13 @@ class HudBar final : public Control {
 public:
     explicit HudBar(Services& services);
 
-    // Rewrites every label from the current state.
+    // Rewrites every label from the current state (a count in progress ends at once).
     void refresh();
+    // A payment: coins fly from `from_global` to the coin figure, which counts up from
+    // `before` to the coins now; all within PAY_TIME, or at once when not animated.
+    void pay_in(rec::Whole before, Vec2 from_global, bool animate);
+    static constexpr double PAY_TIME = 0.56;
+    static constexpr Vec2 COIN_ICON_POS{16, 12};
 
     // Each plays "click", then raises its event.
     void _on_shop_pressed();
