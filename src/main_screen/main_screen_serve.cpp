@@ -26,7 +26,7 @@ void MainScreen::_on_dish_served(const Record& result) {
     const rec::Whole coins_before = services_.state.coins;
     Record payment = day_flow_.serve(result, lobby_.patience_ratio());
     hud_.refresh();
-    hud_.pay_in(coins_before, lobby_.to_global(LobbyPanel::PAYMENT_ORIGIN), !services_.settings.reduce_motion);
+    hud_.pay_in(coins_before, lobby_.to_global(LobbyPanel::PAYMENT_ORIGIN), !services_.settings.reduce_motion, this);
     // what the kitchen found wrong goes out with the money, in red
     const Record& notes = rec::list(result, "notes");
     if (!notes.empty()) payment["notes"] = notes;

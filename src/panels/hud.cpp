@@ -113,7 +113,7 @@ void HudBar::refresh() {
     _refresh_needs();
 }
 
-void HudBar::pay_in(rec::Whole before, Vec2 from_global, bool animate) {
+void HudBar::pay_in(rec::Whole before, Vec2 from_global, bool animate, Control* layer) {
     const rec::Whole after = services_.state.coins;
     coin_label->kill_tweens();
     coin_label->set_text(text_format("%d", {after}));
@@ -126,14 +126,17 @@ void HudBar::pay_in(rec::Whole before, Vec2 from_global, bool animate) {
         const auto shown = before + static_cast<rec::Whole>(std::lround(static_cast<double>(after - before) * k));
         label->set_text(text_format("%d", {shown}));
     }, 0.0f, 1.0f, PAY_TIME - 0.16).delay(0.16).ease(Ease::QuadOut);
-    const Vec2 start = to_local(from_global);
+    Control& in = layer ? *layer : *this;
+    const Vec2 start = in.to_local(from_global);
+    const Vec2 target = in.to_local(to_global(COIN_ICON_POS));
     for (int i = 0; i < 3; ++i) {
-        auto& coin = add_child(UiKit::tex_rect("assets/sprites/ui/coin.png", {30, 30}));
+        auto& coin = in.add_child(UiKit::tex_rect("assets/sprites/ui/coin.png", {30, 30}));
         coin.set_name("flying_coin");
+        coin.set_z_index(100);   // over the dining room it starts from
         coin.set_mouse_filter(MouseFilter::Ignore);
         UiKit::place(coin, start + Vec2{static_cast<float>(i) * 18.0f, static_cast<float>(i % 2) * 12.0f}, {30, 30});
         Tween& fly = coin.create_tween();
-        fly.position(coin, COIN_ICON_POS, 0.4).delay(0.08 * i).ease(Ease::QuadIn);
+        fly.position(coin, target, 0.4).delay(0.08 * i).ease(Ease::QuadIn);
         fly.on_finished([&coin] { coin.queue_free(); });
     }
 }

@@ -19,8 +19,9 @@ public:
     // Rewrites every label from the current state (a count in progress ends at once).
     void refresh();
     // A payment: coins fly from `from_global` to the coin figure, which counts up from
-    // `before` to the coins now; all within PAY_TIME, or at once when not animated.
-    void pay_in(rec::Whole before, Vec2 from_global, bool animate);
+    // `before` to the coins now; all within PAY_TIME, or at once when not animated. The
+    // coins fly in `layer` (drawn over the panels they cross), or in the bar itself.
+    void pay_in(rec::Whole before, Vec2 from_global, bool animate, Control* layer = nullptr);
     static constexpr double PAY_TIME = 0.56;
     static constexpr Vec2 COIN_ICON_POS{16, 12};
 
