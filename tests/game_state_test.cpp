@@ -361,7 +361,11 @@ TEST(GameStateUpgrade, LevelUpPaysCoinsOnlyAndNamesNewDishes) {
                               {"new_level", 2},
                               {"cost", 40},
                               {"title", "街角小馆"},
-                              {"unlocked_names", Record::array({"扬州炒饭"})}}));
+                              {"unlocked_names", Record::array({"扬州炒饭"})},
+                              {"old_rent", 5},
+                              {"new_rent", 8},
+                              {"old_customers", 6},
+                              {"new_customers", 8}}));
     EXPECT_EQ(gs.level, 2);
     EXPECT_EQ(gs.coins, 64);
     EXPECT_EQ(gs.rep, 16);

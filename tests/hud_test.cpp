@@ -239,3 +239,91 @@ TEST_F(HudTest, ShotsShowTheFiguresAndTheOrangeLinesOnlyWhenSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The way to the next level on the bar: each need against the level's, the one
+// furthest off (as a share of its need) in orange, those met in green.
+TEST_F(HudTest, TheThreeLevelNeedsShowWithTheOneHoldingBackHighlighted) {
+    const Record& cfg = s.state.level_config();
+    const rec::Whole coins = rec::whole(cfg, "cost_next"), rep = rec::whole(cfg, "rep_next"),
+                     served = rec::whole(cfg, "served_next");
+    ASSERT_GT(coins, 0);
+    ASSERT_GT(rep, 1);
+    ASSERT_GT(served, 1);
+    struct Case {
+        const char* what;
+        rec::Whole coins, rep, served;
+        Color colours[3];
+    } cases[] = {
+        {"reputation furthest off", coins / 2, 0, served / 2, {HudBar::NEED_OPEN, HudBar::NEED_SHORT, HudBar::NEED_OPEN}},
+        {"coins met, served furthest off", coins, rep - 1, 0, {HudBar::NEED_MET, HudBar::NEED_OPEN, HudBar::NEED_SHORT}},
+        {"all met", coins + 5, rep, served, {HudBar::NEED_MET, HudBar::NEED_MET, HudBar::NEED_MET}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.state.coins = c.coins;
+        s.state.rep = c.rep;
+        s.state.served_total = c.served;
+        hud->refresh();
+        const std::string texts[3] = {"金币 " + std::to_string(c.coins) + "/" + std::to_string(coins),
+                                      "口碑 " + std::to_string(c.rep) + "/" + std::to_string(rep),
+                                      "出餐 " + std::to_string(c.served) + "/" + std::to_string(served)};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(hud->need_labels[i]->visible());
+            EXPECT_EQ(hud->need_labels[i]->text(), texts[i]);
+            EXPECT_EQ(hud->need_labels[i]->color(), c.colours[i]) << texts[i];
+        }
+    }
+    shot("hud_level_needs.png");
+    // at the top level there is no next one
+    s.state.level = GameState::MAX_LEVEL;
+    hud->refresh();
+    for (Label* l : hud->need_labels) EXPECT_FALSE(l->visible());
+}
+
+}  // namespace
+
+namespace {
+
+// A payment's coins fly to the figure, which counts up to the coins booked within the
+// animation's time; with fewer animations, or on a refresh, it shows the coins at once.
+TEST_F(HudTest, APaymentFliesToTheCoinFigureAndCountsUp) {
+    auto flying = [&] {
+        int n = 0;
+        for (auto& c : hud->children())
+            if (c->name() == "flying_coin" && !c->is_queued_for_deletion()) ++n;
+        return n;
+    };
+    s.state.coins = 100;
+    hud->refresh();
+    s.state.coins = 210;
+    hud->pay_in(100, {400, 400}, true);
+    EXPECT_EQ(hud->coin_label->text(), "100");
+    EXPECT_EQ(flying(), 3);
+    h.run(0.3);
+    const int midway = std::stoi(hud->coin_label->text());
+    EXPECT_GT(midway, 100);
+    EXPECT_LT(midway, 210);
+    h.run(HudBar::PAY_TIME - 0.3 + 0.02);
+    EXPECT_EQ(hud->coin_label->text(), "210");
+    h.frame();
+    EXPECT_EQ(flying(), 0);
+
+    // a refresh during the count shows the coins now and ends it
+    s.state.coins = 300;
+    hud->pay_in(210, {400, 400}, true);
+    h.run(0.2);
+    s.state.coins = 280;   // e.g. a purchase meanwhile
+    hud->refresh();
+    h.run(0.6);
+    EXPECT_EQ(hud->coin_label->text(), "280");
+
+    // fewer animations: the figure at once, nothing flies
+    s.state.coins = 400;
+    hud->pay_in(280, {400, 400}, false);
+    EXPECT_EQ(hud->coin_label->text(), "400");
+    EXPECT_EQ(flying(), 0);
+}
+
+}  // namespace

@@ -25,6 +25,7 @@
 #include "support/headless.h"
 #include "support/nodes.h"
 #include "support/services_fixture.h"
+#include "ui/text_format.h"
 #include "support/shots.h"
 #include "support/sounds.h"
 #include "ui/bar.h"
@@ -1507,3 +1508,24 @@ TEST(KitchenShots, HeatBarAtEveryStoveLevel) {
 }
 
 }  // namespace
+
+// The card's figures are the ones the money books: the day's ingredient cost, and the
+// price as the coin figure adds it (ten times the catalogue's).
+TEST(KitchenOrderMoney, TheCardShowsTodaysCostAndTheBookedPrice) {
+    struct Case {
+        double cost_mult;
+        const char* text;
+    } cases[] = {{1.0, "成本 40 · 售价 80"}, {1.5, "成本 60 · 售价 80"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Kitchen kit(shipped_game_dir());
+        kit.fx.state.day_effects.cost_mult = c.cost_mult;
+        kit.k->start_order(Kitchen::order("egg_rice", "蛋炒饭"));
+        EXPECT_EQ(kit.w<Label>("order_money").text(), c.text);
+        const Record pay = kit.fx.state.compute_payment(kit.k->dish, Record::object(), false, false, "ok", {});
+        EXPECT_EQ(kit.w<Label>("order_money").text(),
+                  text_format("成本 %d · 售价 %d", {rec::whole(pay, "cost", -1), GameState::booked(rec::whole(pay, "price", -1))}));
+        kit.k->abort_order();
+        EXPECT_EQ(kit.w<Label>("order_money").text(), "");
+    }
+}

@@ -350,10 +350,15 @@ TEST(LobbyReply, AnswerReplacesTheRepliesAndOffersTheStart) {
         const char* answer;
         const char* verdict;
         Color colour;
+        const char* chosen;
+        Color chosen_colour;
+        const char* better;   // "" when not shown
     };
     const Case cases[] = {
-        {true, "……嗯，热乎的，真好。", "✔ 接住了！小费加成", UiKit::C_GREEN},
-        {false, "嗯……好吧。", "✘ 没接住……小费没了（订单继续）", UiKit::C_TEXT_DIM},
+        {true, "……嗯，热乎的，真好。", "✔ 接住了！小费加成", UiKit::C_GREEN, "你的回答：「先擦擦，热乎的马上来。」 ✔",
+         UiKit::C_GREEN, ""},
+        {false, "嗯……好吧。", "✘ 没接住……小费没了（订单继续）", UiKit::C_TEXT_DIM, "你的回答：「伞放门口就行。」 ✘",
+         UiKit::C_RED, "更灼语的接法：「先擦擦，热乎的马上来。」"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.verdict);
@@ -369,9 +374,18 @@ TEST(LobbyReply, AnswerReplacesTheRepliesAndOffersTheStart) {
         EXPECT_TRUE(r.shown("feedback"));
         EXPECT_EQ(r.text("feedback"), c.verdict);
         EXPECT_EQ(r.part<Label>("feedback").color(), c.colour);
+        EXPECT_EQ(r.text("chosen"), c.chosen);
+        EXPECT_EQ(r.part<Label>("chosen").color(), c.chosen_colour);
+        EXPECT_EQ(r.shown("better"), *c.better != '\0');
+        if (*c.better) EXPECT_EQ(r.text("better"), c.better);
         EXPECT_TRUE(r.replies_offered().empty());
         EXPECT_TRUE(r.shown("action"));
         EXPECT_EQ(r.part<Button>("action").text(), "开始做菜 ▶");
+        // the next customer's bubble carries no verdict of the last
+        r.lobby->show_customer(customer(), order(), dialogue());
+        r.h.frame();
+        EXPECT_FALSE(r.shown("chosen"));
+        EXPECT_FALSE(r.shown("better"));
     }
 }
 

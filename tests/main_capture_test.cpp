@@ -70,6 +70,9 @@ TEST(MainCapture, EveryScreenOnceInOrderAndThePlayersFilesUntouched) {
     ASSERT_TRUE(quit_requested()) << "the run did not finish";
     EXPECT_EQ(quit_status(), 0);
 
+    // the guide's own steps leave the player's guide setting as it was
+    EXPECT_TRUE(r.fx.settings.guide_done);
+
     std::vector<std::string> expected;
     for (const std::string& shot : shots)
         expected.push_back("CAPTURE " + (CaptureRun::shots_dir(saves) / shot).string() + ".png err=0");

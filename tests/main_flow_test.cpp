@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "main_screen_rig.h"
+#include "ui/settings.h"
 #include "screens/day_event_screen.h"
 #include "screens/settlement_screen.h"
 #include "screens/story_screen.h"
@@ -217,7 +218,10 @@ TEST(MainFlowPayment, WaitingTooLongCostsTheTipOnly) {
         if (row.waited) {
             EXPECT_EQ(tips, 0);
             EXPECT_EQ(paid, r.st().day_revenue);
-            EXPECT_EQ(r.hint(), "顾客满意：+" + std::to_string(paid) + " 金币（小费 0） 完美出餐！");
+            // a good dish, but not a pleased customer: the hint says why the tip went
+            EXPECT_EQ(r.hint(), (row.right_reply ? "顾客不太满意（等太久了，小费没了）：+"
+                                                 : "顾客不太满意（没接住话，没有小费）：+") +
+                                    std::to_string(paid) + " 金币（小费 0） 完美出餐！");
         } else {
             EXPECT_GT(tips, 0);
         }
@@ -261,8 +265,9 @@ TEST(MainFlowPayment, ThePaymentShowsTheMoneyBookedAndTheDishsFaults) {
         EXPECT_TRUE(has("+" + std::to_string(tips) + " 小费"));
         EXPECT_EQ(has(note), forget);
         const std::string hint = r.hint();
-        EXPECT_EQ(hint.rfind("顾客满意：+" + std::to_string(gained) + " 金币（小费 " + std::to_string(tips) + "）", 0), 0u)
-            << hint;
+        // "满意" only for the dish as the recipe asks; a forgotten ingredient is named instead
+        const std::string money = "：+" + std::to_string(gained) + " 金币（小费 " + std::to_string(tips) + "）";
+        EXPECT_EQ(hint.rfind(forget ? "顾客不太满意（" + note + "）" + money : "顾客满意" + money, 0), 0u) << hint;
         EXPECT_EQ(hint.find(note) != std::string::npos, forget) << hint;
     }
 }
@@ -428,6 +433,23 @@ TEST(MainFlowLeaving, TheFirstChapterComesAgainIfLeftDuringIt) {
 }
 
 // ---------------------------------------------------------------- level-up and chapters
+
+// The closing's hint says the upgrade is ready instead of asking to look at the gap.
+TEST(MainFlowUpgrade, TheClosingHintSaysWhenTheUpgradeIsReady) {
+    for (bool ready : {false, true}) {
+        SCOPED_TRACE(ready ? "ready" : "not ready");
+        Rig r;
+        r.new_game_to_play();
+        if (ready) {
+            meet_needs(r.st());
+            r.st().coins += 1000;   // the day's costs and rent still leave enough
+        }
+        close_day(r);
+        ASSERT_EQ(r.m().mode(), Mode::SETTLE);
+        EXPECT_EQ(r.hint(), ready ? "打烊了。升级条件已满足：点「升级店铺 ▶」开张新店面！"
+                                  : "打烊了。今天的账本在这里，看看离升级还差多少。");
+    }
+}
 
 TEST(MainFlowUpgrade, FromLevelOneThroughTheTauntAndTheChapterToTheNextDay) {
     Rig r;
@@ -683,4 +705,55 @@ TEST(MainFlowCatchUp, AnEndingFlagEndsTheStoryAfterALevelUpButNotInACatchUp) {
         EXPECT_FALSE(r.st().endless);
         EXPECT_TRUE(r.m().mode() == Mode::EVENT || r.m().mode() == Mode::PLAY);
     }
+}
+
+// "顾客满意" only for a good dish; a burnt one says what went wrong and what it cost,
+// and the first burnt dish of a player says where the window was instead, once.
+TEST(MainFlowPayment, TheHintSaysWhatWentWrongWithTheDish) {
+    Rig r({}, main_rig::built_game_dir(), [](Rig& rig) { rig.fx.settings.firsts_seen.clear(); });
+    r.new_game_to_play();
+    std::string window;
+    auto serve = [&](bool perfect) {
+        for (int i = 0; i < 100 && rec::is_empty(r.m().day_flow().current_customer); ++i) r.frame();
+        const rec::Whole coins = r.st().coins;
+        r.reply_and_order(true);
+        const KitchenPanel& k = r.m().kitchen();
+        window = std::to_string(std::lround(k.heat_zone.first * 100)) + "%–" +
+                 std::to_string(std::lround(k.heat_zone.second * 100)) + "%";
+        r.cook_and_plate(perfect);
+        r.m().kitchen()._on_serve_pressed();
+        return std::to_string(r.st().coins - coins);
+    };
+    std::string gained = serve(true);
+    EXPECT_EQ(r.hint().rfind("顾客满意：+" + gained + " 金币", 0), 0u) << r.hint();
+    serve(false);
+    EXPECT_EQ(r.hint().rfind("第一次烧糊：", 0), 0u) << r.hint();
+    EXPECT_NE(r.hint().find("（" + window + "）"), std::string::npos) << r.hint();
+    const std::vector<std::string> seen = Settings(r.fx.user_dir.path).firsts_seen;
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "burnt"), seen.end());
+    gained = serve(false);
+    EXPECT_EQ(r.hint().rfind("顾客不太满意（火候过了，小费减半）：+" + gained + " 金币", 0), 0u) << r.hint();
+}
+
+// The rival's first taunt and the first event card are explained once per player.
+TEST(MainFlowFirsts, TheFirstTauntAndTheFirstEventCardSayWhatTheyAreOnce) {
+    Rig r({}, main_rig::built_game_dir(), [](Rig& rig) { rig.fx.settings.firsts_seen.clear(); });
+    r.new_game_to_card();
+    ASSERT_EQ(r.m().mode(), Mode::EVENT);
+    EXPECT_EQ(r.hint().rfind("第一次碰上满嘴香：", 0), 0u) << r.hint();
+    r.m()._show_title();
+    r.new_game_to_card();
+    EXPECT_EQ(r.hint(), "开门第一天，隔壁满嘴香就来砸场子了。");
+
+    GameState& st = r.st();
+    std::vector<std::string> hints;
+    for (int day = 2; day < 40 && hints.size() < 2; ++day) {
+        r.m()._clear_overlay();
+        st.day = day;
+        r.m()._start_day();
+        if (r.m().mode() == Mode::EVENT) hints.push_back(r.hint());
+    }
+    ASSERT_EQ(hints.size(), 2u);
+    EXPECT_EQ(hints[0].rfind("第一张事件卡「", 0), 0u) << hints[0];
+    EXPECT_EQ(hints[1].rfind("今日事件：", 0), 0u) << hints[1];
 }

@@ -351,7 +351,8 @@ TEST_F(PauseTest, TheColumnAndTheNotesFitInsideTheFrame) {
                                                     pause->ambience_slider, pause->assist_btn, pause->fullscreen_btn,
                                                     pause->key_hints_btn, pause->debug_btn, pause->reset_btn,
                                                     pause->back_btn}) {
-        EXPECT_EQ(b->size(), Vec2(500, b == pause->resume_btn ? 46 : 38)) << b->text();
+        const bool paired = b == pause->fullscreen_btn || b == pause->key_hints_btn;
+        EXPECT_EQ(b->size(), Vec2(paired ? 247 : 500, b == pause->resume_btn ? 46 : 38)) << b->text();
         Vec2 at = b->to_global({0, 0});
         EXPECT_FLOAT_EQ(at.x, 390) << b->text();
         if (last_bottom > 0) {
@@ -359,6 +360,12 @@ TEST_F(PauseTest, TheColumnAndTheNotesFitInsideTheFrame) {
         }
         last_bottom = at.y + b->size().y;
     }
+    // the two-to-a-row switches end where the full-width buttons do
+    for (Button* b : {pause->guide_again_btn, pause->reduce_motion_btn}) {
+        EXPECT_EQ(b->size(), Vec2(247, 38)) << b->text();
+        EXPECT_FLOAT_EQ(b->to_global(b->size()).x, 390 + 500) << b->text();
+    }
+    EXPECT_EQ(pause->guide_again_btn->to_global({0, 0}).y, pause->fullscreen_btn->to_global({0, 0}).y);
     // the notes end with the line that tells of a failed write, shown here
     pause->save_error_label->show();
     h.frame();

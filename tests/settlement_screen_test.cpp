@@ -363,3 +363,35 @@ TEST(SettlementScreen, ShotsShowTheNetsColourAndTheUpgradeButtonsState) {
 }
 
 }  // namespace
+
+namespace {
+
+// A ready upgrade stands out: its own colours and one short pulse (none with 减少动画);
+// one that is not ready keeps the kit's look.
+TEST(SettlementScreen, AReadyUpgradeStandsOutWithAColourAndAShortPulse) {
+    struct Case {
+        const char* what;
+        bool ready, reduce_motion, pulses;
+    } cases[] = {{"ready", true, false, true}, {"ready, fewer animations", true, true, false},
+                 {"not ready", false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        rig.f.settings.reduce_motion = c.reduce_motion;
+        Record report = day_report();
+        report["can_upgrade"] = c.ready;
+        rig.open(report);
+        Button& up = rig.button("upgrade");
+        EXPECT_EQ(up.style(ButtonLook::Normal).bg == SettlementScreen::READY_FILL, c.ready);
+        float widest = 1.0f;
+        for (int i = 0; i < 60; ++i) {
+            rig.h.run(1.0 / 60);
+            widest = std::max(widest, up.scale().x);
+        }
+        EXPECT_EQ(widest > 1.04f, c.pulses) << widest;
+        // within 0.6 s of its start, and at rest after
+        EXPECT_FLOAT_EQ(up.scale().x, 1.0f);
+    }
+}
+
+}  // namespace

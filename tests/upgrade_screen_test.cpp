@@ -79,6 +79,13 @@ TEST(UpgradeScreen, ShowsTheLevelsTheTitleAndTheDishesUnlocked) {
         {"names that are not a list", {{"old_level", 5}, {"new_level", 6}, {"unlocked_names", "红烧肉"}}, "Lv.5 → Lv.6", "",
          FIRST_SENTENCE},
         {"an empty result", Record::object(), "Lv.1 → Lv.2", "", FIRST_SENTENCE},
+        {"rent and customers grow",
+         {{"old_level", 1}, {"new_level", 2}, {"unlocked_names", {"豆浆"}}, {"old_rent", 100}, {"new_rent", 130},
+          {"old_customers", 6}, {"new_customers", 8}},
+         "Lv.1 → Lv.2", "",
+         std::string(FIRST_SENTENCE) + "\n解锁新菜：" + keep_together("豆浆") + "\n房租 100 → 130 · 每天顾客 6 → 8"},
+        {"only the rent", {{"old_rent", 100}, {"new_rent", 130}, {"old_customers", 6}, {"new_customers", 6}},
+         "Lv.1 → Lv.2", "", std::string(FIRST_SENTENCE) + "\n房租 100 → 130"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,7 +143,18 @@ TEST(UpgradeScreen, AGameStatesLevelUpReadsAsItsScreen) {
     for (const std::string& n : rec::text_list(rec::list(info, "unlocked_names")))
         names += (names.empty() ? "" : "、") + keep_together(n);
     ASSERT_FALSE(names.empty());
-    EXPECT_EQ(rig.text("description"), std::string(FIRST_SENTENCE) + "\n解锁新菜：" + names);
+    // the rent and the day's customers of the two levels, as the catalogue has them
+    const Record& before = rig.f.data.levels.at(0);
+    const Record& after = s.level_config();
+    std::string changes;
+    auto change = [&](const char* name, const char* key) {
+        const rec::Whole a = rec::whole(before, key), b = rec::whole(after, key);
+        if (a == b) return;
+        changes += (changes.empty() ? "\n" : " · ") + std::string(name) + " " + std::to_string(a) + " → " + std::to_string(b);
+    };
+    change("房租", "rent");
+    change("每天顾客", "customers_per_day");
+    EXPECT_EQ(rig.text("description"), std::string(FIRST_SENTENCE) + "\n解锁新菜：" + names + changes);
 }
 
 TEST(UpgradeScreen, TheButtonIsTheOnlyWayOut) {

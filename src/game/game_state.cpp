@@ -148,6 +148,8 @@ Record GameState::do_upgrade() {
     const rec::Whole cost = rec::whole(level_config(), "cost_next", 0);
     coins = _sub(coins, cost);
     const rec::Whole old_level = level;
+    const rec::Whole old_rent = rec::whole(level_config(), "rent", 0);
+    const rec::Whole old_customers = rec::whole(level_config(), "customers_per_day", 0);
     level = _add(level, 1);
 
     const Record& cfg = level_config();
@@ -165,6 +167,10 @@ Record GameState::do_upgrade() {
         {"cost", cost},
         {"title", rec::text(cfg, "title", "")},
         {"unlocked_names", std::move(names)},
+        {"old_rent", old_rent},
+        {"new_rent", rec::whole(cfg, "rent", 0)},
+        {"old_customers", old_customers},
+        {"new_customers", rec::whole(cfg, "customers_per_day", 0)},
     };
 }
 

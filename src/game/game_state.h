@@ -45,6 +45,10 @@ public:
     static constexpr rec::Whole INCOME_SCALE = 10;
     // What an amount of a payment adds to the coins, as every text shows it.
     static rec::Whole booked(rec::Whole payment_amount) { return _mul(payment_amount, INCOME_SCALE); }
+    // What a dish's ingredients cost today (coin scale, booked once).
+    rec::Whole dish_cost(const Record& dish) const {
+        return rec::round_half_away(rec::real(dish, "cost", 0.0) * day_effects.cost_mult);
+    }
 
     // The generator is seeded from std::random_device; tests reseed `rng` themselves.
     explicit GameState(const DataManager& data);

@@ -6,7 +6,7 @@
 Record GameState::compute_payment(const Record& dish, const Record& customer, bool dialogue_triggered,
                                   bool dialogue_correct, const Quality& quality) {
     const rec::Whole base = rec::whole(dish, "price", 0);
-    const rec::Whole cost = rec::round_half_away(rec::real(dish, "cost", 0.0) * day_effects.cost_mult);
+    const rec::Whole cost = dish_cost(dish);
     const bool perfect = quality.perfect();
     const std::vector<std::string>& added = quality.added;
     const rec::Whole price = perfect ? rec::round_half_away(static_cast<double>(base) * 1.2) : base;

@@ -52,6 +52,9 @@ bool CaptureRun::requested() {
 
 void CaptureRun::start() {
     make_dirs(shots_dir(services_.saves));
+    // every picture the same for every player: the guide shows only in its own steps
+    player_guide_done_ = services_.settings.guide_done;
+    services_.settings.guide_done = true;
     services_.saves.save_path = services_.saves.user_dir() / CAPTURE_SAVE_NAME;
     services_.state.new_game();
     steps_ = _steps_table();
@@ -116,6 +119,7 @@ void CaptureRun::_run_step(std::size_t index) {
 }
 
 void CaptureRun::_finish() {
+    services_.settings.guide_done = player_guide_done_;
     std::cout << "CAPTURE_DONE" << std::endl;
     SaveManager& saves = services_.saves;
     std::error_code ec;
@@ -307,5 +311,55 @@ std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
             main_.hud().refresh();
         });
     add("37_help", [this] { main_._open_help(); }, [this] { main_._close_help(); });
+
+    // A new player's first order through its guide, stop by stop; the miss shows the
+    // verdict with the 灼语 line.
+    add("38_guide_reply", [this, &st] {
+        main_._clear_overlay();
+        st.new_game();
+        st.served_total = 4;
+        services_.settings.guide_done = false;
+        main_.hud().show();
+        main_.lobby().reset_lobby();
+        main_.lobby().apply_stage_background();
+        main_.lobby().refresh_staff();
+        main_.kitchen().abort_order();
+        main_.kitchen().refresh_ingredient_pool();
+        main_._begin_day();
+        main_._spawn_next_customer();
+    });
+    add("39_guide_start_after_a_miss", [this] {
+        int wrong = 0;
+        const Record& options = rec::list(main_.day_flow().current_dialogue, "options");
+        for (std::size_t i = 0; i < options.size(); ++i)
+            if (!rec::flag(options[i], "correct", false)) wrong = static_cast<int>(i);
+        main_.lobby().press_reply(wrong);
+    });
+    add("40_guide_ingredient", [this] { main_.lobby().press_action(); });
+    add("41_guide_next_step", [this] {
+        for (const std::string& id : rec::text_list(rec::list(main_.kitchen().dish, "required")))
+            main_.kitchen().press_ingredient(id);
+    });
+    add("42_guide_heat_window", [this] {
+        KitchenPanel& k = main_.kitchen();
+        while (k.cut_count < k.cut_needed) k.press_cut();
+        k.press_heat();
+        k.run_heat_to(k.heat_zone.first * 0.5);
+        k.set_paused(true);
+    });
+    add(
+        "43_guide_stop", [this] {
+            KitchenPanel& k = main_.kitchen();
+            k.set_paused(false);
+            k.run_heat_to((k.heat_zone.first + k.heat_zone.second) * 0.5);
+            k.set_paused(true);
+        },
+        [this] { main_.kitchen().set_paused(false); });
+    add("44_guide_plate", [this] { main_.kitchen().press_stop(); });
+    add("45_guide_serve", [this] { main_.kitchen().press_plate(); },
+        [this] {
+            main_.kitchen().press_serve();
+            services_.settings.guide_done = true;
+        });
     return steps;
 }

@@ -65,4 +65,5 @@ private:
     Then snap_after_frames_;
     std::filesystem::path snap_path_;
     Then snap_done_;
+    bool player_guide_done_ = true;
 };

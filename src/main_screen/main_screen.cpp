@@ -10,6 +10,7 @@
 #include "game/data_manager.h"
 #include "game/game_state.h"
 #include "game/save_manager.h"
+#include "main_screen/first_order_guide.h"
 #include "panels/hud.h"
 #include "panels/kitchen.h"
 #include "panels/lobby.h"
@@ -36,6 +37,7 @@ MainScreen::MainScreen(Services& services, Opening opening)
       lobby_(play_.add_child<LobbyPanel>(services)),
       kitchen_(play_.add_child<KitchenPanel>(services)),
       hint_label_(_build_layout()),
+      guide_(add_child<FirstOrderGuide>(lobby_, kitchen_)),
       overlay_(add_child<Control>()),
       overlays_(overlay_),
       day_flow_(services.state),
@@ -119,6 +121,30 @@ void MainScreen::_wire_panels() {
     lobby_.cooking_requested.connect(guard, [this] { _on_cooking_requested(); });
     kitchen_.served.connect(guard, [this](const Record& result) { _on_dish_served(result); });
     kitchen_.plated.connect(guard, [this] { _on_plated(); });
+    guide_.can_show = [this] { return mode_ == Mode::PLAY && !_play_covered(); };
+    guide_.reduce_motion = [this] { return services_.settings.reduce_motion; };
+    guide_.ended.connect(guard, [this] { _on_guide_ended(); });
+    guide_.ingredient_name = [this](const std::string& id) { return services_.data.ingredient_name(id); };
+    kitchen_.refused.connect(guard, [this] { guide_.say_again(); });
+}
+
+void MainScreen::_maybe_start_guide() {
+    if (services_.settings.guide_done || guide_.active()) return;
+    guide_.start();
+}
+
+bool MainScreen::_first_time(const std::string& what) {
+    std::vector<std::string>& seen = services_.settings.firsts_seen;
+    if (std::find(seen.begin(), seen.end(), what) != seen.end()) return false;
+    seen.push_back(what);
+    if (!_no_save) services_.settings.save();
+    return true;
+}
+
+void MainScreen::_on_guide_ended() {
+    services_.settings.guide_done = true;
+    // the screenshot run leaves the player's files alone
+    if (!_no_save) services_.settings.save();
 }
 
 void MainScreen::enter_tree() {
@@ -201,6 +227,7 @@ void MainScreen::_leave_day() {
 
 void MainScreen::_show_title() {
     mode_ = Mode::TITLE;
+    guide_.drop();
     services_.audio.stop_all_loops();
     save_points_.forget();
     _pending_end_day = false;

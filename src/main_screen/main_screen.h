@@ -28,6 +28,7 @@
 #include "screens/dialog_screen.h"
 
 class ColorRect;
+class FirstOrderGuide;
 class HudBar;
 class KitchenPanel;
 class Label;
@@ -59,6 +60,7 @@ public:
     LobbyPanel& lobby() const { return lobby_; }
     KitchenPanel& kitchen() const { return kitchen_; }
     const Label& hint_label() const { return hint_label_; }
+    FirstOrderGuide& guide() const { return guide_; }
     Control& overlay() const { return overlay_; }
     const DayFlow& day_flow() const { return day_flow_; }
     // The topmost screen of that type on the overlay layer, or null.
@@ -160,6 +162,11 @@ private:
     void _on_window_close();
     void _on_input_device_changed(InputDevice device);
     void _set_bottom_hint(std::string text);
+    // A new player's first order (or one asked for again on the pause page) is guided.
+    void _maybe_start_guide();
+    void _on_guide_ended();
+    // True (and remembered for this player) the first time `what` happens.
+    bool _first_time(const std::string& what);
 
     void _begin_cooking();
     std::string _cooking_hint() const;
@@ -205,6 +212,7 @@ private:
     LobbyPanel& lobby_;
     KitchenPanel& kitchen_;
     Label& hint_label_;
+    FirstOrderGuide& guide_;   // over the panels, under every overlay
     Control& overlay_;
     OverlayStack overlays_;
 

@@ -57,7 +57,8 @@ void MainScreen::_start_day() {
             mode_ = Mode::EVENT;
             hud_.refresh();
             _apply_bgm();
-            _set_bottom_hint("开门第一天，隔壁满嘴香就来砸场子了。");
+            _set_bottom_hint(_first_time("taunt") ? "第一次碰上满嘴香：每到新店面他都来挑衅一回，看完照常开门营业。"
+                                                  : "开门第一天，隔壁满嘴香就来砸场子了。");
             card = DayFlow::taunt_card(taunt);
         }
     } else {
@@ -71,7 +72,10 @@ void MainScreen::_start_day() {
             mode_ = Mode::EVENT;
             hud_.refresh();
             _apply_bgm();
-            _set_bottom_hint(text_format("今日事件：%s（影响已计入今天的客流/小费/成本）", {rec::text(ev, "title", "")}));
+            const std::string title = rec::text(ev, "title", "");
+            _set_bottom_hint(_first_time("event")
+                                 ? text_format("第一张事件卡「%s」：每天开门前抽一张，它改变的客流、小费或成本只算今天。", {title})
+                                 : text_format("今日事件：%s（影响已计入今天的客流/小费/成本）", {title}));
             card = std::move(ev);
         }
     }
@@ -144,6 +148,7 @@ void MainScreen::_spawn_next_customer() {
     hud_.refresh();
     lobby_.show_customer(day_flow_.current_customer, day_flow_.current_order, day_flow_.current_dialogue);
     kitchen_.order_named = true;
+    _maybe_start_guide();
 
     if (day_flow_.dialogue_triggered) {
         _set_bottom_hint("顾客开口了：3 选 1，挑最「灼语」的那句接住，小费更高。");

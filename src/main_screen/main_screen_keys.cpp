@@ -28,6 +28,13 @@ bool MainScreen::unhandled_key(const KeyEvent& ev) {
             _close_overlay();
             break;
         case Mode::PLAY:
+            // the guide's own way out comes first; the next Escape pauses
+            if (back && guide_.visible() && guide_.active()) {
+                if (guide_.escape_skips()) guide_.skip();
+            } else {
+                _open_pause();
+            }
+            break;
         case Mode::SETTLE: _open_pause(); break;
         default:
             // the shop, the day's card, the level-up and the dialogs: their one safe

@@ -4,6 +4,7 @@
 #include "game/game_state.h"
 #include "game/save_manager.h"
 #include "main_screen/main_screen.h"
+#include "main_screen/first_order_guide.h"
 #include "panels/hud.h"
 #include "panels/kitchen.h"
 #include "panels/lobby.h"

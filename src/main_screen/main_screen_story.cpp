@@ -47,6 +47,12 @@ void MainScreen::_on_upgrade() {
     _apply_bgm();
     services_.audio.play("levelup");
     hud_.refresh();
+    if (_first_time("level_up")) {
+        std::string names;
+        for (const std::string& n : rec::text_list(rec::list(info, "unlocked_names"))) names += (names.empty() ? "" : "、") + n;
+        _set_bottom_hint(names.empty() ? "第一次升级：新店面的下一级目标已经写在状态栏右上。"
+                                       : text_format("第一次升级：新菜 %s 进了菜单，食材篮也多了；下一级目标在状态栏右上。", {names}));
+    }
     _save_boundary();
 
     _clear_overlay();

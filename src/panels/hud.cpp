@@ -1,8 +1,10 @@
 #include "panels/hud.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/color_rect.h"
+#include "engine/tween.h"
 #include "game/game_state.h"
 #include "ui/audio_manager.h"
 #include "ui/text_format.h"
@@ -78,12 +80,18 @@ void HudBar::_build() {
     // a long staff line may run past its box: only the event title is cut
     staff_label = &_add_label("", 13, UiKit::C_TEXT_DIM, {660, 40}, {280, 20});
     staff_label->set_h_align(TextAlign::Right);
+    const char* const names[3] = {"need_coins", "need_rep", "need_served"};
+    for (int i = 0; i < 3; ++i) {
+        need_labels[i] = &_add_label("", 13, NEED_OPEN, {948.0f + 108.0f * static_cast<float>(i), 40}, {104, 20});
+        need_labels[i]->set_name(names[i]);
+    }
 }
 
 void HudBar::refresh() {
     const GameState& gs = services_.state;
     const std::string stage = rec::text(gs.level_config(), "name", "社区早餐档");
 
+    coin_label->kill_tweens();
     // a hand-edited save may hold any number: shortened, so the bar keeps its layout
     coin_label->set_text(short_number(gs.coins));
     rep_label->set_text(text_format("口碑 %s", {short_number(gs.rep)}));
@@ -103,6 +111,65 @@ void HudBar::refresh() {
         staff_label->set_text("员工：暂无（可以在店铺界面招聘员工）");
     else
         staff_label->set_text(text_format("员工：%s · 日薪 %d", {joined(names, "、"), gs.salary_total()}));
+    _refresh_needs();
+}
+
+void HudBar::pay_in(rec::Whole before, Vec2 from_global, bool animate, Control* layer) {
+    const rec::Whole after = services_.state.coins;
+    coin_label->kill_tweens();
+    coin_label->set_text(short_number(after));
+    if (!animate || after <= before) return;
+    coin_label->set_text(short_number(before));
+    // the figure counts up as the coins land
+    Tween& count = coin_label->create_tween();
+    Label* label = coin_label;
+    count.prop<float>([label, before, after](float k) {
+        const auto shown = before + static_cast<rec::Whole>(std::lround(static_cast<double>(after - before) * k));
+        label->set_text(short_number(shown));
+    }, 0.0f, 1.0f, PAY_TIME - 0.16).delay(0.16).ease(Ease::QuadOut);
+    Control& in = layer ? *layer : *this;
+    const Vec2 start = in.to_local(from_global);
+    const Vec2 target = in.to_local(to_global(COIN_ICON_POS));
+    for (int i = 0; i < 3; ++i) {
+        auto& coin = in.add_child(UiKit::tex_rect("assets/sprites/ui/coin.png", {30, 30}));
+        coin.set_name("flying_coin");
+        coin.set_z_index(100);   // over the dining room it starts from
+        coin.set_mouse_filter(MouseFilter::Ignore);
+        UiKit::place(coin, start + Vec2{static_cast<float>(i) * 18.0f, static_cast<float>(i % 2) * 12.0f}, {30, 30});
+        Tween& fly = coin.create_tween();
+        fly.position(coin, target, 0.4).delay(0.08 * i).ease(Ease::QuadIn);
+        fly.on_finished([&coin] { coin.queue_free(); });
+    }
+}
+
+void HudBar::_refresh_needs() {
+    const GameState& gs = services_.state;
+    const bool shown = !gs.endless && gs.level < GameState::MAX_LEVEL;
+    for (Label* l : need_labels) l->set_visible(shown);
+    if (!shown) return;
+    const Record& cfg = gs.level_config();
+    struct Need {
+        const char* name;
+        rec::Whole have, need;
+    };
+    const Need needs[3] = {{"金币", gs.coins, rec::whole(cfg, "cost_next", 0)},
+                           {"口碑", gs.rep, rec::whole(cfg, "rep_next", 0)},
+                           {"出餐", gs.served_total, rec::whole(cfg, "served_next", 0)}};
+    // the one furthest from its need, as a share of it, holds the player back most
+    int short_most = -1;
+    double lowest = 1.0;
+    for (int i = 0; i < 3; ++i) {
+        const double share = needs[i].need <= 0 ? 1.0 : static_cast<double>(needs[i].have) / static_cast<double>(needs[i].need);
+        if (share < lowest) {
+            lowest = share;
+            short_most = i;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        const Need& n = needs[i];
+        need_labels[i]->set_text(text_format("%s %d/%d", {n.name, n.have, n.need}));
+        need_labels[i]->set_color(n.have >= n.need ? NEED_MET : i == short_most ? NEED_SHORT : NEED_OPEN);
+    }
 }
 
 void HudBar::_on_shop_pressed() {

@@ -12,21 +12,29 @@
 #include "engine/signal.h"
 #include "game/records.h"
 #include "ui/services.h"
+#include "ui/ui_kit.h"
 
 class HudBar final : public Control {
 public:
     explicit HudBar(Services& services);
 
-    // Rewrites every label from the current state.
+    // Rewrites every label from the current state (a count in progress ends at once).
     void refresh();
     // Set when a day closes, cleared when the next begins: the closed day's target stays
     // on the bar, so a level-up at the settlement does not rewrite the day that is over.
     std::optional<rec::Whole> closed_day_target;
+    // A payment: coins fly from `from_global` to the coin figure, which counts up from
+    // `before` to the coins now; all within PAY_TIME, or at once when not animated. The
+    // coins fly in `layer` (drawn over the panels they cross), or in the bar itself.
+    void pay_in(rec::Whole before, Vec2 from_global, bool animate, Control* layer = nullptr);
+    static constexpr double PAY_TIME = 0.56;
+    static constexpr Vec2 COIN_ICON_POS{16, 12};
 
     // Each plays "click", then raises its event.
     void _on_shop_pressed();
     void _on_help_pressed();
     void _on_settings_pressed();
+    void _refresh_needs();
 
     Signal<> shop_pressed;
     Signal<> help_pressed;
@@ -41,6 +49,12 @@ public:
     Label* combo_label = nullptr;
     Label* event_label = nullptr;
     Label* staff_label = nullptr;
+    // The way to the next level: coins, reputation and dishes served against the need,
+    // the one furthest off in orange, the ones met in green; hidden at the top level.
+    Label* need_labels[3] = {nullptr, nullptr, nullptr};
+    static constexpr Color NEED_SHORT = UiKit::C_ORANGE;
+    static constexpr Color NEED_MET = UiKit::C_GREEN;
+    static constexpr Color NEED_OPEN = UiKit::C_TEXT_DIM;
 
     Button* shop_button = nullptr;
     Button* help_button = nullptr;

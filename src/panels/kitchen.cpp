@@ -205,7 +205,7 @@ void KitchenPanel::process(double dt) {
         if (small != touch_layout_) _set_touch_layout(small);
     }
     if (paused_ || step != Step::HEAT) return;
-    heat_progress += dt / std::max(heat_time, 0.1);
+    heat_progress += dt * heat_pace / std::max(heat_time, 0.1);
     heat_bar_->set_ratio(static_cast<float>(std::clamp(heat_progress, 0.0, 1.2)));
     if (services_.state.assist && heat_progress >= (heat_zone.first + heat_zone.second) * 0.5) {
         _stop_heat();

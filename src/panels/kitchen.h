@@ -72,6 +72,7 @@ public:
     rec::Whole last_discard_cost = 0;  // what the last throw-away charged to the day
     // The customer in front has named the dish, which reaches the kitchen with 开始做菜.
     bool order_named = false;
+    double heat_pace = 1.0;            // below 1 while a new player is guided through the heat
     std::string method = "炒";
 
     // ---- basket ----
@@ -82,6 +83,7 @@ public:
     // ---- events ----
     Signal<> plated;
     Signal<const Record&> served;   // a QualityResult
+    Signal<> refused;               // a press the step does not allow (it says why)
 
     // ---- called by the main screen ----
     void start_order(const Record& new_order);
@@ -118,6 +120,10 @@ public:
     // Holds the heat bar where it stands, or lets it run on.
     void set_paused(bool on) { paused_ = on; }
     bool is_paused() const { return paused_; }
+
+    // ---- what the first order's guide points at ----
+    Control* heat_bar() const;
+    Button* discard_button() const { return discard_button_; }
 
     // ---- keys: the play screen hands on what it does not use itself ----
     // 1–9, 0, Z X C V B press the basket's items in their order (those the chosen tab
@@ -198,6 +204,7 @@ private:
     Label* order_name_ = nullptr;
     Label* order_note_ = nullptr;
     Label* order_needs_ = nullptr;
+    Label* order_money_ = nullptr;
     Label* patience_label_ = nullptr;
     Bar* patience_bar_ = nullptr;
 

@@ -32,6 +32,7 @@ void KitchenPanel::_update_action_bar() {
 // A press on a disabled action says what stands in its way. "下锅" in the choosing step
 // goes through its own guard, whose texts say what is missing.
 void KitchenPanel::_explain_refusal(const Button* which) {
+    refused.emit();
     if (step == Step::IDLE) {
         _refuse(which == discard_button_ ? "锅里是空的，没什么可倒～" : _no_order_yet());
         return;
@@ -57,6 +58,7 @@ void KitchenPanel::_explain_refusal(const Button* which) {
 }
 
 void KitchenPanel::_explain_closed_basket() {
+    refused.emit();
     if (step == Step::IDLE) _refuse(_no_order_yet());
     else if (step == Step::HEAT) _refuse("正在火上，换不了食材～");
     else if (step != Step::SELECT) _refuse("菜已出锅，要换食材先点【倒掉】～");

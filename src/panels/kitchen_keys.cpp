@@ -8,6 +8,7 @@
 #include "engine/grid.h"
 #include "engine/scene_tree.h"
 #include "engine/scroll_box.h"
+#include "ui/bar.h"
 #include "panels/kitchen.h"
 
 namespace {
@@ -85,6 +86,8 @@ bool KitchenPanel::key_pressed(const KeyEvent& ev) {
     }
     return false;
 }
+
+Control* KitchenPanel::heat_bar() const { return heat_bar_; }
 
 Button* KitchenPanel::next_step_button() const {
     for (Button* b : {cut_button_, heat_button_, stop_button_, plate_button_, serve_button_})

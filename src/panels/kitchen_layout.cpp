@@ -8,6 +8,7 @@
 #include "engine/label.h"
 #include "engine/scroll_box.h"
 #include "game/data_manager.h"
+#include "game/game_state.h"
 #include "panels/kitchen.h"
 #include "panels/kitchen_text.h"
 #include "ui/bar.h"
@@ -64,8 +65,11 @@ void KitchenPanel::_build() {
     // card texts come from the data, so they are cut at the card's columns rather than run over
     order_name_ = &put(card, UiKit::label("", 24, UiKit::C_GOLD_LIGHT), "order_name", {90, 0}, {262, 32});
     order_name_->set_clip_text(true);
-    order_note_ = &put(card, UiKit::label("", 18, Color::hex("#F2A65A")), "order_note", {90, 32}, {392, 26});
+    order_note_ = &put(card, UiKit::label("", 18, Color::hex("#F2A65A")), "order_note", {90, 32}, {200, 26});
     order_note_->set_clip_text(true);
+    // what the dish costs in ingredients today and what it sells for, as the coins book it
+    order_money_ = &put(card, UiKit::label("", 16, UiKit::C_GOLD), "order_money", {292, 34}, {190, 22});
+    order_money_->set_h_align(TextAlign::Right);
     order_needs_ = &put(card, UiKit::rich("", 15, UiKit::C_TEXT_DIM), "order_needs", {90, 60}, {392, 36});
     patience_label_ = &put(card, UiKit::label("顾客耐心", 14, UiKit::C_TEXT_DIM), "patience_label", {358, 6}, {120, 18});
     patience_bar_ = &put(card, UiKit::bar(UiKit::C_GREEN), "patience_bar", {358, 24}, {120, 10});
@@ -184,12 +188,21 @@ void KitchenPanel::_fill_order_card() {
     std::vector<std::string> optional = rec::text_list(rec::list(dish, "optional"));
     if (!optional.empty()) needs += "\u3000" + text_format("可选：%s", {kitchen_text::names(data, optional)});
     order_needs_->set_text(needs);
+
+    if (_has_dish()) {
+        const rec::Whole cost = services_.state.dish_cost(dish);
+        order_money_->set_text(
+            text_format("成本 %d · 售价 %d", {cost, GameState::booked(rec::whole(dish, "price", 0))}));
+    } else {
+        order_money_->set_text("");
+    }
 }
 
 void KitchenPanel::_clear_order_card() {
     order_name_->set_text("等待接单");
     order_note_->set_text("");
     order_needs_->set_text("");
+    order_money_->set_text("");
     dish_icon_->set_image(nullptr);
     dish_icon_->hide();
     dish_placeholder_->hide();

@@ -98,6 +98,14 @@ void LobbyPanel::_build_bubble() {
     feedback_ = &column.add_child(UiKit::rich("", 22, UiKit::C_GREEN));
     feedback_->set_name("feedback");
     feedback_->hide();
+    // the reply the player chose, marked, and after a miss the one that was 灼语
+    chosen_ = &column.add_child(UiKit::rich("", 19, UiKit::C_TEXT));
+    chosen_->set_name("chosen");
+    chosen_->hide();
+    better_ = &column.add_child(UiKit::rich("", 19, UiKit::C_GOLD_LIGHT));
+    better_->set_name("better");
+    better_->set_custom_minimum_size({450, 0});
+    better_->hide();
     action_ = &column.add_child(UiKit::button("开始做菜 ▶", 22, {0, 54}));
     action_->set_name("action");
     action_->pressed.connect(life(), [this] { _on_action_pressed(); });
@@ -165,5 +173,7 @@ void LobbyPanel::reset_lobby() {
     // With the bubble gone no reply and no start can be pressed any more.
     _reply_locked = true;
     feedback_->hide();
+    chosen_->hide();
+    better_->hide();
     action_->hide();
 }

@@ -86,6 +86,12 @@ public:
     void set_key_hints(bool on);
     void set_input_device(InputDevice device);
 
+    // ---- what the first order's guide points at ----
+    std::vector<Button*> reply_buttons() const { return _reply_buttons(); }
+    bool replies_open() const { return !_reply_locked && bubble_->visible() && options_->visible(); }
+    Button* action_button() const { return action_; }
+    const Control& bubble() const { return *bubble_; }
+
     // ---- what a player's presses do, for callers outside the panel ----
     void press_reply(int index) { _on_option_pressed(index); }
     void press_action() { _on_action_pressed(); }
@@ -98,7 +104,9 @@ public:
     bool patience_running = false;
     // An overlay holds the day: the countdown stands still until it is let go.
     void hold_patience(bool on) { patience_held_ = on; }
-    bool patience_counting() const { return patience_running && !patience_held_; }
+    // The guide is showing: the clock stands still whatever else switches it.
+    bool guide_hold = false;
+    bool patience_counting() const { return patience_running && !patience_held_ && !guide_hold; }
     // The stage picture comes from the "backgrounds_v3" art set.
     bool stage_uses_new_bg = false;
 
@@ -151,12 +159,15 @@ private:
     Label* clue_ = nullptr;
     VBox* options_ = nullptr;
     Label* feedback_ = nullptr;
+    Label* chosen_ = nullptr;   // the chosen reply, marked right or wrong
+    Label* better_ = nullptr;   // after a miss: "更灼语的接法：…"
     Button* action_ = nullptr;
     TextureRect* waiter_ = nullptr;
     Label* waiter_name_ = nullptr;
 
     bool _reply_locked = false;
     bool patience_held_ = false;
+    int chosen_index_ = -1;
     bool key_hints_ = true;
     InputDevice input_device_ = InputDevice::Keyboard;
     std::vector<TimerHandle> walk_timers_;   // the walk in progress, cancelled by the next one

@@ -6,6 +6,7 @@
 #include "game/data_manager.h"
 #include "game/game_state.h"
 #include "panels/lobby.h"
+#include "ui/text_format.h"
 #include "ui/audio_manager.h"
 #include "ui/ui_kit.h"
 
@@ -76,6 +77,9 @@ void LobbyPanel::show_customer(const Record& customer, const Record& order, cons
     bubble_->create_tween().opacity(*bubble_, 1.0f, BUBBLE_FADE_TIME);
     speaker_->set_text(name + "：");
     feedback_->hide();
+    chosen_->hide();
+    better_->hide();
+    chosen_index_ = -1;
     action_->hide();
     options_->free_children();
 
@@ -127,6 +131,7 @@ void LobbyPanel::_add_reply_buttons(const Record& options) {
 void LobbyPanel::_on_option_pressed(int index) {
     if (_reply_locked || !has_dialogue(current_dialogue)) return;
     _reply_locked = true;
+    chosen_index_ = index;
 
     const Record& options = rec::list(current_dialogue, "options");
     bool correct = false;
@@ -147,6 +152,19 @@ void LobbyPanel::_on_option_pressed(int index) {
 
 void LobbyPanel::show_feedback(const std::string& text, bool correct) {
     _reply_locked = true;
+    // what was chosen and, after a miss, what the game counts as 灼语: read before the
+    // replies go
+    const Record& options = rec::list(current_dialogue, "options");
+    std::string chosen_text, right_text;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        if (static_cast<int>(i) == chosen_index_) chosen_text = rec::text(options[i], "text", "");
+        if (right_text.empty() && rec::flag(options[i], "correct", false)) right_text = rec::text(options[i], "text", "");
+    }
+    chosen_->set_visible(!chosen_text.empty());
+    chosen_->set_text(text_format("你的回答：「%s」 %s", {chosen_text, correct ? "✔" : "✘"}));
+    chosen_->set_color(correct ? UiKit::C_GREEN : UiKit::C_RED);
+    better_->set_visible(!correct && !right_text.empty());
+    better_->set_text(text_format("更灼语的接法：「%s」", {right_text}));
     options_->free_children();
     options_->hide();
     line_->set_text(text);

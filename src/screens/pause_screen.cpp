@@ -95,8 +95,21 @@ void PauseScreen::_build() {
     sfx_slider = add_slider(st.sfx_volume, &PauseScreen::_on_sfx_changed);
     ambience_slider = add_slider(st.ambience_volume, &PauseScreen::_on_ambience_changed);
     assist_btn = add_button("", 19, 38, &PauseScreen::_on_assist_pressed);
-    fullscreen_btn = add_button("", 19, 38, &PauseScreen::_on_fullscreen_pressed);
-    key_hints_btn = add_button("", 19, 38, &PauseScreen::_on_key_hints_pressed);
+    // the later switches go two to a row: the page has no height to spare
+    auto add_pair = [&](Button*& left, void (PauseScreen::*left_press)(), Button*& right,
+                        void (PauseScreen::*right_press)()) {
+        auto& row = buttons.add_child<HBox>();
+        row.set_separation(6);
+        row.set_mouse_filter(MouseFilter::Ignore);
+        for (auto [slot, press] : {std::pair{&left, left_press}, std::pair{&right, right_press}}) {
+            Button& b = row.add_child(UiKit::button("", 19, {247, 38}));
+            fit_margins(b);
+            b.pressed.connect(life(), [this, press = press] { (this->*press)(); });
+            *slot = &b;
+        }
+    };
+    add_pair(fullscreen_btn, &PauseScreen::_on_fullscreen_pressed, guide_again_btn, &PauseScreen::_on_guide_again_pressed);
+    add_pair(key_hints_btn, &PauseScreen::_on_key_hints_pressed, reduce_motion_btn, &PauseScreen::_on_reduce_motion_pressed);
     debug_btn = add_button("调试面板（游戏自带）", 19, 38, &PauseScreen::_rvk_open_debug);
     reset_btn = add_button("", 19, 38, &PauseScreen::_on_reset_pressed);
     // its second press confirms the deletion: a double click must not give both
@@ -126,6 +139,8 @@ void PauseScreen::_refresh_labels() {
     assist_btn->set_text(std::string("辅助模式（自动出锅）：") + on_off(st.assist));
     fullscreen_btn->set_text(std::string("全屏：") + on_off(st.fullscreen));
     key_hints_btn->set_text(std::string("按键提示：") + on_off(st.key_hints));
+    reduce_motion_btn->set_text(std::string("减少动画：") + on_off(st.reduce_motion));
+    guide_again_btn->set_text(st.guide_done ? "新手引导：再看一次" : "新手引导：下一单带你做");
     reset_btn->set_text(_reset_armed ? "再点一次确认删除存档！" : "重置存档");
 }
 
@@ -188,6 +203,20 @@ void PauseScreen::_on_fullscreen_pressed() {
 
 void PauseScreen::_on_key_hints_pressed() {
     services_.settings.key_hints = !services_.settings.key_hints;
+    services_.audio.play("click");
+    _changed();
+    _save_settings();
+}
+
+void PauseScreen::_on_reduce_motion_pressed() {
+    services_.settings.reduce_motion = !services_.settings.reduce_motion;
+    services_.audio.play("click");
+    _changed();
+    _save_settings();
+}
+
+void PauseScreen::_on_guide_again_pressed() {
+    services_.settings.guide_done = !services_.settings.guide_done;
     services_.audio.play("click");
     _changed();
     _save_settings();

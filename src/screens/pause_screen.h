@@ -27,6 +27,9 @@ public:
     void _on_assist_pressed();
     void _on_fullscreen_pressed();
     void _on_key_hints_pressed();
+    void _on_reduce_motion_pressed();
+    // The first order's guide shows again from the next customer on (pressed again: not).
+    void _on_guide_again_pressed();
     // Closes the pause on the host above and opens its debug panel; without a host it
     // only logs.
     void _rvk_open_debug();
@@ -53,6 +56,8 @@ public:
     Button* assist_btn = nullptr;
     Button* fullscreen_btn = nullptr;
     Button* key_hints_btn = nullptr;
+    Button* reduce_motion_btn = nullptr;
+    Button* guide_again_btn = nullptr;
     Button* debug_btn = nullptr;
     Button* reset_btn = nullptr;
     Button* back_btn = nullptr;

@@ -8,7 +8,9 @@
 #include "engine/color_rect.h"
 #include "engine/label.h"
 #include "engine/panel.h"
+#include "engine/tween.h"
 #include "ui/audio_manager.h"
+#include "ui/settings.h"
 #include "ui/text_format.h"
 #include "ui/ui_kit.h"
 
@@ -81,6 +83,22 @@ Button& SettlementScreen::_button(Control& row, const char* text, int font_size,
         event.emit();
     });
     return b;
+}
+
+void SettlementScreen::_make_ready(Button& upgrade) {
+    // the way on stands out: green, and a short pulse once the page has faded in
+    for (int i = 0; i < 3; ++i) {
+        const ButtonLook look = static_cast<ButtonLook>(i);
+        StyleBox st = upgrade.style(look);
+        st.bg = i == 0 ? READY_FILL : READY_FILL_LIT;
+        st.border = READY_BORDER;
+        upgrade.set_style(look, st);
+    }
+    if (services_.settings.reduce_motion) return;
+    upgrade.set_pivot(upgrade.custom_minimum_size() * 0.5f);
+    Tween& pulse = upgrade.create_tween();
+    pulse.scale(upgrade, {1.08f, 1.08f}, 0.18).delay(0.3).ease(Ease::QuadOut);
+    pulse.scale(upgrade, {1.0f, 1.0f}, 0.22).ease(Ease::QuadInOut);
 }
 
 void SettlementScreen::_build() {
@@ -168,6 +186,7 @@ void SettlementScreen::_build() {
     auto& upgrade = _button(buttons, "升级店铺 ▶", 21, {190, 52}, "success", upgrade_pressed);
     upgrade.set_name("upgrade");
     upgrade.set_disabled(endless || !rec::flag(report, "can_upgrade", false));
+    if (!upgrade.disabled()) _make_ready(upgrade);
     _button(buttons, "店铺", 20, {110, 52}, "click", shop_pressed).set_name("shop");
     _button(buttons, "继续下一天 ▶", 20, {180, 52}, "click", next_day_pressed).set_name("next_day");
     _button(buttons, "回标题", 20, {110, 52}, "click", back_to_title_pressed).set_name("back_to_title");

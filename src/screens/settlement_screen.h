@@ -28,6 +28,11 @@ public:
 
     Record report = Record::object();   // the DayReport shown
 
+    // "升级店铺 ▶" when the upgrade is ready.
+    static constexpr Color READY_FILL = Color::hex("#3F7A3A");
+    static constexpr Color READY_FILL_LIT = Color::hex("#4F9448");
+    static constexpr Color READY_BORDER = Color::hex("#B8F0A0");
+
     void enter_tree() override;
 
 private:
@@ -43,6 +48,7 @@ private:
     Line _progress_line() const;
     // One progress figure: the bare value when nothing is needed, else value/need.
     static std::string _fmt(rec::Whole value, rec::Whole need);
+    void _make_ready(Button& upgrade);
     Button& _button(Control& row, const char* text, int font_size, Vec2 size, const char* sound, Signal<>& event);
 
     Services& services_;

@@ -62,6 +62,17 @@ void UpgradeScreen::_build() {
         // a name is never split over two lines; the list breaks after a "、"
         for (std::size_t i = 0; i < names.size(); ++i) desc += (i ? "、" : "") + keep_together(names[i]);
     }
+    // what the bigger shop costs and brings each day, when that changes
+    std::vector<std::string> changes;
+    const rec::Whole old_rent = rec::whole(info, "old_rent", 0), new_rent = rec::whole(info, "new_rent", 0);
+    if (old_rent != new_rent) changes.push_back(text_format("房租 %d → %d", {old_rent, new_rent}));
+    const rec::Whole old_customers = rec::whole(info, "old_customers", 0);
+    const rec::Whole new_customers = rec::whole(info, "new_customers", 0);
+    if (old_customers != new_customers) changes.push_back(text_format("每天顾客 %d → %d", {old_customers, new_customers}));
+    if (!changes.empty()) {
+        desc += "\n";
+        for (std::size_t i = 0; i < changes.size(); ++i) desc += (i ? " · " : "") + changes[i];
+    }
     auto& description = centred(panel, std::move(desc), 22, UiKit::C_TEXT, 212, 130);
     description.set_name("description");
     description.set_autowrap(true);

@@ -52,6 +52,9 @@ void Settings::read_record(const Record& r) {
     fullscreen = rec::flag(r, "fullscreen", false);
     assist = rec::flag(r, "assist", false);
     key_hints = rec::flag(r, "key_hints", true);
+    guide_done = rec::flag(r, "guide_done", false);
+    reduce_motion = rec::flag(r, "reduce_motion", false);
+    firsts_seen = rec::text_list(rec::list(r, "firsts_seen"));
     const Record& w = rec::object(r, "window");
     window_w = static_cast<int>(std::clamp<rec::Whole>(rec::whole(w, "w", 1280), MIN_WINDOW_W, 16384));
     window_h = static_cast<int>(std::clamp<rec::Whole>(rec::whole(w, "h", 720), MIN_WINDOW_H, 16384));
@@ -72,6 +75,9 @@ Record Settings::to_record() const {
             {"fullscreen", fullscreen},
             {"assist", assist},
             {"key_hints", key_hints},
+            {"guide_done", guide_done},
+            {"reduce_motion", reduce_motion},
+            {"firsts_seen", firsts_seen},
             {"window", window}};
 }
 

@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/records.h"
 
@@ -35,6 +36,12 @@ public:
     bool fullscreen = false;
     bool assist = false;
     bool key_hints = true;
+    // The first order's guide ran to its end or was skipped; the pause can ask for it again.
+    bool guide_done = false;
+    // Feedback animations shortened to their end states (idle loops stand still).
+    bool reduce_motion = false;
+    // The game's firsts (a burnt dish…) already explained to this player once.
+    std::vector<std::string> firsts_seen;
     int window_w = 1280, window_h = 720;
     std::optional<int> window_x, window_y;   // none: let the system place it
 

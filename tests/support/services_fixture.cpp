@@ -40,6 +40,9 @@ ServicesFixture::ServicesFixture(fs::path game_dir, std::uint64_t seed)
       audio(settings, game_dir, make_silent_audio_backend(), out),
       services{data, state, saves, audio, settings} {
     state.rng.seed(seed);
+    // the suites play as a returning player; the guide's and the firsts' own tests ask for them
+    settings.guide_done = true;
+    settings.firsts_seen = {"taunt", "event", "burnt", "level_up"};
     UiKit::set_game_dir(game_dir);
 }
 
