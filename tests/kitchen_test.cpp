@@ -20,6 +20,7 @@
 #include "engine/label.h"
 #include "engine/scroll_box.h"
 #include "engine/texture_rect.h"
+#include "game/dish_judge.h"
 #include "panels/kitchen.h"
 #include "support/game_folder.h"
 #include "support/headless.h"
@@ -1522,7 +1523,7 @@ TEST(KitchenOrderMoney, TheCardShowsTodaysCostAndTheBookedPrice) {
         kit.fx.state.day_effects.cost_mult = c.cost_mult;
         kit.k->start_order(Kitchen::order("egg_rice", "蛋炒饭"));
         EXPECT_EQ(kit.w<Label>("order_money").text(), c.text);
-        const Record pay = kit.fx.state.compute_payment(kit.k->dish, Record::object(), false, false, "ok", {});
+        const Record pay = kit.fx.state.compute_payment(kit.k->dish, Record::object(), false, false, Quality{});
         EXPECT_EQ(kit.w<Label>("order_money").text(),
                   text_format("成本 %d · 售价 %d", {rec::whole(pay, "cost", -1), GameState::booked(rec::whole(pay, "price", -1))}));
         kit.k->abort_order();

@@ -721,7 +721,7 @@ TEST(MainFlowPayment, TheHintSaysWhatWentWrongWithTheDish) {
         window = std::to_string(std::lround(k.heat_zone.first * 100)) + "%–" +
                  std::to_string(std::lround(k.heat_zone.second * 100)) + "%";
         r.cook_and_plate(perfect);
-        r.m().kitchen()._on_serve_pressed();
+        r.m().kitchen().press_serve();
         return std::to_string(r.st().coins - coins);
     };
     std::string gained = serve(true);

@@ -5,6 +5,7 @@
 #include "engine/label.h"
 #include "engine/platform.h"
 #include "engine/scene_tree.h"
+#include "main_screen/first_order_guide.h"
 #include "main_screen/main_screen.h"
 #include "panels/hud.h"
 #include "panels/kitchen.h"
