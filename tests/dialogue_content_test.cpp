@@ -148,9 +148,8 @@ struct TenDays {
 
 // The real day's draw: arrivals, orders and lines from DayFlow, every dish served well,
 // the day closed and, for an eager player, the shop levelled up as soon as it may be.
-// The day flow's memory of recent lines is stretched to every line heard (its own keeps the
-// last 18, so by itself it brings a line back within days whatever the content): a line is
-// then only drawn again when nothing unheard is left for that customer.
+// The day flow's memory of recent lines is stretched to every line heard, so this asks the
+// content alone: a line is only drawn again when nothing unheard is left for that customer.
 TenDays play_ten_days(const DataManager& data, std::uint64_t seed, bool levels_up) {
     GameState st(data);
     st.new_game();
