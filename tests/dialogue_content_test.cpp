@@ -148,9 +148,8 @@ struct TenDays {
 
 // The real day's draw: arrivals, orders and lines from DayFlow, every dish served well,
 // the day closed and, for an eager player, the shop levelled up as soon as it may be.
-// The day flow's memory of recent lines is stretched to every line heard (its own keeps the
-// last 18, so by itself it brings a line back within days whatever the content): a line is
-// then only drawn again when nothing unheard is left for that customer.
+// The day flow's memory of recent lines is stretched to every line heard, so this asks the
+// content alone: a line is only drawn again when nothing unheard is left for that customer.
 TenDays play_ten_days(const DataManager& data, std::uint64_t seed, bool levels_up) {
     GameState st(data);
     st.new_game();
@@ -197,6 +196,54 @@ TEST_F(DialogueContent, TenDaysOfCustomersNeverRunOutOfLinesNotHeardBefore) {
             EXPECT_TRUE(t.ran_dry.empty()) << (eager ? "eager" : "steady") << " player, seed " << seed << ", "
                                            << t.heard << " lines heard, level " << t.last_level
                                            << " on day 10; silent for want of a line: " << dry;
+        }
+    }
+}
+
+// The same ten days with the day flow's own memory of recent lines, and the game saved at
+// every day opening and closing and read back by a fresh start (new state, new day flow,
+// a fresh draw) between days: the player never hears a line twice.
+TEST_F(DialogueContent, TenDaysThroughSavesAndRestartsNeverRepeatALine) {
+    for (bool eager : {false, true}) {
+        for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(std::string(eager ? "eager" : "steady") + " player, seed " + std::to_string(seed));
+            auto st = std::make_unique<GameState>(*data_);
+            st->new_game();
+            st->rng.seed(seed);
+            auto flow = std::make_unique<DayFlow>(*st);
+            // what a restart reads: the document as written to the file
+            auto restart = [&](std::uint64_t draw) {
+                const Record doc = Record::parse(st->to_save_dict().dump());
+                flow.reset();
+                st = std::make_unique<GameState>(*data_);
+                ASSERT_TRUE(st->apply_save_dict(doc));
+                st->rng.seed(draw);
+                flow = std::make_unique<DayFlow>(*st);
+            };
+            std::map<std::string, rec::Whole> heard_on;  // line id → the day it was first heard
+            std::size_t heard = 0;
+            for (rec::Whole day = 1; day <= 10; ++day) {
+                st->day = day;
+                st->reset_day_stats();
+                st->set_day_event(day == 1 ? Record::object() : st->pick_day_event());
+                if (day % 2 == 0) restart(seed * 1000 + static_cast<std::uint64_t>(day));   // quit at the opening
+                flow->begin_day();
+                while (!flow->day_done()) {
+                    flow->next_customer();
+                    if (flow->dialogue_triggered) {
+                        const std::string id = rec::text(flow->current_dialogue, "id");
+                        ++heard;
+                        auto [it, first] = heard_on.emplace(id, day);
+                        EXPECT_TRUE(first) << id << " heard on day " << it->second << " and again on day " << day;
+                        flow->dialogue_correct = true;
+                    }
+                    flow->serve({{"quality", "perfect"}, {"added", Record::array()}}, 1.0);
+                }
+                flow->close_day();
+                while (eager && st->can_upgrade()) st->do_upgrade();
+                restart(seed * 1000 + 500 + static_cast<std::uint64_t>(day));   // quit after the settlement
+            }
+            EXPECT_GT(heard, 40u) << "the ten days are played";
         }
     }
 }

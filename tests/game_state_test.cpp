@@ -240,20 +240,22 @@ TEST(GameStateProgression, ClosedEndlessDaysAreCounted) {
     EXPECT_EQ(gs.endless_days, 0);
 }
 
-TEST(GameStateProgression, RecentDialoguesKeepTheLastEighteen) {
+TEST(GameStateProgression, RecentDialoguesKeepTheNewestUpToTheMemory) {
     Rules r("rules_no_data");
+    const std::size_t max = GameState::DIALOGUE_RECENT_MAX;
     Strings expected;
-    for (int i = 1; i <= 19; ++i) {
+    for (std::size_t i = 1; i <= max + 1; ++i) {
         r.state.remember_dialogue("d" + std::to_string(i));
         if (i > 1) expected.push_back("d" + std::to_string(i));
     }
     EXPECT_EQ(r.state.recent_dialogues, expected);
 
-    r.state.remember_dialogue("d19");  // repeats are kept
-    EXPECT_EQ(r.state.recent_dialogues.size(), GameState::DIALOGUE_RECENT_MAX);
+    const std::string last = "d" + std::to_string(max + 1);
+    r.state.remember_dialogue(last);  // repeats are kept
+    EXPECT_EQ(r.state.recent_dialogues.size(), max);
     EXPECT_EQ(r.state.recent_dialogues.front(), "d3");
-    EXPECT_EQ(r.state.recent_dialogues[16], "d19");
-    EXPECT_EQ(r.state.recent_dialogues[17], "d19");
+    EXPECT_EQ(r.state.recent_dialogues[max - 2], last);
+    EXPECT_EQ(r.state.recent_dialogues[max - 1], last);
 }
 
 TEST(GameStateChapters, ChapterIdsAreClampedToTheLevels) {

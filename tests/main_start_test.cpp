@@ -1,10 +1,14 @@
 // The game opened the way main() opens it: the window on this thread while the main
 // screen is built on another. What comes out is the title, and its first frame finds
 // every font size it needs already open and every glyph it shows already rasterised.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/audio_backend.h"
 #include "engine/font.h"
@@ -18,6 +22,23 @@
 #include "ui/ui_kit.h"
 
 namespace {
+
+// Closing an X11 window unloads the GL driver's modules before the leak report, which then
+// cannot name them and so no rule of tests/lsan.supp meets what they keep. Pinned, every
+// module still loaded keeps its globals, so what they hold is reachable at the report, and
+// a leak it does make is named and meets its rule. The full unwind that helps the window
+// suite instead hangs this two-thread start. The window is real with SDL_VIDEODRIVER=x11
+// and a DISPLAY; ctest runs the dummy driver.
+void keep_modules_loaded() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 TEST(GameStart, TheTitleComesUpInTheFirstFrameWithItsFontSizesAndGlyphsReadyAhead) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -42,6 +63,7 @@ TEST(GameStart, TheTitleComesUpInTheFirstFrameWithItsFontSizesAndGlyphsReadyAhea
     EXPECT_EQ(font->sizes_open(), before) << "the first frame opened a size of its own";
     EXPECT_EQ(font->atlas_rasterisations(), glyphs) << "the first frame rasterised glyphs of its own";
     clear_quit_request();
+    keep_modules_loaded();
 }
 
 }  // namespace

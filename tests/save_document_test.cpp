@@ -40,6 +40,7 @@ void play_to_level_four(GameState& gs) {
     gs.endless = true;
     gs.endless_days = 7;
     gs.records = {{"best_day_revenue", 1500}, {"best_combo", 6}, {"best_days", 12}, {"chapters", 3}};
+    gs.recent_dialogues = {"office_3", "any_12", "regular_1"};
 }
 
 void expect_level_four_game(const GameState& gs) {
@@ -61,6 +62,7 @@ void expect_level_four_game(const GameState& gs) {
     EXPECT_TRUE(gs.endless);
     EXPECT_EQ(gs.endless_days, 7);
     EXPECT_EQ(gs.records, (Levels{{"best_day_revenue", 1500}, {"best_combo", 6}, {"best_days", 12}, {"chapters", 3}}));
+    EXPECT_EQ(gs.recent_dialogues, (Strings{"office_3", "any_12", "regular_1"}));
 }
 
 // ---- writing ----
@@ -73,7 +75,8 @@ TEST(SaveDocument, HoldsEveryKeyAndRoundTripsThroughText) {
     std::vector<std::string> keys;
     for (const auto& item : doc.items()) keys.push_back(item.key());
     EXPECT_EQ(keys, (Strings{"assist", "best_combo", "coins", "day", "demo_finished", "endless", "endless_days",
-                             "equipment", "hired_staff", "level", "music_on", "pending_story", "records", "rep", "served_total",
+                             "equipment", "hired_staff", "level", "music_on", "pending_story", "recent_dialogues", "records", "rep",
+                             "served_total",
                              "sfx_on", "story_seen", "unlocked", "version"}));  // map order, not file order
     EXPECT_EQ(doc["version"], 2);
     EXPECT_EQ(doc["story_seen"], (Record{{"ch1", true}, {"ch2", true}, {"taunt_lv2", true}}));
@@ -288,7 +291,6 @@ TEST(ApplySaveDict, ResetsTheDayAndKeepsWhatIsNotSaved) {
     gs.combo = 3;
     gs.perfect_streak = 2;
     gs.set_day_event(Record{{"title", "暴雨"}, {"effects", {{"customer_delta", -2}}}});
-    gs.recent_dialogues = {"d1", "d2"};
     gs.fast_mode = true;
     gs.rng.seed(3);
     Rng mirror(3);
@@ -302,9 +304,39 @@ TEST(ApplySaveDict, ResetsTheDayAndKeepsWhatIsNotSaved) {
     EXPECT_EQ(gs.perfect_streak, 0);
     EXPECT_EQ(gs.day_event, Record::object());
     EXPECT_EQ(gs.day_effects.customer_delta, 0);
-    EXPECT_EQ(gs.recent_dialogues, (Strings{"d1", "d2"}));
     EXPECT_TRUE(gs.fast_mode);
     EXPECT_EQ(gs.rng.next_u64(), mirror.next_u64());
+}
+
+// A save from before the lines were kept hears nothing yet; a long hand-made list keeps
+// only the newest lines, as many as the memory holds.
+TEST(ApplySaveDict, RecentDialoguesReadAsTheNewestLinesOrNone) {
+    const std::size_t max = GameState::DIALOGUE_RECENT_MAX;
+    Record long_list = Record::array();
+    Strings newest;
+    for (std::size_t i = 0; i < max + 50; ++i) {
+        long_list.push_back("d" + std::to_string(i));
+        if (i >= 50) newest.push_back("d" + std::to_string(i));
+    }
+    const struct {
+        const char* name;
+        Record doc;
+        Strings heard;
+    } cases[] = {
+        {"an old save without the key", Record{{"day", 4}}, {}},
+        {"the key as text", Record{{"recent_dialogues", "office_3"}}, {}},
+        {"unusable elements are dropped", Record{{"recent_dialogues", {nullptr, "a", Record::object(), "", 7}}},
+         {"a", "7"}},
+        {"a list longer than the memory", Record{{"recent_dialogues", long_list}}, newest},
+    };
+    for (const auto& c : cases) {
+        Rules r;
+        r.state.recent_dialogues = {"heard_before_the_load"};
+        Record doc = c.doc;
+        doc["version"] = 2;
+        ASSERT_TRUE(r.state.apply_save_dict(doc)) << c.name;
+        EXPECT_EQ(r.state.recent_dialogues, c.heard) << c.name;
+    }
 }
 
 TEST(ApplySaveDict, HugeSavedCoinsNeverWrapAround) {

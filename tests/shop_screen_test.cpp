@@ -4,7 +4,9 @@
 // close button; buy_first_available; and shots of the three tabs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,6 +20,7 @@
 #include "engine/scroll_box.h"
 #include "game/game_state.h"
 #include "screens/shop_screen.h"
+#include "support/child_process.h"
 #include "support/game_folder.h"
 #include "support/headless.h"
 #include "support/nodes.h"
@@ -471,6 +474,109 @@ TEST(ShopScreen, TheDishesTabListsEveryDishAndOffersNothing) {
     expect_rows(rig.rows(), {{"蛋炒饭", "炒 · 售价 80 · 粒粒分明", "已解锁", "已解锁", G, false},
                              {"麻婆豆腐", "烧 · 售价 140 · 麻辣鲜香", "Lv.3 解锁", "未解锁", D, false},
                              {"mystery", " · 售价 0 · ", "Lv.1 解锁", "未解锁", D, false}});
+}
+
+// A catalogue of `count` generated dishes "d0", "d1", … over the small shop's other files;
+// the even ones unlocked.
+struct ManyDishes {
+    TempDir dir;
+    explicit ManyDishes(std::size_t count) {
+        ShopGame base;
+        fs::copy(base.dir.path, dir.path, fs::copy_options::recursive | fs::copy_options::copy_symlinks |
+                                              fs::copy_options::overwrite_existing);
+        std::ofstream f(dir.path / "data/dishes.json", std::ios::trunc);
+        f << "[";
+        for (std::size_t i = 0; i < count; ++i)
+            f << (i ? "," : "") << R"({"id": "d)" << i << R"(", "name": "菜)" << i
+              << R"(", "method": "炒", "price": 8, "desc": "家常", "unlock_level": 2})";
+        f << "]";
+    }
+    static std::vector<std::string> even_ids(std::size_t count) {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < count; i += 2) out.push_back("d" + std::to_string(i));
+        return out;
+    }
+};
+
+// Rows are built a page at a time; scrolling to the end brings the next page, until every
+// dish shows once, in the catalogue's order, with its own unlock state.
+TEST(ShopScreen, TheDishesTabShowsAPageAndMoreOnScrollingToTheEnd) {
+    const std::size_t count = 2 * ShopScreen::DISH_PAGE + 7;
+    ManyDishes game(count);
+    ServicesFixture f(game.dir.path);
+    f.state.new_game();
+    f.state.unlocked = ManyDishes::even_ids(count);
+    Headless h;
+    ShopScreen& shop = h.tree.root().add_child<ShopScreen>(f.services);
+    h.frame();
+    shop._switch_tab("dishes");
+    h.frame();
+    auto titles = [&] {
+        std::vector<std::string> out;
+        for (auto& n : shop.content_box->children())
+            if (!n->is_queued_for_deletion() && n->name() == "row") out.push_back(named<Label>(*n, "title").text());
+        return out;
+    };
+    EXPECT_EQ(titles().size(), ShopScreen::DISH_PAGE) << "one page at first";
+    h.run(0.5);
+    EXPECT_EQ(titles().size(), ShopScreen::DISH_PAGE) << "no more without scrolling";
+
+    ScrollBox& scroll = named<ScrollBox>(shop, "scroll");
+    for (int i = 0; i < 10 && titles().size() < count; ++i) {
+        scroll.set_scroll(scroll.max_scroll());
+        h.frame();
+        h.frame();
+    }
+    std::vector<std::string> want;
+    for (std::size_t i = 0; i < count; ++i) want.push_back("菜" + std::to_string(i));
+    EXPECT_EQ(titles(), want);
+    std::size_t i = 0;
+    for (auto& n : shop.content_box->children()) {
+        if (n->is_queued_for_deletion() || n->name() != "row") continue;
+        EXPECT_EQ(named<Label>(*n, "note").text(), i % 2 == 0 ? "已解锁" : "Lv.2 解锁") << i;
+        ++i;
+    }
+
+    // a new tab, or the same one pressed again, starts from the first page
+    shop._switch_tab("dishes");
+    h.frame();
+    EXPECT_EQ(titles().size(), ShopScreen::DISH_PAGE);
+    EXPECT_EQ(titles().front(), "菜0");
+}
+
+// 100k dishes, half of them unlocked: opening the shop and its dish tab each take a frame's
+// worth of work, not seconds. In a child, so a freeze ends as a failure.
+TEST(ShopScreen, AHundredThousandDishesOpenTheShopAndItsDishTabQuickly) {
+    const test_support::ChildOutcome run = test_support::run_in_child(
+        [] {
+            constexpr std::size_t count = 100000;
+            ManyDishes game(count);
+            ServicesFixture f(game.dir.path);
+            if (f.data.dish_list.size() != count) return std::string("the catalogue did not load");
+            f.state.new_game();
+            f.state.level = 10;
+            f.state.unlocked = ManyDishes::even_ids(count);
+            Headless h;
+            using Clock = std::chrono::steady_clock;
+            auto seconds = [](Clock::time_point since) {
+                return std::chrono::duration<double>(Clock::now() - since).count();
+            };
+            Clock::time_point t = Clock::now();
+            ShopScreen& shop = h.tree.root().add_child<ShopScreen>(f.services);
+            h.frame();
+            const double open = seconds(t);
+            t = Clock::now();
+            shop._switch_tab("dishes");
+            h.frame();
+            const double dishes = seconds(t);
+            std::string out;
+            if (open >= 1.0 || dishes >= 1.0)
+                out = "opening took " + std::to_string(open) + " s, the dish tab " + std::to_string(dishes) + " s";
+            return out;
+        },
+        120);
+    EXPECT_TRUE(run.exited) << "ended by signal " << run.signal << (run.signal == SIGALRM ? " (a freeze)" : "");
+    EXPECT_EQ(run.message, "");
 }
 
 TEST(ShopScreen, MissingDataShowsOneLabelInsteadOfRows) {

@@ -38,7 +38,8 @@ struct DayEffects {
 class GameState final {
 public:
     static constexpr rec::Whole SAVE_VERSION = 2;
-    static constexpr std::size_t DIALOGUE_RECENT_MAX = 18;
+    // lines not drawn again while remembered: about ten days of customers, kept in the save
+    static constexpr std::size_t DIALOGUE_RECENT_MAX = 80;
     static constexpr rec::Whole MAX_LEVEL = 10;
     static constexpr std::size_t MAX_STAFF = 2;
     // A payment's coins, revenue and tips are booked ten times over; costs once.

@@ -32,6 +32,7 @@ Record GameState::to_save_dict() const {
         {"endless", endless},
         {"endless_days", endless_days},
         {"records", std::move(records_doc)},
+        {"recent_dialogues", recent_dialogues},
     };
 }
 
@@ -104,6 +105,15 @@ bool GameState::apply_save_dict(const Record& doc) {
     records = {{"best_day_revenue", 0}, {"best_combo", 0}, {"best_days", 0}};
     for (const auto& [key, value] : rec::object(doc, "records").items()) {
         records[key] = rec::value_whole(value, 0);
+    }
+
+    // only the newest lines count, so a long hand-made list costs no more than a full memory
+    recent_dialogues.clear();
+    const Record& heard = rec::list(doc, "recent_dialogues");
+    const std::size_t skip = heard.size() > DIALOGUE_RECENT_MAX ? heard.size() - DIALOGUE_RECENT_MAX : 0;
+    for (auto it = heard.begin() + static_cast<std::ptrdiff_t>(skip); it != heard.end(); ++it) {
+        std::string id = rec::value_text(*it);
+        if (!id.empty()) recent_dialogues.push_back(std::move(id));
     }
 
     story_seen.clear();

@@ -309,9 +309,19 @@ void ShopScreen::_decor_rows() {
 
 void ShopScreen::_dish_rows() {
     const auto& unlocked = services_.state.unlocked;
-    for (const Record& dish : services_.data.dish_list) {
+    owned_ = std::unordered_set<std::string>(unlocked.begin(), unlocked.end());
+    dishes_shown_ = 0;
+    _more_dish_rows();
+}
+
+// A catalogue of many thousand dishes would take seconds to lay out at once.
+void ShopScreen::_more_dish_rows() {
+    const auto& dishes = services_.data.dish_list;
+    const std::size_t end = std::min(dishes.size(), dishes_shown_ + DISH_PAGE);
+    for (; dishes_shown_ < end; ++dishes_shown_) {
+        const Record& dish = dishes[dishes_shown_];
         const std::string id = rec::text(dish, "id", "");
-        const bool owned = std::find(unlocked.begin(), unlocked.end(), id) != unlocked.end();
+        const bool owned = owned_.count(id) > 0;
         RowSpec spec;
         spec.title = rec::text(dish, "name", id);
         spec.title_color = owned ? UiKit::C_GREEN : UiKit::C_TEXT_DIM;
@@ -322,6 +332,13 @@ void ShopScreen::_dish_rows() {
         spec.button_text = owned ? "已解锁" : "未解锁";
         _row(std::move(spec));
     }
+}
+
+void ShopScreen::process(double dt) {
+    Control::process(dt);
+    if (!built_ || tab != "dishes" || dishes_shown_ >= services_.data.dish_list.size()) return;
+    // within one view of the end, so the next rows are there before the player gets to them
+    if (scroll_->scroll() + scroll_->size().y >= scroll_->max_scroll()) _more_dish_rows();
 }
 
 void ShopScreen::_hire(const std::string& id) { _answer(services_.state.hire_staff(id)); }

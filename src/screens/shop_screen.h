@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_set>
 
 #include "engine/control.h"
 #include "engine/signal.h"
@@ -24,6 +25,9 @@ public:
 
     Signal<> closed;
 
+    // The dish tab builds this many rows at a time, the next page on scrolling to the end.
+    static constexpr std::size_t DISH_PAGE = 50;
+
     std::string tab = "staff";                   // "staff", "equip", "decor" or "dishes"
     std::map<std::string, Button*> tab_buttons;  // by tab key
     Label* coins_label = nullptr;
@@ -37,6 +41,8 @@ public:
     void _switch_tab(const std::string& key);
 
     void enter_tree() override;
+    // Brings the dish tab's next page once the view reaches the end of what is built.
+    void process(double dt) override;
 
     // What pressing the tab's button does.
     void show_tab(const std::string& key) { _switch_tab(key); }
@@ -63,6 +69,7 @@ private:
     void _equip_rows();
     void _decor_rows();
     void _dish_rows();
+    void _more_dish_rows();
     void _hire(const std::string& id);
     void _buy_stove();
     void _buy(const std::string& id);
@@ -75,4 +82,6 @@ private:
     Services& services_;
     ScrollBox* scroll_ = nullptr;
     bool built_ = false;
+    std::size_t dishes_shown_ = 0;
+    std::unordered_set<std::string> owned_;  // the unlocked ids, for the dish tab
 };
