@@ -377,7 +377,9 @@ TEST(LobbyReply, AnswerReplacesTheRepliesAndOffersTheStart) {
         EXPECT_EQ(r.text("chosen"), c.chosen);
         EXPECT_EQ(r.part<Label>("chosen").color(), c.chosen_colour);
         EXPECT_EQ(r.shown("better"), *c.better != '\0');
-        if (*c.better) EXPECT_EQ(r.text("better"), c.better);
+        if (*c.better) {
+            EXPECT_EQ(r.text("better"), c.better);
+        }
         EXPECT_TRUE(r.replies_offered().empty());
         EXPECT_TRUE(r.shown("action"));
         EXPECT_EQ(r.part<Button>("action").text(), "开始做菜 ▶");
