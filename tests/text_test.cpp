@@ -844,6 +844,56 @@ TEST_F(TextCacheTest, LinesAreAlignedInsideTheBlock) {
     }
 }
 
+// A coloured block is the white block with its colour in place of white, pixel for
+// pixel: plain, outlined (lines put together over their neighbours) and several lines.
+TEST_F(TextCacheTest, AColouredBlockIsTheWhiteOneInItsColour) {
+    struct Case { const char* name; std::string text; int outline; int wrap; };
+    const Case cases[] = {
+        {"one line", "一二三", 0, 0},
+        {"outlined lines", "红烧肉\n（加辣）", 2, 0},
+        {"wrapped", "老板，今天的红烧肉还有吗？我朋友说这里的菜最好吃。", 0, 120},
+    };
+    const Uint32 colour = 0x3A7FC2;
+    // the texture copied as it is onto a cleared target, every pixel answered
+    const auto pixels_of = [&](SDL_Texture* tex, int w, int h) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_Rect to{0, 0, w, h};
+        SDL_RenderCopy(renderer_, tex, nullptr, &to);
+        SDL_RenderFlush(renderer_);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        std::vector<Uint32> out;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                out.push_back(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(target_->pixels) + y * target_->pitch)[x]);
+        return out;
+    };
+    for (const Case& c : cases) {
+        TextCache cache(renderer_);
+        TextRequest r = request(c.text);
+        r.outline = c.outline;
+        r.wrap_width = c.wrap;
+        SDL_Texture* coloured = cache.coloured(r, colour);
+        ASSERT_NE(coloured, nullptr) << c.name;
+        int w = 0, h = 0;
+        SDL_QueryTexture(coloured, nullptr, nullptr, &w, &h);
+        const std::vector<Uint32> got = pixels_of(coloured, w, h);
+        SDL_DestroyTexture(coloured);
+
+        const TextImage& white = cache.get(r);
+        ASSERT_NE(white.texture, nullptr) << c.name;
+        std::vector<Uint32> want = pixels_of(white.texture, w, h);
+        std::size_t inked = 0;
+        for (Uint32& p : want) {
+            inked += (p >> 24) != 0;
+            p = (p & 0xFF000000u) | colour;
+        }
+        EXPECT_GT(inked, 0u) << c.name;
+        EXPECT_EQ(got, want) << c.name;
+    }
+}
+
 TEST_F(TextCacheTest, GlyphsAreWhiteAndTakeTheTint) {
     TextCache cache(renderer_);
     const TextImage& image = cache.get(request("一"));
