@@ -384,27 +384,22 @@ TEST_F(WrapTest, BreakingALongTextIsLinear) {
         for (int i = 0; i < n; ++i) t += sentence;
         return t;
     };
-    // the thread's own processor time: the machine's other work does not count
-    auto cpu_seconds = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-    };
-    auto median_seconds = [&](const std::string& text) {
-        std::vector<double> runs;
-        for (int k = 0; k < 5; ++k) {
-            const double start = cpu_seconds();
-            const Lines lines = wrap_text(*font_, 20, text, 400);
-            runs.push_back(cpu_seconds() - start);
-            EXPECT_GT(lines.size(), 1u);
-        }
-        std::sort(runs.begin(), runs.end());
-        return runs[runs.size() / 2];
+    // the glyphs the font looked at to break it: the same count on every machine
+    auto measured = [&](const std::string& text) {
+        const std::size_t before = font_->glyphs_measured();
+        const Lines lines = wrap_text(*font_, 20, text, 400);
+        EXPECT_GT(lines.size(), 1u);
+        return font_->glyphs_measured() - before;
     };
     const std::string small = text_of(60), large = text_of(480);   // ~2,000 and ~16,000 characters
-    median_seconds(small);   // the glyph metrics are cached before anything counts
-    const double ratio = median_seconds(large) / median_seconds(small);
-    EXPECT_LT(ratio, 24.0) << "eight times the text took " << ratio << " times as long";
+    const std::size_t few = measured(small), many = measured(large);
+    ASSERT_GT(few, 0u);
+    // every character is looked at a bounded number of times: eight times the text,
+    // about eight times the glyphs (a break that measured from the paragraph's start
+    // again would look at sixty-four times as many)
+    const double ratio = static_cast<double>(many) / static_cast<double>(few);
+    EXPECT_LT(ratio, 9.0) << "eight times the text measured " << ratio << " times as many glyphs";
+    EXPECT_LT(many, 8 * large.size()) << "glyphs measured per byte of text";
 }
 
 // Labels and buttons lay out at most TextBlock::MAX_CHARACTERS characters: a huge text
