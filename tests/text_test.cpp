@@ -4,7 +4,6 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
-#include <time.h>
 
 #include <algorithm>
 #include <filesystem>
