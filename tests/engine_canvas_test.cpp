@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/font.h"
 #include "engine/color_rect.h"
 #include "engine/gradient_rect.h"
 #include "engine/image.h"
@@ -277,10 +278,18 @@ TEST(CanvasText, UnchangedTextIsNeverRasterisedAgain) {
     std::size_t first = cache.rasterisations();
     EXPECT_GE(first, 4u) << "plain and shadow, plain and outline";
     h.run(0.5);
-    a.set_color(RED);
     b.set_opacity(0.3f);
     h.frame();
-    EXPECT_EQ(cache.rasterisations(), first) << "colour and opacity are tints";
+    EXPECT_EQ(cache.rasterisations(), first) << "opacity is a tint";
+    // on the software renderer a new colour is one block put together in it, from
+    // glyphs the atlas holds already
+    Font& font = *a.effective_theme().font;
+    const std::size_t glyphs = font.atlas_rasterisations();
+    a.set_color(RED);
+    h.frame();
+    EXPECT_EQ(cache.rasterisations(), first + 1) << "one coloured copy, the shadow kept";
+    EXPECT_EQ(font.atlas_rasterisations(), glyphs) << "no glyph rasterised again";
+    first = cache.rasterisations();
     a.set_text("口碑 19");
     h.frame();
     EXPECT_EQ(cache.rasterisations(), first + 2);

@@ -4,7 +4,6 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
-#include <time.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -384,27 +383,22 @@ TEST_F(WrapTest, BreakingALongTextIsLinear) {
         for (int i = 0; i < n; ++i) t += sentence;
         return t;
     };
-    // the thread's own processor time: the machine's other work does not count
-    auto cpu_seconds = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-    };
-    auto median_seconds = [&](const std::string& text) {
-        std::vector<double> runs;
-        for (int k = 0; k < 5; ++k) {
-            const double start = cpu_seconds();
-            const Lines lines = wrap_text(*font_, 20, text, 400);
-            runs.push_back(cpu_seconds() - start);
-            EXPECT_GT(lines.size(), 1u);
-        }
-        std::sort(runs.begin(), runs.end());
-        return runs[runs.size() / 2];
+    // the glyphs the font looked at to break it: the same count on every machine
+    auto measured = [&](const std::string& text) {
+        const std::size_t before = font_->glyphs_measured();
+        const Lines lines = wrap_text(*font_, 20, text, 400);
+        EXPECT_GT(lines.size(), 1u);
+        return font_->glyphs_measured() - before;
     };
     const std::string small = text_of(60), large = text_of(480);   // ~2,000 and ~16,000 characters
-    median_seconds(small);   // the glyph metrics are cached before anything counts
-    const double ratio = median_seconds(large) / median_seconds(small);
-    EXPECT_LT(ratio, 24.0) << "eight times the text took " << ratio << " times as long";
+    const std::size_t few = measured(small), many = measured(large);
+    ASSERT_GT(few, 0u);
+    // every character is looked at a bounded number of times: eight times the text,
+    // about eight times the glyphs (a break that measured from the paragraph's start
+    // again would look at sixty-four times as many)
+    const double ratio = static_cast<double>(many) / static_cast<double>(few);
+    EXPECT_LT(ratio, 9.0) << "eight times the text measured " << ratio << " times as many glyphs";
+    EXPECT_LT(many, 8 * large.size()) << "glyphs measured per byte of text";
 }
 
 // Labels and buttons lay out at most TextBlock::MAX_CHARACTERS characters: a huge text
@@ -841,6 +835,56 @@ TEST_F(TextCacheTest, LinesAreAlignedInsideTheBlock) {
         const std::vector<int> second = inked_columns(cache.get(r), rows, 2 * rows);
         ASSERT_FALSE(second.empty());
         EXPECT_GT(second.back() - second.front(), 50);
+    }
+}
+
+// A coloured block is the white block with its colour in place of white, pixel for
+// pixel: plain, outlined (lines put together over their neighbours) and several lines.
+TEST_F(TextCacheTest, AColouredBlockIsTheWhiteOneInItsColour) {
+    struct Case { const char* name; std::string text; int outline; int wrap; };
+    const Case cases[] = {
+        {"one line", "一二三", 0, 0},
+        {"outlined lines", "红烧肉\n（加辣）", 2, 0},
+        {"wrapped", "老板，今天的红烧肉还有吗？我朋友说这里的菜最好吃。", 0, 120},
+    };
+    const Uint32 colour = 0x3A7FC2;
+    // the texture copied as it is onto a cleared target, every pixel answered
+    const auto pixels_of = [&](SDL_Texture* tex, int w, int h) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_Rect to{0, 0, w, h};
+        SDL_RenderCopy(renderer_, tex, nullptr, &to);
+        SDL_RenderFlush(renderer_);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        std::vector<Uint32> out;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                out.push_back(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(target_->pixels) + y * target_->pitch)[x]);
+        return out;
+    };
+    for (const Case& c : cases) {
+        TextCache cache(renderer_);
+        TextRequest r = request(c.text);
+        r.outline = c.outline;
+        r.wrap_width = c.wrap;
+        SDL_Texture* coloured = cache.coloured(r, colour);
+        ASSERT_NE(coloured, nullptr) << c.name;
+        int w = 0, h = 0;
+        SDL_QueryTexture(coloured, nullptr, nullptr, &w, &h);
+        const std::vector<Uint32> got = pixels_of(coloured, w, h);
+        SDL_DestroyTexture(coloured);
+
+        const TextImage& white = cache.get(r);
+        ASSERT_NE(white.texture, nullptr) << c.name;
+        std::vector<Uint32> want = pixels_of(white.texture, w, h);
+        std::size_t inked = 0;
+        for (Uint32& p : want) {
+            inked += (p >> 24) != 0;
+            p = (p & 0xFF000000u) | colour;
+        }
+        EXPECT_GT(inked, 0u) << c.name;
+        EXPECT_EQ(got, want) << c.name;
     }
 }
 

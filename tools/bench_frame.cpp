@@ -9,7 +9,11 @@
 // screen against the bare frame (clear and present on the same window) measured in the
 // same run, and how many text blocks were rasterised in frames whose texts stood still.
 //
-//   build/tools/bench_frame [--rounds N] [--smoke] [--trace MS] [--gl]
+//   build/tools/bench_frame [--rounds N] [--smoke] [--trace MS] [--gl] [--gaps]
+// --gaps walks once paced as the game's loop paces (a frame starts 1/60 s after the
+// last one started, or at once when that one took longer) and prints, per screen, the
+// gaps between two presents in a row while something moves (both frames drew), against
+// the bare frame paced the same way.
 // Needs a display (Xvfb in tests). --smoke walks every screen once with as few frames
 // as it takes (for the test script: it checks the walk still works; its figures mean
 // nothing). --trace lists every frame of at least MS ms on stderr: its screen, how many
@@ -26,6 +30,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio_backend.h"
@@ -94,16 +99,22 @@ public:
     std::map<std::string, std::vector<double>> times;
     std::size_t still_rasterisations = 0;   // text blocks rasterised in frames that showed no new text
     double trace_ms = -1;                   // frames at least this slow are listed on stderr
+    bool paced = false;                     // frames 1/60 s apart at least, as the game's loop runs them
+    // wall time between the present of a frame and that of the one before, when both drew
+    std::map<std::string, std::vector<double>> gaps;
     bool stuck = false;
 
     void bare(int frames) {
         SDL_Renderer* r = window_.canvas().renderer();
         for (int i = 0; i < frames; ++i) {
+            _pace();
             auto t0 = Clock::now();
             window_.canvas().begin_frame(UiKit::C_BG);
             SDL_RenderPresent(r);
             times["bare"].push_back(ms_since(t0));
+            _presented("bare", true);
         }
+        drew_last_ = false;
     }
 
     // The player's input for the next frame, handled and timed inside it (in order, when
@@ -117,12 +128,14 @@ public:
         const std::size_t raster0 = text.rasterisations();
         const std::size_t layers0 = canvas.layers_drawn();
         const std::size_t made0 = canvas.cache_use().made;
+        _pace();
         auto t0 = Clock::now();
         for (auto& input : std::exchange(input_, {})) input();
         window_.frame(tree_, STEP);
         double ms = ms_since(t0);
-        audio_.advance(STEP);
         const std::string label = _label(play_label);
+        _presented(label, tree_.drew());
+        audio_.advance(STEP);
         run_ = label == last_label_ ? run_ + 1 : 0;
         last_label_ = label;
         if (!tree_.drew()) return;
@@ -323,6 +336,20 @@ private:
     int scale_;
     std::string last_label_;
     int run_ = 0;   // frames since the label last changed
+    Clock::time_point frame_start_{}, last_present_{};
+    bool drew_last_ = false;
+    void _pace() {
+        if (!paced) return;
+        const auto due = frame_start_ + std::chrono::microseconds(16667);
+        if (Clock::now() < due) std::this_thread::sleep_until(due);
+        frame_start_ = Clock::now();
+    }
+    void _presented(const std::string& label, bool drew) {
+        const auto now = Clock::now();
+        if (drew && drew_last_) gaps[label].push_back(std::chrono::duration<double, std::milli>(now - last_present_).count());
+        if (drew) last_present_ = now;
+        drew_last_ = drew;
+    }
     std::vector<std::function<void()>> input_;
 };
 
@@ -333,14 +360,16 @@ int main(int argc, char** argv) {
     bool smoke = false;
     double trace_ms = -1;
     bool gl = false;
+    bool paced = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--smoke") smoke = true;
         else if (a == "--gl") gl = true;
+        else if (a == "--gaps") paced = true;
         else if (a == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
         else if (a == "--trace" && i + 1 < argc) trace_ms = std::atof(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: bench_frame [--rounds N] [--smoke] [--trace MS] [--gl]\n");
+            std::fprintf(stderr, "usage: bench_frame [--rounds N] [--smoke] [--trace MS] [--gl] [--gaps]\n");
             return 2;
         }
     }
@@ -350,8 +379,9 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_Init(0);
     const fs::path dir = game_files();
-    std::map<std::string, std::vector<double>> all;
+    std::map<std::string, std::vector<double>> all, gaps;
     std::size_t still = 0;
+    if (paced) rounds = 1;
     int status = 0;
     for (int round = 0; round < (smoke ? 1 : rounds); ++round) {
         UserDir user;
@@ -374,13 +404,36 @@ int main(int argc, char** argv) {
         }
         Walk walk(window, tree, ms, boot.state, boot.audio, smoke ? 0 : 2);
         walk.trace_ms = trace_ms;
+        walk.paced = paced;
         walk.run();
+        for (auto& [label, v] : walk.gaps) gaps[label].insert(gaps[label].end(), v.begin(), v.end());
         if (walk.stuck) status = 1;
         for (auto& [label, v] : walk.times) all[label].insert(all[label].end(), v.begin(), v.end());
         still += walk.still_rasterisations;
     }
     SDL_Quit();
 
+    if (paced) {
+        const Stats bare = stats(gaps["bare"]);
+        std::printf("present gaps while something moves, paced at 60 a second\n");
+        std::printf("%-28s %6s %9s %9s %9s %8s\n", "screen", "gaps", "median_ms", "p99_ms", "max_ms", ">20ms");
+        const auto over = [](const std::vector<double>& v) {
+            return static_cast<std::size_t>(std::count_if(v.begin(), v.end(), [](double g) { return g > 20.0; }));
+        };
+        std::printf("%-28s %6zu %9.2f %9.2f %9.2f %8zu\n", "bare (clear+present)", bare.n, bare.median, bare.p99,
+                    bare.max, over(gaps["bare"]));
+        double worst = 0;
+        std::size_t long_gaps = 0;
+        for (auto& [label, v] : gaps) {
+            if (label == "bare") continue;
+            const Stats s = stats(v);
+            worst = std::max(worst, s.max);
+            long_gaps += over(v);
+            std::printf("%-28s %6zu %9.2f %9.2f %9.2f %8zu\n", label.c_str(), s.n, s.median, s.p99, s.max, over(v));
+        }
+        std::printf("longest gap %.2f ms, %zu gaps over 20 ms (budget: none over 20 ms)\n", worst, long_gaps);
+        return status;
+    }
     const Stats bare = stats(all["bare"]);
     std::printf("%-28s %6s %9s %9s %9s %10s\n", "screen", "frames", "median_ms", "p99_ms", "max_ms", "p99/bare");
     std::printf("%-28s %6zu %9.2f %9.2f %9.2f %10s\n", "bare (clear+present)", bare.n, bare.median, bare.p99, bare.max,

@@ -266,24 +266,6 @@ void Canvas::_draw_geometry(const StyleGeometry& g, const StyleBox& style, Vec2 
                        static_cast<int>(g.indices.size()));
 }
 
-SDL_Texture* Canvas::_render_into(int w, int h, const std::function<void()>& paint) {
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!tex) return nullptr;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    if (SDL_SetRenderTarget(renderer_, tex) != 0) {
-        SDL_DestroyTexture(tex);
-        return nullptr;
-    }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    paint();
-    _set_target(previous);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    return tex;
-}
-
 // A blended texture of w x h whose pixels (ARGB8888, straight alpha) `paint` writes in
 // place: no picture to fill first and copy over, which for a panel costs milliseconds.
 SDL_Texture* Canvas::_painted_texture(int w, int h, const std::function<void(std::uint32_t*, int)>& paint) {
@@ -420,26 +402,19 @@ void Canvas::draw_image(const Image& image, Rect2 dst, Color tint, bool nearest)
     _copy(texture_for(image, nearest), nullptr, dst, tint, image.opaque());
 }
 
-// A coloured text is kept only as its tinted copy: the white block is released once the
-// copy is made (and rasterised again only for another colour).
+// A coloured text is kept only as its coloured copy, put together in its colour: no
+// white block, and no drawing through a render target to tint it.
 const Canvas::Tinted* Canvas::_tinted_text(const TextRequest& request, SDL_Color rgb) {
-    TintKey key{request, static_cast<std::uint32_t>(rgb.r) << 16 | static_cast<std::uint32_t>(rgb.g) << 8 | rgb.b};
+    const std::uint32_t colour = static_cast<std::uint32_t>(rgb.r) << 16 | static_cast<std::uint32_t>(rgb.g) << 8 | rgb.b;
+    TintKey key{request, colour};
     if (Tinted* hit = tints_.find(key); hit && hit->generation == text_->generation()) return hit;
-    const TextImage img = text_->get(request);   // a copy: it outlives the release below
-    if (!img.texture) return nullptr;
-    int w = 0, h = 0;
-    if (SDL_QueryTexture(img.texture, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
-    SDL_Texture* tex = _render_into(w, h, [&] {
-        SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(img.texture, rgb.r, rgb.g, rgb.b);
-        SDL_SetTextureAlphaMod(img.texture, 255);
-        SDL_RenderCopy(renderer_, img.texture, nullptr, nullptr);
-        SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
-    });
+    const TextCache::Extent size = text_->measure(request);
+    SDL_Texture* tex = text_->coloured(request, colour);
     if (!tex) return nullptr;
-    text_->release(request);
+    int w = 0, h = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
     ++made_;
-    return &tints_.insert(key, Tinted{tex, {img.w, img.h}, text_->generation()},
+    return &tints_.insert(key, Tinted{tex, {size.w, size.h}, text_->generation()},
                           static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
 }
 

@@ -168,7 +168,6 @@ private:
     void _draw_geometry(const StyleGeometry& g, const StyleBox& style, Vec2 origin, Vec2 scale, Color mod);
     SDL_Texture* _baked_frame(const StyleBox& style, Vec2 size);
     const Tinted* _tinted_text(const TextRequest& request, SDL_Color rgb);
-    SDL_Texture* _render_into(int w, int h, const std::function<void()>& paint);
     SDL_Texture* _painted_texture(int w, int h, const std::function<void(std::uint32_t*, int)>& paint);
     SDL_Texture* _baked_gradient(Vec2 size, Color top, Color bottom);
     void _copy(SDL_Texture* tex, const SDL_Rect* src, Rect2 dst, Color tint, bool opaque);

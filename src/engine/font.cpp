@@ -191,9 +191,18 @@ int Font::ascent(int px) {
     return font ? TTF_FontAscent(font) : 0;
 }
 
+namespace {
+std::size_t characters(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char b) {
+        return (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+    }));
+}
+}  // namespace
+
 int Font::measure(int px, std::string_view utf8) {
     TTF_Font* font = sized(px);
     if (!font || utf8.empty()) return 0;
+    glyphs_measured_.fetch_add(characters(utf8), std::memory_order_relaxed);
     const std::string line(utf8);
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return 0;
@@ -204,6 +213,7 @@ int Font::fit(int px, std::string_view utf8, int max_width) {
     TTF_Font* font = sized(px);
     const std::string line(utf8);
     int extent = 0, count = 0;
+    if (font && max_width > 0) glyphs_measured_.fetch_add(characters(utf8), std::memory_order_relaxed);
     if (!font || max_width <= 0 || TTF_MeasureUTF8(font, line.c_str(), max_width, &extent, &count) != 0) return 0;
     return count;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -49,6 +50,9 @@ public:
     int measure(int px, std::string_view utf8);
     // How many characters from the start of the line fit into max_width pixels.
     int fit(int px, std::string_view utf8, int max_width);
+    // Characters handed to measure and fit so far, each a glyph SDL_ttf looks at: what
+    // laying text out costs, counted the same on every machine.
+    std::size_t glyphs_measured() const { return glyphs_measured_.load(std::memory_order_relaxed); }
     bool has_glyph(char32_t cp);
     const std::string& family() const;
     int face_index() const;
@@ -85,6 +89,7 @@ private:
     // Coverage of the Basic Multilingual Plane, one bit per character once asked: every
     // measurement checks every character, and FreeType's lookup is slow for that.
     std::array<std::uint64_t, 1024> bmp_known_{}, bmp_has_{};
+    std::atomic<std::size_t> glyphs_measured_{0};
     std::mutex atlases_mutex_;
     std::shared_ptr<GlyphFace> glyph_face_;        // parsed once for every atlas
     struct Held {

@@ -348,6 +348,7 @@ void GlyphAtlas::stamp_line(std::string_view utf8, SDL_Surface* block, int x, in
     for (int row = by0; row < by1; ++row) {
         const std::uint8_t* from = line_.data() + static_cast<std::size_t>(row - y) * w - x;
         auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(block->pixels) + row * block->pitch);
-        for (int col = bx0; col < bx1; ++col) to[col] = std::max<Uint32>(from[col], to[col] >> 24) << 24 | 0x00FFFFFFu;
+        for (int col = bx0; col < bx1; ++col)
+            to[col] = std::max<Uint32>(from[col], to[col] >> 24) << 24 | (to[col] & 0x00FFFFFFu);
     }
 }

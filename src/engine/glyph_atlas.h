@@ -46,11 +46,12 @@ public:
     int px() const { return px_; }
     int outline() const { return outline_; }
 
-    // Puts one line of white glyphs onto an ARGB8888 block with its top-left corner at
-    // (x, y), as TTF_RenderUTF8_Blended's picture of it would land there: coverage of
+    // Puts one line of glyphs onto an ARGB8888 block with its top-left corner at (x, y),
+    // as TTF_RenderUTF8_Blended's picture of it would land there: only the alpha is
+    // written, so the glyphs take the colour the block was filled with. Coverage of
     // glyphs of the line that touch is or-ed, and the stronger coverage wins over what
     // the block held (an outlined line over its neighbour). onto_clear: the block holds
-    // nothing yet (transparent white), which saves a pass.
+    // no coverage yet, which saves a pass.
     void stamp_line(std::string_view utf8, SDL_Surface* block, int x, int y, bool onto_clear = false);
 
     // Rasterises the glyphs of these characters now, so that drawing them later copies

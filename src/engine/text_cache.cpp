@@ -130,28 +130,36 @@ TextCache::Entry& TextCache::_entry(const TextRequest& request) {
 // glyphs rasterised once, not a rendering of the text.
 void TextCache::_rasterise(Entry& e) {
     e.rasterised = true;
+    e.image.texture = _compose(e, 0xFFFFFF);
+    if (!e.image.texture) return;
+    e.bytes = static_cast<std::size_t>(e.block_w + 2 * e.outline) * static_cast<std::size_t>(e.block_h + 2 * e.outline) * 4;
+    bytes_ += e.bytes;
+}
+
+SDL_Texture* TextCache::_compose(const Entry& e, std::uint32_t rgb) {
     const std::vector<std::string>& lines = e.lines;
-    if (!renderer_ || lines.empty()) return;
+    if (!renderer_ || lines.empty()) return nullptr;
     const TextRequest& key = **e.position;
     const std::shared_ptr<GlyphAtlas> atlas = key.font->atlas(e.px, e.outline);
-    if (!atlas) return;
+    if (!atlas) return nullptr;
 
     const int w = e.block_w + 2 * e.outline;
     const int h = e.block_h + 2 * e.outline;
     if (static_cast<long long>(w) * h > MAX_BLOCK_PIXELS) {
         SDL_Log("text block %dx%d is too large to draw", w, h);
-        return;
+        return nullptr;
     }
     // Composed in a buffer kept between blocks, so a new text allocates only its texture.
     const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     std::vector<Uint32> own;
     std::vector<Uint32>& buffer = pixels <= MAX_SCRATCH_PIXELS ? scratch_ : own;
     if (buffer.size() < pixels) buffer.resize(pixels);
-    std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(pixels), TRANSPARENT_WHITE);
+    // the atlas writes coverage only: the colour filled in here is the glyphs' colour
+    std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(pixels), rgb & 0x00FFFFFFu);
     SDL_Surface* block = SDL_CreateRGBSurfaceWithFormatFrom(buffer.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!block) {
         SDL_Log("text surface %dx%d failed: %s", w, h, SDL_GetError());
-        return;
+        return nullptr;
     }
     bool clear = true;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -164,16 +172,20 @@ void TextCache::_rasterise(Entry& e) {
     }
     SDL_FreeSurface(block);
     ++rasterisations_;
-    e.image.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (e.image.texture && SDL_UpdateTexture(e.image.texture, nullptr, buffer.data(), w * 4) == 0) {
-        SDL_SetTextureBlendMode(e.image.texture, SDL_BLENDMODE_BLEND);
-        e.bytes = pixels * 4;
-        bytes_ += e.bytes;
-    } else {
-        SDL_Log("text texture %dx%d failed: %s", w, h, SDL_GetError());
-        if (e.image.texture) SDL_DestroyTexture(e.image.texture);
-        e.image.texture = nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (texture && SDL_UpdateTexture(texture, nullptr, buffer.data(), w * 4) == 0) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        return texture;
     }
+    SDL_Log("text texture %dx%d failed: %s", w, h, SDL_GetError());
+    if (texture) SDL_DestroyTexture(texture);
+    return nullptr;
+}
+
+SDL_Texture* TextCache::coloured(const TextRequest& request, std::uint32_t rgb) {
+    Entry& e = _entry(request);
+    _evict();
+    return _compose(e, rgb);
 }
 
 void TextCache::_free(Entry& e) {

@@ -57,8 +57,11 @@ public:
     // Size of a request without rasterising (for layout / minimum sizes); cached too.
     struct Extent { float w = 0, h = 0; int line_count = 0; };
     Extent measure(const TextRequest& request);
-    // Frees the block's pixels but keeps its entry and size: for a caller that keeps its
-    // own copy (a tinted one). The next get rasterises it again.
+    // The block put together in one colour (0xRRGGBB, straight alpha), as a texture the
+    // caller owns; the cache keeps only its size. nullptr for empty text. For a caller
+    // that keeps coloured copies: no white block is made or uploaded for it.
+    SDL_Texture* coloured(const TextRequest& request, std::uint32_t rgb);
+    // Frees the block's pixels but keeps its entry and size. The next get rasterises it again.
     void release(const TextRequest& request);
     // Changes at every clear: copies made from an older entry are stale.
     std::size_t generation() const { return generation_; }
@@ -76,6 +79,7 @@ private:
     Entry& _entry(const TextRequest& request);
     Entry* _touch(const TextRequest& key);   // the entry made first in the list, or nullptr
     void _rasterise(Entry& entry);
+    SDL_Texture* _compose(const Entry& entry, std::uint32_t rgb);
     void _evict();
     void _free(Entry& entry);
 
