@@ -379,6 +379,7 @@ std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
             main_.kitchen().press_cut();
         });
         cut->wait = 0;
+        cut->pre_wait = 2.0;   // the guided customer's departure and the next arrival first
     }
     {
         // not held: a held stove puts the wok down
