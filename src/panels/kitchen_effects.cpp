@@ -60,6 +60,8 @@ void KitchenPanel::_fx_chop() {
 
 void KitchenPanel::_fx_toss(bool on) {
     if (!on || !_motion() || method != "炒") {
+        // called every frame: a wok at rest costs nothing
+        if (!tossing_ && station_->position() == STATION_POS) return;
         station_->kill_tweens();
         tossing_ = false;
         station_->set_position(STATION_POS);
