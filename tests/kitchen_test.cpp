@@ -1501,7 +1501,7 @@ TEST(KitchenShots, HeatBarAtEveryStoveLevel) {
         check("inside", true);
         EXPECT_EQ(kit.h.screen.save_png(shots / ("kitchen_bar_stove_" + std::to_string(lv) + ".png")), 0);
         k.press_stop();
-        kit.frame(0);
+        kit.run(KitchenPanel::FLASH_TIME + 2.0 / 60);   // the window's flash over it first
         check("stopped inside", true);
         EXPECT_EQ(k.heat_quality, "perfect");
         k.abort_order();
@@ -1528,5 +1528,123 @@ TEST(KitchenOrderMoney, TheCardShowsTodaysCostAndTheBookedPrice) {
                   text_format("成本 %d · 售价 %d", {rec::whole(pay, "cost", -1), GameState::booked(rec::whole(pay, "price", -1))}));
         kit.k->abort_order();
         EXPECT_EQ(kit.w<Label>("order_money").text(), "");
+    }
+}
+
+// ---------------------------------------------------------------- the kitchen's moments
+
+namespace {
+
+// The effect pictures of that name still on the panel.
+std::vector<Control*> live_fx(const KitchenPanel& k, std::string_view name) {
+    std::vector<Control*> out;
+    for (Control* c : live_children(k))
+        if (c->name() == name) out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+// Each moment starts on its trigger, lets the pointer through, is gone within its time,
+// and never starts with "减少动画" on.
+TEST(KitchenMoments, EachStartsEndsInItsTimeAndIsSkippedWithReducedMotion) {
+    struct Case {
+        const char* what;
+        const char* node;
+        double lasts;
+        void (*trigger)(Kitchen&);
+    };
+    const Case cases[] = {
+        {"a cut: the knife", "fx_knife", KitchenPanel::CHOP_TIME, [](Kitchen& kit) {
+             kit.k->start_order(Kitchen::order("tomato_egg"));
+             kit.k->press_cut();
+         }},
+        {"a cut: the pieces", "fx_pieces", KitchenPanel::CHOP_TIME, [](Kitchen& kit) {
+             kit.k->start_order(Kitchen::order("tomato_egg"));
+             kit.k->press_cut();
+         }},
+        {"a perfect stop", "fx_window_flash", KitchenPanel::FLASH_TIME, [](Kitchen& kit) {
+             kit.cook_to(Step::HEAT);
+             kit.k->heat_progress = kit.k->heat_zone.first;
+             kit.k->press_stop();
+         }},
+        {"a burnt dish", "fx_smoke", KitchenPanel::SMOKE_TIME, [](Kitchen& kit) {
+             kit.cook_to(Step::HEAT);
+             kit.k->run_heat_to(KitchenPanel::AUTO_STOP);
+         }},
+    };
+    GameDir dir(Art::Some);
+    for (const Case& c : cases)
+        for (bool reduced : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (reduced ? ", reduced motion" : ""));
+            Kitchen kit(dir.path());
+            kit.fx.settings.reduce_motion = reduced;
+            c.trigger(kit);
+            const auto started = live_fx(*kit.k, c.node);
+            if (reduced) {
+                EXPECT_TRUE(started.empty());
+                continue;
+            }
+            ASSERT_EQ(started.size(), 1u);
+            EXPECT_EQ(started[0]->mouse_filter(), MouseFilter::Ignore) << "never in the way of a press";
+            kit.run(c.lasts * 0.5);
+            EXPECT_EQ(live_fx(*kit.k, c.node).size(), 1u) << "still showing half-way";
+            kit.run(c.lasts * 0.5 + 2.0 / 60);
+            EXPECT_TRUE(live_fx(*kit.k, c.node).empty()) << "over within " << c.lasts << " s";
+        }
+}
+
+TEST(KitchenMoments, EveryCutChopsAgainWhileTheLastIsStillShowing) {
+    GameDir dir(Art::Some);
+    Kitchen kit(dir.path());
+    kit.k->start_order(Kitchen::order("tomato_egg"));   // two cuts
+    for (const char* id : {"tomato", "egg"}) kit.k->press_ingredient(id);
+    kit.frame();
+    kit.click(kit.action("cut_button"));
+    kit.run(KitchenPanel::CHOP_TIME * 0.3);
+    kit.click(kit.action("cut_button"));
+    EXPECT_EQ(kit.k->cut_count, 2) << "the first knife does not hold up the second press";
+    EXPECT_EQ(live_fx(*kit.k, "fx_knife").size(), 2u);
+}
+
+TEST(KitchenMoments, TheWokTossesOnlyWhileItHeats) {
+    constexpr Vec2 AT_REST{14, 144};
+    struct Case {
+        const char* what;
+        const char* dish;
+        bool reduced;
+        bool tosses;
+    };
+    const Case cases[] = {
+        {"the wok", "egg_rice", false, true},
+        {"the wok, reduced motion", "egg_rice", true, false},
+        {"a pot is not tossed", "tofu_soup", false, false},
+    };
+    GameDir dir(Art::Some);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Kitchen kit(dir.path());
+        kit.fx.settings.reduce_motion = c.reduced;
+        kit.fx.state.assist = false;
+        auto& station = kit.w("station");
+        kit.cook_to(Step::HEAT, c.dish);
+        kit.k->heat_time = 60;   // a long heat, to see it toss more than once
+        float highest = AT_REST.y;
+        int lifts = 0;
+        bool was_down = true;
+        for (double t = 0; t < KitchenPanel::TOSS_TIME * 3; t += 1.0 / 60) {
+            kit.frame();
+            highest = std::min(highest, station.position().y);
+            const bool down = station.position().y >= AT_REST.y - 0.5f;
+            if (was_down && !down) ++lifts;
+            was_down = down;
+            EXPECT_EQ(station.position().x, AT_REST.x);
+        }
+        EXPECT_EQ(highest < AT_REST.y - 3, c.tosses);
+        EXPECT_EQ(lifts >= 3, c.tosses) << "an idle loop, not a single toss";
+        kit.k->press_stop();
+        EXPECT_EQ(station.position(), AT_REST) << "stopping puts the wok down at once";
+        kit.run(KitchenPanel::TOSS_TIME);
+        EXPECT_EQ(station.position(), AT_REST);
     }
 }

@@ -532,6 +532,85 @@ TEST(LobbyPatience, HeldClockKeepsItsTime) {
     EXPECT_NEAR(r.lobby->patience_left, 35.0, 1e-6);
 }
 
+// ---------------------------------------------------------------- the customer's face
+
+GameFiles mood_files() {
+    GameFiles files;
+    files.pictures[char_art("auntie")] = 0xC08040;
+    files.pictures[char_art("auntie", "mood_pleased")] = 0x40C040;
+    files.pictures[char_art("auntie", "mood_annoyed")] = 0xC0C040;
+    files.pictures[char_art("auntie", "mood_angry")] = 0xC04040;
+    files.pictures[char_art("wangayi")] = 0x4080C0;   // drawn without moods
+    return files;
+}
+
+TEST(LobbyMood, FaceFollowsTheReplyTheDishAndThePatience) {
+    struct Case {
+        const char* what;
+        int reply;            // -1: the customer only orders
+        double cooked_for;    // seconds of a 45 s patience before the dish comes
+        Record payment;
+        const char* after_payment;
+        const char* leaving;
+    };
+    const Record good = {{"price", 8}, {"quality", "ok"}};
+    const Case cases[] = {
+        {"a good dish, nothing asked", -1, 5, good, "mood_pleased", "mood_pleased"},
+        {"a good dish after the right reply", 1, 5, {{"price", 8}, {"quality", "perfect"}, {"perfect", true}}, "mood_pleased", "mood_pleased"},
+        {"a good dish after a wrong reply", 0, 5, good, "front", "front"},
+        {"a burnt dish", -1, 5, {{"price", 8}, {"quality", "burnt"}}, "front", "front"},
+        {"a dish the kitchen found wanting", -1, 5, {{"price", 8}, {"quality", "ok"}, {"notes", Record::array({"少了葱"})}}, "front", "front"},
+        {"low patience, then a good dish", -1, 35, good, "mood_pleased", "mood_pleased"},
+        {"patience ran out", 1, 50, {{"price", 8}, {"quality", "ok"}, {"note_penalty", "等太久了，小费没了"}}, "mood_angry", "mood_angry"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Room r(mood_files());
+        auto& picture = r.part<TextureRect>("customer_picture");
+        r.lobby->show_customer(customer("", 45), order(), c.reply >= 0 ? dialogue() : rec::none());
+        EXPECT_EQ(picture.image(), UiKit::texture(char_art("auntie")));
+        if (c.reply >= 0) r.lobby->press_reply(c.reply);
+        r.lobby->begin_cooking();
+        r.wait(c.cooked_for);
+        r.lobby->show_payment(c.payment);
+        EXPECT_EQ(picture.image(), UiKit::texture(char_art("auntie", c.after_payment)));
+        r.lobby->leave_customer();
+        EXPECT_EQ(picture.image(), UiKit::texture(char_art("auntie", c.leaving)));
+
+        // the next customer comes in calm
+        r.lobby->show_customer(customer("", 45), order(), rec::none());
+        EXPECT_EQ(picture.image(), UiKit::texture(char_art("auntie")));
+        EXPECT_EQ(r.lobby->mood(), LobbyPanel::Mood::Calm);
+    }
+}
+
+TEST(LobbyMood, AnnoyedOnlyOnceThePatienceRunsLow) {
+    Room r(mood_files());
+    auto& picture = r.part<TextureRect>("customer_picture");
+    r.lobby->show_customer(customer("", 45), order(), rec::none());
+    r.lobby->begin_cooking();
+    r.wait(31.0);   // 14 s of 45 left: 31 %
+    EXPECT_EQ(picture.image(), UiKit::texture(char_art("auntie")));
+    r.wait(0.6);    // 30 % and a little less
+    EXPECT_EQ(picture.image(), UiKit::texture(char_art("auntie", "mood_annoyed")));
+    r.lobby->hold_patience(true);
+    r.wait(30);
+    EXPECT_EQ(r.lobby->mood(), LobbyPanel::Mood::Annoyed) << "a held clock makes no one angrier";
+}
+
+TEST(LobbyMood, ACharacterWithoutMoodsKeepsItsFace) {
+    Room r(mood_files());
+    auto& picture = r.part<TextureRect>("customer_picture");
+    Record wangayi = {{"name", "王阿姨"}, {"character", "wangayi"}, {"patience", 45.0}};
+    r.lobby->show_customer(wangayi, order(), rec::none());
+    r.lobby->begin_cooking();
+    r.wait(50);
+    r.lobby->show_payment({{"price", 8}, {"quality", "ok"}});
+    r.lobby->leave_customer();
+    EXPECT_EQ(picture.image(), UiKit::texture(char_art("wangayi")));
+    EXPECT_FALSE(r.shown("customer_placeholder"));
+}
+
 // ---------------------------------------------------------------- payment and departure
 
 struct Floating {

@@ -50,6 +50,7 @@ list(REMOVE_DUPLICATES sprite_characters)
 
 set(ZHUOYU_SPRITE_FILES
   ui/coin ui/star furniture/furn_table
+  kitchen/fx_knife kitchen/fx_pieces kitchen/fx_smoke
   kitchen/eq_pot kitchen/eq_steamer kitchen/eq_pan kitchen/eq_grill kitchen/eq_drink kitchen/eq_wok
   characters/char_hemanchang_angry characters/char_hemanchang_smug characters/char_hemanchang_worried
   characters/walk/waitress_left_1 characters/walk/waitress_left_2
@@ -71,6 +72,11 @@ foreach(id ${sprite_ingredients})
 endforeach()
 foreach(id ${sprite_characters})
   list(APPEND ZHUOYU_SPRITE_FILES characters/char_${id}_front)
+endforeach()
+foreach(id ${sprite_customers})
+  foreach(mood pleased annoyed angry)
+    list(APPEND ZHUOYU_SPRITE_FILES characters/char_${id}_mood_${mood})
+  endforeach()
 endforeach()
 list(TRANSFORM ZHUOYU_SPRITE_FILES PREPEND ${ZHUOYU_SPRITE_DIR}/)
 list(TRANSFORM ZHUOYU_SPRITE_FILES APPEND .png)

@@ -76,8 +76,9 @@ sprites::Catalogue load_catalogue(const fs::path& game_dir) {
         if (!plain_id(id)) continue;
         cat.dishes.push_back({id, text_of(r, "method"), texts_of(r, "required"), texts_of(r, "optional")});
     }
-    for (const char* file : {"data/customers.json", "data/staff.json"})
-        for (const json& r : read_array(game_dir / file)) add_unique(cat.characters, text_of(r, "character"));
+    for (const json& r : read_array(game_dir / "data/customers.json")) add_unique(cat.customers, text_of(r, "character"));
+    cat.characters = cat.customers;
+    for (const json& r : read_array(game_dir / "data/staff.json")) add_unique(cat.characters, text_of(r, "character"));
     for (const char* id : {"hemanchang", "heziqian", "wangayi", "linxiaoman", "chef", "waitress", "reporter"})
         add_unique(cat.characters, id);
     return cat;
@@ -96,10 +97,17 @@ std::vector<Job> jobs_for(const sprites::Catalogue& cat) {
     jobs.push_back({"ui/coin.png", "things", 2, draw_coin});
     jobs.push_back({"ui/star.png", "things", 2, draw_star});
     jobs.push_back({"furniture/furn_table.png", "things", 3, draw_table});
+    jobs.push_back({"kitchen/fx_knife.png", "things", 3, draw_knife});
+    jobs.push_back({"kitchen/fx_pieces.png", "things", 3, draw_pieces});
+    jobs.push_back({"kitchen/fx_smoke.png", "things", 3, draw_smoke});
     for (const char* kind : {"pot", "steamer", "pan", "grill", "drink", "wok"})
         jobs.push_back({std::string("kitchen/eq_") + kind + ".png", "things", 2, [kind] { return draw_equipment(kind); }});
     for (const std::string& id : cat.characters)
         jobs.push_back({"characters/char_" + id + "_front.png", "people", 3, [id] { return draw_character(id); }});
+    for (const std::string& id : cat.customers)
+        for (const char* mood : MOODS)
+            jobs.push_back({"characters/char_" + id + "_mood_" + mood + ".png", "people", 3,
+                            [id, mood] { return draw_mood(id, mood); }});
     for (const char* kind : {"angry", "smug", "worried"})
         jobs.push_back({std::string("characters/char_hemanchang_") + kind + ".png", "people", 2,
                         [kind] { return draw_boss(kind); }});

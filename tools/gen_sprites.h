@@ -36,6 +36,7 @@ struct Catalogue {
     std::vector<Ingredient> ingredients;
     std::vector<Dish> dishes;
     std::vector<std::string> characters;
+    std::vector<std::string> customers;  // who comes to eat: drawn in each mood too
     px::Rgba color_of(const std::string& ingredient_id) const;
 };
 
@@ -45,6 +46,8 @@ px::Pic draw_dish(const Dish& dish, const Catalogue& cat);
 
 // gen_sprites_people.cpp
 px::Pic draw_character(const std::string& id);  // facing front
+inline constexpr const char* MOODS[] = {"pleased", "annoyed", "angry"};
+px::Pic draw_mood(const std::string& id, const std::string& mood);  // one of MOODS
 px::Pic draw_boss(const std::string& expression);  // "angry", "smug", "worried"
 px::Pic draw_walk(const std::string& id, bool to_right, int frame);  // frame 1 or 2
 
@@ -52,6 +55,9 @@ px::Pic draw_walk(const std::string& id, bool to_right, int frame);  // frame 1 
 px::Pic draw_equipment(const std::string& kind);  // pot, steamer, pan, grill, drink, wok
 px::Pic draw_table();
 px::Pic draw_coin();
+px::Pic draw_knife();
+px::Pic draw_pieces();
+px::Pic draw_smoke();
 px::Pic draw_star();
 
 // gen_sprites_scenes.cpp

@@ -844,6 +844,18 @@ Figure figure_for(const std::string& id) {
 
 Pic draw_character(const std::string& id) { return paint(figure_for(id)); }
 
+Pic draw_mood(const std::string& id, const std::string& mood) {
+    // the same figure with another face: only the expression tells the mood
+    Figure f = figure_for(id);
+    if (mood == "pleased") f.face = Face::Grin;
+    else if (mood == "annoyed") f.face = Face::Worried;
+    else if (mood == "angry") {
+        f.face = Face::Angry;
+        f.body.skin = mix(f.body.skin, rgb(0xF0, 0x90, 0x80), 0.35);  // flushed
+    }
+    return paint(f);
+}
+
 Pic draw_boss(const std::string& expression) {
     // Half-length: a big head over broad shoulders, the face doing the talking.
     Pic p(BOSS_W, BOSS_H);

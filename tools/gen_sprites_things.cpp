@@ -54,6 +54,41 @@ void steam(Pic& p, const Wisp& w) {
 
 }  // namespace
 
+// ---- the kitchen's moments: a cut, the pieces it leaves, a burnt dish's smoke ----
+
+Pic draw_knife() {
+    // a cleaver seen from the side, blade down, handle to the right
+    Pic p(24, 12);
+    Mask blade = p.poly({{1, 1}, {15, 1}, {15, 10}, {3, 10}, {1, 8}});
+    p.shade(blade, STEEL, 0.3, 0.2);
+    p.fill(p.rect(2, 9, 13, 1), lighter(STEEL, 0.4));  // the edge catches the light
+    p.set(13, 3, IRON);                                 // the hole in the blade
+    p.shade(p.round_rect(15, 3, 8, 4, 1), rgb(0x6A, 0x42, 0x2A), 0.25, 0.25);
+    p.outline();
+    return p;
+}
+
+Pic draw_pieces() {
+    // a little heap of greens and carrot, cut
+    Pic p(24, 12);
+    const struct { double x, y; Rgba c; } bits[] = {
+        {4, 8, rgb(0x6B, 0xBF, 0x47)}, {9, 7, rgb(0xF0, 0x8A, 0x2E)}, {14, 8, rgb(0x6B, 0xBF, 0x47)},
+        {19, 8, rgb(0xF0, 0x8A, 0x2E)}, {7, 4, rgb(0x8E, 0xD0, 0x5A)}, {12, 4, rgb(0xF0, 0x8A, 0x2E)},
+        {17, 4, rgb(0x8E, 0xD0, 0x5A)}};
+    for (const auto& b : bits) p.shade(p.round_rect(static_cast<int>(b.x) - 2, static_cast<int>(b.y) - 1, 4, 3, 1), b.c, 0.3, 0.2);
+    p.outline();
+    return p;
+}
+
+Pic draw_smoke() {
+    // three grey puffs, lighter at the top where they thin out
+    Pic p(20, 24);
+    p.shade(p.circle(10, 18, 5), rgb(0x6E, 0x68, 0x66), 0.2, 0.2);
+    p.shade(p.circle(7, 11, 4.2), rgb(0x8E, 0x88, 0x84), 0.2, 0.2);
+    p.shade(p.circle(12, 5, 3.6), rgb(0xB4, 0xAE, 0xAA), 0.2, 0.2);
+    return p;
+}
+
 Pic draw_coin() {
     Pic p(ICON_UI, ICON_UI);
     Rgba rim = rgb(0xC9, 0x8A, 0x2E);

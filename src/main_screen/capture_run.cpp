@@ -361,5 +361,59 @@ std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
             main_.kitchen().press_serve();
             services_.settings.guide_done = true;
         });
+
+    // The kitchen's moments and the customer's faces, each caught mid-way.
+    auto fresh_order = [this, &st] {
+        main_._clear_overlay();
+        main_.stage_mode(Mode::PLAY);
+        st.new_game();
+        main_.hud().refresh();
+        main_.lobby().reset_lobby();
+        main_.kitchen().start_order({{"dish_id", "egg_rice"}, {"dish_name", "蛋炒饭"}, {"note", ""}});
+    };
+    {
+        Step* cut = add("46_kitchen_cut", [this, fresh_order] {
+            fresh_order();
+            for (const std::string& id : rec::text_list(rec::list(main_.kitchen().dish, "required")))
+                main_.kitchen().press_ingredient(id);
+            main_.kitchen().press_cut();
+        });
+        cut->wait = 0;
+        cut->pre_wait = 2.0;   // the guided customer's departure and the next arrival first
+    }
+    {
+        // not held: a held stove puts the wok down
+        Step* heat = add("47_kitchen_heating", [this] {
+            main_.kitchen().press_heat();
+            main_.kitchen().run_heat_to(0.2);
+        });
+        heat->wait = KitchenPanel::TOSS_TIME * 0.4;
+    }
+    {
+        Step* burnt = add("48_kitchen_burnt", [this] {
+            main_.kitchen().run_heat_to(1.12);
+            main_.kitchen().press_stop();
+        });
+        burnt->wait = KitchenPanel::SMOKE_TIME * 0.3;
+    }
+    const Record plain_order = {{"dish_id", "egg_rice"}, {"dish_name", "蛋炒饭"}, {"note", ""}};
+    add(
+        "49_customer_pleased",
+        [this, &data, plain_order] {
+            main_.kitchen().abort_order();
+            main_.lobby().show_customer(data.customer("regular"), plain_order, Record::object());
+            main_.lobby().begin_cooking();
+            main_.lobby().show_payment({{"price", 8}, {"quality", "perfect"}, {"perfect", true}});
+        },
+        [this] { main_.lobby().reset_lobby(); });
+    add(
+        "50_customer_angry",
+        [this, &data, plain_order] {
+            main_.lobby().show_customer(data.customer("regular"), plain_order, Record::object());
+            main_.lobby().begin_cooking();
+            main_.lobby().patience_left = 0;   // waited out the whole patience
+            main_.lobby().show_payment({{"price", 8}, {"quality", "ok"}, {"note_penalty", "等太久了，小费没了"}});
+        },
+        [this] { main_.lobby().reset_lobby(); });
     return steps;
 }

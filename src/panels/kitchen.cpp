@@ -70,6 +70,7 @@ void KitchenPanel::abort_order() { _reset(); }
 
 void KitchenPanel::_reset() {
     services_.audio.stop_loop("sizzle");
+    if (station_) _fx_toss(false);
     step = Step::IDLE;
     order = Record::object();
     dish = Record::object();
@@ -108,6 +109,7 @@ void KitchenPanel::_on_cut_pressed() {
     if (step != Step::SELECT || !_cuts_outstanding()) return;
     ++cut_count;
     services_.audio.play("knife_chop", 0.0);
+    _fx_chop();
     _set_status(text_format("② 切菜中… %d/%d", {cut_count, cut_needed}));
     _update_action_bar();
     if (cut_count >= cut_needed) _set_status("切好了！③ 点【下锅】");
@@ -204,6 +206,7 @@ void KitchenPanel::process(double dt) {
         const bool small = t->canvas()->shown_scale() < TOUCH_BELOW;
         if (small != touch_layout_) _set_touch_layout(small);
     }
+    _fx_toss(step == Step::HEAT && !paused_);
     if (paused_ || step != Step::HEAT) return;
     heat_progress += dt * heat_pace / std::max(heat_time, 0.1);
     heat_bar_->set_ratio(static_cast<float>(std::clamp(heat_progress, 0.0, 1.2)));
@@ -216,6 +219,7 @@ void KitchenPanel::process(double dt) {
 
 void KitchenPanel::_stop_heat() {
     services_.audio.stop_loop("sizzle");
+    _fx_toss(false);
     const double r = std::clamp(heat_progress, 0.0, 1.2);
     heat_quality = dish_judge::heat_text(dish_judge::heat_at(r, heat_zone));
 
@@ -241,6 +245,8 @@ void KitchenPanel::_stop_heat() {
     notes_line_->set_visible(!notes.empty());
     services_.audio.play("wok", 0.0);
     services_.audio.play(perfect ? "success" : "click");
+    if (heat_quality == "perfect") _fx_flash_window();
+    else if (heat_quality == "burnt") _fx_smoke();
     _update_action_bar();
     _refresh_ingredient_buttons();
 }

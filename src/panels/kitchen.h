@@ -101,6 +101,13 @@ public:
 
     void process(double dt) override;
 
+    // How long the kitchen's moments last: the knife and pieces of a cut, one toss of
+    // the wok (repeated while it heats), the window's flash, the smoke of a burnt dish.
+    static constexpr double CHOP_TIME = 0.25;
+    static constexpr double TOSS_TIME = 0.5;
+    static constexpr double FLASH_TIME = 0.4;
+    static constexpr double SMOKE_TIME = 0.6;
+
     // ---- what a player's presses and waits do, for callers outside the panel ----
     void press_ingredient(const std::string& ing_id) { _on_ingredient_pressed(ing_id); }
     void press_cut() { _on_cut_pressed(); }
@@ -154,6 +161,14 @@ private:
 
 
     void _build();
+
+    // kitchen_effects.cpp
+    bool _motion() const;
+    void _fx_chop();
+    void _fx_toss(bool on);
+    void _fx_flash_window();
+    void _fx_smoke();
+    bool tossing_ = false;
     void _reset();
     void _stop_heat();
     // The step's guide, kept to come back after a refusal.

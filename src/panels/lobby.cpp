@@ -132,6 +132,8 @@ void LobbyPanel::process(double dt) {
     if (!patience_counting()) return;
     // Run out, the clock stays at zero: the customer waits on and only the tip is lost.
     patience_left = std::max(patience_left - dt, 0.0);
+    if (patience_left <= 0) ran_out_ = true;
+    if (patience_ratio() < ANNOYED_BELOW && mood_ == Mood::Calm) _set_mood(Mood::Annoyed);
     _show_patience();
 }
 

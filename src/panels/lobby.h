@@ -76,6 +76,15 @@ public:
 
     void process(double dt) override;
 
+    // ---- the customer's face ----
+    // Calm on arrival, annoyed once patience runs low, pleased by a good dish after a
+    // right reply (or none asked), angry when leaving after the patience ran out.
+    enum class Mood { Calm, Pleased, Annoyed, Angry };
+    static constexpr double ANNOYED_BELOW = 0.3;
+    Mood mood() const { return mood_; }
+    // "front" or "mood_pleased" and so on: the picture file of a character in a mood.
+    static std::string_view mood_picture(Mood m);
+
     // ---- keys: the play screen hands on what it does not use itself ----
     // 1, 2, 3… press the replies while they are open; Space presses "开始做菜 ▶" while
     // it is offered, and so does Enter unless the focus ring is shown on another button.
@@ -165,7 +174,12 @@ private:
     TextureRect* waiter_ = nullptr;
     Label* waiter_name_ = nullptr;
 
+    void _set_mood(Mood m);
+
     bool _reply_locked = false;
+    Mood mood_ = Mood::Calm;
+    bool reply_right_ = true;   // no line asked counts as right
+    bool ran_out_ = false;      // the patience reached zero before the dish came
     bool patience_held_ = false;
     int chosen_index_ = -1;
     bool key_hints_ = true;

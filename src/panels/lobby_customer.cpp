@@ -48,14 +48,10 @@ void LobbyPanel::show_customer(const Record& customer, const Record& order, cons
     patience_bar_->set_ratio(1.0f);
     patience_bar_->fill_color = UiKit::C_GREEN;
 
-    // A missing picture keeps what the picture showed before; the block behind it shows.
-    const std::string character = rec::text(current_customer, "character", "auntie");
-    if (auto image = _front_picture(character)) {
-        picture_->set_image(std::move(image));
-        customer_placeholder_->hide();
-    } else {
-        customer_placeholder_->show();
-    }
+    reply_right_ = true;
+    ran_out_ = false;
+    mood_ = Mood::Angry;   // so the calm face below is set, whatever came before
+    _set_mood(Mood::Calm);
 
     _stop_customer_motion();
     picture_->show();
@@ -141,6 +137,7 @@ void LobbyPanel::_on_option_pressed(int index) {
     for (auto& child : options_->children())
         if (auto* b = dynamic_cast<Button*>(child.get())) b->set_disabled(true);
 
+    reply_right_ = correct;
     if (correct) {
         services_.audio.play("success");
     } else {
@@ -216,8 +213,12 @@ void LobbyPanel::show_payment(const Record& payment) {
     for (const Line& l : lines)
         if (l.shown) UiKit::float_text(*this, l.text, PAYMENT_ORIGIN + l.offset, l.color, l.size);
 
+    ran_out_ = ran_out_ || (patience_running && patience_left <= 0);
     patience_running = false;
     patience_bar_->hide();
+    const bool good_dish = rec::text(payment, "quality", "") != "burnt" && penalty.empty() && faults.empty();
+    if (ran_out_) _set_mood(Mood::Angry);
+    else if (good_dish && reply_right_) _set_mood(Mood::Pleased);
 
     _settle_picture();
     Tween& pulse = picture_->create_tween();
@@ -226,6 +227,8 @@ void LobbyPanel::show_payment(const Record& payment) {
 }
 
 void LobbyPanel::leave_customer() {
+    ran_out_ = ran_out_ || (patience_running && patience_left <= 0);
+    if (ran_out_) _set_mood(Mood::Angry);
     patience_running = false;
     for (Control* c : {static_cast<Control*>(patience_bar_), static_cast<Control*>(name_),
                        static_cast<Control*>(name_backdrop_), customer_placeholder_})
@@ -243,4 +246,30 @@ void LobbyPanel::leave_customer() {
         picture_->set_position(CUSTOMER_POS);
         bubble_->hide();
     });
+}
+
+std::string_view LobbyPanel::mood_picture(Mood m) {
+    switch (m) {
+        case Mood::Pleased: return "mood_pleased";
+        case Mood::Annoyed: return "mood_annoyed";
+        case Mood::Angry: return "mood_angry";
+        case Mood::Calm: break;
+    }
+    return "front";
+}
+
+void LobbyPanel::_set_mood(Mood m) {
+    if (m == mood_) return;
+    mood_ = m;
+    const std::string character = rec::text(current_customer, "character", "auntie");
+    auto image = UiKit::texture(services_.data.character_path(character, mood_picture(m)));
+    // a character drawn without moods keeps the face it has
+    if (!image && m != Mood::Calm) return;
+    // A missing picture keeps what the picture showed before; the block behind it shows.
+    if (image) {
+        picture_->set_image(std::move(image));
+        customer_placeholder_->hide();
+    } else {
+        customer_placeholder_->show();
+    }
 }

@@ -194,6 +194,7 @@ void ShopScreen::_staff_rows() {
     }
     const GameState& state = services_.state;
     const bool full = state.hired_staff.size() >= GameState::MAX_STAFF;
+    const auto places_left = static_cast<long long>(full ? 0 : GameState::MAX_STAFF - state.hired_staff.size());
     content_box->add_child(UiKit::label(text_format("员工 %d/%d", {static_cast<long long>(state.hired_staff.size()),
                                                                    static_cast<long long>(GameState::MAX_STAFF)}),
                                         18, full ? UiKit::C_GOLD : UiKit::C_TEXT))
@@ -217,6 +218,8 @@ void ShopScreen::_staff_rows() {
         spec.desc = rec::text(person, "desc", "");
         spec.effect = staff_roles::effect_line(person);
         spec.note = text_format("%d 金币 · 日薪 %d", {cost, rec::whole(person, "salary", 0)});
+        // what a hire leaves: there is no dismissal, so the places left count
+        if (!hired) spec.note += text_format(" · 还剩 %d 个员工位置", {places_left});
         spec.button_text = hired ? "已雇佣" : full ? "员工已满" : reached ? "雇佣" : text_format("需 Lv.%d", {unlock});
         spec.enabled = !hired && !full && reached && state.coins >= cost;
         spec.on_press = [this, id] { _hire(id); };
