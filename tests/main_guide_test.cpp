@@ -136,6 +136,31 @@ TEST(GuidedFirstOrderMistakes, AWrongPressSaysTheLineAgainAndTheGuideLeadsBack) 
     EXPECT_EQ(p.guide().target(), first);
 }
 
+// The frame pulses a few times when it moves on, and again after a press that went
+// elsewhere, then stands still: a guide waiting on the player costs no drawing.
+TEST(GuidedFirstOrderMistakes, TheFramePulsesAWhileThenStandsStill) {
+    NewPlayer p;
+    Rig& r = p.r;
+    r.new_game_to_play();
+    r.frame();
+    auto* frame = dynamic_cast<Control*>(p.guide().find_child("guide_frame"));
+    ASSERT_NE(frame, nullptr);
+    auto moving_within = [&](double seconds) {
+        bool moved = false;
+        for (double t = 0; t < seconds; t += 1.0 / 30) {
+            r.frame(1.0 / 30);
+            moved = moved || frame->scale() != Vec2(1, 1) || frame->opacity() != 1.0f;
+        }
+        return moved;
+    };
+    ASSERT_TRUE(p.guide().active());
+    EXPECT_TRUE(moving_within(1.0)) << "a new stop pulses";
+    moving_within(3.0);
+    EXPECT_FALSE(moving_within(2.0)) << "then it stands still";
+    p.guide().say_again();
+    EXPECT_TRUE(moving_within(1.0)) << "a wrong press pulses it again";
+}
+
 TEST(GuidedFirstOrderMistakes, ABurntDishIsPointedAtTheBinAndCookedAgain) {
     NewPlayer p;
     Rig& r = p.r;

@@ -16,7 +16,10 @@
 namespace {
 
 constexpr float FRAME_OUTSET = 8;
-constexpr double PULSE_HALF = 0.45;   // an idle loop: out and back
+constexpr double PULSE_HALF = 0.45;   // out and back
+// A few pulses when the frame moves on or a press went elsewhere, then it stands still:
+// a screen waiting on the player draws nothing.
+constexpr int PULSES = 3;
 constexpr double REPEAT_TIME = 0.5;   // the line's flash after a wrong press
 constexpr Vec2 CALLOUT_SIZE{430, 100};
 constexpr Color FRAME_COLOR = Color::hex("#FFB347");
@@ -89,7 +92,15 @@ void FirstOrderGuide::_end(bool seen) {
 }
 
 void FirstOrderGuide::say_again() {
-    if (active_ && visible()) repeat_left_ = REPEAT_TIME;
+    if (!active_ || !visible()) return;
+    repeat_left_ = REPEAT_TIME;
+    _pulse_again();
+}
+
+void FirstOrderGuide::_pulse_again() {
+    const bool still = pulses_left_ == 0;
+    pulses_left_ = PULSES;
+    if (still) _pulse();
 }
 
 const std::string& FirstOrderGuide::line() const { return line_->text(); }
@@ -158,8 +169,10 @@ void FirstOrderGuide::process(double dt) {
     // A press that moved the focus elsewhere was not the one pointed at: say it again.
     Button* focused = t ? t->focus.focused() : nullptr;
     if (focused && focused != last_focus_ && focused != focus_target_ && focused != skip_ &&
-        stop.focus_on == focus_target_)
+        stop.focus_on == focus_target_) {
         repeat_left_ = REPEAT_TIME;
+        _pulse_again();
+    }
     _show(stop);
     last_focus_ = t ? t->focus.focused() : nullptr;
     if (repeat_left_ > 0) {
@@ -178,6 +191,7 @@ void FirstOrderGuide::_show(const Stop& stop) {
     repeat_left_ = 0;
     line_->set_modulate({});
     if (SceneTree* t = tree(); t && focus_target_) t->focus.set(focus_target_, true);
+    pulses_left_ = PULSES;
     _pulse();
 }
 
@@ -215,7 +229,11 @@ void FirstOrderGuide::_pulse() {
     frame_->kill_tweens();
     frame_->set_scale({1, 1});
     frame_->set_opacity(1.0f);
-    if (reduce_motion && reduce_motion()) return;
+    if ((reduce_motion && reduce_motion()) || pulses_left_ <= 0) {
+        pulses_left_ = 0;
+        return;
+    }
+    --pulses_left_;
     Tween& tw = frame_->create_tween();
     tw.scale(*frame_, {1.06f, 1.06f}, PULSE_HALF).ease(Ease::QuadInOut);
     tw.parallel().opacity(*frame_, 0.55f, PULSE_HALF);

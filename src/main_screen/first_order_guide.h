@@ -67,6 +67,7 @@ private:
     void _show(const Stop& stop);
     void _place(Control& on);
     void _pulse();
+    void _pulse_again();
     void _end(bool seen);
 
     LobbyPanel& lobby_;
@@ -81,5 +82,6 @@ private:
     Button* focus_target_ = nullptr;
     Button* last_focus_ = nullptr;
     double repeat_left_ = 0;
+    int pulses_left_ = 0;      // pulses still to come before the frame stands still
     double shown_for_ = 0;
 };
