@@ -16,7 +16,11 @@ using test_support::near;
 using test_support::over;
 
 const std::filesystem::path SHIPPED = ZHUOYU_BUILD_GAME_DIR;
-const std::filesystem::path SCRATCH = std::filesystem::path(ZHUOYU_BUILD_DIR) / "ui_kit_test";
+// ctest runs each test in a process of its own, side by side: a folder per test
+std::filesystem::path scratch() {
+    return std::filesystem::path(ZHUOYU_BUILD_DIR) / "ui_kit_test" /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
 
 struct KitTest : ::testing::Test {
     void SetUp() override { UiKit::set_game_dir(SHIPPED); }
@@ -43,6 +47,7 @@ TEST_F(KitTest, TheGameFontLoadsOnceFromTheGameDirectory) {
 
 // An installed game ships the OpenType cut under its own extension.
 TEST_F(KitTest, TheFontIsFoundUnderItsOpenTypeNameToo) {
+    const std::filesystem::path SCRATCH = scratch();
     std::filesystem::remove_all(SCRATCH);
     std::filesystem::create_directories(SCRATCH / "assets/fonts");
     std::filesystem::copy_file(SHIPPED / UiKit::FONT_PATH, SCRATCH / UiKit::OPENTYPE_FONT_PATH);
@@ -54,6 +59,7 @@ TEST_F(KitTest, TheFontIsFoundUnderItsOpenTypeNameToo) {
 }
 
 TEST_F(KitTest, WithoutAFontFileTheThemeKeepsThePlatformFontAndTheFileIsNotLookedForAgain) {
+    const std::filesystem::path SCRATCH = scratch();
     std::filesystem::remove_all(SCRATCH);
     std::filesystem::create_directories(SCRATCH / "assets/fonts");
     UiKit::set_game_dir(SCRATCH);
