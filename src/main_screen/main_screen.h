@@ -22,8 +22,12 @@
 #include "game/day_flow.h"
 #include "game/records.h"
 #include "game/save_points.h"
+#include "main_screen/dialogs.h"
 #include "main_screen/overlay_stack.h"
+#include "main_screen/save_flow.h"
 #include "main_screen/screen_mode.h"
+#include "main_screen/story_flow.h"
+#include "main_screen/title_flow.h"
 #include "screens/debug_host.h"
 #include "screens/dialog_screen.h"
 
@@ -93,16 +97,13 @@ public:
     void _day_wait(double sec, Then then);
     void _leave_day();
     void _show_title();
-    void _on_new_game();
+    void _on_new_game() { title_.ask_new_game(); }
     void _do_new_game();
-    void _on_continue();
-    void _confirm_new_game_over_broken(bool keep_backup);
-    // Loads the backup after a failed continue, makes it the save and goes on with it.
-    void _on_restore_backup();
-    void _on_quit();
-    // A dialog over everything, named for the tests ("confirm_dialog", "info_dialog").
+    void _on_continue() { title_.continue_game(); }
     DialogScreen& _show_dialog(const DialogScreen::Look& look, std::string name, std::string title,
-                               std::string text, std::string bg_path = "");
+                               std::string text, std::string bg_path = "") {
+        return dialogs_.show(look, std::move(name), std::move(title), std::move(text), std::move(bg_path));
+    }
 
     // ---- the day loop (main_screen_day.cpp) ----
     void _start_day();
@@ -118,17 +119,18 @@ public:
     void _end_day();
     void _on_next_day();
     void _refresh_settlement();
-    void _on_back_to_title();
-    // The pause's "存档并返回标题": in a running day it first says what is not kept.
-    void _on_pause_back_to_title();
-    void _save_quit_safe();
+    void _on_back_to_title() { saves_.back_to_title(); }
+    void _on_pause_back_to_title() { saves_.pause_back_to_title(); }
+    void _save_quit_safe() { saves_.save_quit_safe(); }
     void _on_focus_lost();
 
-    // ---- story scenes, level-up, chapters and the ending (main_screen_story.cpp) ----
-    void _play_story(const Record& entry, Then on_done);
-    void _on_upgrade();
-    void _after_upgrade();
-    void _on_story_complete(const std::string& story_id, bool from_start);
+    // ---- story scenes, level-up, chapters and the ending (StoryFlow) ----
+    void _play_story(const Record& entry, Then on_done) { story_.play(entry, std::move(on_done)); }
+    void _on_upgrade() { story_.upgrade(); }
+    void _after_upgrade() { story_.after_upgrade(); }
+    void _on_story_complete(const std::string& story_id, bool from_start) {
+        story_.story_complete(story_id, from_start);
+    }
 
     // ---- overlays (main_screen_overlays.cpp) ----
     void _open_shop();
@@ -171,23 +173,8 @@ private:
     void _begin_cooking();
     std::string _cooking_hint() const;
     void _show_settlement(const Record& report);
-    void _save_game();
-    void _save_boundary();
-    Record _boundary_doc() const;
-    // A background write that finished: told like any save point's.
-    void _finish_background_save();
-    // One save point's write: a failure is remembered for _tell_save_failure.
-    bool _write_save(const Record& doc);
-    // After the day opening, the day closing and the return to the title: a dialog
-    // naming the save folder and the reason when the save point failed.
-    void _tell_save_failure();
     void _continue_with(const Record& doc);
 
-    void _play_pending_chapter();
-    void _play_next_catchup();
-    void _on_catchup_story_done(const std::string& cid);
-    // Pays the chapter's reward, marks it seen and at the ending opens endless mode; saves.
-    void _complete_chapter(const std::string& story_id, bool ending);
 
     // Something of the overlay layer lies over the play screen (a dialog, a screen).
     bool _play_covered() const;
@@ -205,8 +192,6 @@ private:
 
     Mode mode_ = Mode::TITLE;
     bool _no_save = false;
-    // the player reset the save in this run: the backup left beside it is not offered
-    bool _save_reset = false;
 
     HudBar& hud_;
     LobbyPanel& lobby_;
@@ -218,12 +203,12 @@ private:
 
     DayFlow day_flow_;
     SavePoints save_points_;
+    Dialogs dialogs_;
+    SaveFlow saves_;
+    TitleFlow title_;
+    StoryFlow story_;
     bool _pending_end_day = false;
-    std::vector<std::string> _catchup_queue;
-    bool _catchup_running = false;
     bool _signals_connected = false;
     // The running day's waits are its timers: leaving the day frees them all.
     Node* day_node_ = nullptr;
-    // Why the last save point failed, "" once one succeeds again.
-    std::string _save_failure;
 };

@@ -55,7 +55,7 @@ void MainScreen::_close_overlay() {
     }
     if (mode_ == Mode::SETTLE && (kind == OverlayStack::Kind::SHOP || kind == OverlayStack::Kind::DEBUG)) {
         // what was bought or changed at the settlement is kept now, not at the next day
-        _save_boundary();
+        saves_.save_boundary();
     }
     // the report went away or its numbers may have changed: show it afresh rather than a bare room
     if (mode_ == Mode::SETTLE && rules.back_to_report) _refresh_settlement();
@@ -130,7 +130,7 @@ void MainScreen::_on_settings_changed() {
 
 void MainScreen::_on_reset_and_title() {
     services_.saves.delete_save();
-    _save_reset = true;
+    title_.save_reset = true;
     save_points_.forget();
     _pending_end_day = false;
     services_.state.pending_story = "";
