@@ -47,7 +47,12 @@ MainScreen::MainScreen(Services& services, Opening opening)
       story_(services, overlays_, dialogs_, saves_, hud_,
              {[this](Mode m) { mode_ = m; }, [this] { _apply_bgm(); }, [this] { _start_day(); },
               [this] { _on_next_day(); }, [this](const std::string& what) { return _first_time(what); },
-              [this](std::string text) { _set_bottom_hint(std::move(text)); }}) {
+              [this](std::string text) { _set_bottom_hint(std::move(text)); }}),
+      day_overlays_(services, overlays_, saves_, hud_, lobby_, kitchen_,
+                    {[this] { return mode_; }, [this](Mode m) { mode_ = m; }, [this] { _apply_bgm(); },
+                     [this] { _on_plated(); }, [this] { _resume_tick(); }, [this] { _refresh_settlement(); },
+                     [this] { _on_pause_back_to_title(); }, [this] { _on_reset_and_title(); },
+                     [this] { _on_settings_changed(); }, [this] { _on_debug_skip_day(); }}) {
     release_memory = release_free_memory;
     set_full();
     set_mouse_filter(MouseFilter::Ignore);

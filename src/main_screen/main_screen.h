@@ -22,6 +22,7 @@
 #include "game/day_flow.h"
 #include "game/records.h"
 #include "game/save_points.h"
+#include "main_screen/day_overlays.h"
 #include "main_screen/dialogs.h"
 #include "main_screen/overlay_stack.h"
 #include "main_screen/save_flow.h"
@@ -132,20 +133,20 @@ public:
         story_.story_complete(story_id, from_start);
     }
 
-    // ---- overlays (main_screen_overlays.cpp) ----
-    void _open_shop();
-    void _close_shop();
-    void _open_pause();
-    void _close_pause() override;
-    void _open_help();
-    void _close_help();
+    // ---- overlays over the day (DayOverlays) and the pause's choices (main_screen_overlays.cpp) ----
+    void _open_shop() { day_overlays_.open_shop(); }
+    void _close_shop() { day_overlays_.close_shop(); }
+    void _open_pause() { day_overlays_.open_pause(); }
+    void _close_pause() override { day_overlays_.close_pause(); }
+    void _open_help() { day_overlays_.open_help(); }
+    void _close_help() { day_overlays_.close_help(); }
     void _on_settings_changed();
     void _on_reset_and_title();
-    void _toggle_debug() override;
-    void _close_debug();
+    void _toggle_debug() override { day_overlays_.toggle_debug(); }
+    void _close_debug() { day_overlays_.close_debug(); }
 
     // ---- keys (main_screen_keys.cpp) ----
-    void _toggle_help();
+    void _toggle_help() { day_overlays_.toggle_help(); }
     // The small key labels on the play screen's buttons, on or off.
     void set_key_hints(bool on);
 
@@ -180,14 +181,8 @@ private:
     bool _play_covered() const;
     // The topmost screen of the overlay layer is a dialog (over the pause, say).
     bool _dialog_on_top() const;
-    bool _is_open_over_day() const { return mode_ == Mode::PLAY || mode_ == Mode::SETTLE; }
-    // The one way in and out of the overlays that hold the day (see OverlayStack::rules).
-    void _open_overlay(OverlayStack::Kind kind, std::unique_ptr<Control> screen);
-    void _close_overlay();
-    // Closing the shop, the pause or help into play: the kitchen's sounds come back.
-    void _resume_play();
+    // Back in play: a day's end that waited behind an overlay comes now.
     void _resume_tick();
-    void _on_debug_changed();
     void _on_debug_skip_day();
 
     Mode mode_ = Mode::TITLE;
@@ -207,6 +202,7 @@ private:
     SaveFlow saves_;
     TitleFlow title_;
     StoryFlow story_;
+    DayOverlays day_overlays_;
     bool _pending_end_day = false;
     bool _signals_connected = false;
     // The running day's waits are its timers: leaving the day frees them all.

@@ -26,7 +26,7 @@ bool MainScreen::unhandled_key(const KeyEvent& ev) {
         case Mode::PAUSE:
         case Mode::DEBUG:
             // over help too: Escape closes what is open, as its own button would
-            _close_overlay();
+            day_overlays_.close();
             break;
         case Mode::PLAY:
             // the guide's own way out comes first; the next Escape pauses
@@ -94,21 +94,4 @@ void MainScreen::_on_input_device_changed(InputDevice device) {
 // pause; coming back leaves it open for the player to close.
 void MainScreen::_on_focus_lost() {
     if (mode_ == Mode::PLAY) _open_pause();
-}
-
-// The help key opens help where its status-bar button belongs, the day and the
-// settlement (whose report covers the bar), while no dialog or other screen lies over
-// them; it closes help again.
-void MainScreen::_toggle_help() {
-    if (overlays_.is_open(OverlayStack::Kind::HELP)) {
-        _close_help();
-        return;
-    }
-    Button* button = hud_.help_button;
-    if (!_is_open_over_day() || !button || !button->is_visible_in_tree() || button->disabled()) return;
-    for (const auto& child : overlay_.children()) {
-        auto* c = dynamic_cast<const Control*>(child.get());
-        if (c && c->visible() && !c->is_queued_for_deletion() && !dynamic_cast<const SettlementScreen*>(c)) return;
-    }
-    button->activate();   // clicks as the button does
 }
