@@ -11,6 +11,7 @@
 #include "game/game_state.h"
 #include "game/save_manager.h"
 #include "main_screen/first_order_guide.h"
+#include "main_screen/play_layout.h"
 #include "panels/hud.h"
 #include "panels/kitchen.h"
 #include "panels/lobby.h"
@@ -20,21 +21,14 @@
 #include "ui/settings.h"
 #include "ui/ui_kit.h"
 
-namespace {
-
-constexpr Color RULE_COLOR = Color::hex("#8A6A45");
-constexpr Color KEY_LABEL_COLOR = Color::hex("#8A7A68");
-
-}  // namespace
-
 MainScreen::MainScreen(Services& services, Opening opening)
     : services_(services),
-      play_(_add_play()),
-      _background(_add_background()),
+      play_(PlayLayout::add_play(*this)),
+      _background(PlayLayout::add_background(play_)),
       hud_(play_.add_child<HudBar>(services)),
       lobby_(play_.add_child<LobbyPanel>(services)),
       kitchen_(play_.add_child<KitchenPanel>(services)),
-      hint_label_(_build_layout()),
+      hint_label_(PlayLayout::add_strip(play_)),
       guide_(add_child<FirstOrderGuide>(lobby_, kitchen_)),
       overlay_(add_child<Control>()),
       overlays_(overlay_),
@@ -82,46 +76,6 @@ MainScreen::MainScreen(Services& services, Opening opening)
 
 MainScreen::~MainScreen() = default;
 
-Control& MainScreen::_add_play() {
-    auto& play = add_child<Control>();
-    play.set_name("play");
-    play.set_full();
-    play.set_mouse_filter(MouseFilter::Ignore);
-    play.set_layer(Layer::Opaque);   // the background covers it
-    return play;
-}
-
-ColorRect& MainScreen::_add_background() {
-    auto& bg = play_.add_child<ColorRect>(UiKit::C_BG);
-    UiKit::place(bg, {0, 0}, {1280, 720});
-    bg.set_mouse_filter(MouseFilter::Ignore);
-    return bg;
-}
-
-// The strip under the panels: its frame, the rule, the hint line and the key label.
-Label& MainScreen::_build_layout() {
-    auto& strip = play_.add_child(UiKit::panel(UiKit::C_PANEL_DARK, 0, 0));
-    UiKit::place(strip, {0, 676}, {1280, 44});
-    strip.set_mouse_filter(MouseFilter::Ignore);
-
-    auto& rule = play_.add_child<ColorRect>(RULE_COLOR);
-    UiKit::place(rule, {0, 676}, {1280, 1});
-    rule.set_mouse_filter(MouseFilter::Ignore);
-
-    auto& hint = play_.add_child(UiKit::label("", 18, UiKit::C_TEXT));
-    UiKit::place(hint, {16, 684}, {1040, 28});
-    hint.set_v_align(VAlign::Center);
-    hint.set_clip_text(true);
-    hint.set_name("hint_label_");
-
-    auto& keys = play_.add_child(UiKit::label(is_mobile() ? "点击右上「设置」暂停" : "Esc 暂停", 15, KEY_LABEL_COLOR));
-    UiKit::place(keys, {1060, 686}, {210, 26});
-    keys.set_h_align(TextAlign::Right);
-    keys.set_v_align(VAlign::Center);
-    keys.set_name("key_label");
-    return hint;
-}
-
 void MainScreen::_wire_panels() {
     auto guard = life();
     set_key_hints(services_.settings.key_hints);
@@ -132,7 +86,7 @@ void MainScreen::_wire_panels() {
     lobby_.cooking_requested.connect(guard, [this] { _on_cooking_requested(); });
     kitchen_.served.connect(guard, [this](const Record& result) { _on_dish_served(result); });
     kitchen_.plated.connect(guard, [this] { _on_plated(); });
-    guide_.can_show = [this] { return mode_ == Mode::PLAY && !_play_covered(); };
+    guide_.can_show = [this] { return mode_ == Mode::PLAY && !overlays_.covered(); };
     guide_.reduce_motion = [this] { return services_.settings.reduce_motion; };
     guide_.ended.connect(guard, [this] { _on_guide_ended(); });
     guide_.ingredient_name = [this](const std::string& id) { return services_.data.ingredient_name(id); };

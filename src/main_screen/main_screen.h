@@ -1,16 +1,11 @@
-// The root of the play scene and the only owner of the game's flow: the fixed layout,
-// the mode machine with its music, every overlay and the moments of the save points.
-// The day's rules are DayFlow's, what a save point writes is SavePoints', what is open
-// over the day is the OverlayStack's, and the screenshot run is CaptureRun's, which
-// drives the game through the operations below. One class split by concern:
-// main_screen.cpp (start-up, modes, title, dialogs), main_screen_day.cpp (the day loop
-// and its waits), main_screen_serve.cpp (serving, closing, saving), main_screen_story.cpp
-// (story scenes, level-up, chapters, ending), main_screen_overlays.cpp (shop, pause,
-// help, debug) and main_screen_keys.cpp (keys, key labels, the lost window).
-//
-// The operations keep the names the flow is described with; the panels' events, the
-// capture run and the tests call them, and each checks its own guard. The state is
-// private: tests read it through MainScreenProbe.
+// The root of the play scene and the only owner of the game's flow: it builds the
+// pieces and wires them, and keeps the mode machine with its music and the day loop.
+// The day's rules are DayFlow's, what a save point writes is SavePoints' and when it is
+// told SaveFlow's, the title's ways out are TitleFlow's, story scenes and chapters
+// StoryFlow's, the overlays over the day DayOverlays' (on the OverlayStack), the frame
+// PlayLayout's, and the screenshot run is CaptureRun's, which drives the game through
+// the operations below. The panels' events, the capture run and the tests call them by
+// the names the flow is described with; tests read the state through MainScreenProbe.
 #pragma once
 
 #include <functional>
@@ -158,9 +153,6 @@ public:
 private:
     friend class MainScreenProbe;
 
-    Label& _build_layout();
-    Control& _add_play();
-    ColorRect& _add_background();
     void _wire_panels();
     void _on_window_close();
     void _on_input_device_changed(InputDevice device);
@@ -177,10 +169,6 @@ private:
     void _continue_with(const Record& doc);
 
 
-    // Something of the overlay layer lies over the play screen (a dialog, a screen).
-    bool _play_covered() const;
-    // The topmost screen of the overlay layer is a dialog (over the pause, say).
-    bool _dialog_on_top() const;
     // Back in play: a day's end that waited behind an overlay comes now.
     void _resume_tick();
     void _on_debug_skip_day();
