@@ -14,6 +14,10 @@
 #include "ui/audio_manager.h"
 #include "ui/services.h"
 
+void DayOverlays::close_if(OverlayStack::Kind kind) {
+    if (overlays_.is_open(kind)) close();
+}
+
 bool DayOverlays::open_over_day() const {
     const ScreenMode mode = hooks_.mode();
     return mode == ScreenMode::PLAY || mode == ScreenMode::SETTLE;
@@ -75,16 +79,18 @@ void DayOverlays::resume_play() {
 
 // ---------------------------------------------------------------- shop, pause, help
 
-void DayOverlays::open_shop() {
+// A screen whose one press is its own close.
+template <class Screen>
+void DayOverlays::open_closing(OverlayStack::Kind kind) {
     if (!open_over_day()) return;
-    auto shop = std::make_unique<ShopScreen>(services_);
-    shop->closed.connect(shop->life(), [this] { close_shop(); });
-    open(OverlayStack::Kind::SHOP, std::move(shop));
+    auto screen = std::make_unique<Screen>(services_);
+    screen->closed.connect(screen->life(), [this, kind] { close_if(kind); });
+    open(kind, std::move(screen));
 }
 
-void DayOverlays::close_shop() {
-    if (overlays_.is_open(OverlayStack::Kind::SHOP)) close();
-}
+void DayOverlays::open_shop() { open_closing<ShopScreen>(OverlayStack::Kind::SHOP); }
+
+void DayOverlays::close_shop() { close_if(OverlayStack::Kind::SHOP); }
 
 void DayOverlays::open_pause() {
     if (!open_over_day()) return;
@@ -98,20 +104,11 @@ void DayOverlays::open_pause() {
     open(OverlayStack::Kind::PAUSE, std::move(pause));
 }
 
-void DayOverlays::close_pause() {
-    if (overlays_.is_open(OverlayStack::Kind::PAUSE)) close();
-}
+void DayOverlays::close_pause() { close_if(OverlayStack::Kind::PAUSE); }
 
-void DayOverlays::open_help() {
-    if (!open_over_day()) return;
-    auto help = std::make_unique<HelpScreen>(services_);
-    help->closed.connect(help->life(), [this] { close_help(); });
-    open(OverlayStack::Kind::HELP, std::move(help));
-}
+void DayOverlays::open_help() { open_closing<HelpScreen>(OverlayStack::Kind::HELP); }
 
-void DayOverlays::close_help() {
-    if (overlays_.is_open(OverlayStack::Kind::HELP)) close();
-}
+void DayOverlays::close_help() { close_if(OverlayStack::Kind::HELP); }
 
 void DayOverlays::toggle_debug() {
     if (overlays_.is_open(OverlayStack::Kind::DEBUG)) {
@@ -130,9 +127,7 @@ void DayOverlays::toggle_debug() {
     open(OverlayStack::Kind::DEBUG, std::move(panel));
 }
 
-void DayOverlays::close_debug() {
-    if (overlays_.is_open(OverlayStack::Kind::DEBUG)) close();
-}
+void DayOverlays::close_debug() { close_if(OverlayStack::Kind::DEBUG); }
 
 // The help key opens help where its status-bar button belongs, the day and the
 // settlement (whose report covers the bar), while no dialog or other screen lies over

@@ -52,6 +52,10 @@ public:
 private:
     // The one way in and out of the overlays that hold the day (see OverlayStack::rules).
     void open(OverlayStack::Kind kind, std::unique_ptr<Control> screen);
+    template <class Screen>
+    void open_closing(OverlayStack::Kind kind);
+    // Closes the overlay holding the day if it is of that kind.
+    void close_if(OverlayStack::Kind kind);
     // Closing the shop, the pause or help into play: the kitchen's sounds come back.
     void resume_play();
 
