@@ -11,37 +11,42 @@
 #include "game/game_state.h"
 #include "game/save_manager.h"
 #include "main_screen/first_order_guide.h"
+#include "main_screen/play_layout.h"
 #include "panels/hud.h"
 #include "panels/kitchen.h"
 #include "panels/lobby.h"
-#include "screens/title_screen.h"
 #include "ui/audio_manager.h"
 #include "ui/game_folder_notice.h"
 #include "ui/services.h"
 #include "ui/settings.h"
-#include "ui/text_format.h"
 #include "ui/ui_kit.h"
-
-namespace {
-
-constexpr Color RULE_COLOR = Color::hex("#8A6A45");
-constexpr Color KEY_LABEL_COLOR = Color::hex("#8A7A68");
-
-}  // namespace
 
 MainScreen::MainScreen(Services& services, Opening opening)
     : services_(services),
-      play_(_add_play()),
-      _background(_add_background()),
+      play_(PlayLayout::add_play(*this)),
+      _background(PlayLayout::add_background(play_)),
       hud_(play_.add_child<HudBar>(services)),
       lobby_(play_.add_child<LobbyPanel>(services)),
       kitchen_(play_.add_child<KitchenPanel>(services)),
-      hint_label_(_build_layout()),
+      hint_label_(PlayLayout::add_strip(play_)),
       guide_(add_child<FirstOrderGuide>(lobby_, kitchen_)),
       overlay_(add_child<Control>()),
       overlays_(overlay_),
       day_flow_(services.state),
-      save_points_(services.state) {
+      save_points_(services.state),
+      dialogs_(services, overlays_),
+      saves_(services, dialogs_, save_points_, _no_save, {[this] { return mode_; }, [this] { _show_title(); }}),
+      title_(services, overlays_, dialogs_, saves_, _no_save,
+             {[this] { _do_new_game(); }, [this](const Record& doc) { _continue_with(doc); }}),
+      story_(services, overlays_, dialogs_, saves_, hud_,
+             {[this](Mode m) { mode_ = m; }, [this] { _apply_bgm(); }, [this] { _start_day(); },
+              [this] { _on_next_day(); }, [this](const std::string& what) { return _first_time(what); },
+              [this](std::string text) { _set_bottom_hint(std::move(text)); }}),
+      day_overlays_(services, overlays_, saves_, hud_, lobby_, kitchen_,
+                    {[this] { return mode_; }, [this](Mode m) { mode_ = m; }, [this] { _apply_bgm(); },
+                     [this] { _on_plated(); }, [this] { _resume_tick(); }, [this] { _refresh_settlement(); },
+                     [this] { _on_pause_back_to_title(); }, [this] { _on_reset_and_title(); },
+                     [this] { _on_settings_changed(); }, [this] { _on_debug_skip_day(); }}) {
     release_memory = release_free_memory;
     set_full();
     set_mouse_filter(MouseFilter::Ignore);
@@ -71,46 +76,6 @@ MainScreen::MainScreen(Services& services, Opening opening)
 
 MainScreen::~MainScreen() = default;
 
-Control& MainScreen::_add_play() {
-    auto& play = add_child<Control>();
-    play.set_name("play");
-    play.set_full();
-    play.set_mouse_filter(MouseFilter::Ignore);
-    play.set_layer(Layer::Opaque);   // the background covers it
-    return play;
-}
-
-ColorRect& MainScreen::_add_background() {
-    auto& bg = play_.add_child<ColorRect>(UiKit::C_BG);
-    UiKit::place(bg, {0, 0}, {1280, 720});
-    bg.set_mouse_filter(MouseFilter::Ignore);
-    return bg;
-}
-
-// The strip under the panels: its frame, the rule, the hint line and the key label.
-Label& MainScreen::_build_layout() {
-    auto& strip = play_.add_child(UiKit::panel(UiKit::C_PANEL_DARK, 0, 0));
-    UiKit::place(strip, {0, 676}, {1280, 44});
-    strip.set_mouse_filter(MouseFilter::Ignore);
-
-    auto& rule = play_.add_child<ColorRect>(RULE_COLOR);
-    UiKit::place(rule, {0, 676}, {1280, 1});
-    rule.set_mouse_filter(MouseFilter::Ignore);
-
-    auto& hint = play_.add_child(UiKit::label("", 18, UiKit::C_TEXT));
-    UiKit::place(hint, {16, 684}, {1040, 28});
-    hint.set_v_align(VAlign::Center);
-    hint.set_clip_text(true);
-    hint.set_name("hint_label_");
-
-    auto& keys = play_.add_child(UiKit::label(is_mobile() ? "点击右上「设置」暂停" : "Esc 暂停", 15, KEY_LABEL_COLOR));
-    UiKit::place(keys, {1060, 686}, {210, 26});
-    keys.set_h_align(TextAlign::Right);
-    keys.set_v_align(VAlign::Center);
-    keys.set_name("key_label");
-    return hint;
-}
-
 void MainScreen::_wire_panels() {
     auto guard = life();
     set_key_hints(services_.settings.key_hints);
@@ -121,7 +86,7 @@ void MainScreen::_wire_panels() {
     lobby_.cooking_requested.connect(guard, [this] { _on_cooking_requested(); });
     kitchen_.served.connect(guard, [this](const Record& result) { _on_dish_served(result); });
     kitchen_.plated.connect(guard, [this] { _on_plated(); });
-    guide_.can_show = [this] { return mode_ == Mode::PLAY && !_play_covered(); };
+    guide_.can_show = [this] { return mode_ == Mode::PLAY && !overlays_.covered(); };
     guide_.reduce_motion = [this] { return services_.settings.reduce_motion; };
     guide_.ended.connect(guard, [this] { _on_guide_ended(); });
     guide_.ingredient_name = [this](const std::string& id) { return services_.data.ingredient_name(id); };
@@ -155,7 +120,7 @@ void MainScreen::enter_tree() {
     // A phone may kill the app in the background without another word.
     tree()->entering_background.connect(life(), [this] {
         _on_focus_lost();
-        _save_quit_safe();
+        saves_.save_quit_safe();
     });
     tree()->focus_lost.connect(life(), [this] { _on_focus_lost(); });
     tree()->device_changed.connect(life(), [this](InputDevice d) { _on_input_device_changed(d); });
@@ -163,7 +128,7 @@ void MainScreen::enter_tree() {
 }
 
 void MainScreen::_on_window_close() {
-    _save_quit_safe();
+    saves_.save_quit_safe();
 #ifndef __EMSCRIPTEN__
     // a page that is left ends anyway; one kept for going back must still play
     request_quit(0);
@@ -172,7 +137,7 @@ void MainScreen::_on_window_close() {
 
 void MainScreen::process(double dt) {
     Control::process(dt);
-    _finish_background_save();
+    saves_.finish_background();
     if (mode_ == Mode::PLAY && kitchen_.is_busy()) kitchen_.set_patience(lobby_.patience_ratio());
 }
 
@@ -231,8 +196,7 @@ void MainScreen::_show_title() {
     services_.audio.stop_all_loops();
     save_points_.forget();
     _pending_end_day = false;
-    _catchup_queue.clear();
-    _catchup_running = false;
+    story_.forget();
     _leave_day();
     hud_.closed_day_target.reset();
 
@@ -244,38 +208,8 @@ void MainScreen::_show_title() {
     hud_.hide();
     _set_bottom_hint("");
 
-    SaveManager& saves = services_.saves;
-    bool has_save = !saves.read_only && saves.has_save();
-    Record info = has_save ? saves.load_dict() : Record::object();
-    std::string note;
-    if (has_save && info.empty()) note = saves.last_error;
-    if (rec::whole(info, "version", 1) > GameState::SAVE_VERSION) note = "这个存档来自更新的版本：继续时原件会先另存一份。";
-    // a good backup stays within reach whatever happened to the save itself
-    if (info.empty() && !_save_reset && !saves.read_only && !saves.load_backup().empty()) {
-        if (!has_save) note = "存档不见了，但还有一份备份，可以从备份恢复。";
-        has_save = true;
-    }
-
-    auto screen = std::make_unique<TitleScreen>(services_);
-    screen->setup(has_save, info, note);
-    auto guard = life();
-    screen->new_game_pressed.connect(guard, [this] { _on_new_game(); });
-    screen->continue_pressed.connect(guard, [this] { _on_continue(); });
-    screen->quit_pressed.connect(guard, [this] { _on_quit(); });
-    overlays_.show(std::move(screen));
-
+    title_.show_screen();
     _apply_bgm();
-}
-
-void MainScreen::_on_new_game() {
-    if (services_.saves.has_save() && !_no_save) {
-        auto& ask = _show_dialog(DialogScreen::CONFIRM, "confirm_dialog", "",
-                                 "已有存档：新游戏会覆盖当前进度。\n确定要重新开始吗？");
-        ask.add_button("确定", [this] { _do_new_game(); }, "yes");
-        ask.add_safe_button("取消", {}, "no");   // keeps the old save
-        return;
-    }
-    _do_new_game();
 }
 
 void MainScreen::_do_new_game() {
@@ -284,12 +218,12 @@ void MainScreen::_do_new_game() {
     save_points_.forget();
     _pending_end_day = false;
 
-    _save_reset = false;
+    title_.save_reset = false;
     st.new_game();
     st.pending_story = "ch1";
     _apply_settings();   // the new game's defaults give way to the player's own
     st.fast_mode = false;
-    _save_game();
+    saves_.save_now();
 
     hud_.show();
     hud_.refresh();
@@ -297,61 +231,6 @@ void MainScreen::_do_new_game() {
     lobby_.refresh_staff();
 
     _play_story(services_.data.story_entry("ch1"), [this] { _on_story_complete("ch1", true); });
-}
-
-void MainScreen::_on_continue() {
-    if (services_.saves.read_only) return;
-    const Record doc = services_.saves.load_dict();
-    if (services_.state.apply_save_dict(doc)) {
-        _continue_with(doc);
-        return;
-    }
-    const std::string why = services_.saves.last_error;
-    // the last good copy may still be in the backup; a new game must not push it out
-    const Record backup = services_.saves.load_backup();
-    const bool no_permission = why.starts_with("没有权限");
-    DialogScreen* ask = nullptr;
-    if (!backup.empty()) {
-        const std::string text =
-            text_format("%s\n还有一份备份：第 %d 天，Lv.%d，%d 金币。\n要从备份恢复吗？",
-                        {no_permission ? why : std::string("存档损坏了，读不出来。"),
-                         std::max<rec::Whole>(1, rec::whole(backup, "day", 1)),
-                         rec::clamp(rec::whole(backup, "level", 1), 1, GameState::MAX_LEVEL),
-                         rec::whole(backup, "coins", 0)});
-        ask = &_show_dialog(DialogScreen::NOTICE, "info_dialog", "读档失败", text);
-        ask->add_button("从备份恢复", [this] { _on_restore_backup(); }, "restore");
-    } else {
-        ask = &_show_dialog(DialogScreen::NOTICE, "info_dialog", "读档失败",
-                            no_permission ? why + "\n新游戏会把它移到一边保留，不会覆盖它。"
-                                          : std::string("存档损坏或不存在，先开一局新游戏吧。"));
-    }
-    const bool keep_backup = !backup.empty();
-    ask->add_button("新游戏", [this, keep_backup] { _confirm_new_game_over_broken(keep_backup); }, "yes");
-    ask->add_safe_button("返回标题", {}, "no");
-}
-
-// A new game here must not cost the copy the player may still want: the backup is kept
-// under a name of its own before the new game's saves start rotating.
-void MainScreen::_confirm_new_game_over_broken(bool keep_backup) {
-    auto& ask = _show_dialog(DialogScreen::CONFIRM, "confirm_dialog", "",
-                             keep_backup ? "新游戏从第 1 天开始。\n备份会另存一份，不会被覆盖。\n确定要重新开始吗？"
-                                         : "新游戏从第 1 天开始。\n确定要重新开始吗？");
-    ask.add_button("确定", [this, keep_backup] {
-        if (keep_backup && !_no_save) services_.saves.keep_backup_aside();
-        _do_new_game();
-    }, "yes");
-    ask.add_button("取消", {}, "no").set_back_choice(true);
-}
-
-void MainScreen::_on_restore_backup() {
-    const Record backup = services_.saves.load_backup();
-    if (!services_.state.apply_save_dict(backup)) {
-        _on_continue();
-        return;
-    }
-    // the damaged save is set aside by this write; the backup stays as it was
-    if (!_no_save) _write_save(backup);
-    _continue_with(backup);
 }
 
 void MainScreen::_continue_with(const Record& doc) {
@@ -373,25 +252,4 @@ void MainScreen::_continue_with(const Record& doc) {
     }
     st.pending_story = "";
     _start_day();
-}
-
-void MainScreen::_on_quit() {
-    _save_quit_safe();
-#ifdef __EMSCRIPTEN__
-    // a page cannot close its own tab; a stopped loop would leave it frozen
-    _show_dialog(DialogScreen::NOTICE, "quit_dialog", "退出", "在浏览器里，关掉这个标签页就是退出。\n存档点存下的进度会留在这个浏览器里。")
-        .add_button("知道了", {}, "yes");
-#else
-    request_quit(0);
-#endif
-}
-
-// ---------------------------------------------------------------- dialogs
-
-DialogScreen& MainScreen::_show_dialog(const DialogScreen::Look& look, std::string name, std::string title,
-                                       std::string text, std::string bg_path) {
-    auto dialog = std::make_unique<DialogScreen>(services_, look);
-    dialog->setup(std::move(title), std::move(text), std::move(bg_path));
-    dialog->set_name(std::move(name));
-    return overlays_.show(std::move(dialog));
 }

@@ -1,16 +1,11 @@
-// The root of the play scene and the only owner of the game's flow: the fixed layout,
-// the mode machine with its music, every overlay and the moments of the save points.
-// The day's rules are DayFlow's, what a save point writes is SavePoints', what is open
-// over the day is the OverlayStack's, and the screenshot run is CaptureRun's, which
-// drives the game through the operations below. One class split by concern:
-// main_screen.cpp (start-up, modes, title, dialogs), main_screen_day.cpp (the day loop
-// and its waits), main_screen_serve.cpp (serving, closing, saving), main_screen_story.cpp
-// (story scenes, level-up, chapters, ending), main_screen_overlays.cpp (shop, pause,
-// help, debug) and main_screen_keys.cpp (keys, key labels, the lost window).
-//
-// The operations keep the names the flow is described with; the panels' events, the
-// capture run and the tests call them, and each checks its own guard. The state is
-// private: tests read it through MainScreenProbe.
+// The root of the play scene and the only owner of the game's flow: it builds the
+// pieces and wires them, and keeps the mode machine with its music and the day loop.
+// The day's rules are DayFlow's, what a save point writes is SavePoints' and when it is
+// told SaveFlow's, the title's ways out are TitleFlow's, story scenes and chapters
+// StoryFlow's, the overlays over the day DayOverlays' (on the OverlayStack), the frame
+// PlayLayout's, and the screenshot run is CaptureRun's, which drives the game through
+// the operations below. The panels' events, the capture run and the tests call them by
+// the names the flow is described with; tests read the state through MainScreenProbe.
 #pragma once
 
 #include <functional>
@@ -22,8 +17,13 @@
 #include "game/day_flow.h"
 #include "game/records.h"
 #include "game/save_points.h"
+#include "main_screen/day_overlays.h"
+#include "main_screen/dialogs.h"
 #include "main_screen/overlay_stack.h"
+#include "main_screen/save_flow.h"
 #include "main_screen/screen_mode.h"
+#include "main_screen/story_flow.h"
+#include "main_screen/title_flow.h"
 #include "screens/debug_host.h"
 #include "screens/dialog_screen.h"
 
@@ -93,16 +93,13 @@ public:
     void _day_wait(double sec, Then then);
     void _leave_day();
     void _show_title();
-    void _on_new_game();
+    void _on_new_game() { title_.ask_new_game(); }
     void _do_new_game();
-    void _on_continue();
-    void _confirm_new_game_over_broken(bool keep_backup);
-    // Loads the backup after a failed continue, makes it the save and goes on with it.
-    void _on_restore_backup();
-    void _on_quit();
-    // A dialog over everything, named for the tests ("confirm_dialog", "info_dialog").
+    void _on_continue() { title_.continue_game(); }
     DialogScreen& _show_dialog(const DialogScreen::Look& look, std::string name, std::string title,
-                               std::string text, std::string bg_path = "");
+                               std::string text, std::string bg_path = "") {
+        return dialogs_.show(look, std::move(name), std::move(title), std::move(text), std::move(bg_path));
+    }
 
     // ---- the day loop (main_screen_day.cpp) ----
     void _start_day();
@@ -118,32 +115,33 @@ public:
     void _end_day();
     void _on_next_day();
     void _refresh_settlement();
-    void _on_back_to_title();
-    // The pause's "存档并返回标题": in a running day it first says what is not kept.
-    void _on_pause_back_to_title();
-    void _save_quit_safe();
+    void _on_back_to_title() { saves_.back_to_title(); }
+    void _on_pause_back_to_title() { saves_.pause_back_to_title(); }
+    void _save_quit_safe() { saves_.save_quit_safe(); }
     void _on_focus_lost();
 
-    // ---- story scenes, level-up, chapters and the ending (main_screen_story.cpp) ----
-    void _play_story(const Record& entry, Then on_done);
-    void _on_upgrade();
-    void _after_upgrade();
-    void _on_story_complete(const std::string& story_id, bool from_start);
+    // ---- story scenes, level-up, chapters and the ending (StoryFlow) ----
+    void _play_story(const Record& entry, Then on_done) { story_.play(entry, std::move(on_done)); }
+    void _on_upgrade() { story_.upgrade(); }
+    void _after_upgrade() { story_.after_upgrade(); }
+    void _on_story_complete(const std::string& story_id, bool from_start) {
+        story_.story_complete(story_id, from_start);
+    }
 
-    // ---- overlays (main_screen_overlays.cpp) ----
-    void _open_shop();
-    void _close_shop();
-    void _open_pause();
-    void _close_pause() override;
-    void _open_help();
-    void _close_help();
+    // ---- overlays over the day (DayOverlays) and the pause's choices (main_screen_overlays.cpp) ----
+    void _open_shop() { day_overlays_.open_shop(); }
+    void _close_shop() { day_overlays_.close_shop(); }
+    void _open_pause() { day_overlays_.open_pause(); }
+    void _close_pause() override { day_overlays_.close_pause(); }
+    void _open_help() { day_overlays_.open_help(); }
+    void _close_help() { day_overlays_.close_help(); }
     void _on_settings_changed();
     void _on_reset_and_title();
-    void _toggle_debug() override;
-    void _close_debug();
+    void _toggle_debug() override { day_overlays_.toggle_debug(); }
+    void _close_debug() { day_overlays_.close_debug(); }
 
     // ---- keys (main_screen_keys.cpp) ----
-    void _toggle_help();
+    void _toggle_help() { day_overlays_.toggle_help(); }
     // The small key labels on the play screen's buttons, on or off.
     void set_key_hints(bool on);
 
@@ -155,9 +153,6 @@ public:
 private:
     friend class MainScreenProbe;
 
-    Label& _build_layout();
-    Control& _add_play();
-    ColorRect& _add_background();
     void _wire_panels();
     void _on_window_close();
     void _on_input_device_changed(InputDevice device);
@@ -171,42 +166,15 @@ private:
     void _begin_cooking();
     std::string _cooking_hint() const;
     void _show_settlement(const Record& report);
-    void _save_game();
-    void _save_boundary();
-    Record _boundary_doc() const;
-    // A background write that finished: told like any save point's.
-    void _finish_background_save();
-    // One save point's write: a failure is remembered for _tell_save_failure.
-    bool _write_save(const Record& doc);
-    // After the day opening, the day closing and the return to the title: a dialog
-    // naming the save folder and the reason when the save point failed.
-    void _tell_save_failure();
     void _continue_with(const Record& doc);
 
-    void _play_pending_chapter();
-    void _play_next_catchup();
-    void _on_catchup_story_done(const std::string& cid);
-    // Pays the chapter's reward, marks it seen and at the ending opens endless mode; saves.
-    void _complete_chapter(const std::string& story_id, bool ending);
 
-    // Something of the overlay layer lies over the play screen (a dialog, a screen).
-    bool _play_covered() const;
-    // The topmost screen of the overlay layer is a dialog (over the pause, say).
-    bool _dialog_on_top() const;
-    bool _is_open_over_day() const { return mode_ == Mode::PLAY || mode_ == Mode::SETTLE; }
-    // The one way in and out of the overlays that hold the day (see OverlayStack::rules).
-    void _open_overlay(OverlayStack::Kind kind, std::unique_ptr<Control> screen);
-    void _close_overlay();
-    // Closing the shop, the pause or help into play: the kitchen's sounds come back.
-    void _resume_play();
+    // Back in play: a day's end that waited behind an overlay comes now.
     void _resume_tick();
-    void _on_debug_changed();
     void _on_debug_skip_day();
 
     Mode mode_ = Mode::TITLE;
     bool _no_save = false;
-    // the player reset the save in this run: the backup left beside it is not offered
-    bool _save_reset = false;
 
     HudBar& hud_;
     LobbyPanel& lobby_;
@@ -218,12 +186,13 @@ private:
 
     DayFlow day_flow_;
     SavePoints save_points_;
+    Dialogs dialogs_;
+    SaveFlow saves_;
+    TitleFlow title_;
+    StoryFlow story_;
+    DayOverlays day_overlays_;
     bool _pending_end_day = false;
-    std::vector<std::string> _catchup_queue;
-    bool _catchup_running = false;
     bool _signals_connected = false;
     // The running day's waits are its timers: leaving the day frees them all.
     Node* day_node_ = nullptr;
-    // Why the last save point failed, "" once one succeeds again.
-    std::string _save_failure;
 };

@@ -22,15 +22,7 @@ void MainScreen::_start_day() {
     // not write the opening of the day before
     save_points_.start_day();
     _leave_day();
-    if (!_catchup_running) {
-        std::vector<std::string> missing = st.missing_chapters();
-        if (!missing.empty()) {
-            _catchup_queue = std::move(missing);
-            _catchup_running = true;
-            _play_next_catchup();
-            return;
-        }
-    }
+    if (story_.catch_up()) return;
 
     hud_.show();
     _clear_overlay();
@@ -67,7 +59,7 @@ void MainScreen::_start_day() {
         if (drawn) ev = st.pick_day_event();
         st.set_day_event(ev);
         // a kill while the card is shown must not let the next start roll another one
-        if (drawn && !rec::is_empty(ev) && !_no_save) _write_save(save_points_.at_card());
+        if (drawn && !rec::is_empty(ev) && !_no_save) saves_.write(save_points_.at_card());
         if (!rec::is_empty(ev)) {
             mode_ = Mode::EVENT;
             hud_.refresh();

@@ -7,10 +7,10 @@
 #include "engine/scene_tree.h"
 #include "main_screen/first_order_guide.h"
 #include "main_screen/main_screen.h"
+#include "main_screen/play_layout.h"
 #include "panels/hud.h"
 #include "panels/kitchen.h"
 #include "panels/lobby.h"
-#include "screens/settlement_screen.h"
 
 bool MainScreen::unhandled_key(const KeyEvent& ev) {
     // the phone's back key is Escape's twin (a controller's B arrives as Escape itself)
@@ -18,7 +18,7 @@ bool MainScreen::unhandled_key(const KeyEvent& ev) {
     if (back || ev.key == Key::Pause) {
         if (ev.repeat) return true;
         // a question over the pause is answered first: Escape is its safe choice
-        if (_dialog_on_top()) {
+        if (overlays_.dialog_on_top()) {
             if (back && tree()) FocusRing::back(*this, tree()->screen_size());
             return true;
         }
@@ -26,7 +26,7 @@ bool MainScreen::unhandled_key(const KeyEvent& ev) {
         case Mode::PAUSE:
         case Mode::DEBUG:
             // over help too: Escape closes what is open, as its own button would
-            _close_overlay();
+            day_overlays_.close();
             break;
         case Mode::PLAY:
             // the guide's own way out comes first; the next Escape pauses
@@ -55,23 +55,7 @@ bool MainScreen::unhandled_key(const KeyEvent& ev) {
         return true;
     }
     // the dining room's and the kitchen's own keys, while nothing lies over them
-    if (mode_ == Mode::PLAY && !_play_covered()) return lobby_.key_pressed(ev) || kitchen_.key_pressed(ev);
-    return false;
-}
-
-bool MainScreen::_dialog_on_top() const {
-    const auto& layer = overlay_.children();
-    for (auto it = layer.rbegin(); it != layer.rend(); ++it) {
-        if ((*it)->is_queued_for_deletion()) continue;
-        return dynamic_cast<const DialogScreen*>(it->get()) != nullptr;
-    }
-    return false;
-}
-
-bool MainScreen::_play_covered() const {
-    for (const auto& child : overlay_.children())
-        if (auto* c = dynamic_cast<const Control*>(child.get()); c && c->visible() && !c->is_queued_for_deletion())
-            return true;
+    if (mode_ == Mode::PLAY && !overlays_.covered()) return lobby_.key_pressed(ev) || kitchen_.key_pressed(ev);
     return false;
 }
 
@@ -83,32 +67,11 @@ void MainScreen::set_key_hints(bool on) {
 void MainScreen::_on_input_device_changed(InputDevice device) {
     lobby_.set_input_device(device);
     kitchen_.set_input_device(device);
-    // the corner line names the pause as the device in hand reaches it
-    if (auto* keys = dynamic_cast<Label*>(find_child("key_label"))) {
-        const bool tap = device == InputDevice::Touch || (device != InputDevice::Controller && is_mobile());
-        keys->set_text(device == InputDevice::Controller ? "Start 暂停" : tap ? "点击右上「设置」暂停" : "Esc 暂停");
-    }
+    PlayLayout::name_pause_key(*this, device);
 }
 
 // Losing the window during a running day stops the heat and the patience behind the
 // pause; coming back leaves it open for the player to close.
 void MainScreen::_on_focus_lost() {
     if (mode_ == Mode::PLAY) _open_pause();
-}
-
-// The help key opens help where its status-bar button belongs, the day and the
-// settlement (whose report covers the bar), while no dialog or other screen lies over
-// them; it closes help again.
-void MainScreen::_toggle_help() {
-    if (overlays_.is_open(OverlayStack::Kind::HELP)) {
-        _close_help();
-        return;
-    }
-    Button* button = hud_.help_button;
-    if (!_is_open_over_day() || !button || !button->is_visible_in_tree() || button->disabled()) return;
-    for (const auto& child : overlay_.children()) {
-        auto* c = dynamic_cast<const Control*>(child.get());
-        if (c && c->visible() && !c->is_queued_for_deletion() && !dynamic_cast<const SettlementScreen*>(c)) return;
-    }
-    button->activate();   // clicks as the button does
 }

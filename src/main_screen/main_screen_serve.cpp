@@ -88,7 +88,7 @@ void MainScreen::_end_day() {
     if (_no_save) {
         if (release_memory) release_memory();
     } else {
-        services_.saves.save_dict_in_background(_boundary_doc(), release_memory);
+        services_.saves.save_dict_in_background(saves_.boundary_doc(), release_memory);
     }
 
     _clear_overlay();
@@ -117,7 +117,7 @@ void MainScreen::_on_next_day() {
     st.day += 1;
     st.reset_day_stats();
     save_points_.next_day();
-    _save_game();
+    saves_.save_now();
     _start_day();
 }
 
@@ -126,83 +126,4 @@ void MainScreen::_refresh_settlement() {
     day_flow_.refresh_report();
     _clear_overlay();
     _show_settlement(day_flow_.last_report);
-}
-
-void MainScreen::_on_back_to_title() {
-    _save_quit_safe();
-    if (_save_failure.empty()) {
-        _show_title();
-        return;
-    }
-    // the game is still here: say what leaving costs, and let the player try again first
-    const std::u8string dir = services_.saves.save_path.parent_path().u8string();
-    const std::string text = text_format(
-        "进度没能存进存档。\n原因：%s\n存档目录：%s\n现在返回标题，没存下的进度就没了：下次继续时，从存档里上一次存下的地方开始。",
-        {_save_failure, std::string(dir.begin(), dir.end())});
-    _save_failure.clear();
-    auto& ask = _show_dialog(DialogScreen::NOTICE, "save_failed_dialog", "存档失败", text);
-    ask.add_button("再试一次", [this] { _on_back_to_title(); }, "retry");
-    ask.add_button("不存了，返回标题", [this] { _show_title(); }, "yes");
-    ask.add_safe_button("继续游戏", {}, "no");
-}
-
-void MainScreen::_on_pause_back_to_title() {
-    if (!save_points_.day_running()) {
-        _on_back_to_title();
-        return;
-    }
-    // a save never holds a day in progress; say so before the customers are gone
-    auto& ask = _show_dialog(DialogScreen::CONFIRM, "confirm_dialog", "",
-                             "现在返回标题，今天已接待的顾客不会保存：\n下次继续时，从今天开门重新开始。");
-    ask.add_button("返回标题", [this] { _on_back_to_title(); }, "yes");
-    ask.add_safe_button("继续营业", {}, "no");
-}
-
-// ---------------------------------------------------------------- save points
-
-bool MainScreen::_write_save(const Record& doc) {
-    // a browser that refuses its storage says so while the save is still being written
-    if (services_.saves.save_dict(doc) && !services_.saves.take_late_failure()) {
-        _save_failure.clear();
-        return true;
-    }
-    _save_failure = services_.saves.failure_text();
-    return false;
-}
-
-void MainScreen::_tell_save_failure() {
-    if (_save_failure.empty()) return;
-    const std::u8string dir = services_.saves.save_path.parent_path().u8string();
-    const std::string text =
-        text_format("进度没能存进存档：游戏还在，但现在退出会丢掉它。\n原因：%s\n存档目录：%s\n下一个存档点会再试一次。",
-                    {_save_failure, std::string(dir.begin(), dir.end())});
-    _save_failure.clear();
-    _show_dialog(DialogScreen::NOTICE, "save_failed_dialog", "存档失败", text).add_button("知道了", {}, "yes");
-}
-
-void MainScreen::_save_game() {
-    if (_no_save) return;
-    _write_save(save_points_.now());
-}
-
-void MainScreen::_save_boundary() {
-    if (_no_save) return;
-    _write_save(_boundary_doc());
-}
-
-Record MainScreen::_boundary_doc() const {
-    return save_points_.boundary(mode_ == Mode::SETTLE || mode_ == Mode::UPGRADE || mode_ == Mode::SHOP);
-}
-
-void MainScreen::_finish_background_save() {
-    const std::optional<bool> written = services_.saves.finish_background(false);
-    if (!written) return;
-    if (*written && !services_.saves.take_late_failure()) _save_failure.clear();
-    else _save_failure = services_.saves.failure_text();
-    _tell_save_failure();
-}
-
-void MainScreen::_save_quit_safe() {
-    if (_no_save || mode_ == Mode::TITLE) return;
-    _write_save(save_points_.leaving(mode_ == Mode::EVENT));
 }

@@ -1,5 +1,7 @@
 #include "main_screen/overlay_stack.h"
 
+#include "screens/dialog_screen.h"
+
 const OverlayStack::Rules& OverlayStack::rules(Kind kind) {
     //                             mode               replaces quiets redraws staff  report
     static const Rules NONE{ScreenMode::PLAY, false, false, false, false, false};
@@ -28,4 +30,20 @@ ScreenMode OverlayStack::close() {
     open_ = nullptr;
     kind_ = Kind::NONE;
     return beneath_;
+}
+
+bool OverlayStack::covered() const {
+    for (const auto& child : layer_.children())
+        if (auto* c = dynamic_cast<const Control*>(child.get()); c && c->visible() && !c->is_queued_for_deletion())
+            return true;
+    return false;
+}
+
+bool OverlayStack::dialog_on_top() const {
+    const auto& layer = layer_.children();
+    for (auto it = layer.rbegin(); it != layer.rend(); ++it) {
+        if ((*it)->is_queued_for_deletion()) continue;
+        return dynamic_cast<const DialogScreen*>(it->get()) != nullptr;
+    }
+    return false;
 }

@@ -59,6 +59,11 @@ public:
     ScreenMode beneath() const { return beneath_; }
     void set_beneath(ScreenMode mode) { beneath_ = mode; }
 
+    // Something on the layer lies over the play screen (a dialog, a screen).
+    bool covered() const;
+    // The topmost screen on the layer is a dialog (over the pause, say).
+    bool dialog_on_top() const;
+
     // The topmost screen of that type still shown, or null.
     template <class T>
     T* find() const {

@@ -12,7 +12,7 @@ public:
     const Record& day_start_save() const { return m_.save_points_.opening(); }
     bool day_settled() const { return m_.save_points_.settled(); }
     bool pending_end_day() const { return m_._pending_end_day; }
-    bool catchup_running() const { return m_._catchup_running; }
+    bool catchup_running() const { return m_.story_.catching_up(); }
     bool no_save() const { return m_._no_save; }
     ScreenMode beneath() const { return m_.overlays_.beneath(); }
     void set_beneath(ScreenMode mode) const { m_.overlays_.set_beneath(mode); }
