@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the packages that scripts/package.sh built into a clean Debian 12 root and
 # checks the installed game there, without a display:
-#  - the autopkgtest (debian/tests/capture-run): the screenshot run, 36 err=0 lines;
+#  - the autopkgtest (debian/tests/capture-run): the screenshot run, every shot err=0 (36 and more);
 #  - its peak resident size against the same run of the package's own build tree,
 #    at most 1.3 times as much;
 #  - the same run on SDL's disk audio driver: the sound that was mixed is not silence;
