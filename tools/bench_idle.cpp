@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_bare.h"
 #include "bench_game.h"
 #include "bench_support.h"
 
@@ -66,13 +67,8 @@ double cpu_of(pid_t pid) {
 int bare_wait() {
     const fs::path font_file = game_files() / "assets/fonts/game_font.ttf";
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) return 1;
-    SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (asked && SDL_strcasecmp(asked, "software") == 0)
-        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
-    if (w && !r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    const bench::BareWindow bare = bench::open_bare_window();
+    SDL_Renderer* r = bare.renderer;
     TTF_Font* font = TTF_OpenFont(font_file.string().c_str(), 28);
     if (!r || !font) return 1;
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, "灼语食堂", SDL_Color{255, 255, 255, 255});

@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_bare.h"
 #include "bench_game.h"
 #include "bench_latency_x11.h"
 #include "bench_support.h"
@@ -60,13 +61,9 @@ int child_game() {
 // The twin: waits on events; a key or a click turns the window another colour at once.
 int child_bare() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (asked && SDL_strcasecmp(asked, "software") == 0)
-        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
-    if (w && !r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    const bench::BareWindow bare = bench::open_bare_window();
+    SDL_Window* w = bare.window;
+    SDL_Renderer* r = bare.renderer;
     if (!r) return 1;
     int shade = 0;
     auto draw = [&] {
