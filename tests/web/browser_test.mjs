@@ -33,7 +33,7 @@ try {
 // Places on the 1280 x 720 screen, which the 1280 x 720 page shows one to one.
 const NEW_GAME = [640, 338], CONTINUE_BG = [490, 400], NEW_GAME_BG = [490, 325];
 const SKIP_STORY = [1195, 41], OPEN_SHOP = [640, 543], STORY_TEXT = [150, 420, 900, 620];
-const QUIT = [640, 476];
+const QUIT = [640, 476], SETTINGS = [1165, 21];
 const HELP_TEXT = [388, 568, 900, 672];   // the pause page's help lines
 const DAY_CARD = [345, 135, 935, 505];    // the day card's picture and texts
 
@@ -188,7 +188,8 @@ try {
   // The pause page's help breaks its lines where the desktop build breaks them.
   const desktop_pause = desktop_capture('17_pause');
   if (desktop_pause) {
-    await page.keyboard.press('Escape');
+    // the status bar's 设置 opens the pause; a new player's first Escape is the guide's
+    await page.mouse.click(...SETTINGS);
     await settle(page, 'pause', 'card');
     await load_png(page, 'desktop_pause', desktop_pause);
     const web = await text_lines(page, 'pause', HELP_TEXT), desk = await text_lines(page, 'desktop_pause', HELP_TEXT);
