@@ -308,20 +308,29 @@ void GlyphAtlas::stamp_line(std::string_view utf8, SDL_Surface* block, int x, in
     // so that its own glyphs or and the line as a whole merges by the stronger coverage.
     const int bx0 = std::max(0, x), bx1 = std::min(block->w, x + w);
     const int by0 = std::max(0, y), by1 = std::min(block->h, y + h);
+    // a placed glyph: its coverage's first pixel and row length, and where it lands in
+    // the line's picture
+    struct Source {
+        const std::uint8_t* first;
+        int pitch, gx, gy;
+    };
+    auto source = [&](const Placed& p, const Glyph& g) {
+        const bool own = g.page < -1;
+        const int pitch = own ? g.w : PAGE;
+        const std::uint8_t* page = own ? big_[-2 - g.page].get() : pages_[g.page].data();
+        return Source{page + g.y * pitch + g.x, pitch, xstart + static_cast<int>(floor64(p.x)) + g.left,
+                      ystart + static_cast<int>(floor64(p.y)) - g.top};
+    };
     if (onto_clear) {
         for (const Placed& p : placed_) {
             const Glyph& g = *_glyph(p.index);
             if (g.page == -1) continue;
-            const int gx = xstart + static_cast<int>(floor64(p.x)) + g.left;
-            const int gy = ystart + static_cast<int>(floor64(p.y)) - g.top;
-            const bool own = g.page < -1;
-            const std::uint8_t* page = own ? big_[-2 - g.page].get() : pages_[g.page].data();
-            const int pitch = own ? g.w : PAGE;
+            const auto [first, pitch, gx, gy] = source(p, g);
             // inside the line's picture and inside the block
             const int c0 = std::max({0, -gx, bx0 - x - gx}), c1 = std::min({g.w, w - gx, bx1 - x - gx});
             const int r0 = std::max({0, -gy, by0 - y - gy}), r1 = std::min({g.h, h - gy, by1 - y - gy});
             for (int row = r0; row < r1; ++row) {
-                const std::uint8_t* from = page + (g.y + row) * pitch + g.x;
+                const std::uint8_t* from = first + row * pitch;
                 auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(block->pixels) + (y + gy + row) * block->pitch) +
                            x + gx;
                 for (int col = c0; col < c1; ++col) to[col] |= static_cast<Uint32>(from[col]) << 24;
@@ -333,14 +342,10 @@ void GlyphAtlas::stamp_line(std::string_view utf8, SDL_Surface* block, int x, in
     for (const Placed& p : placed_) {
         const Glyph& g = *_glyph(p.index);
         if (g.page == -1) continue;
-        const int gx = xstart + static_cast<int>(floor64(p.x)) + g.left;
-        const int gy = ystart + static_cast<int>(floor64(p.y)) - g.top;
-        const bool own = g.page < -1;
-        const std::uint8_t* page = own ? big_[-2 - g.page].get() : pages_[g.page].data();
-        const int pitch = own ? g.w : PAGE;
+        const auto [first, pitch, gx, gy] = source(p, g);
         const int c0 = std::max(0, -gx), c1 = std::min(g.w, w - gx);
         for (int row = std::max(0, -gy); row < g.h && gy + row < h; ++row) {
-            const std::uint8_t* from = page + (g.y + row) * pitch + g.x;
+            const std::uint8_t* from = first + row * pitch;
             std::uint8_t* to = line_.data() + static_cast<std::size_t>(gy + row) * w + gx;
             for (int col = c0; col < c1; ++col) to[col] |= from[col];
         }
