@@ -185,19 +185,30 @@ TEST(MainSavesBroken, TheTitleSaysWhatIsWrongWithTheSave) {
     EXPECT_EQ(plain.overlay_screen<TitleScreen>()->note, "");
 }
 
+namespace {
+
+// Starts day after day until one draws a rival event for its card; that event's id, or
+// "" when none did.
+std::string start_a_day_with_a_rival_card(Rig& r) {
+    std::string drawn;
+    for (int day = 2; day < 40 && drawn.empty(); ++day) {
+        r.m()._clear_overlay();
+        r.st().day = day;
+        r.m()._start_day();
+        if (r.m().mode() == Mode::EVENT) drawn = rec::text(r.st().day_event, "id");
+    }
+    return drawn;
+}
+
+}  // namespace
+
 // The day's card is in the save from the moment it is drawn: a kill while it is shown
 // brings the same card back.
 TEST(MainSavesLeaving, TheDrawnCardIsSavedWhenItIsDrawn) {
     Rig r;
     r.new_game_to_play();
     GameState& st = r.st();
-    std::string drawn;
-    for (int day = 2; day < 40 && drawn.empty(); ++day) {
-        r.m()._clear_overlay();
-        st.day = day;
-        r.m()._start_day();
-        if (r.m().mode() == Mode::EVENT) drawn = rec::text(st.day_event, "id");
-    }
+    const std::string drawn = start_a_day_with_a_rival_card(r);
     ASSERT_FALSE(drawn.empty());
     // no leaving, no closing: what is on disk now is what a kill leaves
     EXPECT_EQ(rec::text(rec::object(r.save_doc(), "day_event"), "id"), drawn);
@@ -458,14 +469,7 @@ TEST(MainSavesLeaving, AContinuedDayShowsTheCardItDrew) {
     Rig r;
     r.new_game_to_play();
     GameState& st = r.st();
-    // a day whose card shows a rival event
-    std::string drawn;
-    for (int day = 2; day < 40 && drawn.empty(); ++day) {
-        r.m()._clear_overlay();
-        st.day = day;
-        r.m()._start_day();
-        if (r.m().mode() == Mode::EVENT) drawn = rec::text(st.day_event, "id");
-    }
+    const std::string drawn = start_a_day_with_a_rival_card(r);
     ASSERT_FALSE(drawn.empty());
     const rec::Whole day = st.day;
     r.open_day();
