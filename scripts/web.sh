@@ -17,6 +17,7 @@ jobs="${ZHUOYU_WEB_JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}"
 what="${1:-serve}"
 
 # shellcheck source=scripts/lib/debian_sources.sh
+build_label=web
 source "$here/scripts/lib/debian_sources.sh"
 
 # emscripten and the source-package tools; the native build (assets) comes from setup.sh.
@@ -39,14 +40,6 @@ emscripten_env() {
   [ -d /usr/share/nodejs ] && export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 }
 
-# A folder's top-level files and the options it is built with: what a built library
-# must match to be reused.
-dep_stamp() {
-  local src="$1"
-  shift
-  { find "$src" -maxdepth 1 -type f -print0 | sort -z | xargs -0 cat; printf '%s\n' "$@"; } | sha256sum
-}
-
 # emcmake cmake, build and install of Debian's source $1 (a subfolder $2 may hold the
 # CMakeLists.txt) with options.
 cmake_dep() {
@@ -54,10 +47,7 @@ cmake_dep() {
   shift 2
   local build="$cache/build/$pkg" stamp
   stamp="$(dep_stamp "$src" "$@")"
-  [ -f "$build/.installed" ] && [ "$(cat "$build/.installed")" = "$stamp" ] && return 0
-  echo "web: building $pkg"
-  rm -rf "$build"
-  mkdir -p "$build"
+  start_build "$pkg" "$stamp" || return 0
   emcmake cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$build/configure.log" 2>&1 || { tail -n 30 "$build/configure.log"; exit 1; }
@@ -71,10 +61,7 @@ configure_dep() {
   shift
   local build="$cache/build/$pkg" stamp
   stamp="$(dep_stamp "$src" "$@")"
-  [ -f "$build/.installed" ] && [ "$(cat "$build/.installed")" = "$stamp" ] && return 0
-  echo "web: building $pkg"
-  rm -rf "$build"
-  mkdir -p "$build"
+  start_build "$pkg" "$stamp" || return 0
   # a host other than this machine tells configure not to run what it compiles
   (cd "$build" && emconfigure "$src/configure" --host=i686-pc-linux-gnu --prefix="$prefix" \
     --disable-shared --enable-static "$@" \

@@ -20,6 +20,7 @@ toolchain="$here/cmake/mingw-w64-x86_64.cmake"
 export ZHUOYU_WINDOWS_PREFIX="$prefix"
 
 # shellcheck source=scripts/lib/debian_sources.sh
+build_label=windows
 source "$here/scripts/lib/debian_sources.sh"
 
 install_tools() {
@@ -35,16 +36,14 @@ test_tools() {
 cmake_dep_from() {
   local name="$1" src="$2"
   shift 2
-  local build="$cache/build/$name"
-  [ -f "$build/.installed" ] && return 0
-  echo "windows: building $name"
-  rm -rf "$build"
-  mkdir -p "$build"
+  local build="$cache/build/$name" stamp
+  stamp="$(dep_stamp "$src" "$@")"
+  start_build "$name" "$stamp" || return 0
   cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$build/configure.log" 2>&1 || { tail -n 30 "$build/configure.log"; exit 1; }
   make -C "$build" -j"$jobs" install >"$build/build.log" 2>&1 || { tail -n 30 "$build/build.log"; exit 1; }
-  touch "$build/.installed"
+  echo "$stamp" >"$build/.installed"
 }
 
 cmake_dep() {
@@ -57,25 +56,22 @@ cmake_dep() {
 autotools_dep() {
   local pkg="$1"
   shift
-  local build="$cache/build/$pkg"
-  [ -f "$build/.installed" ] && return 0
-  echo "windows: building $pkg"
-  rm -rf "$build"
-  mkdir -p "$build"
+  local build="$cache/build/$pkg" stamp
+  stamp="$(dep_stamp "$cache/src/$pkg" "$@")"
+  start_build "$pkg" "$stamp" || return 0
   (cd "$build" && "$cache/src/$pkg/configure" --host="$triple" --prefix="$prefix" \
       --enable-static --disable-shared "$@" >configure.log 2>&1) || { tail -n 30 "$build/configure.log"; exit 1; }
   make -C "$build" -j"$jobs" install >"$build/build.log" 2>&1 || { tail -n 30 "$build/build.log"; exit 1; }
-  touch "$build/.installed"
+  echo "$stamp" >"$build/.installed"
 }
 
 # Debian's zlib source leaves out the Windows resource file its install target builds, so
 # only the static library is built and put in place by hand (as libz.a, with its .pc).
 zlib_dep() {
-  local build="$cache/build/zlib"
-  [ -f "$build/.installed" ] && return 0
-  echo "windows: building zlib"
-  rm -rf "$build"
-  mkdir -p "$build" "$prefix/lib/pkgconfig" "$prefix/include"
+  local build="$cache/build/zlib" stamp
+  stamp="$(dep_stamp "$cache/src/zlib")"
+  start_build zlib "$stamp" || return 0
+  mkdir -p "$prefix/lib/pkgconfig" "$prefix/include"
   cmake -S "$cache/src/zlib" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" >"$build/configure.log" 2>&1 || { tail -n 30 "$build/configure.log"; exit 1; }
   make -C "$build" -j"$jobs" zlibstatic >"$build/build.log" 2>&1 || { tail -n 30 "$build/build.log"; exit 1; }
@@ -84,7 +80,7 @@ zlib_dep() {
   sed -e "s|@CMAKE_INSTALL_PREFIX@|$prefix|; s|@INSTALL_LIB_DIR@|$prefix/lib|; s|@INSTALL_INC_DIR@|$prefix/include|" \
     -e "s|@VERSION@|$(sed -n 's/^#define ZLIB_VERSION "\(.*\)"/\1/p' "$cache/src/zlib/zlib.h")|" \
     "$cache/src/zlib/zlib.pc.cmakein" >"$prefix/lib/pkgconfig/zlib.pc"
-  touch "$build/.installed"
+  echo "$stamp" >"$build/.installed"
 }
 
 build_deps() {

@@ -1,6 +1,6 @@
 # Shared by the cross builds (scripts/web.sh, scripts/windows.sh): root rights for apt,
 # a deb-src entry, and Debian's source packages unpacked into a cache.
-# Sourced, not run; expects $cache to be set by the caller.
+# Sourced, not run; expects $cache set by the caller, and $build_label for its messages.
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -57,4 +57,23 @@ fetch_source() {
 # The sha256 of every source package used, so a build can be traced to its inputs.
 print_source_sums() {
   (cd "$cache/src/download" && sha256sum ./*.dsc)
+}
+
+# A folder's top-level files and the options it is built with: what a built library
+# must match to be reused.
+dep_stamp() {
+  local src="$1"
+  shift
+  { find "$src" -maxdepth 1 -type f -print0 | sort -z | xargs -0 cat; printf '%s\n' "$@"; } | sha256sum
+}
+
+# Readies $cache/build/$1 for the build stamped $2: false when that very build is there
+# already, else the folder emptied and true. The caller writes the stamp when done:
+#   start_build NAME "$stamp" || return 0; ...; echo "$stamp" >"$cache/build/NAME/.installed"
+start_build() {
+  local build="$cache/build/$1"
+  [ -f "$build/.installed" ] && [ "$(cat "$build/.installed")" = "$2" ] && return 1
+  echo "${build_label:+$build_label: }building $1"
+  rm -rf "$build"
+  mkdir -p "$build"
 }
