@@ -265,6 +265,8 @@ TEST(ApplyPayment, ForeignValuesReadAsZeroAndSumsSaturate) {
 
 // ---- closing ----
 
+// The charges are foreseen by the same rules that book them: the coins and reputation
+// foreseen during the day are those the closing leaves.
 TEST(SettleDayFixed, ChargesCostRentAndWagesWithFloorAtZero) {
     using Effects = Record;
     const struct {
@@ -296,7 +298,19 @@ TEST(SettleDayFixed, ChargesCostRentAndWagesWithFloorAtZero) {
         gs.day_cost = c.day_cost;
         gs.hired_staff = c.staff;
         gs.set_day_event(c.event);
+        // what the day's bar says closing will do, before it is done
+        const DayCharges pending = gs.pending_day_costs();
+        const rec::Whole predicted_coins = gs.coins_after_closing(), predicted_rep = gs.rep_after_closing();
+        EXPECT_EQ(gs.coins, c.coins) << c.name << ": foreseeing the closing books nothing";
+        EXPECT_EQ(pending.ingredients, c.day_cost) << c.name;
+        EXPECT_EQ(pending.rent, c.expected["rent"]) << c.name;
+        EXPECT_EQ(pending.salary, c.expected["salary"]) << c.name;
+        EXPECT_EQ(pending.total, c.day_cost + rec::whole(c.expected, "rent") + rec::whole(c.expected, "salary"))
+            << c.name;
+        EXPECT_EQ(pending.rep_delta, c.expected["rep_delta"]) << c.name;
         EXPECT_EQ(gs.settle_day_fixed(), c.expected) << c.name;
+        EXPECT_EQ(gs.coins, predicted_coins) << c.name;
+        EXPECT_EQ(gs.rep, predicted_rep) << c.name;
         EXPECT_EQ(gs.coins, c.coins_after) << c.name;
         EXPECT_EQ(gs.rep, c.rep_after) << c.name;
     }

@@ -35,6 +35,15 @@ struct DayEffects {
     std::string describe() const;
 };
 
+// What closing the day will charge and change, as the day stands so far.
+struct DayCharges {
+    rec::Whole ingredients = 0;  // today's ingredient cost so far
+    rec::Whole rent = 0;
+    rec::Whole salary = 0;
+    rec::Whole total = 0;        // the three together; negative when a cheap day pays back
+    rec::Whole rep_delta = 0;    // the day event's and the staff's reputation change
+};
+
 class GameState final {
 public:
     static constexpr rec::Whole SAVE_VERSION = 2;
@@ -116,6 +125,11 @@ public:
     // empty wok costs nothing. Answers the amount charged.
     rec::Whole charge_discard(const Record& dish, const std::vector<std::string>& added);
     Record settle_day_fixed();  // DayFixedCosts; also counts a closed endless day
+    // What settle_day_fixed would charge now, and the coins and reputation it would leave:
+    // the status bar reads the day's money as the closing will book it.
+    DayCharges pending_day_costs() const;
+    rec::Whole coins_after_closing() const;
+    rec::Whole rep_after_closing() const { return _add(rep, pending_day_costs().rep_delta); }
     void update_records();
 
     // ---- staff and equipment ----

@@ -96,16 +96,30 @@ void GameState::apply_payment(const Record& result) {
     served_today = _add(served_today, 1);
 }
 
+DayCharges GameState::pending_day_costs() const {
+    DayCharges c;
+    c.ingredients = day_cost;
+    c.rent = _add(rec::whole(level_config(), "rent", 5), day_effects.rent_delta);
+    c.salary = salary_total();
+    c.total = _add(_add(c.ingredients, c.rent), c.salary);
+    c.rep_delta = day_effects.rep_delta;
+    return c;
+}
+
+rec::Whole GameState::coins_after_closing() const {
+    const DayCharges c = pending_day_costs();
+    return std::max<rec::Whole>(_sub(_sub(_sub(coins, c.ingredients), c.rent), c.salary), 0);
+}
+
 Record GameState::settle_day_fixed() {
-    const rec::Whole rent = _add(rec::whole(level_config(), "rent", 5), day_effects.rent_delta);
-    const rec::Whole salary = salary_total();
-    rep = _add(rep, day_effects.rep_delta);
-    coins = std::max<rec::Whole>(_sub(_sub(_sub(coins, day_cost), rent), salary), 0);
+    const DayCharges c = pending_day_costs();
+    coins = coins_after_closing();
+    rep = rep_after_closing();
     if (endless) endless_days = _add(endless_days, 1);
     return Record{
-        {"rent", rent},
-        {"salary", salary},
-        {"rep_delta", day_effects.rep_delta},
+        {"rent", c.rent},
+        {"salary", c.salary},
+        {"rep_delta", c.rep_delta},
         {"event_title", rec::text(day_event, "title", "")},
     };
 }
