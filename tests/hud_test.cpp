@@ -260,6 +260,8 @@ TEST_F(HudTest, TheThreeLevelNeedsShowWithTheOneHoldingBackHighlighted) {
         {"coins met, served furthest off", coins, rep - 1, 0, {HudBar::NEED_MET, HudBar::NEED_OPEN, HudBar::NEED_SHORT}},
         {"all met", coins + 5, rep, served, {HudBar::NEED_MET, HudBar::NEED_MET, HudBar::NEED_MET}},
     };
+    // at the settlement: the day's costs are booked, the figures are the state's own
+    hud->closed_day_target = s.state.today_target();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         s.state.coins = c.coins;
@@ -324,6 +326,119 @@ TEST_F(HudTest, APaymentFliesToTheCoinFigureAndCountsUp) {
     hud->pay_in(280, {400, 400}, false);
     EXPECT_EQ(hud->coin_label->text(), "400");
     EXPECT_EQ(flying(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// While the day runs, the bar says what its closing will still take off, and counts the
+// coins and reputation of the way up as the closing will leave them; the settlement
+// then books exactly that, and the bar shows the booked figures without the pending part.
+TEST_F(HudTest, TheDaysPendingCostsAndTheNeedsAfterClosingAgreeWithTheSettlement) {
+    const Record& cfg = s.state.level_config();
+    const rec::Whole rent = rec::whole(cfg, "rent"), coins_need = rec::whole(cfg, "cost_next"),
+                     rep_need = rec::whole(cfg, "rep_next");
+    ASSERT_GT(rent, 0);
+    ASSERT_GT(coins_need, 0);
+    using Effects = Record;
+    const struct {
+        const char* what;
+        rec::Whole coins, day_cost, rep;
+        std::vector<std::string> staff;
+        Effects effects;
+        std::string pending;   // "" when none is shown
+    } cases[] = {
+        {"ingredients and rent", 900, 120, 0, {}, Effects::object(), "待结\n-" + std::to_string(120 + rent)},
+        {"wages and an event's rent", 900, 40, 0, {"xiaochen"}, Effects{{"rent_delta", 40}},
+         "待结\n-" + std::to_string(40 + rent + 40 + 30)},
+        {"booked coins meet the need, the closing takes them below", coins_need + 50, 60, rep_need, {},
+         Effects::object(), "待结\n-" + std::to_string(60 + rent)},
+        {"more due than there is: the closing stops at zero", 50, 40, 0, {}, Effects::object(),
+         "待结\n-" + std::to_string(40 + rent)},
+        {"the event's reputation loss undoes a met need", coins_need + 500, 0, rep_need, {},
+         Effects{{"rep_delta", -2}}, "待结\n-" + std::to_string(rent)},
+        {"a cheap day pays in", coins_need, 0, rep_need - 1, {}, Effects{{"rent_delta", -(rent + 30)}, {"rep_delta", 1}},
+         "待结\n+30"},
+        {"nothing due", coins_need, 0, rep_need, {}, Effects{{"rent_delta", -rent}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.state.new_game();
+        s.state.coins = c.coins;
+        s.state.rep = c.rep;
+        s.state.hired_staff = c.staff;
+        s.state.set_day_event(Record{{"effects", c.effects}});
+        s.state.day_cost = c.day_cost;
+        hud->closed_day_target.reset();
+        hud->refresh();
+        EXPECT_EQ(hud->coin_label->text(), std::to_string(c.coins)) << "the figure stays the booked coins";
+        EXPECT_EQ(hud->pending_label->visible(), !c.pending.empty());
+        if (!c.pending.empty()) {
+            EXPECT_EQ(hud->pending_label->text(), c.pending);
+        }
+        const std::string coins_during = hud->need_labels[0]->text(), rep_during = hud->need_labels[1]->text();
+        const Color colours_during[3] = {hud->need_labels[0]->color(), hud->need_labels[1]->color(),
+                                         hud->need_labels[2]->color()};
+
+        s.state.settle_day_fixed();
+        hud->closed_day_target = s.state.today_target();
+        hud->refresh();
+        EXPECT_FALSE(hud->pending_label->visible()) << "booked: nothing is pending";
+        EXPECT_EQ(coins_during, "金币 " + std::to_string(s.state.coins) + "/" + std::to_string(coins_need));
+        EXPECT_EQ(rep_during, "口碑 " + std::to_string(s.state.rep) + "/" + std::to_string(rep_need));
+        EXPECT_EQ(hud->need_labels[0]->text(), coins_during);
+        EXPECT_EQ(hud->need_labels[1]->text(), rep_during);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(hud->need_labels[i]->color(), colours_during[i]) << hud->need_labels[i]->text();
+        EXPECT_EQ(hud->need_labels[0]->color() == HudBar::NEED_MET && hud->need_labels[1]->color() == HudBar::NEED_MET &&
+                      hud->need_labels[2]->color() == HudBar::NEED_MET,
+                  s.state.can_upgrade())
+            << "the bar's readiness is the settlement's";
+    }
+}
+
+// The pending part stands beside the figure, clear of it and of the star, however many
+// digits either has (up to the figures of a late game), and in the dim colour.
+TEST_F(HudTest, ThePendingCostsStandBesideTheFigureClearOfTheStar) {
+    using test_support::ink;
+    using test_support::screen_rect;
+    s.state.set_day_event(Record{{"effects", Record{{"rent_delta", 1000}}}});
+    const struct {
+        rec::Whole coins, day_cost;
+    } cases[] = {{0, 0}, {90, 40}, {2460, 300}, {99999, 400}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.coins);
+        s.state.coins = c.coins;
+        s.state.day_cost = c.day_cost;
+        hud->refresh();
+        h.frame();
+        ASSERT_TRUE(hud->pending_label->visible());
+        const Rect2 figure = screen_rect(*hud->coin_label);
+        const float figure_right = figure.left() + hud->coin_label->text_size().x;
+        const Rect2 pending{screen_rect(*hud->pending_label).pos, hud->pending_label->text_size()};
+        EXPECT_GE(pending.left(), figure_right);
+        EXPECT_LE(pending.right(), 156) << "the star icon begins there";
+        EXPECT_GE(pending.top(), 0);
+        EXPECT_LE(pending.bottom(), 62) << "above the gold rule";
+        EXPECT_GT(ink(h, pending, UiKit::C_TEXT_DIM), 20) << "drawn, dim";
+        EXPECT_EQ(ink(h, pending, UiKit::C_GOLD), 0) << "apart from the gold figure";
+    }
+    shot("hud_pending_costs.png");
+
+    // a payment's count lands on the booked figure; the pending part already stands by it
+    s.state.coins = 1000;
+    s.state.day_cost = 0;
+    hud->refresh();
+    s.state.coins = 10090;
+    s.state.day_cost = 40;
+    hud->refresh();
+    hud->pay_in(1000, {400, 400}, true);
+    const float beside = hud->pending_label->position().x;
+    h.run(HudBar::PAY_TIME + 0.05);
+    EXPECT_EQ(hud->coin_label->text(), "10090");
+    EXPECT_EQ(hud->pending_label->position().x, beside);
+    EXPECT_GE(beside, hud->coin_label->position().x + hud->coin_label->text_size().x);
 }
 
 }  // namespace

@@ -81,6 +81,8 @@ void HudBar::_build() {
     staff_label = &_add_label("", 13, UiKit::C_TEXT_DIM, {660, 40}, {280, 20});
     staff_label->set_h_align(TextAlign::Right);
     const char* const names[3] = {"need_coins", "need_rep", "need_served"};
+    pending_label = &_add_label("", 12, UiKit::C_TEXT_DIM, {52, 10}, {48, 34});
+    pending_label->set_name("coins_pending");
     for (int i = 0; i < 3; ++i) {
         need_labels[i] = &_add_label("", 13, NEED_OPEN, {948.0f + 108.0f * static_cast<float>(i), 40}, {104, 20});
         need_labels[i]->set_name(names[i]);
@@ -111,6 +113,7 @@ void HudBar::refresh() {
         staff_label->set_text("员工：暂无（可以在店铺界面招聘员工）");
     else
         staff_label->set_text(text_format("员工：%s · 日薪 %d", {joined(names, "、"), gs.salary_total()}));
+    _refresh_pending();
     _refresh_needs();
 }
 
@@ -118,6 +121,7 @@ void HudBar::pay_in(rec::Whole before, Vec2 from_global, bool animate, Control* 
     const rec::Whole after = services_.state.coins;
     coin_label->kill_tweens();
     coin_label->set_text(short_number(after));
+    _place_pending();
     if (!animate || after <= before) return;
     coin_label->set_text(short_number(before));
     // the figure counts up as the coins land
@@ -142,6 +146,24 @@ void HudBar::pay_in(rec::Whole before, Vec2 from_global, bool animate, Control* 
     }
 }
 
+void HudBar::_refresh_pending() {
+    const DayCharges due = services_.state.pending_day_costs();
+    if (day_closed() || due.total == 0) {
+        pending_label->hide();
+        return;
+    }
+    // a cheap day's rent can come out below nothing: then the closing pays in
+    const std::string amount = due.total > 0 ? "-" + short_number(due.total) : "+" + short_number(-due.total);
+    pending_label->set_text("待结\n" + amount);
+    pending_label->show();
+    _place_pending();
+}
+
+void HudBar::_place_pending() {
+    const float x = coin_label->position().x + coin_label->text_size().x + PENDING_GAP;
+    if (pending_label->position().x != x) pending_label->set_position({x, pending_label->position().y});
+}
+
 void HudBar::_refresh_needs() {
     const GameState& gs = services_.state;
     const bool shown = !gs.endless && gs.level < GameState::MAX_LEVEL;
@@ -152,8 +174,11 @@ void HudBar::_refresh_needs() {
         const char* name;
         rec::Whole have, need;
     };
-    const Need needs[3] = {{"金币", gs.coins, rec::whole(cfg, "cost_next", 0)},
-                           {"口碑", gs.rep, rec::whole(cfg, "rep_next", 0)},
+    // until the day closes its costs and reputation change are still to be booked, and
+    // the upgrade is judged on what the closing leaves
+    const bool closed = day_closed();
+    const Need needs[3] = {{"金币", closed ? gs.coins : gs.coins_after_closing(), rec::whole(cfg, "cost_next", 0)},
+                           {"口碑", closed ? gs.rep : gs.rep_after_closing(), rec::whole(cfg, "rep_next", 0)},
                            {"出餐", gs.served_total, rec::whole(cfg, "served_next", 0)}};
     // the one furthest from its need, as a share of it, holds the player back most
     int short_most = -1;

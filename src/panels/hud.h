@@ -23,6 +23,8 @@ public:
     // Set when a day closes, cleared when the next begins: the closed day's target stays
     // on the bar, so a level-up at the settlement does not rewrite the day that is over.
     std::optional<rec::Whole> closed_day_target;
+    // The day's costs are booked once it has closed; until then they are still to come.
+    bool day_closed() const { return closed_day_target.has_value(); }
     // A payment: coins fly from `from_global` to the coin figure, which counts up from
     // `before` to the coins now; all within PAY_TIME, or at once when not animated. The
     // coins fly in `layer` (drawn over the panels they cross), or in the bar itself.
@@ -49,8 +51,14 @@ public:
     Label* combo_label = nullptr;
     Label* event_label = nullptr;
     Label* staff_label = nullptr;
+    // Beside the coins while the day runs: what its closing will still take off (the
+    // ingredients so far, the rent and the wages), "待结" over the amount; hidden once the
+    // day has closed or when nothing is due.
+    Label* pending_label = nullptr;
+    static constexpr float PENDING_GAP = 5;
     // The way to the next level: coins, reputation and dishes served against the need,
     // the one furthest off in orange, the ones met in green; hidden at the top level.
+    // While the day runs, coins and reputation are counted as the closing will leave them.
     Label* need_labels[3] = {nullptr, nullptr, nullptr};
     static constexpr Color NEED_SHORT = UiKit::C_ORANGE;
     static constexpr Color NEED_MET = UiKit::C_GREEN;
@@ -62,6 +70,9 @@ public:
 
 private:
     void _build();
+    void _refresh_pending();
+    // Next to the figure as it reads once any count has landed.
+    void _place_pending();
     Label& _add_label(const char* text, int size, Color color, Vec2 pos, Vec2 px_size);
     Button& _add_button(const char* text, int size, Vec2 pos, Vec2 px_size);
 
