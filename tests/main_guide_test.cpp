@@ -2,7 +2,9 @@
 // game shows the guide again.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/button.h"
 #include "engine/focus.h"
@@ -11,6 +13,7 @@
 #include "panels/kitchen.h"
 #include "panels/lobby.h"
 #include "screens/pause_screen.h"
+#include "support/pixels.h"
 #include "ui/settings.h"
 
 using main_rig::Rig;
@@ -181,6 +184,115 @@ TEST(GuidedFirstOrderMistakes, ABurntDishIsPointedAtTheBinAndCookedAgain) {
     follow(r, p.guide(), Device::Mouse);
     EXPECT_EQ(k.step, KitchenPanel::Step::SELECT);
     EXPECT_TRUE(p.guide().active());
+}
+
+// ---------------------------------------------------------------- where the line stands
+
+bool intersect(const Rect2& a, const Rect2& b) {
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+// The line's box at every stop of a first order, a miss, a stray ingredient and a burnt
+// dish included: on the screen, and clear of what it points at, of the basket's items,
+// of the customer with their bubble and replies, and of the status bar.
+TEST(GuideCallout, NeverCoversItsTargetTheBasketTheCustomerOrTheStatusBar) {
+    NewPlayer p;
+    Rig& r = p.r;
+    r.new_game_to_play();
+    r.frame();
+    KitchenPanel& k = r.m().kitchen();
+    LobbyPanel& lobby = r.m().lobby();
+    ASSERT_TRUE(p.guide().active());
+    auto required = [&] { return rec::text_list(rec::list(k.dish, "required")); };
+    auto stray = [&] {
+        const std::vector<std::string> needed = required();
+        for (auto& [id, b] : k.ingredient_buttons)
+            if (std::find(needed.begin(), needed.end(), id) == needed.end()) return id;
+        return std::string();
+    };
+    auto choose_all = [&] {
+        for (const std::string& id : required())
+            if (std::find(k.selected.begin(), k.selected.end(), id) == k.selected.end()) k.press_ingredient(id);
+    };
+    auto cut_all = [&] {
+        while (k.cut_count < k.cut_needed) k.press_cut();
+    };
+    std::string stray_id;
+    const struct {
+        const char* stop;
+        const char* says;   // a part of its line
+        std::function<void()> go;
+    } stops[] = {
+        {"the reply", "接话", [] {}},
+        {"开始做菜 after a miss", "开始做菜", [&] { lobby.press_reply(r.option_index(false)); }},
+        {"the first ingredient", "放进来", [&] { lobby.press_action(); }},
+        {"a stray ingredient", "放回去",
+         [&] {
+             stray_id = stray();
+             k.press_ingredient(stray_id);
+         }},
+        {"the ingredient again", "放进来", [&] { k.press_ingredient(stray_id); }},
+        {"the cut or the heat", "【", choose_all},
+        {"the heat", "下锅", cut_all},
+        {"the window before it", "绿区", [&] {
+             k.press_heat();
+             k.run_heat_to(k.heat_zone.first * 0.5);
+             k.set_paused(true);
+         }},
+        {"the window now", "出锅", [&] { k.run_heat_to((k.heat_zone.first + k.heat_zone.second) * 0.5); }},
+        {"the window passed", "过了绿区", [&] { k.run_heat_to(k.heat_zone.second + 0.05); }},
+        {"the burnt dish's bin", "倒掉", [&] { k.run_heat_to(KitchenPanel::AUTO_STOP + 0.01); }},
+        {"cooking again", "放进来",
+         [&] {
+             k.set_paused(false);
+             k.press_discard();
+         }},
+        {"the plate", "装盘",
+         [&] {
+             choose_all();
+             cut_all();
+             k.press_heat();
+             k.run_heat_to((k.heat_zone.first + k.heat_zone.second) * 0.5);
+             k.press_stop();
+         }},
+        {"the serving", "上菜", [&] { k.press_plate(); }},
+    };
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.stop);
+        stop.go();
+        r.frame();
+        r.h.tree.layout();
+        ASSERT_TRUE(p.guide().visible());
+        ASSERT_NE(p.guide().target(), nullptr);
+        EXPECT_NE(p.guide().line().find(stop.says), std::string::npos) << p.guide().line();
+        const Rect2 box = p.guide().callout_rect();
+        EXPECT_EQ(box.size, Vec2(430, 100));
+        EXPECT_TRUE(box.left() >= 0 && box.top() >= 0 && box.right() <= 1280 && box.bottom() <= 720)
+            << "on the screen: " << box.left() << "," << box.top();
+        struct Kept {
+            std::string what;
+            Rect2 rect;
+        };
+        std::vector<Kept> kept{{"its target", test_support::screen_rect(*p.guide().target())},
+                               {"the status bar", test_support::screen_rect(r.m().hud())}};
+        auto* basket = dynamic_cast<Control*>(k.find_child("basket"));
+        ASSERT_NE(basket, nullptr);
+        const Rect2 view = test_support::screen_rect(*basket);
+        for (auto& [id, b] : k.ingredient_buttons) {
+            const Rect2 shown = test_support::screen_rect(*b).intersect(view);
+            if (b->is_visible_in_tree() && !shown.empty()) kept.push_back({"basket item " + id, shown});
+        }
+        for (const char* name : {"customer_picture", "customer_placeholder", "name_backdrop"}) {
+            auto* c = dynamic_cast<Control*>(lobby.find_child(name));
+            if (c && c->is_visible_in_tree()) kept.push_back({name, test_support::screen_rect(*c)});
+        }
+        if (lobby.bubble().is_visible_in_tree()) kept.push_back({"the bubble", test_support::screen_rect(lobby.bubble())});
+        for (Button* reply : lobby.reply_buttons())
+            if (reply->is_visible_in_tree()) kept.push_back({"a reply", test_support::screen_rect(*reply)});
+        ASSERT_GT(kept.size(), 3u);
+        for (const Kept& c : kept) EXPECT_FALSE(intersect(box, c.rect)) << "covers " << c.what;
+    }
+    EXPECT_EQ(k.step, KitchenPanel::Step::READY);
 }
 
 // ---------------------------------------------------------------- once per player

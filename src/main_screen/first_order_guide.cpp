@@ -23,6 +23,22 @@ constexpr int PULSES = 3;
 constexpr double REPEAT_TIME = 0.5;   // the line's flash after a wrong press
 constexpr Vec2 CALLOUT_SIZE{430, 100};
 constexpr Color FRAME_COLOR = Color::hex("#FFB347");
+constexpr float PULSE_SCALE = 1.06f;
+constexpr float EDGE = 4;        // the box keeps this far inside its panel
+constexpr float SCAN_STEP = 8;   // the search over a panel's free room
+
+Rect2 global_rect(const Control& c) {
+    const Vec2 a = c.to_global({0, 0});
+    return {a, c.to_global(c.size()) - a};
+}
+
+bool within(const Rect2& r, const Rect2& area) {
+    return r.left() >= area.left() && r.top() >= area.top() && r.right() <= area.right() && r.bottom() <= area.bottom();
+}
+
+Vec2 centre(const Rect2& r) { return r.pos + r.size * 0.5f; }
+
+float clamped(float v, float lo, float hi) { return hi < lo ? lo : std::clamp(v, lo, hi); }
 
 }  // namespace
 
@@ -56,6 +72,14 @@ FirstOrderGuide::FirstOrderGuide(LobbyPanel& lobby, KitchenPanel& kitchen) : lob
     auto& esc = callout_->add_child(UiKit::label("Esc 跳过", 14, UiKit::C_TEXT_DIM));
     UiKit::place(esc, {12, CALLOUT_SIZE.y - 30}, {120, 24});
     esc.set_mouse_filter(MouseFilter::Ignore);
+
+    // the customer's picture (or its stand-in), name and patience; the kitchen's parts a
+    // player reads while cooking
+    for (const char* name : {"customer_picture", "customer_placeholder", "name_backdrop", "patience_bar"})
+        if (auto* c = dynamic_cast<const Control*>(lobby_.find_child(name))) lobby_kept_.push_back(c);
+    for (const char* name : {"basket", "order_card", "station"})
+        if (auto* c = dynamic_cast<const Control*>(kitchen_.find_child(name))) kitchen_kept_.push_back(c);
+    basket_view_ = dynamic_cast<const Control*>(kitchen_.find_child("basket"));
 }
 
 void FirstOrderGuide::start() {
@@ -205,24 +229,99 @@ void FirstOrderGuide::_place(Control& on) {
         frame_->set_size(size);
         frame_->set_pivot(size * 0.5f);
     }
-    // The line never covers what the player reads next: beside the kitchen for its
-    // buttons and basket, under the speech bubble for the replies and the start.
-    const Vec2 screen = tree() ? tree()->screen_size() : Vec2{1280, 720};
+    // the frame as it stands at the height of a pulse
+    const Rect2 frame{to_global(top_left), to_global(top_left + size) - to_global(top_left)};
+    const Vec2 c = centre(frame);
+    const Rect2 reach{c - frame.size * (0.5f * PULSE_SCALE), frame.size * PULSE_SCALE};
+    std::vector<Rect2> around = _kept_clear(reach);
+    if (reach == placed_for_ && around == placed_around_) return;
+    const Vec2 at = to_local(_callout_at(reach, on, around));
+    placed_for_ = reach;
+    placed_around_ = std::move(around);
+    if (callout_->position() != at) callout_->set_position(at);
+}
+
+Rect2 FirstOrderGuide::callout_rect() const { return global_rect(*callout_); }
+
+std::vector<Rect2> FirstOrderGuide::_kept_clear(const Rect2& frame) const {
+    std::vector<Rect2> out{frame};
+    auto keep = [&out](const Control* c) {
+        if (c && c->is_visible_in_tree()) out.push_back(global_rect(*c));
+    };
+    for (const Control* c : lobby_kept_) keep(c);
+    keep(&lobby_.bubble());
+    for (const Control* c : kitchen_kept_) keep(c);
+    // the basket's items as far as its view shows them
+    const Control* view = basket_view_;
+    for (const auto& [id, button] : kitchen_.ingredient_buttons) {
+        if (!button || !button->is_visible_in_tree()) continue;
+        const Rect2 shown = view ? global_rect(*button).intersect(global_rect(*view)) : global_rect(*button);
+        if (!shown.empty()) out.push_back(shown);
+    }
+    keep(kitchen_.heat_bar());
+    return out;
+}
+
+Vec2 FirstOrderGuide::_callout_at(const Rect2& frame, const Control& on, const std::vector<Rect2>& around) const {
     bool in_kitchen = false;
     for (const Control* c = &on; c; c = c->parent_control())
         if (c == &kitchen_) in_kitchen = true;
-    Vec2 at;
-    if (in_kitchen) {
-        at = {to_local(kitchen_.to_global({0, 0})).x - CALLOUT_SIZE.x - 12,
-              top_left.y + size.y * 0.5f - CALLOUT_SIZE.y * 0.5f};
-    } else {
-        const Control& bubble = lobby_.bubble();
-        const Vec2 bubble_at = to_local(bubble.to_global({0, 0}));
-        at = {bubble_at.x + 16, to_local(bubble.to_global(bubble.size())).y + 10};
+    // the box stays on the play screen: between the status bar and the hint strip
+    const Rect2 own = global_rect(in_kitchen ? static_cast<const Control&>(kitchen_) : lobby_);
+    const Rect2 other = global_rect(in_kitchen ? static_cast<const Control&>(lobby_) : kitchen_);
+    const Vec2 screen = tree() ? tree()->screen_size() : Vec2{1280, 720};
+    const float top = std::max(0.0f, std::min(own.top(), other.top()));
+    const float bottom = std::min(screen.y, std::max(own.bottom(), other.bottom()));
+    const Rect2 play{0, top, screen.x, bottom - top};
+    auto overlap = [&](Vec2 at) {
+        const Rect2 box = Rect2{at, CALLOUT_SIZE}.grow(CALLOUT_GAP, CALLOUT_GAP, CALLOUT_GAP, CALLOUT_GAP);
+        float area = 0;
+        for (const Rect2& r : around) {
+            const Rect2 i = box.intersect(r);
+            area += i.size.x * i.size.y;
+        }
+        return area;
+    };
+    auto fits = [&](Vec2 at) { return within({at, CALLOUT_SIZE}, play) && overlap(at) == 0; };
+
+    // beside the frame first, lined up with it inside its own panel
+    const Vec2 mid = centre(frame);
+    const float across_x = clamped(mid.x - CALLOUT_SIZE.x * 0.5f, own.left() + EDGE, own.right() - EDGE - CALLOUT_SIZE.x);
+    const float across_y = clamped(mid.y - CALLOUT_SIZE.y * 0.5f, own.top() + EDGE, own.bottom() - EDGE - CALLOUT_SIZE.y);
+    const Vec2 beside[4] = {{across_x, frame.bottom() + CALLOUT_GAP},
+                            {across_x, frame.top() - CALLOUT_GAP - CALLOUT_SIZE.y},
+                            {frame.left() - CALLOUT_GAP - CALLOUT_SIZE.x, across_y},
+                            {frame.right() + CALLOUT_GAP, across_y}};
+    for (Vec2 at : beside)
+        if (fits(at)) return at;
+
+    // then the free room of its panel, else of the other one, nearest the frame; with no
+    // room anywhere, the place that covers least
+    Vec2 best = beside[0];
+    float best_overlap = -1, best_distance = 0;
+    for (const Rect2& panel : {own, other}) {
+        const Rect2 area = panel.intersect(play).grow(-EDGE, -EDGE, -EDGE, -EDGE);
+        const float last_x = area.right() - CALLOUT_SIZE.x, last_y = area.bottom() - CALLOUT_SIZE.y;
+        if (last_x < area.left() || last_y < area.top()) continue;
+        bool found = false;
+        for (float y = area.top();; y = std::min(y + SCAN_STEP, last_y)) {
+            for (float x = area.left();; x = std::min(x + SCAN_STEP, last_x)) {
+                const float o = overlap({x, y});
+                const Vec2 d = centre({{x, y}, CALLOUT_SIZE}) - mid;
+                const float distance = d.x * d.x + d.y * d.y;
+                if (best_overlap < 0 || o < best_overlap || (o == best_overlap && distance < best_distance)) {
+                    best = {x, y};
+                    best_overlap = o;
+                    best_distance = distance;
+                }
+                found = found || o == 0;
+                if (x >= last_x) break;
+            }
+            if (y >= last_y) break;
+        }
+        if (found) break;
     }
-    at.x = std::clamp(at.x, 8.0f, screen.x - CALLOUT_SIZE.x - 8);
-    at.y = std::clamp(at.y, 68.0f, screen.y - CALLOUT_SIZE.y - 48);
-    if (callout_->position() != at) callout_->set_position(at);
+    return best;
 }
 
 void FirstOrderGuide::_pulse() {
@@ -235,7 +334,7 @@ void FirstOrderGuide::_pulse() {
     }
     --pulses_left_;
     Tween& tw = frame_->create_tween();
-    tw.scale(*frame_, {1.06f, 1.06f}, PULSE_HALF).ease(Ease::QuadInOut);
+    tw.scale(*frame_, {PULSE_SCALE, PULSE_SCALE}, PULSE_HALF).ease(Ease::QuadInOut);
     tw.parallel().opacity(*frame_, 0.55f, PULSE_HALF);
     tw.scale(*frame_, {1, 1}, PULSE_HALF).ease(Ease::QuadInOut);
     tw.parallel().opacity(*frame_, 1.0f, PULSE_HALF);

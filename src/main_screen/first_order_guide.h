@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/control.h"
 #include "engine/signal.h"
@@ -54,6 +55,10 @@ public:
     Button& skip_button() const { return *skip_; }
     // The line flashed because the last press was not the one pointed at.
     bool repeating() const { return repeat_left_ > 0; }
+    // The line's box on the logical screen.
+    Rect2 callout_rect() const;
+    // Between the box and whatever it keeps clear of.
+    static constexpr float CALLOUT_GAP = 8;
 
     void process(double dt) override;
 
@@ -66,6 +71,12 @@ private:
     Stop _next_stop() const;
     void _show(const Stop& stop);
     void _place(Control& on);
+    // Where the line's box goes for the frame around `on`: below, above, left or right of
+    // it, else the free room of a panel nearest to it; never over `around`.
+    Vec2 _callout_at(const Rect2& frame, const Control& on, const std::vector<Rect2>& around) const;
+    // What the box must not cover now: the frame, the basket, the order card and the
+    // station, the heat bar, the customer and their bubble.
+    std::vector<Rect2> _kept_clear(const Rect2& frame) const;
     void _pulse();
     void _pulse_again();
     void _end(bool seen);
@@ -76,6 +87,13 @@ private:
     Control* callout_ = nullptr;
     Label* line_ = nullptr;
     Button* skip_ = nullptr;
+    // Looked up once: the panels build these with their names and keep them.
+    std::vector<const Control*> lobby_kept_;
+    std::vector<const Control*> kitchen_kept_;
+    const Control* basket_view_ = nullptr;
+    // The last placement's inputs, so a guide standing still does not search again.
+    Rect2 placed_for_;
+    std::vector<Rect2> placed_around_;
 
     bool active_ = false;
     Control* target_ = nullptr;
