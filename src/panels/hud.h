@@ -1,6 +1,7 @@
-// The status bar across the top of the play screen: coins, reputation, level and
-// stage, day, today's customers, the reply combo, the day's rival event and the
-// hired staff, with the shop, help and settings buttons. It never changes the game:
+// The status bar across the top of the play screen: coins (with what the day's closing
+// will still take off), reputation, level and stage, day, today's customers, the reply
+// combo, the day's rival event, the hired staff and the way to the next level, with the
+// shop, help and settings buttons. It never changes the game:
 // it rereads GameState on refresh() and reports its buttons upwards.
 #pragma once
 
