@@ -32,7 +32,7 @@ LobbyPanel::LobbyPanel(Services& services) : services_(services) {
     // Children are added in drawing order, back to front.
     _build_stage_back();
     _build_customer();
-    main_table_ = &_add_table("main_table", {466, 428}, {240, 170});
+    main_table_ = &_add_table(*this, "main_table", {466, 428}, {240, 170});
     _build_bubble();
     _build_staff();
 
@@ -79,6 +79,9 @@ void LobbyPanel::_build_bubble() {
     style.set_margins(16, 12, 16, 12);
     bubble_->set_style(style);
     UiKit::place(*bubble_, BUBBLE_POS, BUBBLE_SIZE);
+    // Fading in, it is one picture put down at its opacity, not every text and button
+    // blended again each frame.
+    bubble_->set_layer(Control::Layer::Blend);
 
     auto& column = bubble_->add_child<VBox>();
     column.set_separation(8);

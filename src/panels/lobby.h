@@ -130,7 +130,7 @@ private:
     void _build_customer();
     void _build_bubble();
     void _build_staff();
-    Control& _add_table(std::string name, Vec2 pos, Vec2 size);
+    Control& _add_table(Control& parent, std::string name, Vec2 pos, Vec2 size);
     void _show_background(const std::string& path);
 
     void _show_patience();
