@@ -33,6 +33,13 @@ LobbyPanel::LobbyPanel(Services& services) : services_(services) {
     _build_stage_back();
     _build_customer();
     main_table_ = &_add_table(*this, "main_table", {466, 428}, {240, 170});
+    // Beside the table, not in it: the newer backgrounds paint the table and hide ours.
+    table_dish_ = &add_child(UiKit::tex_rect("", TABLE_DISH_SIZE));
+    table_dish_->set_name("table_dish");
+    table_dish_->set_nearest(true);
+    table_dish_->set_mouse_filter(MouseFilter::Ignore);
+    UiKit::place(*table_dish_, TABLE_DISH_POS, TABLE_DISH_SIZE);
+    table_dish_->hide();
     _build_bubble();
     _build_staff();
 
@@ -170,6 +177,7 @@ void LobbyPanel::_stop_customer_motion() {
 void LobbyPanel::reset_lobby() {
     patience_running = false;
     _stop_customer_motion();
+    _clear_table();
     for (Control* c : {static_cast<Control*>(patience_bar_), static_cast<Control*>(bubble_),
                        static_cast<Control*>(picture_), static_cast<Control*>(name_),
                        static_cast<Control*>(name_backdrop_), customer_placeholder_})
