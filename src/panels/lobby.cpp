@@ -86,9 +86,6 @@ void LobbyPanel::_build_bubble() {
     style.set_margins(16, 12, 16, 12);
     bubble_->set_style(style);
     UiKit::place(*bubble_, BUBBLE_POS, BUBBLE_SIZE);
-    // Fading in, it is one picture put down at its opacity, not every text and button
-    // blended again each frame.
-    bubble_->set_layer(Control::Layer::Blend);
 
     auto& column = bubble_->add_child<VBox>();
     column.set_separation(8);
@@ -148,7 +145,7 @@ void LobbyPanel::process(double dt) {
 }
 
 void LobbyPanel::begin_cooking() {
-    bubble_->kill_tweens();
+    _end_bubble_fade();
     bubble_->hide();
     name_->show();
     patience_max = services_.state.customer_patience(current_customer);
@@ -170,8 +167,15 @@ void LobbyPanel::_settle_picture() {
 
 void LobbyPanel::_stop_customer_motion() {
     _settle_picture();
+    _end_bubble_fade();
+}
+
+void LobbyPanel::_end_bubble_fade() {
     bubble_->kill_tweens();
     bubble_->set_opacity(1.0f);
+    // at rest it is drawn straight again: a kept picture would darken its rounded edge,
+    // and a reply redrawn into it costs more than it saves
+    bubble_->set_layer(Control::Layer::None);
 }
 
 void LobbyPanel::reset_lobby() {

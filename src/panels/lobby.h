@@ -150,6 +150,7 @@ private:
     // Puts the picture back at rest (place, scale, opacity), ending any animation of it.
     void _settle_picture();
     void _stop_customer_motion();
+    void _end_bubble_fade();
     void _put_dish_on_table();
     void _clear_table();
     // Off with the player's "减少动画": what changes is shown at once, nothing moves.

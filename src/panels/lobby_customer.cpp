@@ -73,7 +73,12 @@ void LobbyPanel::show_customer(const Record& customer, const Record& order, cons
 
     bubble_->show();
     bubble_->set_opacity(0.0f);
-    bubble_->create_tween().opacity(*bubble_, 1.0f, BUBBLE_FADE_TIME);
+    // Fading in, it is one picture put down at its opacity, not every text and button
+    // blended again each frame.
+    bubble_->set_layer(Control::Layer::Blend);
+    Tween& fade = bubble_->create_tween();
+    fade.opacity(*bubble_, 1.0f, BUBBLE_FADE_TIME);
+    fade.on_finished([this] { bubble_->set_layer(Control::Layer::None); });
     speaker_->set_text(name + "：");
     feedback_->hide();
     chosen_->hide();
