@@ -946,6 +946,55 @@ TEST(LobbyStage, BackgroundDecidesTheTables) {
     }
 }
 
+// The still back of the room and the fading bubble are kept pictures: whatever changes
+// under them must show as a fresh drawing of the room would show it.
+TEST(LobbyStage, KeptPicturesShowWhatTheRoomHoldsNow) {
+    GameFiles files;
+    files.texts["data/levels.json"] = LEVELS_JSON;
+    files.texts["data/art_map.json"] = R"({"backgrounds": {"A": "assets/sprites/old/lobby_A.png",
+                                                           "B": "assets/sprites/old/lobby_B.png"}})";
+    files.pictures["assets/sprites/old/lobby_A.png"] = 0x506070;
+    files.pictures["assets/sprites/old/lobby_B.png"] = 0x705030;
+    files.pictures[char_art("auntie")] = 0x2040C0;
+    Room r(files);
+    r.lobby->apply_stage_background();
+    r.h.run(0.1);
+    const auto at = [&](float x, float y) { return r.h.pixel(static_cast<int>(x), static_cast<int>(y + LOBBY_AT.y)); };
+    EXPECT_TRUE(test_support::near(at(700, 40), Color::hex("#506070")));
+
+    struct Step {
+        const char* what;
+        void (*change)(Room&);
+    };
+    const Step steps[] = {
+        {"the next stage", [](Room& r) {
+             r.fx.state.level = 2;
+             r.lobby->apply_stage_background();
+         }},
+        {"no stage picture any more", [](Room& r) {
+             r.fx.state.level = 3;
+             r.lobby->apply_stage_background();
+         }},
+        {"a customer walks in", [](Room& r) { r.lobby->show_customer(customer(), order(), dialogue()); }},
+        {"a reply", [](Room& r) {
+             r.lobby->press_reply(1);
+             r.lobby->show_feedback("……嗯，热乎的，真好。", true);
+         }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change(r);
+        r.h.frame();
+        EXPECT_TRUE(r.h.shows_fresh_drawing()) << "the first frame";
+        r.h.run(0.15);
+        EXPECT_TRUE(r.h.shows_fresh_drawing()) << "half-way";
+        r.h.run(0.5);
+        EXPECT_TRUE(r.h.shows_fresh_drawing()) << "at rest";
+    }
+    EXPECT_TRUE(test_support::near(at(400, 390), Color::hex("#2E2118"))) << "the bubble";
+    EXPECT_TRUE(test_support::near(at(700, 40), Color::hex("#4A3A2A"))) << "the placeholder over the old picture";
+}
+
 TEST(LobbyStage, NewPanelShowsStageAWithBothTables) {
     GameFiles files;
     files.pictures["assets/sprites/backgrounds_v3/lobby_A.png"] = 0x506070;
