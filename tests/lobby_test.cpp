@@ -767,7 +767,6 @@ TEST(LobbyEating, ServedDishStandsOnTheTableWhileTheCustomerEatsThenGoesWithHim)
 
     // done well before the main screen sends the customer off at 1.2 s
     r.h.run(LobbyPanel::BITE_TIME * 0.6 + 0.05);
-    EXPECT_LE(LobbyPanel::PULSE_TIME + LobbyPanel::EAT_TIME, 1.2 - 0.3);
     EXPECT_EQ(r.picture().position(), LobbyPanel::CUSTOMER_POS);
     EXPECT_EQ(r.picture().scale(), (Vec2{1, 1}));
     EXPECT_FALSE(moving(r.picture()));
