@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -717,6 +718,131 @@ TEST(LobbyDeparture, PictureSlidesOutThenIsPutBack) {
     EXPECT_TRUE(r.shown("bubble"));
 }
 
+// ---------------------------------------------------------------- the dish on the table
+
+constexpr const char* DISH_ART = "assets/sprites/dishes/dish_egg_rice.png";
+constexpr Uint32 DISH_RGB = 0xE0C040;
+
+bool moving(const Node& n) {
+    const auto& tweens = n._tweens();
+    return std::any_of(tweens.begin(), tweens.end(), [](const auto& t) { return t->running(); });
+}
+
+// A served customer with the dish's picture at hand, as the main screen serves one.
+struct Served : Room {
+    static GameFiles files() {
+        GameFiles f;
+        f.pictures[DISH_ART] = DISH_RGB;
+        f.pictures[char_art("auntie")] = 0x2040C0;
+        return f;
+    }
+    explicit Served(bool reduce_motion = false) : Room(files()) {
+        fx.settings.reduce_motion = reduce_motion;
+        lobby->show_customer(customer(), order(), rec::none());
+        lobby->begin_cooking();
+        h.run(0.5);
+        lobby->show_payment({{"price", 8}, {"quality", "perfect"}});
+    }
+    TextureRect& picture() const { return part<TextureRect>("customer_picture"); }
+    TextureRect& dish() const { return part<TextureRect>("table_dish"); }
+    Color at(Vec2 p) { return h.pixel(static_cast<int>(p.x + LOBBY_AT.x), static_cast<int>(p.y + LOBBY_AT.y)); }
+};
+
+TEST(LobbyEating, ServedDishStandsOnTheTableWhileTheCustomerEatsThenGoesWithHim) {
+    Served r;
+    ASSERT_TRUE(r.lobby->dish_on_table());
+    EXPECT_EQ(r.dish().image(), UiKit::texture(DISH_ART));
+    r.h.frame();
+    const Vec2 dish_middle = LobbyPanel::TABLE_DISH_POS + LobbyPanel::TABLE_DISH_SIZE * 0.5f;
+    EXPECT_TRUE(test_support::near(r.at(dish_middle), Color::hex("#E0C040"))) << "drawn over the main table";
+    EXPECT_NE(r.h.tree.hit(r.dish().to_global(LobbyPanel::TABLE_DISH_SIZE * 0.5f)), &r.dish())
+        << "presses go through the dish";
+
+    // after the pulse, the customer leans down to the dish for each bite
+    r.h.run(LobbyPanel::PULSE_TIME + LobbyPanel::BITE_TIME * 0.4);
+    EXPECT_NEAR(r.picture().position().y, LobbyPanel::CUSTOMER_POS.y + LobbyPanel::BITE_DIP, 1.0);
+    EXPECT_EQ(r.picture().position().x, LobbyPanel::CUSTOMER_POS.x);
+    r.h.run(LobbyPanel::BITE_TIME * 0.6 + LobbyPanel::BITE_TIME * 0.4);
+    EXPECT_NEAR(r.picture().position().y, LobbyPanel::CUSTOMER_POS.y + LobbyPanel::BITE_DIP, 1.0) << "second bite";
+
+    // done well before the main screen sends the customer off at 1.2 s
+    r.h.run(LobbyPanel::BITE_TIME * 0.6 + 0.05);
+    EXPECT_EQ(r.picture().position(), LobbyPanel::CUSTOMER_POS);
+    EXPECT_EQ(r.picture().scale(), (Vec2{1, 1}));
+    EXPECT_FALSE(moving(r.picture()));
+    EXPECT_TRUE(r.lobby->dish_on_table()) << "the plate stays until the customer goes";
+
+    r.h.run(1.2 - (LobbyPanel::PULSE_TIME + LobbyPanel::EAT_TIME + 0.05));
+    r.lobby->leave_customer();
+    r.h.frame(0.15);
+    EXPECT_TRUE(r.lobby->dish_on_table());
+    EXPECT_NEAR(r.dish().opacity(), 0.5f, 1e-3) << "fading with the customer";
+    r.h.frame(0.16);
+    EXPECT_FALSE(r.lobby->dish_on_table());
+    EXPECT_FALSE(r.picture().visible());
+    EXPECT_FLOAT_EQ(r.dish().opacity(), 1.0f) << "ready for the next dish";
+
+    // the next customer finds a bare table, and the one after is served his own dish
+    r.lobby->show_customer(customer(), order(), rec::none());
+    EXPECT_FALSE(r.lobby->dish_on_table());
+    r.lobby->begin_cooking();
+    r.lobby->show_payment({{"price", 8}});
+    EXPECT_TRUE(r.lobby->dish_on_table());
+    r.lobby->reset_lobby();
+    EXPECT_FALSE(r.lobby->dish_on_table()) << "a closed day clears the table";
+}
+
+TEST(LobbyEating, DishWithoutAPictureLeavesTheTableBare) {
+    Room r;
+    r.lobby->show_customer(customer(), order(), rec::none());
+    r.lobby->begin_cooking();
+    r.lobby->show_payment({{"price", 8}});
+    EXPECT_FALSE(r.lobby->dish_on_table());
+    r.h.run(1.2);
+    r.lobby->leave_customer();
+    r.h.run(0.4);
+    EXPECT_FALSE(r.lobby->dish_on_table());
+}
+
+TEST(LobbyEating, ReducedMotionShowsTheDishAndMovesNothing) {
+    Served r(true);
+    EXPECT_TRUE(r.lobby->dish_on_table());
+    EXPECT_FALSE(moving(r.picture())) << "no pulse, no bites";
+    EXPECT_FALSE(moving(r.dish()));
+    r.h.frame();
+    // no drawing: whatever would change the picture or the dish leaves its mark
+    r.wait(1.0, 1.0 / 60);
+    EXPECT_FALSE(r.picture().redraw_queued());
+    EXPECT_FALSE(r.dish().redraw_queued());
+    EXPECT_EQ(r.picture().position(), LobbyPanel::CUSTOMER_POS);
+    EXPECT_EQ(r.picture().scale(), (Vec2{1, 1}));
+
+    r.lobby->leave_customer();
+    EXPECT_FALSE(r.lobby->dish_on_table()) << "cleared at once";
+    EXPECT_FALSE(moving(r.dish()));
+}
+
+TEST(LobbyEating, RoomGoesStillOnceTheCustomerHasEatenAndLeft) {
+    for (bool reduce_motion : {false, true}) {
+        SCOPED_TRACE(reduce_motion ? "reduced motion" : "full motion");
+        Served r(reduce_motion);
+        r.h.run(LobbyPanel::PULSE_TIME + LobbyPanel::EAT_TIME + 0.02);
+        r.h.frame();
+        r.wait(0.3, 1.0 / 60);
+        EXPECT_FALSE(r.picture().redraw_queued()) << "nothing touches the customer after the last bite";
+        EXPECT_FALSE(r.dish().redraw_queued());
+        EXPECT_FALSE(moving(r.picture()) || moving(r.dish())) << "no tween left on them";
+        r.h.run(0.4);
+        r.lobby->leave_customer();
+        r.h.run(2.0);   // the departure and the last floating text
+        r.h.frame();
+        r.h.frame();
+        EXPECT_FALSE(r.h.tree.drew()) << "a still room draws nothing";
+        EXPECT_FALSE(r.lobby->redraw_queued());
+        EXPECT_DOUBLE_EQ(r.h.tree.idle_wait(1.0), 1.0) << "no tween and no timer left running";
+    }
+}
+
 TEST(LobbyReset, ClearsTheRoomFromEveryStateAndNothingComesBack) {
     struct Case {
         const char* what;
@@ -817,6 +943,55 @@ TEST(LobbyStage, BackgroundDecidesTheTables) {
             EXPECT_EQ(r.part<Control>("stage_placeholder").size(), LobbyPanel::PANEL_SIZE);
         }
     }
+}
+
+// The still back of the room and the fading bubble are kept pictures: whatever changes
+// under them must show as a fresh drawing of the room would show it.
+TEST(LobbyStage, KeptPicturesShowWhatTheRoomHoldsNow) {
+    GameFiles files;
+    files.texts["data/levels.json"] = LEVELS_JSON;
+    files.texts["data/art_map.json"] = R"({"backgrounds": {"A": "assets/sprites/old/lobby_A.png",
+                                                           "B": "assets/sprites/old/lobby_B.png"}})";
+    files.pictures["assets/sprites/old/lobby_A.png"] = 0x506070;
+    files.pictures["assets/sprites/old/lobby_B.png"] = 0x705030;
+    files.pictures[char_art("auntie")] = 0x2040C0;
+    Room r(files);
+    r.lobby->apply_stage_background();
+    r.h.run(0.1);
+    const auto at = [&](float x, float y) { return r.h.pixel(static_cast<int>(x), static_cast<int>(y + LOBBY_AT.y)); };
+    EXPECT_TRUE(test_support::near(at(700, 40), Color::hex("#506070")));
+
+    struct Step {
+        const char* what;
+        void (*change)(Room&);
+    };
+    const Step steps[] = {
+        {"the next stage", [](Room& r) {
+             r.fx.state.level = 2;
+             r.lobby->apply_stage_background();
+         }},
+        {"no stage picture any more", [](Room& r) {
+             r.fx.state.level = 3;
+             r.lobby->apply_stage_background();
+         }},
+        {"a customer walks in", [](Room& r) { r.lobby->show_customer(customer(), order(), dialogue()); }},
+        {"a reply", [](Room& r) {
+             r.lobby->press_reply(1);
+             r.lobby->show_feedback("……嗯，热乎的，真好。", true);
+         }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change(r);
+        r.h.frame();
+        EXPECT_TRUE(r.h.shows_fresh_drawing()) << "the first frame";
+        r.h.run(0.15);
+        EXPECT_TRUE(r.h.shows_fresh_drawing()) << "half-way";
+        r.h.run(0.5);
+        EXPECT_TRUE(r.h.shows_fresh_drawing()) << "at rest";
+    }
+    EXPECT_TRUE(test_support::near(at(400, 390), Color::hex("#2E2118"))) << "the bubble";
+    EXPECT_TRUE(test_support::near(at(700, 40), Color::hex("#4A3A2A"))) << "the placeholder over the old picture";
 }
 
 TEST(LobbyStage, NewPanelShowsStageAWithBothTables) {

@@ -414,6 +414,20 @@ std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
             main_.lobby().patience_left = 0;   // waited out the whole patience
             main_.lobby().show_payment({{"price", 8}, {"quality", "ok"}, {"note_penalty", "等太久了，小费没了"}});
         },
-        [this] { main_.lobby().reset_lobby(); });
+        [this] { main_.lobby().reset_lobby(); })
+        ->post_wait = 1.3;   // its floating texts gone before the next picture
+    {
+        // caught at the bottom of the first bite, the served dish on the table
+        Step* eating = add(
+            "51_customer_eating",
+            [this, &data] {
+                const Record order = {{"dish_id", "mapo_doufu"}, {"dish_name", data.dish_name("mapo_doufu")}, {"note", ""}};
+                main_.lobby().show_customer(data.customer("regular"), order, Record::object());
+                main_.lobby().begin_cooking();
+                main_.lobby().show_payment({{"price", 8}, {"quality", "ok"}});
+            },
+            [this] { main_.lobby().reset_lobby(); });
+        eating->wait = LobbyPanel::PULSE_TIME + LobbyPanel::BITE_TIME * 0.4 - 4.0 / 60;
+    }
     return steps;
 }

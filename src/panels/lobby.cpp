@@ -32,7 +32,14 @@ LobbyPanel::LobbyPanel(Services& services) : services_(services) {
     // Children are added in drawing order, back to front.
     _build_stage_back();
     _build_customer();
-    main_table_ = &_add_table("main_table", {466, 428}, {240, 170});
+    main_table_ = &_add_table(*this, "main_table", {466, 428}, {240, 170});
+    // Beside the table, not in it: the newer backgrounds paint the table and hide ours.
+    table_dish_ = &add_child(UiKit::tex_rect("", TABLE_DISH_SIZE));
+    table_dish_->set_name("table_dish");
+    table_dish_->set_nearest(true);
+    table_dish_->set_mouse_filter(MouseFilter::Ignore);
+    UiKit::place(*table_dish_, TABLE_DISH_POS, TABLE_DISH_SIZE);
+    table_dish_->hide();
     _build_bubble();
     _build_staff();
 
@@ -138,7 +145,7 @@ void LobbyPanel::process(double dt) {
 }
 
 void LobbyPanel::begin_cooking() {
-    bubble_->kill_tweens();
+    _end_bubble_fade();
     bubble_->hide();
     name_->show();
     patience_max = services_.state.customer_patience(current_customer);
@@ -160,13 +167,21 @@ void LobbyPanel::_settle_picture() {
 
 void LobbyPanel::_stop_customer_motion() {
     _settle_picture();
+    _end_bubble_fade();
+}
+
+void LobbyPanel::_end_bubble_fade() {
     bubble_->kill_tweens();
     bubble_->set_opacity(1.0f);
+    // at rest it is drawn straight again: a kept picture would darken its rounded edge,
+    // and a reply redrawn into it costs more than it saves
+    bubble_->set_layer(Control::Layer::None);
 }
 
 void LobbyPanel::reset_lobby() {
     patience_running = false;
     _stop_customer_motion();
+    _clear_table();
     for (Control* c : {static_cast<Control*>(patience_bar_), static_cast<Control*>(bubble_),
                        static_cast<Control*>(picture_), static_cast<Control*>(name_),
                        static_cast<Control*>(name_backdrop_), customer_placeholder_})

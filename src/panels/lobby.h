@@ -48,6 +48,16 @@ public:
     // The waiter stops a little left of and below the customer.
     static constexpr Vec2 WAITER_TARGET{CUSTOMER_POS.x - 30, CUSTOMER_POS.y + 60};
     static constexpr double WALK_TIME = 0.4;
+    // The served dish on the main table, in front of the customer, its 36 px icon at twice.
+    static constexpr Vec2 TABLE_DISH_POS{596, 430};
+    static constexpr Vec2 TABLE_DISH_SIZE{72, 72};
+    // After the payment's pulse the customer takes two bites, leaning to the dish, well
+    // inside the wait before the departure.
+    static constexpr double PULSE_TIME = 0.24;
+    static constexpr double BITE_TIME = 0.25;
+    static constexpr int BITES = 2;
+    static constexpr double EAT_TIME = BITE_TIME * BITES;
+    static constexpr float BITE_DIP = 10;
 
     explicit LobbyPanel(Services& services);
 
@@ -61,8 +71,11 @@ public:
     void begin_cooking();
     // 0 when patience_max <= 0, else patience_left / patience_max within 0..1.
     double patience_ratio() const;
+    // Puts the served dish on the table; the customer eats it (EAT_TIME) and leave_customer
+    // clears it.
     void show_payment(const Record& payment);
     void leave_customer();
+    bool dish_on_table() const { return table_dish_->visible(); }
     void reset_lobby();
 
     // ---- stage and staff ----
@@ -130,13 +143,18 @@ private:
     void _build_customer();
     void _build_bubble();
     void _build_staff();
-    Control& _add_table(std::string name, Vec2 pos, Vec2 size);
+    Control& _add_table(Control& parent, std::string name, Vec2 pos, Vec2 size);
     void _show_background(const std::string& path);
 
     void _show_patience();
     // Puts the picture back at rest (place, scale, opacity), ending any animation of it.
     void _settle_picture();
     void _stop_customer_motion();
+    void _end_bubble_fade();
+    void _put_dish_on_table();
+    void _clear_table();
+    // Off with the player's "减少动画": what changes is shown at once, nothing moves.
+    bool _motion() const;
     void _add_reply_buttons(const Record& options);
     std::vector<Button*> _reply_buttons() const;
     bool _on_screen(const Control& c) const;
@@ -162,6 +180,7 @@ private:
     Label* name_ = nullptr;
     Bar* patience_bar_ = nullptr;
     Control* main_table_ = nullptr;
+    TextureRect* table_dish_ = nullptr;
     Panel* bubble_ = nullptr;
     Label* speaker_ = nullptr;
     Label* line_ = nullptr;

@@ -8,6 +8,8 @@
 #include "panels/lobby.h"
 #include "ui/text_format.h"
 #include "ui/audio_manager.h"
+#include "ui/services.h"
+#include "ui/settings.h"
 #include "ui/ui_kit.h"
 
 namespace {
@@ -17,7 +19,7 @@ constexpr float ENTRANCE_DROP = 18;
 constexpr double BUBBLE_FADE_TIME = 0.3;
 constexpr double LEAVE_TIME = 0.3;
 constexpr float LEAVE_SLIDE = 60;
-constexpr double PULSE_HALF = 0.12;
+constexpr double PULSE_HALF = LobbyPanel::PULSE_TIME / 2;
 constexpr float PULSE_SCALE = 1.08f;
 
 bool has_dialogue(const Record& dialogue) { return dialogue.is_object() && !dialogue.empty(); }
@@ -54,6 +56,7 @@ void LobbyPanel::show_customer(const Record& customer, const Record& order, cons
     _set_mood(Mood::Calm);
 
     _stop_customer_motion();
+    _clear_table();
     picture_->show();
     name_->show();
     name_backdrop_->show();
@@ -70,7 +73,12 @@ void LobbyPanel::show_customer(const Record& customer, const Record& order, cons
 
     bubble_->show();
     bubble_->set_opacity(0.0f);
-    bubble_->create_tween().opacity(*bubble_, 1.0f, BUBBLE_FADE_TIME);
+    // Fading in, it is one picture put down at its opacity, not every text and button
+    // blended again each frame.
+    bubble_->set_layer(Control::Layer::Blend);
+    Tween& fade = bubble_->create_tween();
+    fade.opacity(*bubble_, 1.0f, BUBBLE_FADE_TIME);
+    fade.on_finished([this] { bubble_->set_layer(Control::Layer::None); });
     speaker_->set_text(name + "：");
     feedback_->hide();
     chosen_->hide();
@@ -221,9 +229,34 @@ void LobbyPanel::show_payment(const Record& payment) {
     else if (good_dish && reply_right_) _set_mood(Mood::Pleased);
 
     _settle_picture();
-    Tween& pulse = picture_->create_tween();
-    pulse.scale(*picture_, {PULSE_SCALE, PULSE_SCALE}, PULSE_HALF);
-    pulse.scale(*picture_, {1, 1}, PULSE_HALF);
+    _put_dish_on_table();
+    if (!_motion()) return;
+    // One tween that ends by itself: the room is still again before the customer goes.
+    Tween& eat = picture_->create_tween();
+    eat.scale(*picture_, {PULSE_SCALE, PULSE_SCALE}, PULSE_HALF);
+    eat.scale(*picture_, {1, 1}, PULSE_HALF);
+    for (int i = 0; i < BITES; ++i) {
+        eat.position(*picture_, CUSTOMER_POS + Vec2{0, BITE_DIP}, BITE_TIME * 0.4).ease(Ease::QuadOut);
+        eat.position(*picture_, CUSTOMER_POS, BITE_TIME * 0.6).ease(Ease::QuadIn);
+    }
+}
+
+bool LobbyPanel::_motion() const { return !services_.settings.reduce_motion; }
+
+void LobbyPanel::_put_dish_on_table() {
+    const std::string path = services_.data.dish_icon(rec::text(current_order, "dish_id", ""));
+    auto image = path.empty() ? nullptr : UiKit::texture(path);
+    table_dish_->kill_tweens();
+    table_dish_->set_opacity(1.0f);
+    // a dish without a picture leaves the table bare rather than showing a block
+    table_dish_->set_visible(image != nullptr);
+    table_dish_->set_image(std::move(image));
+}
+
+void LobbyPanel::_clear_table() {
+    table_dish_->kill_tweens();
+    table_dish_->set_opacity(1.0f);
+    table_dish_->hide();
 }
 
 void LobbyPanel::leave_customer() {
@@ -241,6 +274,18 @@ void LobbyPanel::leave_customer() {
     leave.set_parallel(true);
     leave.opacity(*picture_, 0.0f, LEAVE_TIME);
     leave.position(*picture_, picture_->position() + Vec2{LEAVE_SLIDE, 0}, LEAVE_TIME);
+    if (table_dish_->visible() && _motion()) {
+        // the plate goes with the customer
+        table_dish_->kill_tweens();
+        Tween& clear = table_dish_->create_tween();
+        clear.opacity(*table_dish_, 0.0f, LEAVE_TIME);
+        clear.on_finished([this] {
+            table_dish_->hide();
+            table_dish_->set_opacity(1.0f);
+        });
+    } else {
+        _clear_table();
+    }
     leave.on_finished([this] {
         picture_->hide();
         picture_->set_position(CUSTOMER_POS);

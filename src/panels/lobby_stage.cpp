@@ -19,22 +19,31 @@ constexpr std::string_view NEW_ART_SET = "backgrounds_v3";
 }  // namespace
 
 void LobbyPanel::_build_stage_back() {
-    auto& base = add_child<ColorRect>(BASE);
+    // What stands still behind the customer is kept as one picture: while someone walks
+    // in or eats, the room is put down in one copy instead of the stretched background
+    // and the table drawn again each frame.
+    auto& back = add_child<Control>();
+    back.set_name("stage_back");
+    back.set_mouse_filter(MouseFilter::Ignore);
+    back.set_layer(Control::Layer::Opaque);   // the base colour covers it
+    UiKit::place(back, {0, 0}, PANEL_SIZE);
+
+    auto& base = back.add_child<ColorRect>(BASE);
     base.set_name("base");
     base.set_mouse_filter(MouseFilter::Ignore);
     UiKit::place(base, {0, 0}, PANEL_SIZE);
 
-    stage_picture_ = &add_child(UiKit::tex_rect("", PANEL_SIZE, false));
+    stage_picture_ = &back.add_child(UiKit::tex_rect("", PANEL_SIZE, false));
     stage_picture_->set_name("stage_picture");
 
-    stage_placeholder_ = &add_child(UiKit::placeholder(PANEL_SIZE, STAGE_BLOCK, "大堂背景占位（给美术组）"));
+    stage_placeholder_ = &back.add_child(UiKit::placeholder(PANEL_SIZE, STAGE_BLOCK, "大堂背景占位（给美术组）"));
     stage_placeholder_->set_name("stage_placeholder");
 
-    corner_table_ = &_add_table("corner_table", {60, 444}, {180, 128});
+    corner_table_ = &_add_table(back, "corner_table", {60, 444}, {180, 128});
 }
 
-Control& LobbyPanel::_add_table(std::string name, Vec2 pos, Vec2 size) {
-    auto& holder = add_child<Control>();
+Control& LobbyPanel::_add_table(Control& parent, std::string name, Vec2 pos, Vec2 size) {
+    auto& holder = parent.add_child<Control>();
     holder.set_name(std::move(name));
     holder.set_mouse_filter(MouseFilter::Ignore);
     UiKit::place(holder, pos, size);
