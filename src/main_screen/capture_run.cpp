@@ -320,6 +320,8 @@ std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
         st.served_total = 4;
         services_.settings.guide_done = false;
         main_.hud().show();
+        // a day under way: the bar shows what its closing will take
+        main_.hud().closed_day_target.reset();
         main_.lobby().reset_lobby();
         main_.lobby().apply_stage_background();
         main_.lobby().refresh_staff();
@@ -367,6 +369,7 @@ std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
         main_._clear_overlay();
         main_.stage_mode(Mode::PLAY);
         st.new_game();
+        main_.hud().closed_day_target.reset();
         main_.hud().refresh();
         main_.lobby().reset_lobby();
         main_.kitchen().start_order({{"dish_id", "egg_rice"}, {"dish_name", "蛋炒饭"}, {"note", ""}});

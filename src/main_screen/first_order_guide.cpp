@@ -23,7 +23,6 @@ constexpr int PULSES = 3;
 constexpr double REPEAT_TIME = 0.5;   // the line's flash after a wrong press
 constexpr Vec2 CALLOUT_SIZE{430, 100};
 constexpr Color FRAME_COLOR = Color::hex("#FFB347");
-constexpr float PULSE_SCALE = 1.06f;
 constexpr float EDGE = 4;        // the box keeps this far inside its panel
 constexpr float SCAN_STEP = 8;   // the search over a panel's free room
 
@@ -225,14 +224,8 @@ void FirstOrderGuide::_place(Control& on) {
     const Vec2 top_left = to_local(a) - Vec2{FRAME_OUTSET, FRAME_OUTSET};
     const Vec2 size = (b - a) + Vec2{2 * FRAME_OUTSET, 2 * FRAME_OUTSET};
     if (frame_->position() != top_left) frame_->set_position(top_left);
-    if (frame_->size() != size) {
-        frame_->set_size(size);
-        frame_->set_pivot(size * 0.5f);
-    }
-    // the frame as it stands at the height of a pulse
-    const Rect2 frame{to_global(top_left), to_global(top_left + size) - to_global(top_left)};
-    const Vec2 c = centre(frame);
-    const Rect2 reach{c - frame.size * (0.5f * PULSE_SCALE), frame.size * PULSE_SCALE};
+    if (frame_->size() != size) frame_->set_size(size);
+    const Rect2 reach{to_global(top_left), to_global(top_left + size) - to_global(top_left)};
     std::vector<Rect2> around = _kept_clear(reach);
     if (reach == placed_for_ && around == placed_around_) return;
     const Vec2 at = to_local(_callout_at(reach, on, around));
@@ -326,18 +319,17 @@ Vec2 FirstOrderGuide::_callout_at(const Rect2& frame, const Control& on, const s
 
 void FirstOrderGuide::_pulse() {
     frame_->kill_tweens();
-    frame_->set_scale({1, 1});
     frame_->set_opacity(1.0f);
     if ((reduce_motion && reduce_motion()) || pulses_left_ <= 0) {
         pulses_left_ = 0;
         return;
     }
     --pulses_left_;
+    // A blink, not a swell: a frame drawn at a new size each frame is a new picture
+    // each frame on the software renderer, and it pushed the room's pictures out.
     Tween& tw = frame_->create_tween();
-    tw.scale(*frame_, {PULSE_SCALE, PULSE_SCALE}, PULSE_HALF).ease(Ease::QuadInOut);
-    tw.parallel().opacity(*frame_, 0.55f, PULSE_HALF);
-    tw.scale(*frame_, {1, 1}, PULSE_HALF).ease(Ease::QuadInOut);
-    tw.parallel().opacity(*frame_, 1.0f, PULSE_HALF);
+    tw.opacity(*frame_, 0.35f, PULSE_HALF).ease(Ease::QuadInOut);
+    tw.opacity(*frame_, 1.0f, PULSE_HALF).ease(Ease::QuadInOut);
     tw.on_finished([this] {
         if (active_) _pulse();
     });
