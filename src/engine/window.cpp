@@ -343,6 +343,8 @@ int Window::run(SceneTree& tree) {
         double dt = std::min(0.25, static_cast<double>(now - last) / freq);
         last = now;
         frame(tree, dt);
+        // a quit asked during the frame leaves now, not after a frame's wait
+        if (quit_requested()) break;
         const Uint64 end = SDL_GetPerformanceCounter();
         // Nothing moves: sleep until input comes or the next timer falls due. Else paced
         // by what the frame and its present measured, whatever vsync claims: a present
