@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <csignal>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio_backend.h"
+#include "engine/canvas.h"
+#include "engine/font.h"
 #include "engine/platform.h"
 #include "engine/scene_tree.h"
 #include "engine/window.h"
@@ -17,6 +20,7 @@
 #include "main_screen/main_screen.h"
 #include "ui/boot.h"
 #include "ui/game_folder_notice.h"
+#include "ui/glyphs_ahead.h"
 #include "ui/settings.h"
 #include "ui/ui_kit.h"
 
@@ -79,11 +83,16 @@ int main(int argc, char** argv) {
             if (tree.drew()) request_quit(0);   // the loop ends once this frame is presented
         });
     // the sounds are decoded beside the game once its first frame shows, before a day
-    // can open and play them (not in a start that ends there)
-    tree.frame_drawn.connect(tree.root().life(), [&tree, &boot] {
-        if (tree.drew() && !quit_requested()) boot.audio.decode_ahead_in_background();
+    // can open and play them, and the glyphs of the next screens are filled in (neither
+    // in a start that ends there)
+    std::unique_ptr<GlyphFill> glyphs;
+    tree.frame_drawn.connect(tree.root().life(), [&tree, &boot, &glyphs, &window] {
+        if (!tree.drew() || quit_requested()) return;
+        boot.audio.decode_ahead_in_background();
+        if (!glyphs) glyphs = fill_glyphs_ahead(boot.data, window.canvas().output_scale());
     });
     const int status = window.run(tree);
+    glyphs.reset();   // stops between two glyphs: leaving does not wait for the fill
     if (once && *once) std::cout << "FIRST_FRAME_PRESENTED" << std::endl;   // the start-up benchmark's mark
 
     settings.fullscreen = window.fullscreen();

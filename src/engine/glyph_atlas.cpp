@@ -11,7 +11,9 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "engine/line_break.h"
 
@@ -23,6 +25,14 @@ constexpr int PAGE = 512;
 constexpr int GROW = 32;
 // How SDL_ttf loads a glyph of a vector font with hinting off.
 constexpr FT_Int32 LOAD_FLAGS = FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING;
+
+// A fill behind the drawing waits while a line was put together less than this ago.
+constexpr long long DRAWING_NS = 3'000'000;
+
+long long now_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 long floor64(long v) { return v >> 6; }   // FT_FLOOR: 26.6 to whole pixels, down
 long ceil64(long v) { return (v + 63) >> 6; }
@@ -66,6 +76,16 @@ GlyphFace::~GlyphFace() {
 }
 
 bool GlyphFace::ok() const { return parts_->face != nullptr; }
+
+std::u32string GlyphFace::characters() {
+    std::u32string out;
+    if (!ok()) return out;
+    std::lock_guard lock(mutex_);
+    FT_UInt index = 0;
+    for (FT_ULong c = FT_Get_First_Char(parts_->face, &index); index != 0; c = FT_Get_Next_Char(parts_->face, c, &index))
+        out += static_cast<char32_t>(c);
+    return out;
+}
 
 GlyphAtlas::GlyphAtlas(std::shared_ptr<GlyphFace> face, int px, int outline_px)
     : face_(std::move(face)), px_(px), outline_(std::max(0, outline_px)) {
@@ -206,14 +226,21 @@ const GlyphAtlas::Glyph* GlyphAtlas::_glyph(unsigned index) {
     return &glyphs_.emplace(index, _rasterise(index)).first->second;
 }
 
-void GlyphAtlas::fill(std::u32string_view characters) {
-    if (!ok()) return;
+bool GlyphAtlas::fill(std::u32string_view characters, const std::atomic<bool>* stop) {
+    if (!ok()) return false;
     for (char32_t c : characters) {
+        if (stop) {
+            // a frame draws its lines one after the other: wait for a quiet moment
+            while (!stop->load(std::memory_order_relaxed) && now_ns() - face_->drawn_at_.load() < DRAWING_NS)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (stop->load(std::memory_order_relaxed)) return false;
+        }
         // one glyph at a time, so that a line drawn meanwhile waits for one at most
         std::lock_guard lock(face_->mutex_);
         _activate();
         _glyph(FT_Get_Char_Index(face_->parts_->face, c));
     }
+    return true;
 }
 
 // The pen positions of SDL_ttf's line layout: HarfBuzz's where SDL_ttf shapes with it,
@@ -271,6 +298,7 @@ void GlyphAtlas::_layout(std::string_view utf8, std::vector<Placed>& out) {
 
 void GlyphAtlas::stamp_line(std::string_view utf8, SDL_Surface* block, int x, int y, bool onto_clear) {
     if (!ok() || utf8.empty() || !block || block->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    face_->drawn_at_.store(now_ns());
     std::lock_guard lock(face_->mutex_);
     _activate();
     _layout(utf8, placed_);
