@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     if (const auto status = answer_command_line(args, std::cout, std::cerr)) return *status;
     const auto dir = game_dir();
 
-    Boot boot(dir, user_data_dir(), open_audio_backend(std::cerr), std::cout, std::cerr);
+    Boot boot(dir, user_data_dir(), open_audio_backend_later(std::cerr), std::cout, std::cerr);
     // the catalogue named the files it missed; this names the folder it looked in
     if (const std::string notice = game_folder_notice(boot.data); !notice.empty()) std::cerr << notice << "\n";
     boot.saves.files_changed = [&saves = boot.saves] {
