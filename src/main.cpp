@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <csignal>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/audio_backend.h"
@@ -50,7 +52,30 @@ int main(int argc, char** argv) {
     if (const auto status = answer_command_line(args, std::cout, std::cerr)) return *status;
     const auto dir = game_dir();
 
-    Boot boot(dir, user_data_dir(), open_audio_backend_later(std::cerr), std::cout, std::cerr);
+    // The display's driver starts on this thread while the services are made, in their
+    // order, on another: neither waits on the other.
+    struct VideoHold {
+        bool held = false;
+        ~VideoHold() {
+            if (held) Window::release_video();
+        }
+    } video;   // first made, last gone: after the window
+    const auto make_boot = [&dir] {
+        return std::make_unique<Boot>(dir, user_data_dir(), open_audio_backend_later(std::cerr), std::cout, std::cerr);
+    };
+    std::unique_ptr<Boot> made;
+#ifndef __EMSCRIPTEN__
+    std::future<std::unique_ptr<Boot>> making;
+    try {
+        making = std::async(std::launch::async, make_boot);
+    } catch (const std::system_error&) {
+        // no second thread to be had: one after the other
+    }
+    video.held = Window::hold_video();
+    if (making.valid()) made = making.get();
+#endif
+    if (!made) made = make_boot();
+    Boot& boot = *made;
     // the catalogue named the files it missed; this names the folder it looked in
     if (const std::string notice = game_folder_notice(boot.data); !notice.empty()) std::cerr << notice << "\n";
     boot.saves.files_changed = [&saves = boot.saves] {
