@@ -60,8 +60,11 @@ int main(int argc, char** argv) {
             if (held) Window::release_video();
         }
     } video;   // first made, last gone: after the window
-    const auto make_boot = [&dir] {
-        return std::make_unique<Boot>(dir, user_data_dir(), open_audio_backend_later(std::cerr), std::cout, std::cerr);
+    AudioBackend* sound = nullptr;   // owned by the sound service
+    const auto make_boot = [&dir, &sound] {
+        auto backend = open_audio_backend_later(std::cerr);
+        sound = backend.get();
+        return std::make_unique<Boot>(dir, user_data_dir(), std::move(backend), std::cout, std::cerr);
     };
     std::unique_ptr<Boot> made;
 #ifndef __EMSCRIPTEN__
@@ -117,7 +120,10 @@ int main(int argc, char** argv) {
         if (!glyphs) glyphs = fill_glyphs_ahead(boot.data, window.canvas().output_scale());
     });
     const int status = window.run(tree);
-    glyphs.reset();   // stops between two glyphs: leaving does not wait for the fill
+    // leaving waits for neither the fill (stopped between two glyphs) nor the sounds
+    // not decoded yet (at most the one being decoded)
+    glyphs.reset();
+    sound->stop_decoding();
     if (once && *once) std::cout << "FIRST_FRAME_PRESENTED" << std::endl;   // the start-up benchmark's mark
 
     settings.fullscreen = window.fullscreen();

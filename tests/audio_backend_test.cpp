@@ -398,6 +398,28 @@ TEST(MixerBackend, DecodesASoundWhenItFirstPlaysAndStreamsTheMusic) {
     }
 }
 
+// Decoding ahead stopped (the game is leaving): a later decode decodes nothing, and a
+// backend whose device was not open yet does not open it for that.
+TEST(MixerBackend, NoDecodingAfterItWasStopped) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    struct Case {
+        const char* name;
+        std::unique_ptr<AudioBackend> (*open)(std::ostream&);
+    };
+    for (const Case& c : {Case{"now", &open_audio_backend}, Case{"later", &open_audio_backend_later}}) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream err;
+        auto backend = c.open(err);
+        const SoundId sound = backend->load_wav(WAVS / "long.ogg");
+        ASSERT_NE(sound, NO_SOUND);
+        const bool was_open = device_open();
+        backend->stop_decoding();
+        backend->decode(sound);
+        EXPECT_EQ(backend->sample_bytes(), 0u);
+        EXPECT_EQ(device_open(), was_open);
+    }
+}
+
 // A backend opened by its first decode: until then nothing reaches the device; the
 // decode opens it, the music that was playing goes on at its volume, ids handed out
 // before (a missing file among them) name the same sounds, and what comes after goes

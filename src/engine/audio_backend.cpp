@@ -429,7 +429,10 @@ public:
     void advance(double dt) override { model_.advance(dt); }
 
     std::size_t sample_bytes() const override { return decoded_bytes_; }
-    void decode(SoundId id) override { _decoded(id); }
+    void decode(SoundId id) override {
+        if (!stopped_.load()) _decoded(id);
+    }
+    void stop_decoding() override { stopped_.store(true); }
 
 private:
     struct Sound {
@@ -479,6 +482,7 @@ private:
     int allocated_ = MIX_CHANNELS;
     VoiceId music_voice_ = -1;
     std::atomic<std::size_t> decoded_bytes_ = 0;
+    std::atomic<bool> stopped_ = false;
     std::mutex decoding_;
     SilentAudioBackend model_;
     std::vector<Sound> sounds_;
@@ -602,6 +606,8 @@ public:
     }
 
     void decode(SoundId sound) override {
+        // a game leaving before the device opened never opens it
+        if (stopped_.load()) return;
         _open();
         AudioBackend* real = nullptr;
         SoundId id = NO_SOUND;
@@ -612,6 +618,11 @@ public:
         }
         // outside the lock: decoding takes a while, and the game thread must not wait
         if (real && id != NO_SOUND) real->decode(id);
+    }
+    void stop_decoding() override {
+        stopped_.store(true);
+        std::lock_guard lock(mutex_);
+        if (real_) real_->stop_decoding();
     }
 
 private:
@@ -676,6 +687,7 @@ private:
     }
 
     std::ostream& err_;
+    std::atomic<bool> stopped_ = false;
     mutable std::mutex mutex_;
     std::once_flag opened_;
     SilentAudioBackend model_;

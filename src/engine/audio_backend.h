@@ -78,6 +78,9 @@ public:
     // Decodes the sound's samples now, so its first play reads no file; nothing for
     // music, which streams. May run on a thread of its own beside the game's.
     virtual void decode(SoundId) {}
+    // Decoding ahead is over: decode() does nothing from now on, so a game that is
+    // leaving does not wait for sounds it will not play. Safe from any thread.
+    virtual void stop_decoding() {}
 };
 
 std::unique_ptr<AudioBackend> make_silent_audio_backend();
