@@ -69,9 +69,9 @@ Uint16 le16(const Uint8* p) { return static_cast<Uint16>(p[0] | p[1] << 8); }
 
 }  // namespace
 
-bool read_wav_info(const std::filesystem::path& file, WavInfo& info) {
-    SDL_RWops* rw = SDL_RWFromFile(utf8_path(file).c_str(), "rb");
-    if (!rw) return false;
+namespace {
+
+bool wav_info(SDL_RWops* rw, WavInfo& info) {
     const Sint64 size = SDL_RWsize(rw);
     Uint8 head[12];
     bool ok = false;
@@ -103,13 +103,10 @@ bool read_wav_info(const std::filesystem::path& file, WavInfo& info) {
             at += 8 + length + (length & 1);
         }
     }
-    SDL_RWclose(rw);
     return ok;
 }
 
-bool read_ogg_info(const std::filesystem::path& file, WavInfo& info) {
-    SDL_RWops* rw = SDL_RWFromFile(utf8_path(file).c_str(), "rb");
-    if (!rw) return false;
+bool ogg_info(SDL_RWops* rw, WavInfo& info) {
     const Sint64 size = SDL_RWsize(rw);
     bool ok = false;
     // first page: its header, the segment table, then the identification packet
@@ -138,12 +135,31 @@ bool read_ogg_info(const std::filesystem::path& file, WavInfo& info) {
             }
         }
     }
+    return ok;
+}
+
+// The file opened once for whichever of the readers is asked.
+template <class Reader>
+bool read_info(const std::filesystem::path& file, WavInfo& info, Reader reader) {
+    SDL_RWops* rw = SDL_RWFromFile(utf8_path(file).c_str(), "rb");
+    if (!rw) return false;
+    const bool ok = reader(rw, info);
     SDL_RWclose(rw);
     return ok;
 }
 
+}  // namespace
+
+bool read_wav_info(const std::filesystem::path& file, WavInfo& info) { return read_info(file, info, wav_info); }
+
+bool read_ogg_info(const std::filesystem::path& file, WavInfo& info) { return read_info(file, info, ogg_info); }
+
 bool read_sound_info(const std::filesystem::path& file, WavInfo& info) {
-    return read_wav_info(file, info) || read_ogg_info(file, info);
+    return read_info(file, info, [](SDL_RWops* rw, WavInfo& found) {
+        if (wav_info(rw, found)) return true;
+        found = {};
+        return SDL_RWseek(rw, 0, RW_SEEK_SET) == 0 && ogg_info(rw, found);
+    });
 }
 
 namespace {
