@@ -84,7 +84,11 @@ private:
     };
     void _activate();   // under the face's lock
     const Glyph* _glyph(unsigned index);
-    Glyph _rasterise(unsigned index);
+    // With coverage, the glyph's pixels are handed back there instead of packed and
+    // counted (page -1): another face may rasterise it outside the face's lock.
+    Glyph _rasterise(struct FT_FaceRec_* face, struct FT_LibraryRec_* library, unsigned index,
+                     std::vector<std::uint8_t>* coverage);
+    bool _fill_behind(std::u32string_view characters, const std::atomic<bool>& stop);
     void _pack(Glyph& g, const std::uint8_t* pixels, int pitch);
     void _layout(std::string_view utf8, std::vector<Placed>& out);
 
