@@ -558,7 +558,9 @@ public:
         std::lock_guard lock(mutex_);
         if (!model_.sound(sound)) return;
         model_.set_loop_end(sound, end_frame);
-        ops_.push_back({Op::LOOP_END, {}, sound, end_frame});
+        // frames of the rate sample_rate() answered: the file's until the device opens
+        const int rate = real_ ? real_->sample_rate(_real(sound)) : model_.sample_rate(sound);
+        ops_.push_back({Op::LOOP_END, {}, sound, end_frame, rate});
         if (real_) real_->set_loop_end(_real(sound), end_frame);
     }
 
@@ -574,7 +576,7 @@ public:
     VoiceId make_voice() override {
         std::lock_guard lock(mutex_);
         const VoiceId voice = model_.make_voice();
-        ops_.push_back({Op::VOICE, {}, voice, 0});
+        ops_.push_back({Op::VOICE, {}, voice, 0, 0});
         if (real_) real_->make_voice();
         return voice;
     }
@@ -647,13 +649,14 @@ private:
         std::filesystem::path file;
         SoundId id;            // the sound copied, looped or made; the voice made
         std::int64_t frames;   // a loop's end
+        int rate = 0;          // of those frames
     };
 
     SoundId _load(Op::Kind kind, const std::filesystem::path& file, SoundId from) {
         std::lock_guard lock(mutex_);
         const SoundId id = kind == Op::COPY ? model_.copy_sound(from) : model_.load_wav(file);
         if (id == NO_SOUND) return NO_SOUND;
-        ops_.push_back({kind, file, kind == Op::COPY ? from : id, 0});
+        ops_.push_back({kind, file, kind == Op::COPY ? from : id, 0, 0});
         if (real_) _replay(*real_, ops_.back());
         return id;
     }
@@ -668,7 +671,15 @@ private:
         case Op::WAV: real_ids_.push_back(real.load_wav(op.file)); break;
         case Op::MUSIC: real_ids_.push_back(real.load_music(op.file)); break;
         case Op::COPY: real_ids_.push_back(real.copy_sound(_real(op.id))); break;
-        case Op::LOOP_END: real.set_loop_end(_real(op.id), op.frames); break;
+        case Op::LOOP_END: {
+            // the mixer counts frames at the device's rate
+            const SoundId id = _real(op.id);
+            const int rate = real.sample_rate(id);
+            const std::int64_t frames =
+                op.rate > 0 && rate > 0 ? std::llround(static_cast<double>(op.frames) * rate / op.rate) : op.frames;
+            real.set_loop_end(id, frames);
+            break;
+        }
         case Op::VOICE: real.make_voice(); break;
         }
     }
