@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <csignal>
+#include <future>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/audio_backend.h"
+#include "engine/canvas.h"
+#include "engine/font.h"
 #include "engine/platform.h"
 #include "engine/scene_tree.h"
 #include "engine/window.h"
@@ -17,6 +22,7 @@
 #include "main_screen/main_screen.h"
 #include "ui/boot.h"
 #include "ui/game_folder_notice.h"
+#include "ui/glyphs_ahead.h"
 #include "ui/settings.h"
 #include "ui/ui_kit.h"
 
@@ -46,7 +52,33 @@ int main(int argc, char** argv) {
     if (const auto status = answer_command_line(args, std::cout, std::cerr)) return *status;
     const auto dir = game_dir();
 
-    Boot boot(dir, user_data_dir(), open_audio_backend(std::cerr), std::cout, std::cerr);
+    // The display's driver starts on this thread while the services are made, in their
+    // order, on another: neither waits on the other.
+    struct VideoHold {
+        bool held = false;
+        ~VideoHold() {
+            if (held) Window::release_video();
+        }
+    } video;   // first made, last gone: after the window
+    AudioBackend* sound = nullptr;   // owned by the sound service
+    const auto make_boot = [&dir, &sound] {
+        auto backend = open_audio_backend_later(std::cerr);
+        sound = backend.get();
+        return std::make_unique<Boot>(dir, user_data_dir(), std::move(backend), std::cout, std::cerr);
+    };
+    std::unique_ptr<Boot> made;
+#ifndef __EMSCRIPTEN__
+    std::future<std::unique_ptr<Boot>> making;
+    try {
+        making = std::async(std::launch::async, make_boot);
+    } catch (const std::system_error&) {
+        // no second thread to be had: one after the other
+    }
+    video.held = Window::hold_video();
+    if (making.valid()) made = making.get();
+#endif
+    if (!made) made = make_boot();
+    Boot& boot = *made;
     // the catalogue named the files it missed; this names the folder it looked in
     if (const std::string notice = game_folder_notice(boot.data); !notice.empty()) std::cerr << notice << "\n";
     boot.saves.files_changed = [&saves = boot.saves] {
@@ -79,11 +111,19 @@ int main(int argc, char** argv) {
             if (tree.drew()) request_quit(0);   // the loop ends once this frame is presented
         });
     // the sounds are decoded beside the game once its first frame shows, before a day
-    // can open and play them (not in a start that ends there)
-    tree.frame_drawn.connect(tree.root().life(), [&tree, &boot] {
-        if (tree.drew() && !quit_requested()) boot.audio.decode_ahead_in_background();
+    // can open and play them, and the glyphs of the next screens are filled in (neither
+    // in a start that ends there)
+    std::unique_ptr<GlyphFill> glyphs;
+    tree.frame_drawn.connect(tree.root().life(), [&tree, &boot, &glyphs, &window] {
+        if (!tree.drew() || quit_requested()) return;
+        boot.audio.decode_ahead_in_background();
+        if (!glyphs) glyphs = fill_glyphs_ahead(boot.data, window.canvas().output_scale());
     });
     const int status = window.run(tree);
+    // leaving waits for neither the fill (stopped between two glyphs) nor the sounds
+    // not decoded yet (at most the one being decoded)
+    glyphs.reset();
+    sound->stop_decoding();
     if (once && *once) std::cout << "FIRST_FRAME_PRESENTED" << std::endl;   // the start-up benchmark's mark
 
     settings.fullscreen = window.fullscreen();

@@ -398,4 +398,69 @@ TEST(MixerBackend, DecodesASoundWhenItFirstPlaysAndStreamsTheMusic) {
     }
 }
 
+// Decoding ahead stopped (the game is leaving): a later decode decodes nothing, and a
+// backend whose device was not open yet does not open it for that.
+TEST(MixerBackend, NoDecodingAfterItWasStopped) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    struct Case {
+        const char* name;
+        std::unique_ptr<AudioBackend> (*open)(std::ostream&);
+    };
+    for (const Case& c : {Case{"now", &open_audio_backend}, Case{"later", &open_audio_backend_later}}) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream err;
+        auto backend = c.open(err);
+        const SoundId sound = backend->load_wav(WAVS / "long.ogg");
+        ASSERT_NE(sound, NO_SOUND);
+        const bool was_open = device_open();
+        backend->stop_decoding();
+        backend->decode(sound);
+        EXPECT_EQ(backend->sample_bytes(), 0u);
+        EXPECT_EQ(device_open(), was_open);
+    }
+}
+
+// A backend opened by its first decode: until then nothing reaches the device; the
+// decode opens it, the music that was playing goes on at its volume, ids handed out
+// before (a missing file among them) name the same sounds, and what comes after goes
+// straight to the mixer.
+TEST(MixerBackend, OpenedLaterTakesOverWhatWasPlaying) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    std::ostringstream err;
+    auto backend = open_audio_backend_later(err);
+    ASSERT_NE(backend, nullptr);
+    EXPECT_FALSE(device_open()) << "the device opened before the first decode";
+
+    const SoundId missing = backend->load_wav(WAVS / "no_such_sound.wav");
+    const SoundId music = backend->load_music(WAVS / "long.ogg");
+    const SoundId once = backend->load_wav(WAVS / "short.wav");
+    EXPECT_EQ(missing, NO_SOUND);
+    ASSERT_NE(music, NO_SOUND);
+    ASSERT_NE(once, NO_SOUND);
+    EXPECT_NEAR(backend->length(once), 0.25, 1e-3);
+    const VoiceId bgm = backend->make_voice();
+    const VoiceId effect = backend->make_voice();
+    backend->set_loop_end(music, static_cast<std::int64_t>(backend->length(music) * backend->sample_rate(music)));
+    backend->set_volume_db(bgm, -8.0);
+    backend->play(bgm, music);
+    EXPECT_TRUE(backend->is_playing(bgm));
+    EXPECT_FALSE(Mix_PlayingMusic());
+
+    backend->decode(once);
+    if (!device_open()) GTEST_SKIP() << "no dummy audio device: " << err.str();
+    EXPECT_TRUE(Mix_PlayingMusic()) << "the music playing before the device opened was dropped";
+    EXPECT_TRUE(backend->is_playing(bgm));
+    EXPECT_EQ(Mix_VolumeMusic(-1), mixer_volume(-8.0));
+    EXPECT_GT(backend->sample_bytes(), 0u) << "the decode that opened the device decoded nothing";
+    EXPECT_EQ(backend->voice_sound(bgm), music);
+
+    backend->play(effect, once);
+    EXPECT_TRUE(Mix_Playing(effect)) << "a sound after the opening did not reach the mixer";
+    backend->set_volume_db(bgm, -20.0);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 13);
+    backend->stop(bgm);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_TRUE(err.str().empty()) << err.str();
+}
+
 }  // namespace

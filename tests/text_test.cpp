@@ -6,6 +6,7 @@
 
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "engine/button.h"
 #include "engine/font.h"
+#include "engine/glyph_atlas.h"
 #include "engine/label.h"
 #include "engine/line_break.h"
 #include "engine/text_block.h"
@@ -1110,6 +1112,77 @@ TEST_F(AtlasCacheTest, FillingOnAnotherThreadLeavesTheBlocksAlone) {
     }
     filler.join();
     for (const auto& pixels : got) EXPECT_TRUE(pixels == want);
+}
+
+// A fill behind the title: once through, the texts of its jobs are put together from
+// copies only, at each size and outline it filled, and it filled every glyph the font
+// has at a size it was given every character for.
+TEST_F(AtlasCacheTest, ABackgroundFillLeavesNothingToRasteriseForItsTexts) {
+    auto font = Font::open(GAME_FONT);
+    ASSERT_NE(font, nullptr);
+    const std::u32string every = font->characters();
+    ASSERT_GT(every.size(), 1000u) << "the cut font holds every character the game uses";
+    EXPECT_NE(every.find(U'灼'), std::u32string::npos);
+    EXPECT_NE(every.find(U'✔'), std::u32string::npos);
+    struct Case {
+        int px, outline;
+        std::string text;
+    };
+    const Case cases[] = {
+        {26, 6, "清晨五点半，槐树街还没睡醒。"},
+        {26, 0, "清晨五点半，槐树街还没睡醒。"},
+        {16, 0, "番茄炒蛋 ✔ 12.50"},
+    };
+    std::vector<GlyphFill::Job> jobs;
+    for (const Case& c : cases) {
+        std::u32string chars;
+        for (std::size_t i = 0; i < c.text.size();) chars += next_code_point(c.text, &i);
+        jobs.push_back({c.px, c.outline, chars});
+    }
+    jobs.push_back({18, 0, every});
+    GlyphFill fill(font, jobs);
+    ASSERT_TRUE(fill.wait());
+    const std::size_t filled = font->atlas_rasterisations();
+    EXPECT_GE(filled, every.size()) << "the size given every character holds fewer";
+
+    TextCache cache(renderer_);
+    for (const Case& c : cases) {
+        TextRequest r;
+        r.font = font.get();
+        r.text = c.text;
+        r.px = c.px;
+        r.outline = c.outline;
+        EXPECT_NE(cache.get(r).texture, nullptr);
+        EXPECT_EQ(font->atlas_rasterisations(), filled) << c.text << " at " << c.px << "/" << c.outline;
+    }
+    TextRequest any;
+    any.font = font.get();
+    any.px = 18;
+    any.text = "我朋友说「灼语食堂」的菜是整条街最好吃的。";
+    cache.get(any);
+    EXPECT_EQ(font->atlas_rasterisations(), filled) << "a character of the font was left out";
+}
+
+// Stopping: an atlas asked to fill with the stop already set rasterises nothing, and a
+// fill destroyed right after it started (a player quitting from the title) ends without
+// going through its jobs.
+TEST_F(AtlasCacheTest, AStoppedFillRasterisesNoMore) {
+    auto font = Font::open(GAME_FONT);
+    ASSERT_NE(font, nullptr);
+    const std::u32string every = font->characters();
+    std::atomic<bool> stop{true};
+    auto atlas = font->atlas(20, 0);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_FALSE(atlas->fill(every, &stop));
+    EXPECT_EQ(atlas->rasterised(), 0u);
+
+    std::vector<GlyphFill::Job> jobs;
+    for (int px = 24; px < 40; ++px) jobs.push_back({px, 6, every});   // seconds of outlined glyphs
+    auto fill = std::make_unique<GlyphFill>(font, jobs);
+    fill->stop();
+    EXPECT_FALSE(fill->wait());
+    fill.reset();
+    EXPECT_LT(font->atlas_rasterisations(), every.size()) << "the fill went on after it was stopped";
 }
 
 }  // namespace

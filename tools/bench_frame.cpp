@@ -45,6 +45,7 @@
 #include "screens/shop_screen.h"
 #include "ui/audio_manager.h"
 #include "ui/boot.h"
+#include "ui/glyphs_ahead.h"
 #include "ui/ui_kit.h"
 
 namespace fs = std::filesystem;
@@ -397,6 +398,8 @@ int main(int argc, char** argv) {
         tree.clear_color = UiKit::C_BG;
         MainScreen& ms = tree.root().add_child<MainScreen>(boot.services);
         window.frame(tree, 1.0 / 60);
+        // as the game does once its first frame shows
+        const auto glyphs = fill_glyphs_ahead(boot.data, window.canvas().output_scale());
         if (round == 0) {
             SDL_RendererInfo info{};
             SDL_GetRendererInfo(window.canvas().renderer(), &info);

@@ -20,6 +20,45 @@ int mixer_volume(double db) {
 
 namespace {
 
+#define ZHUOYU_MIX_FUNCTIONS(X) X(AllocateChannels) X(CloseAudio) X(FreeChunk) X(FreeMusic) X(HaltChannel) X(HaltMusic) X(LoadMUS) X(LoadWAV_RW) X(OpenAudio) X(PlayChannelTimed) X(PlayMusic) X(Playing) X(PlayingMusic) X(QuerySpec) X(QuickLoad_RAW) X(ReserveChannels) X(Volume) X(VolumeMusic)
+
+// SDL_mixer and what it brings (FluidSynth, JACK, GLib, ...) take some milliseconds to
+// load and link; where the game loads it by name the process starts without them, and
+// they are loaded when the sound is first opened.
+struct MixerLibrary {
+#define ZHUOYU_MIX_FUNCTION(name) decltype(&::Mix_##name) name = nullptr;
+    ZHUOYU_MIX_FUNCTIONS(ZHUOYU_MIX_FUNCTION)
+#undef ZHUOYU_MIX_FUNCTION
+};
+
+const MixerLibrary* mix = nullptr;
+
+// The library's functions; nullptr when it cannot be loaded. Loaded once, from whichever
+// thread asks first.
+const MixerLibrary* load_mixer() {
+    static const MixerLibrary* const loaded = [] () -> const MixerLibrary* {
+        static MixerLibrary lib;
+#if ZHUOYU_MIXER_BY_NAME
+        void* object = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+        if (!object) return nullptr;
+        bool all = true;
+#define ZHUOYU_MIX_FUNCTION(name)                                                               \
+        lib.name = reinterpret_cast<decltype(lib.name)>(SDL_LoadFunction(object, "Mix_" #name)); \
+        all = all && lib.name;
+        ZHUOYU_MIX_FUNCTIONS(ZHUOYU_MIX_FUNCTION)
+#undef ZHUOYU_MIX_FUNCTION
+        if (!all) return nullptr;
+#else
+#define ZHUOYU_MIX_FUNCTION(name) lib.name = &::Mix_##name;
+        ZHUOYU_MIX_FUNCTIONS(ZHUOYU_MIX_FUNCTION)
+#undef ZHUOYU_MIX_FUNCTION
+#endif
+        return &lib;
+    }();
+    if (loaded) mix = loaded;
+    return loaded;
+}
+
 std::string utf8_path(const std::filesystem::path& file) {
     auto u8 = file.u8string();
     return std::string(reinterpret_cast<const char*>(u8.c_str()), u8.size());
@@ -30,9 +69,9 @@ Uint16 le16(const Uint8* p) { return static_cast<Uint16>(p[0] | p[1] << 8); }
 
 }  // namespace
 
-bool read_wav_info(const std::filesystem::path& file, WavInfo& info) {
-    SDL_RWops* rw = SDL_RWFromFile(utf8_path(file).c_str(), "rb");
-    if (!rw) return false;
+namespace {
+
+bool wav_info(SDL_RWops* rw, WavInfo& info) {
     const Sint64 size = SDL_RWsize(rw);
     Uint8 head[12];
     bool ok = false;
@@ -64,13 +103,10 @@ bool read_wav_info(const std::filesystem::path& file, WavInfo& info) {
             at += 8 + length + (length & 1);
         }
     }
-    SDL_RWclose(rw);
     return ok;
 }
 
-bool read_ogg_info(const std::filesystem::path& file, WavInfo& info) {
-    SDL_RWops* rw = SDL_RWFromFile(utf8_path(file).c_str(), "rb");
-    if (!rw) return false;
+bool ogg_info(SDL_RWops* rw, WavInfo& info) {
     const Sint64 size = SDL_RWsize(rw);
     bool ok = false;
     // first page: its header, the segment table, then the identification packet
@@ -99,12 +135,31 @@ bool read_ogg_info(const std::filesystem::path& file, WavInfo& info) {
             }
         }
     }
+    return ok;
+}
+
+// The file opened once for whichever of the readers is asked.
+template <class Reader>
+bool read_info(const std::filesystem::path& file, WavInfo& info, Reader reader) {
+    SDL_RWops* rw = SDL_RWFromFile(utf8_path(file).c_str(), "rb");
+    if (!rw) return false;
+    const bool ok = reader(rw, info);
     SDL_RWclose(rw);
     return ok;
 }
 
+}  // namespace
+
+bool read_wav_info(const std::filesystem::path& file, WavInfo& info) { return read_info(file, info, wav_info); }
+
+bool read_ogg_info(const std::filesystem::path& file, WavInfo& info) { return read_info(file, info, ogg_info); }
+
 bool read_sound_info(const std::filesystem::path& file, WavInfo& info) {
-    return read_wav_info(file, info) || read_ogg_info(file, info);
+    return read_info(file, info, [](SDL_RWops* rw, WavInfo& found) {
+        if (wav_info(rw, found)) return true;
+        found = {};
+        return SDL_RWseek(rw, 0, RW_SEEK_SET) == 0 && ogg_info(rw, found);
+    });
 }
 
 namespace {
@@ -254,13 +309,13 @@ public:
     MixerAudioBackend(int rate, int frame_bytes) : rate_(rate), frame_bytes_(frame_bytes) {}
 
     ~MixerAudioBackend() override {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        mix->HaltChannel(-1);
+        mix->HaltMusic();
         for (const Sound& c : sounds_) {
-            if (c.chunk) Mix_FreeChunk(c.chunk);
-            if (c.music) Mix_FreeMusic(c.music);
+            if (c.chunk) mix->FreeChunk(c.chunk);
+            if (c.music) mix->FreeMusic(c.music);
         }
-        Mix_CloseAudio();
+        mix->CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
@@ -272,7 +327,7 @@ public:
         // not a plain WAV: decoded now, to learn what it is and how long
         SDL_RWops* rw = SDL_RWFromFile(utf8_path(file).c_str(), "rb");
         if (!rw) return NO_SOUND;
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+        Mix_Chunk* chunk = mix->LoadWAV_RW(rw, 1);
         if (!chunk) return NO_SOUND;
         sounds_.push_back({chunk, chunk->alen, {}, nullptr});
         decoded_bytes_ += chunk->alen;
@@ -282,7 +337,7 @@ public:
     SoundId load_music(const std::filesystem::path& file) override {
         WavInfo info;
         if (!read_sound_info(file, info)) return load_wav(file);
-        Mix_Music* music = Mix_LoadMUS(utf8_path(file).c_str());
+        Mix_Music* music = mix->LoadMUS(utf8_path(file).c_str());
         if (!music) return load_wav(file);
         sounds_.push_back({nullptr, 0, {}, music});
         return model_.add_sound(_device_frames(info), rate_);
@@ -295,7 +350,7 @@ public:
             // not decoded yet (or streamed): the copy decodes its own samples
             Sound copy = *src;
             if (copy.music) {
-                copy.music = Mix_LoadMUS(src->file.c_str());
+                copy.music = mix->LoadMUS(src->file.c_str());
                 if (!copy.music) return NO_SOUND;
             }
             sounds_.push_back(copy);
@@ -304,12 +359,12 @@ public:
         auto* samples = static_cast<Uint8*>(SDL_malloc(src->bytes > 0 ? src->bytes : 1));
         if (!samples) return NO_SOUND;
         std::memcpy(samples, src->chunk->abuf, src->bytes);
-        Mix_Chunk* copy = Mix_QuickLoad_RAW(samples, src->bytes);
+        Mix_Chunk* copy = mix->QuickLoad_RAW(samples, src->bytes);
         if (!copy) {
             SDL_free(samples);
             return NO_SOUND;
         }
-        copy->allocated = 1;  // Mix_FreeChunk frees the samples with it
+        copy->allocated = 1;  // the mixer frees the samples with the chunk
         copy->alen = src->chunk->alen;
         const Uint32 bytes = src->bytes;
         sounds_.push_back({copy, bytes, {}, nullptr});
@@ -331,10 +386,10 @@ public:
         int count = model_.voice_count();
         if (count > allocated_) {
             allocated_ = std::max(count, 2 * allocated_);
-            Mix_AllocateChannels(allocated_);
+            mix->AllocateChannels(allocated_);
         }
-        Mix_ReserveChannels(count);
-        Mix_Volume(id, MIX_MAX_VOLUME);
+        mix->ReserveChannels(count);
+        mix->Volume(id, MIX_MAX_VOLUME);
         return id;
     }
 
@@ -345,44 +400,44 @@ public:
         model_.play(voice, id);
         Sound* s = model_.is_playing(voice) ? sound(id) : nullptr;
         if (s && s->music) {
-            Mix_HaltChannel(voice);
+            mix->HaltChannel(voice);
             music_voice_ = voice;
-            Mix_VolumeMusic(mixer_volume(model_.volume_db(voice)));
-            if (Mix_PlayMusic(s->music, model_.sound(id)->looping ? -1 : 0) != 0) model_.stop(voice);
+            mix->VolumeMusic(mixer_volume(model_.volume_db(voice)));
+            if (mix->PlayMusic(s->music, model_.sound(id)->looping ? -1 : 0) != 0) model_.stop(voice);
             return;
         }
         if (voice == music_voice_) {
-            Mix_HaltMusic();
+            mix->HaltMusic();
             music_voice_ = -1;
         }
         Mix_Chunk* chunk = s ? _decoded(id) : nullptr;
         if (!chunk) {
             model_.stop(voice);
-            Mix_HaltChannel(voice);
+            mix->HaltChannel(voice);
             return;
         }
-        Mix_PlayChannel(voice, chunk, model_.sound(id)->looping ? -1 : 0);
+        mix->PlayChannelTimed(voice, chunk, model_.sound(id)->looping ? -1 : 0, -1);
     }
 
     void stop(VoiceId voice) override {
         if (voice < 0 || voice >= model_.voice_count()) return;
         model_.stop(voice);
-        if (voice == music_voice_) Mix_HaltMusic();
-        else Mix_HaltChannel(voice);
+        if (voice == music_voice_) mix->HaltMusic();
+        else mix->HaltChannel(voice);
     }
 
     void set_volume_db(VoiceId voice, double db) override {
         if (voice < 0 || voice >= model_.voice_count()) return;
         model_.set_volume_db(voice, db);
-        if (voice == music_voice_) Mix_VolumeMusic(mixer_volume(db));
-        else Mix_Volume(voice, mixer_volume(db));
+        if (voice == music_voice_) mix->VolumeMusic(mixer_volume(db));
+        else mix->Volume(voice, mixer_volume(db));
     }
 
     double volume_db(VoiceId voice) const override { return model_.volume_db(voice); }
 
     bool is_playing(VoiceId voice) const override {
         if (voice < 0 || voice >= model_.voice_count()) return false;
-        return voice == music_voice_ ? Mix_PlayingMusic() != 0 : Mix_Playing(voice) != 0;
+        return voice == music_voice_ ? mix->PlayingMusic() != 0 : mix->Playing(voice) != 0;
     }
 
     SoundId voice_sound(VoiceId voice) const override { return model_.voice_sound(voice); }
@@ -390,7 +445,10 @@ public:
     void advance(double dt) override { model_.advance(dt); }
 
     std::size_t sample_bytes() const override { return decoded_bytes_; }
-    void decode(SoundId id) override { _decoded(id); }
+    void decode(SoundId id) override {
+        if (!stopped_.load()) _decoded(id);
+    }
+    void stop_decoding() override { stopped_.store(true); }
 
 private:
     struct Sound {
@@ -415,7 +473,7 @@ private:
         if (!s || s->music) return nullptr;
         if (!s->chunk && !s->failed) {
             SDL_RWops* rw = SDL_RWFromFile(s->file.c_str(), "rb");
-            s->chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+            s->chunk = rw ? mix->LoadWAV_RW(rw, 1) : nullptr;
             s->failed = !s->chunk;
             if (s->chunk) {
                 s->bytes = s->chunk->alen;
@@ -440,6 +498,7 @@ private:
     int allocated_ = MIX_CHANNELS;
     VoiceId music_voice_ = -1;
     std::atomic<std::size_t> decoded_bytes_ = 0;
+    std::atomic<bool> stopped_ = false;
     std::mutex decoding_;
     SilentAudioBackend model_;
     std::vector<Sound> sounds_;
@@ -451,27 +510,223 @@ std::unique_ptr<AudioBackend> make_silent_audio_backend() {
     return std::make_unique<SilentAudioBackend>();
 }
 
-std::unique_ptr<AudioBackend> open_audio_backend(std::ostream& err) {
+namespace {
+
+// The mixer on the sound device; the silent backend, said so on err, when either cannot be had.
+std::unique_ptr<AudioBackend> open_mixer(std::ostream& err) {
+    if (!load_mixer()) {
+        err << "找不到声音库 SDL_mixer（" << SDL_GetError() << "），静音运行\n";
+        return make_silent_audio_backend();
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         err << "音频系统无法启动（" << SDL_GetError() << "），静音运行\n";
         return make_silent_audio_backend();
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        err << "无法打开音频设备（" << Mix_GetError() << "），静音运行\n";
+    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        err << "无法打开音频设备（" << SDL_GetError() << "），静音运行\n";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return make_silent_audio_backend();
     }
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
+    mix->QuerySpec(&rate, &format, &channels);
     int frame_bytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
     if (rate <= 0 || frame_bytes <= 0) {
-        Mix_CloseAudio();
+        mix->CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         err << "无法打开音频设备（格式无效），静音运行\n";
         return make_silent_audio_backend();
     }
-    Mix_AllocateChannels(MIX_CHANNELS);
+    mix->AllocateChannels(MIX_CHANNELS);
     return std::make_unique<MixerAudioBackend>(rate, frame_bytes);
+}
+
+// Sounds and voices kept by the silent backend's bookkeeping until the device is opened,
+// by the first decode (the loading thread's, once the first frame shows): the mixer
+// then loads the same sounds in the same order, takes the voices' volumes, and goes on
+// with what was playing then (the music, the loops).
+class LateAudioBackend final : public AudioBackend {
+public:
+    explicit LateAudioBackend(std::ostream& err) : err_(err) {}
+
+    SoundId load_wav(const std::filesystem::path& file) override { return _load(Op::WAV, file, NO_SOUND); }
+    SoundId load_music(const std::filesystem::path& file) override { return _load(Op::MUSIC, file, NO_SOUND); }
+    SoundId copy_sound(SoundId sound) override { return _load(Op::COPY, {}, sound); }
+
+    void set_loop_end(SoundId sound, std::int64_t end_frame) override {
+        std::lock_guard lock(mutex_);
+        if (!model_.sound(sound)) return;
+        model_.set_loop_end(sound, end_frame);
+        // frames of the rate sample_rate() answered: the file's until the device opens
+        const int rate = real_ ? real_->sample_rate(_real(sound)) : model_.sample_rate(sound);
+        ops_.push_back({Op::LOOP_END, {}, sound, end_frame, rate});
+        if (real_) real_->set_loop_end(_real(sound), end_frame);
+    }
+
+    double length(SoundId sound) const override {
+        std::lock_guard lock(mutex_);
+        return model_.length(sound);
+    }
+    int sample_rate(SoundId sound) const override {
+        std::lock_guard lock(mutex_);
+        return real_ ? real_->sample_rate(_real(sound)) : model_.sample_rate(sound);
+    }
+
+    VoiceId make_voice() override {
+        std::lock_guard lock(mutex_);
+        const VoiceId voice = model_.make_voice();
+        ops_.push_back({Op::VOICE, {}, voice, 0, 0});
+        if (real_) real_->make_voice();
+        return voice;
+    }
+    int voice_count() const override {
+        std::lock_guard lock(mutex_);
+        return model_.voice_count();
+    }
+
+    void play(VoiceId voice, SoundId sound) override {
+        std::lock_guard lock(mutex_);
+        model_.play(voice, sound);
+        if (real_) real_->play(voice, _real(sound));
+    }
+    void stop(VoiceId voice) override {
+        std::lock_guard lock(mutex_);
+        model_.stop(voice);
+        if (real_) real_->stop(voice);
+    }
+    void set_volume_db(VoiceId voice, double db) override {
+        std::lock_guard lock(mutex_);
+        model_.set_volume_db(voice, db);
+        if (real_) real_->set_volume_db(voice, db);
+    }
+    double volume_db(VoiceId voice) const override {
+        std::lock_guard lock(mutex_);
+        return model_.volume_db(voice);
+    }
+    bool is_playing(VoiceId voice) const override {
+        std::lock_guard lock(mutex_);
+        return real_ ? real_->is_playing(voice) : model_.is_playing(voice);
+    }
+    SoundId voice_sound(VoiceId voice) const override {
+        std::lock_guard lock(mutex_);
+        return model_.voice_sound(voice);
+    }
+
+    void advance(double dt) override {
+        std::lock_guard lock(mutex_);
+        model_.advance(dt);
+        if (real_) real_->advance(dt);
+    }
+    std::size_t sample_bytes() const override {
+        std::lock_guard lock(mutex_);
+        return real_ ? real_->sample_bytes() : 0;
+    }
+
+    void decode(SoundId sound) override {
+        // a game leaving before the device opened never opens it
+        if (stopped_.load()) return;
+        _open();
+        AudioBackend* real = nullptr;
+        SoundId id = NO_SOUND;
+        {
+            std::lock_guard lock(mutex_);
+            real = real_.get();
+            id = _real(sound);
+        }
+        // outside the lock: decoding takes a while, and the game thread must not wait
+        if (real && id != NO_SOUND) real->decode(id);
+    }
+    void stop_decoding() override {
+        stopped_.store(true);
+        std::lock_guard lock(mutex_);
+        if (real_) real_->stop_decoding();
+    }
+
+private:
+    struct Op {
+        enum Kind { WAV, MUSIC, COPY, LOOP_END, VOICE } kind;
+        std::filesystem::path file;
+        SoundId id;            // the sound copied, looped or made; the voice made
+        std::int64_t frames;   // a loop's end
+        int rate = 0;          // of those frames
+    };
+
+    SoundId _load(Op::Kind kind, const std::filesystem::path& file, SoundId from) {
+        std::lock_guard lock(mutex_);
+        const SoundId id = kind == Op::COPY ? model_.copy_sound(from) : model_.load_wav(file);
+        if (id == NO_SOUND) return NO_SOUND;
+        ops_.push_back({kind, file, kind == Op::COPY ? from : id, 0, 0});
+        if (real_) _replay(*real_, ops_.back());
+        return id;
+    }
+
+    SoundId _real(SoundId sound) const {
+        return sound >= 0 && sound < static_cast<SoundId>(real_ids_.size()) ? real_ids_[sound] : NO_SOUND;
+    }
+
+    // One operation on the real backend, which has seen every one before it.
+    void _replay(AudioBackend& real, const Op& op) {
+        switch (op.kind) {
+        case Op::WAV: real_ids_.push_back(real.load_wav(op.file)); break;
+        case Op::MUSIC: real_ids_.push_back(real.load_music(op.file)); break;
+        case Op::COPY: real_ids_.push_back(real.copy_sound(_real(op.id))); break;
+        case Op::LOOP_END: {
+            // the mixer counts frames at the device's rate
+            const SoundId id = _real(op.id);
+            const int rate = real.sample_rate(id);
+            const std::int64_t frames =
+                op.rate > 0 && rate > 0 ? std::llround(static_cast<double>(op.frames) * rate / op.rate) : op.frames;
+            real.set_loop_end(id, frames);
+            break;
+        }
+        case Op::VOICE: real.make_voice(); break;
+        }
+    }
+
+    // Opens the device once. The slow part (loading the library, opening the device,
+    // the mixer's own look at each file) runs without the lock; only what was added
+    // meanwhile and the voices' state are caught up under it.
+    void _open() {
+        std::call_once(opened_, [this] {
+            std::unique_ptr<AudioBackend> real = open_mixer(err_);
+            std::size_t done = 0;
+            for (;;) {
+                std::vector<Op> pending;
+                {
+                    std::lock_guard lock(mutex_);
+                    if (done == ops_.size()) {
+                        for (VoiceId v = 0; v < model_.voice_count(); ++v) {
+                            real->set_volume_db(v, model_.volume_db(v));
+                            if (model_.is_playing(v)) real->play(v, _real(model_.voice_sound(v)));
+                        }
+                        real_ = std::move(real);
+                        return;
+                    }
+                    pending.assign(ops_.begin() + static_cast<std::ptrdiff_t>(done), ops_.end());
+                }
+                // real_ids_ is only read under the lock once real_ is set; before, this
+                // thread alone writes it
+                for (const Op& op : pending) _replay(*real, op);
+                done += pending.size();
+            }
+        });
+    }
+
+    std::ostream& err_;
+    std::atomic<bool> stopped_ = false;
+    mutable std::mutex mutex_;
+    std::once_flag opened_;
+    SilentAudioBackend model_;
+    std::vector<Op> ops_;
+    std::unique_ptr<AudioBackend> real_;
+    std::vector<SoundId> real_ids_;   // the real backend's id of each of ours
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> open_audio_backend(std::ostream& err) { return open_mixer(err); }
+
+std::unique_ptr<AudioBackend> open_audio_backend_later(std::ostream& err) {
+    return std::make_unique<LateAudioBackend>(err);
 }

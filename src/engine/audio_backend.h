@@ -78,6 +78,9 @@ public:
     // Decodes the sound's samples now, so its first play reads no file; nothing for
     // music, which streams. May run on a thread of its own beside the game's.
     virtual void decode(SoundId) {}
+    // Decoding ahead is over: decode() does nothing from now on, so a game that is
+    // leaving does not wait for sounds it will not play. Safe from any thread.
+    virtual void stop_decoding() {}
 };
 
 std::unique_ptr<AudioBackend> make_silent_audio_backend();
@@ -85,3 +88,9 @@ std::unique_ptr<AudioBackend> make_silent_audio_backend();
 // Opens the audio device through SDL_mixer; when no device opens, says so on
 // err and answers the silent backend.
 std::unique_ptr<AudioBackend> open_audio_backend(std::ostream& err);
+// The same, opened by the first decode (a loading thread's) instead of now: until then
+// sounds and voices are kept as the silent backend keeps them, and the device takes over
+// their state when it opens (what plays then goes on playing). What cannot be opened is
+// said on err then, which must outlive the backend. Start-up needs neither the library
+// nor the device before its first frame.
+std::unique_ptr<AudioBackend> open_audio_backend_later(std::ostream& err);

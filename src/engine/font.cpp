@@ -7,8 +7,19 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#elif defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <string>
+#include <system_error>
 
 #include "engine/glyph_atlas.h"
 
@@ -192,7 +203,7 @@ int Font::ascent(int px) {
 }
 
 namespace {
-std::size_t characters(std::string_view utf8) {
+std::size_t character_count(std::string_view utf8) {
     return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char b) {
         return (static_cast<unsigned char>(b) & 0xC0) != 0x80;
     }));
@@ -202,7 +213,7 @@ std::size_t characters(std::string_view utf8) {
 int Font::measure(int px, std::string_view utf8) {
     TTF_Font* font = sized(px);
     if (!font || utf8.empty()) return 0;
-    glyphs_measured_.fetch_add(characters(utf8), std::memory_order_relaxed);
+    glyphs_measured_.fetch_add(character_count(utf8), std::memory_order_relaxed);
     const std::string line(utf8);
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return 0;
@@ -213,7 +224,7 @@ int Font::fit(int px, std::string_view utf8, int max_width) {
     TTF_Font* font = sized(px);
     const std::string line(utf8);
     int extent = 0, count = 0;
-    if (font && max_width > 0) glyphs_measured_.fetch_add(characters(utf8), std::memory_order_relaxed);
+    if (font && max_width > 0) glyphs_measured_.fetch_add(character_count(utf8), std::memory_order_relaxed);
     if (!font || max_width <= 0 || TTF_MeasureUTF8(font, line.c_str(), max_width, &extent, &count) != 0) return 0;
     return count;
 }
@@ -251,8 +262,7 @@ std::shared_ptr<GlyphAtlas> Font::atlas(int px, int outline_px) {
     Held& held = atlases_[{px, outline_px}];
     held.used = ++atlas_clock_;
     if (!held.atlas) {
-        if (!glyph_face_) glyph_face_ = std::make_shared<GlyphFace>(bytes_.get(), size_, face_);
-        held.atlas = std::make_shared<GlyphAtlas>(glyph_face_, px, outline_px);
+        held.atlas = std::make_shared<GlyphAtlas>(_glyph_face(), px, outline_px);
         if (!held.atlas->ok()) SDL_Log("glyph atlas of size %d (outline %d) failed", px, outline_px);
         // Every window size brings sizes of its own: the one used longest ago goes.
         if (atlases_.size() > MAX_ATLASES) {
@@ -273,6 +283,20 @@ void Font::fill_ahead(int px, int outline_px, std::string_view utf8) {
     if (auto a = atlas(px, outline_px)) a->fill(characters);
 }
 
+std::shared_ptr<GlyphFace> Font::_glyph_face() {
+    if (!glyph_face_) glyph_face_ = std::make_shared<GlyphFace>(bytes_.get(), size_, face_);
+    return glyph_face_;
+}
+
+std::u32string Font::characters() {
+    std::shared_ptr<GlyphFace> face;
+    {
+        std::lock_guard lock(atlases_mutex_);
+        face = _glyph_face();
+    }
+    return face->characters();
+}
+
 std::size_t Font::atlas_rasterisations() {
     std::lock_guard lock(atlases_mutex_);
     std::size_t n = retired_rasterisations_;
@@ -290,3 +314,42 @@ std::size_t Font::atlas_bytes() {
 const std::string& Font::family() const { return family_; }
 
 int Font::face_index() const { return static_cast<int>(face_); }
+
+GlyphFill::GlyphFill(std::shared_ptr<Font> font, std::vector<Job> jobs) : font_(std::move(font)), jobs_(std::move(jobs)) {
+#ifndef __EMSCRIPTEN__
+    if (!font_) return;
+    try {
+        thread_ = std::thread([this] { _run(); });
+    } catch (const std::system_error&) {
+        // no thread to be had: the glyphs are rasterised where they are drawn
+    }
+#endif
+}
+
+GlyphFill::~GlyphFill() { stop(); }
+
+void GlyphFill::stop() {
+    stop_.store(true, std::memory_order_relaxed);
+    if (thread_.joinable()) thread_.join();
+}
+
+bool GlyphFill::wait() {
+    if (thread_.joinable()) thread_.join();
+    return finished_;
+}
+
+void GlyphFill::_run() {
+    // behind everything else the machine does: the game's own frames come first
+#if defined(__linux__)
+    sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+#elif defined(_WIN32)
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE);
+#endif
+    for (const Job& job : jobs_) {
+        if (stop_.load(std::memory_order_relaxed)) return;
+        const std::shared_ptr<GlyphAtlas> atlas = font_->atlas(job.px, job.outline_px);
+        if (atlas && !atlas->fill(job.characters, &stop_)) return;
+    }
+    finished_ = true;
+}

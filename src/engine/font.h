@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -64,11 +65,15 @@ public:
     std::shared_ptr<GlyphAtlas> atlas(int px, int outline_px = 0);
     // Rasterises every character of utf8 into the atlas of that size and outline ahead.
     void fill_ahead(int px, int outline_px, std::string_view utf8);
+    // Every character the font has a glyph for: in the game's cut font, every one the
+    // data and the code use.
+    std::u32string characters();
     // Glyphs rasterised into this font's atlases so far, and the bytes the kept ones take.
     std::size_t atlas_rasterisations();
     std::size_t atlas_bytes();
 
 private:
+    std::shared_ptr<GlyphFace> _glyph_face();   // under atlases_mutex_
     struct FreeBytes { void operator()(void* p) const; };
     using Bytes = std::unique_ptr<void, FreeBytes>;
 
@@ -99,4 +104,35 @@ private:
     std::map<std::pair<int, int>, Held> atlases_;   // (px, outline)
     std::uint64_t atlas_clock_ = 0;
     std::size_t retired_rasterisations_ = 0;      // of the atlases let go
+};
+
+// Characters put into the atlases of a font ahead of the screens that will show them, on
+// a thread of its own at the lowest priority, job after job and one glyph at a time: a
+// text drawn meanwhile waits for one glyph at most, and what is not filled yet is
+// rasterised where it is drawn, as without a fill. Destroying the fill stops it between
+// two glyphs, so a game that quits does not wait for it.
+class GlyphFill final {
+public:
+    struct Job {
+        int px = 0;
+        int outline_px = 0;
+        std::u32string characters;
+    };
+    GlyphFill(std::shared_ptr<Font> font, std::vector<Job> jobs);
+    ~GlyphFill();
+    GlyphFill(const GlyphFill&) = delete;
+    GlyphFill& operator=(const GlyphFill&) = delete;
+
+    // Waits until every job is filled, or the fill was stopped; answers whether it got through.
+    bool wait();
+    void stop();
+
+private:
+    void _run();
+
+    std::shared_ptr<Font> font_;
+    std::vector<Job> jobs_;
+    std::atomic<bool> stop_{false};
+    bool finished_ = false;   // every job went through
+    std::thread thread_;
 };

@@ -11,7 +11,9 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "engine/line_break.h"
 
@@ -24,6 +26,14 @@ constexpr int GROW = 32;
 // How SDL_ttf loads a glyph of a vector font with hinting off.
 constexpr FT_Int32 LOAD_FLAGS = FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING;
 
+// A fill behind the drawing waits while a line was put together less than this ago.
+constexpr long long DRAWING_NS = 3'000'000;
+
+long long now_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 long floor64(long v) { return v >> 6; }   // FT_FLOOR: 26.6 to whole pixels, down
 long ceil64(long v) { return (v + 63) >> 6; }
 
@@ -32,6 +42,9 @@ long ceil64(long v) { return (v + 63) >> 6; }
 struct GlyphFace::Parts {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    const void* bytes = nullptr;   // the font file, for a face of one's own
+    std::size_t size = 0;
+    long index = 0;
 #if ZHUOYU_HAVE_HARFBUZZ
     hb_font_t* shaper = nullptr;
     hb_buffer_t* buffer = nullptr;
@@ -39,6 +52,9 @@ struct GlyphFace::Parts {
 };
 
 GlyphFace::GlyphFace(const void* bytes, std::size_t size, long face) : parts_(std::make_unique<Parts>()) {
+    parts_->bytes = bytes;
+    parts_->size = size;
+    parts_->index = face;
     // A library of its own: the atlases may be filled on another thread than SDL_ttf's.
     if (FT_Init_FreeType(&parts_->library) != 0) {
         parts_->library = nullptr;
@@ -66,6 +82,16 @@ GlyphFace::~GlyphFace() {
 }
 
 bool GlyphFace::ok() const { return parts_->face != nullptr; }
+
+std::u32string GlyphFace::characters() {
+    std::u32string out;
+    if (!ok()) return out;
+    std::lock_guard lock(mutex_);
+    FT_UInt index = 0;
+    for (FT_ULong c = FT_Get_First_Char(parts_->face, &index); index != 0; c = FT_Get_Next_Char(parts_->face, c, &index))
+        out += static_cast<char32_t>(c);
+    return out;
+}
 
 GlyphAtlas::GlyphAtlas(std::shared_ptr<GlyphFace> face, int px, int outline_px)
     : face_(std::move(face)), px_(px), outline_(std::max(0, outline_px)) {
@@ -148,9 +174,17 @@ void GlyphAtlas::_pack(Glyph& g, const std::uint8_t* pixels, int pitch) {
 
 // The glyph as SDL_ttf loads and renders it for blended text: its box from the loaded
 // slot, the coverage from the normal renderer, stroked first when outlined.
-GlyphAtlas::Glyph GlyphAtlas::_rasterise(unsigned index) {
+GlyphAtlas::Glyph GlyphAtlas::_rasterise(FT_FaceRec_* face, FT_LibraryRec_* library, unsigned index,
+                                          std::vector<std::uint8_t>* coverage) {
     Glyph g;
-    FT_Face face = face_->parts_->face;
+    // into the atlas now, or handed back to be put there later
+    const auto take = [this, &g, coverage](const std::uint8_t* pixels, int pitch) {
+        if (!coverage) return _pack(g, pixels, pitch);
+        coverage->resize(static_cast<std::size_t>(g.w) * static_cast<std::size_t>(g.h));
+        for (int row = 0; row < g.h; ++row)
+            std::memcpy(coverage->data() + static_cast<std::size_t>(row) * g.w, pixels + row * pitch, g.w);
+    };
+    if (coverage) coverage->clear();
     if (FT_Load_Glyph(face, index, LOAD_FLAGS) != 0) return g;
     FT_GlyphSlot slot = face->glyph;
     g.box_left = slot->bitmap_left;
@@ -168,14 +202,14 @@ GlyphAtlas::Glyph GlyphAtlas::_rasterise(unsigned index) {
         g.box_h = maxy - miny;
         g.box_w = maxx - minx;
     }
-    ++rasterised_;
+    if (!coverage) ++rasterised_;
     const bool stroked = outline_ > 0 && slot->format == FT_GLYPH_FORMAT_OUTLINE;
     if (stroked || slot->format == FT_GLYPH_FORMAT_BITMAP) {
         FT_Glyph glyph = nullptr;
         if (FT_Get_Glyph(slot, &glyph) != 0) return g;
         if (stroked) {
             FT_Stroker stroker = nullptr;
-            if (FT_Stroker_New(face_->parts_->library, &stroker) == 0) {
+            if (FT_Stroker_New(library, &stroker) == 0) {
                 FT_Stroker_Set(stroker, outline_ * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
                 FT_Glyph_Stroke(&glyph, stroker, 1);
                 FT_Stroker_Done(stroker);
@@ -187,7 +221,7 @@ GlyphAtlas::Glyph GlyphAtlas::_rasterise(unsigned index) {
             g.top = bitmap->top;
             g.w = static_cast<int>(bitmap->bitmap.width);
             g.h = g.w > 0 ? static_cast<int>(bitmap->bitmap.rows) : 0;
-            if (bitmap->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) _pack(g, bitmap->bitmap.buffer, bitmap->bitmap.pitch);
+            if (bitmap->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) take(bitmap->bitmap.buffer, bitmap->bitmap.pitch);
         }
         FT_Done_Glyph(glyph);
         return g;
@@ -197,23 +231,65 @@ GlyphAtlas::Glyph GlyphAtlas::_rasterise(unsigned index) {
     g.top = slot->bitmap_top;
     g.w = static_cast<int>(slot->bitmap.width);
     g.h = g.w > 0 ? static_cast<int>(slot->bitmap.rows) : 0;
-    if (slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) _pack(g, slot->bitmap.buffer, slot->bitmap.pitch);
+    if (slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) take(slot->bitmap.buffer, slot->bitmap.pitch);
     return g;
 }
 
 const GlyphAtlas::Glyph* GlyphAtlas::_glyph(unsigned index) {
     if (auto it = glyphs_.find(index); it != glyphs_.end()) return &it->second;
-    return &glyphs_.emplace(index, _rasterise(index)).first->second;
+    return &glyphs_.emplace(index, _rasterise(face_->parts_->face, face_->parts_->library, index, nullptr)).first->second;
 }
 
-void GlyphAtlas::fill(std::u32string_view characters) {
-    if (!ok()) return;
+bool GlyphAtlas::fill(std::u32string_view characters, const std::atomic<bool>* stop) {
+    if (!ok()) return false;
+    if (stop) return _fill_behind(characters, *stop);
     for (char32_t c : characters) {
         // one glyph at a time, so that a line drawn meanwhile waits for one at most
         std::lock_guard lock(face_->mutex_);
         _activate();
         _glyph(FT_Get_Char_Index(face_->parts_->face, c));
     }
+    return true;
+}
+
+// Behind the drawing: a face of its own at this size rasterises without the lock the
+// drawing takes, which is held only to put each glyph into the atlas. A fill preempted
+// by the machine's other work then never holds a frame up.
+bool GlyphAtlas::_fill_behind(std::u32string_view characters, const std::atomic<bool>& stop) {
+    const GlyphFace::Parts& shared = *face_->parts_;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return false;
+    FT_Face face = nullptr;
+    bool through = false;
+    if (FT_New_Memory_Face(library, static_cast<const FT_Byte*>(shared.bytes), static_cast<FT_Long>(shared.size),
+                           shared.index, &face) == 0 &&
+        FT_Set_Char_Size(face, 0, px_ * 64, 0, 0) == 0) {
+        std::vector<std::uint8_t> coverage;
+        through = true;
+        for (char32_t c : characters) {
+            // a frame draws its lines one after the other: wait for a quiet moment
+            while (!stop.load(std::memory_order_relaxed) && now_ns() - face_->drawn_at_.load() < DRAWING_NS)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (stop.load(std::memory_order_relaxed)) {
+                through = false;
+                break;
+            }
+            const unsigned index = FT_Get_Char_Index(face, c);
+            {
+                std::lock_guard lock(face_->mutex_);
+                if (glyphs_.count(index)) continue;
+            }
+            Glyph g = _rasterise(face, library, index, &coverage);
+            std::lock_guard lock(face_->mutex_);
+            if (glyphs_.count(index)) continue;   // drawn meanwhile
+            if (!coverage.empty()) _pack(g, coverage.data(), g.w);
+            ++rasterised_;
+            glyphs_.emplace(index, g);
+        }
+    }
+    if (face) FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return through;
 }
 
 // The pen positions of SDL_ttf's line layout: HarfBuzz's where SDL_ttf shapes with it,
@@ -271,6 +347,7 @@ void GlyphAtlas::_layout(std::string_view utf8, std::vector<Placed>& out) {
 
 void GlyphAtlas::stamp_line(std::string_view utf8, SDL_Surface* block, int x, int y, bool onto_clear) {
     if (!ok() || utf8.empty() || !block || block->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    face_->drawn_at_.store(now_ns());
     std::lock_guard lock(face_->mutex_);
     _activate();
     _layout(utf8, placed_);

@@ -4,10 +4,12 @@
 // a text drawn from the atlas looks like one SDL_ttf rendered.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +27,8 @@ public:
     GlyphFace(const GlyphFace&) = delete;
     GlyphFace& operator=(const GlyphFace&) = delete;
     bool ok() const;
+    // Every character the face has a glyph for, in code point order.
+    std::u32string characters();
 
 private:
     friend class GlyphAtlas;
@@ -32,6 +36,9 @@ private:
     std::unique_ptr<Parts> parts_;
     std::mutex mutex_;   // FreeType and the shaper are used by one thread at a time
     const void* active_ = nullptr;   // the atlas whose size is current
+    // When a line was last put together (steady clock, ns): a fill waits while lines are
+    // being drawn, so it never holds a frame up.
+    std::atomic<long long> drawn_at_{0};
 };
 
 class GlyphAtlas final {
@@ -55,8 +62,10 @@ public:
     void stamp_line(std::string_view utf8, SDL_Surface* block, int x, int y, bool onto_clear = false);
 
     // Rasterises the glyphs of these characters now, so that drawing them later copies
-    // only. Safe to call from another thread than the one drawing.
-    void fill(std::u32string_view characters);
+    // only. Safe to call from another thread than the one drawing. With a stop flag it
+    // is a fill behind the drawing: it stops between two glyphs once *stop is set
+    // (answering false), and lets a frame that is putting lines together finish first.
+    bool fill(std::u32string_view characters, const std::atomic<bool>* stop = nullptr);
 
     std::size_t rasterised() const;   // glyphs rasterised since creation
     std::size_t bytes() const;        // coverage pages held
@@ -75,7 +84,11 @@ private:
     };
     void _activate();   // under the face's lock
     const Glyph* _glyph(unsigned index);
-    Glyph _rasterise(unsigned index);
+    // With coverage, the glyph's pixels are handed back there instead of packed and
+    // counted (page -1): another face may rasterise it outside the face's lock.
+    Glyph _rasterise(struct FT_FaceRec_* face, struct FT_LibraryRec_* library, unsigned index,
+                     std::vector<std::uint8_t>* coverage);
+    bool _fill_behind(std::u32string_view characters, const std::atomic<bool>& stop);
     void _pack(Glyph& g, const std::uint8_t* pixels, int pitch);
     void _layout(std::string_view utf8, std::vector<Placed>& out);
 

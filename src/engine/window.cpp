@@ -13,12 +13,18 @@
 #include "engine/scene_tree.h"
 #include "engine/text_init.h"
 
-Window::Window(const std::string& title, Vec2 logical, int width, int height) : logical_(logical) {
+bool Window::hold_video() {
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     // Touches are handled as finger events; the mouse must not invent touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
+void Window::release_video() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+
+Window::Window(const std::string& title, Vec2 logical, int width, int height) : logical_(logical) {
+    if (!hold_video()) {
         error_ = SDL_GetError();
         return;
     }
@@ -69,7 +75,7 @@ Window::~Window() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (pads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    release_video();
 }
 
 bool Window::fullscreen() const {
@@ -343,6 +349,8 @@ int Window::run(SceneTree& tree) {
         double dt = std::min(0.25, static_cast<double>(now - last) / freq);
         last = now;
         frame(tree, dt);
+        // a quit asked during the frame leaves now, not after a frame's wait
+        if (quit_requested()) break;
         const Uint64 end = SDL_GetPerformanceCounter();
         // Nothing moves: sleep until input comes or the next timer falls due. Else paced
         // by what the frame and its present measured, whatever vsync claims: a present

@@ -23,6 +23,11 @@ class Window final {
 public:
     explicit Window(const std::string& title, Vec2 logical = {1280, 720}, int width = 1280, int height = 720);
     ~Window();
+    // Starts the display's driver (on X11 the longest part of a start, its input method
+    // included) ahead of the window, so that other work can go on beside it. Each
+    // successful call is matched by release_video(); a window holds its own.
+    static bool hold_video();
+    static void release_video();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
