@@ -157,12 +157,16 @@ void time_save_text(SaveManager& saves, const GameState& st) {
         auto records = st.records;
         sink += unlocked.size() + heard.size() + seen.size() + staff.size() + equipment.size() + records.size();
     });
-    // the whole call as the day's opening makes it, the disk's part on the other thread
-    const double call_us = median_us(101, [&] {
+    // the whole call as the day's opening makes it (the write before it done, as it is by
+    // then), the disk's part on the other thread
+    std::vector<double> calls;
+    for (int i = 0; i < 101; ++i) {
         saves.finish_background(true);
-        saves.save_dict_in_background(st.to_save_dict());
-    });
+        calls.push_back(median_us(1, [&] { saves.save_dict_in_background(st.to_save_dict()); }));
+    }
     saves.finish_background(true);
+    std::nth_element(calls.begin(), calls.begin() + 50, calls.end());
+    const double call_us = calls[50];
     std::printf("save text on day %lld (%zu unlocked, %zu recent lines, %zu bytes): document %.1f us + text %.1f us,"
                 " %.1fx a copy of the saved lists (%.1f us); the day opening's whole call %.1f us (medians)%s\n",
                 static_cast<long long>(st.day), st.unlocked.size(), st.recent_dialogues.size(),
