@@ -167,11 +167,14 @@ void time_save_text(SaveManager& saves, const GameState& st) {
     saves.finish_background(true);
     std::nth_element(calls.begin(), calls.begin() + 50, calls.end());
     const double call_us = calls[50];
+    // the save points still written in the frame (the day's card, the next day, a level-up)
+    const double in_frame_us = median_us(51, [&] { sink += saves.save_dict(st.to_save_dict()) ? 1 : 0; });
     std::printf("save text on day %lld (%zu unlocked, %zu recent lines, %zu bytes): document %.1f us + text %.1f us,"
-                " %.1fx a copy of the saved lists (%.1f us); the day opening's whole call %.1f us (medians)%s\n",
+                " %.1fx a copy of the saved lists (%.1f us); the day opening's whole call %.1f us; a save written in"
+                " the frame %.1f us, %.0fx that call (medians)%s\n",
                 static_cast<long long>(st.day), st.unlocked.size(), st.recent_dialogues.size(),
                 SaveManager::document_text(doc).value_or("").size(), doc_us, text_us, (doc_us + text_us) / copy_us,
-                copy_us, call_us, sink == 0 ? " (nothing made)" : "");
+                copy_us, call_us, in_frame_us, in_frame_us / call_us, sink == 0 ? " (nothing made)" : "");
 }
 
 int run(const Args& args) {
