@@ -42,8 +42,11 @@ public:
     // A busy screen holds about 3 MB of text (on the software renderer the canvas keeps
     // coloured text as its own tinted copies); a long game must not keep every line it showed.
     static constexpr std::size_t DEFAULT_MAX_BYTES = 6u << 20;
+    // A first day from the title to its settlement makes about 260 entries; past that, what
+    // fills the cache is the lines and figures of days gone by (half a KB each).
+    static constexpr std::size_t DEFAULT_MAX_ENTRIES = 512;
 
-    explicit TextCache(SDL_Renderer* renderer, std::size_t max_entries = 1024,
+    explicit TextCache(SDL_Renderer* renderer, std::size_t max_entries = DEFAULT_MAX_ENTRIES,
                        std::size_t max_bytes = DEFAULT_MAX_BYTES);
     ~TextCache();
     TextCache(const TextCache&) = delete;

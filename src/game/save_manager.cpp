@@ -169,15 +169,15 @@ std::string SaveManager::save_path_text() const { return utf8_text(save_path); }
 
 bool SaveManager::has_save() const { return is_file(save_path); }
 
-namespace {
-
-std::optional<std::string> save_text(const Record& doc) {
+std::optional<std::string> SaveManager::document_text(const Record& doc) {
     try {
         return doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
+
+namespace {
 
 // A name beside target, not yet taken: target + infix + time (+ "-n").
 fs::path aside_name(const fs::path& target, const std::string& infix) {
@@ -217,7 +217,7 @@ bool SaveManager::save_dict(const Record& doc) {
         last_error = READ_ONLY_ERROR;
         return false;
     }
-    return _told(_write(save_path, save_text(doc)));
+    return _told(_write(save_path, document_text(doc)));
 }
 
 void SaveManager::save_dict_in_background(const Record& doc, std::function<void()> then) {
@@ -236,7 +236,7 @@ void SaveManager::save_dict_in_background(const Record& doc, std::function<void(
 #else
     const auto policy = std::launch::async;
 #endif
-    pending_ = std::async(policy, [this, path = save_path, text = save_text(doc), then = std::move(then)] {
+    pending_ = std::async(policy, [this, path = save_path, text = document_text(doc), then = std::move(then)] {
         const int error = _write(path, text);
         if (then) then();
         return error;

@@ -74,6 +74,9 @@ public:
     const std::filesystem::path& user_dir() const { return user_dir_; }
     std::string save_path_text() const;  // UTF-8, for messages and the debug panel
     static std::filesystem::path backup_path(const std::filesystem::path& save);
+    // The file's text for a document: one member a line, tab-indented; nullopt when it
+    // cannot be made.
+    static std::optional<std::string> document_text(const Record& doc);
 
 private:
     void _copy_from_old_dir();
