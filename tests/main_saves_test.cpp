@@ -313,6 +313,33 @@ TEST(MainSavesOpening, TheDayOpeningIsWrittenOnTheSaveThread) {
     EXPECT_EQ(rec::whole(r.save_doc(), "day"), 1);
 }
 
+// The save points before a day opens (the next day, the drawn card) are written on the
+// save thread too; a failure there is remembered, not put over the card, and the day
+// opening that follows tries again and tells.
+TEST(MainSavesOpening, TheNextDayAndItsCardAreWrittenOnTheSaveThread) {
+    Rig r;
+    r.new_game_to_play();
+    r.serve_day();
+    ASSERT_EQ(r.m().mode(), Mode::SETTLE);
+    r.fx.saves.finish_background(true);
+    r.m()._on_next_day();
+    const std::optional<bool> written = r.fx.saves.finish_background(true);
+    ASSERT_TRUE(written.has_value()) << "written in the background";
+    EXPECT_TRUE(*written);
+    EXPECT_EQ(rec::whole(r.save_doc(), "day"), 2);
+
+    r.serve_day();
+    const fs::path blocked = r.fx.user_dir.path / "blocked.json";
+    fs::create_directories(blocked / "inside");
+    r.fx.saves.save_path = blocked;
+    r.m()._on_next_day();
+    for (int i = 0; i < 30; ++i) r.frame();
+    EXPECT_EQ(r.dialog("save_failed_dialog"), nullptr) << "told over the day's card";
+    if (r.m().mode() == Mode::EVENT) r.open_day();
+    for (int i = 0; i < 30 && !r.dialog("save_failed_dialog"); ++i) r.frame();
+    EXPECT_NE(r.dialog("save_failed_dialog"), nullptr) << "the day opening tells";
+}
+
 // The browser's storage takes a copy after each save; when it refuses, the save had
 // already gone well. Refused at once or later, the failure is told at a save point
 // like a save that could not be written, with the storage's reason.

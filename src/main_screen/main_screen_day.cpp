@@ -59,7 +59,7 @@ void MainScreen::_start_day() {
         if (drawn) ev = st.pick_day_event();
         st.set_day_event(ev);
         // a kill while the card is shown must not let the next start roll another one
-        if (drawn && !rec::is_empty(ev) && !_no_save) saves_.write(save_points_.at_card());
+        if (drawn && !rec::is_empty(ev)) saves_.write_behind(save_points_.at_card(), false);
         if (!rec::is_empty(ev)) {
             mode_ = Mode::EVENT;
             hud_.refresh();
@@ -106,7 +106,7 @@ void MainScreen::_begin_day() {
     const Record& opening = save_points_.open_day();
     // written on the save's own thread, so the opening frame waits for no disk; a failed
     // write is told as soon as it is known
-    if (!_no_save) services_.saves.save_dict_in_background(opening);
+    saves_.write_behind(opening, true);
     _day_wait(0.5, [this] { _spawn_next_customer(); });
 }
 

@@ -85,11 +85,7 @@ void MainScreen::_end_day() {
     // the disk's syncs and the trim would hold up the settlement's first frame: both run
     // on the save's own thread, the trim after the write (the day's customers, texts and
     // pictures are gone: their pages go back too)
-    if (_no_save) {
-        if (release_memory) release_memory();
-    } else {
-        services_.saves.save_dict_in_background(saves_.boundary_doc(), release_memory);
-    }
+    saves_.write_behind(saves_.boundary_doc(), true, release_memory);
 
     _clear_overlay();
     const Record& report = day_flow_.last_report;

@@ -14,6 +14,7 @@ std::string SaveFlow::save_dir() const {
 }
 
 bool SaveFlow::write(const Record& doc) {
+    _collect(true);   // the write on the save's thread is not lost under this one
     // a browser that refuses its storage says so while the save is still being written
     if (services_.saves.save_dict(doc) && !services_.saves.take_late_failure()) {
         failure_.clear();
@@ -32,27 +33,33 @@ void SaveFlow::tell_failure() {
     dialogs_.show(DialogScreen::NOTICE, "save_failed_dialog", "存档失败", text).add_button("知道了", {}, "yes");
 }
 
-void SaveFlow::save_now() {
-    if (no_save_) return;
-    write(points_.now());
+void SaveFlow::write_behind(const Record& doc, bool tell, std::function<void()> then) {
+    if (no_save_) {
+        if (then) then();
+        return;
+    }
+    _collect(true);
+    tell_behind_ = tell;
+    services_.saves.save_dict_in_background(doc, std::move(then));
 }
 
-void SaveFlow::save_boundary() {
-    if (no_save_) return;
-    write(boundary_doc());
-}
+void SaveFlow::save_now() { write_behind(points_.now(), false); }
+
+void SaveFlow::save_boundary() { write_behind(boundary_doc(), false); }
 
 Record SaveFlow::boundary_doc() const {
     const ScreenMode m = hooks_.mode();
     return points_.boundary(m == ScreenMode::SETTLE || m == ScreenMode::UPGRADE || m == ScreenMode::SHOP);
 }
 
-void SaveFlow::finish_background() {
-    const std::optional<bool> written = services_.saves.finish_background(false);
+void SaveFlow::finish_background() { _collect(false); }
+
+void SaveFlow::_collect(bool wait) {
+    const std::optional<bool> written = services_.saves.finish_background(wait);
     if (!written) return;
     if (*written && !services_.saves.take_late_failure()) failure_.clear();
     else failure_ = services_.saves.failure_text();
-    tell_failure();
+    if (tell_behind_) tell_failure();
 }
 
 void SaveFlow::save_quit_safe() {

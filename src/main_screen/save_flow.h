@@ -28,6 +28,10 @@ public:
     // After the day opening, the day closing and the return to the title: a dialog
     // naming the save folder and the reason when the save point failed.
     void tell_failure();
+    // The same write on the save's own thread, so the frame asking waits for no disk.
+    // `tell`: a failure is told once the write is done (the day opening and closing);
+    // otherwise it is only remembered, for the next save point that tells.
+    void write_behind(const Record& doc, bool tell, std::function<void()> then = {});
     void save_now();
     void save_boundary();
     Record boundary_doc() const;
@@ -40,6 +44,9 @@ public:
 
 private:
     std::string save_dir() const;
+    // The outcome of the write on the save's thread, once it is done (waited for when
+    // `wait`): remembered, and told when that write was one that tells.
+    void _collect(bool wait);
 
     Services& services_;
     Dialogs& dialogs_;
@@ -48,4 +55,5 @@ private:
     Hooks hooks_;
     // Why the last save point failed, "" once one succeeds again.
     std::string failure_;
+    bool tell_behind_ = false;   // whether the write on the save's thread is one that tells
 };
