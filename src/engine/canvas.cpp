@@ -81,7 +81,7 @@ Canvas::Canvas(SDL_Renderer* renderer, Vec2 logical_size)
 }
 
 Canvas::~Canvas() {
-    for (auto& [owner, pic] : layers_) destroy(pic.texture);
+    forget_layers();
     gradients_.clear();
     tints_.clear();
     frames_.clear();

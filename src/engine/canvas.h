@@ -91,11 +91,16 @@ public:
     // nothing in the picture comes out darker than drawn straight (a fade's panel edges,
     // not a dim: black stays black).
     void end_layer(bool opaque);
-    // The owner draws straight again: its picture is let go.
+    // The owner draws straight again: its picture is let go (kept aside for the next
+    // layer of its size).
     void forget_layer(const void* owner);
-    // Every kept picture is let go: the next frame draws each layer afresh.
+    // Every kept picture is let go, the ones kept aside too: the next frame draws each
+    // layer afresh.
     void forget_layers();
     std::size_t layer_pictures() const { return layers_.size(); }
+    // Pictures let go and kept aside, and the picture textures made since the canvas was.
+    std::size_t spare_pictures() const { return spare_.size(); }
+    std::size_t pictures_created() const { return pictures_created_; }
     // Layer pictures drawn afresh since the canvas was made.
     std::size_t layers_drawn() const { return layers_drawn_; }
     bool clipped() const { return !clips_.empty(); }
@@ -201,6 +206,7 @@ private:
     };
     struct LayerPicture {
         SDL_Texture* texture = nullptr;
+        bool opaque = false;   // an XRGB picture: put down translucent as one even blend
         LayerKey key;
         bool valid = false;
         bool used = false;   // put down in this frame
@@ -216,7 +222,19 @@ private:
     };
     bool _layer_key(Rect2 bounds, LayerKey& key) const;
     void _put_down(const LayerPicture& pic, float alpha, bool opaque);
+    SDL_Texture* _take_picture(int w, int h, bool opaque);
+    void _let_go(LayerPicture& pic);
     std::unordered_map<const void*, LayerPicture> layers_;
+    // Screens come and go with a fade each: a screen-sized picture made afresh for each
+    // costs more than the drawing in it, so the ones let go wait here for the next.
+    struct Spare {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        bool opaque = false;
+    };
+    static constexpr std::size_t MAX_SPARE_PICTURES = 2;
+    std::vector<Spare> spare_;   // the last let go at the back
+    std::size_t pictures_created_ = 0;
     std::vector<OpenLayer> open_layers_;
     Vec2 origin_;                 // of the current target, in logical screen pixels
     std::size_t layers_drawn_ = 0;

@@ -53,9 +53,10 @@ bool Canvas::begin_layer(const void* owner, Rect2 bounds, bool stale, float alph
     pic.used = true;
     open_layers_.push_back(open);
     if (pic.texture && pic.valid && !stale && pic.key == key) return false;
-    if (!pic.texture || pic.key.w != key.w || pic.key.h != key.h) {
-        destroy(pic.texture);
-        pic.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+    if (!pic.texture || pic.key.w != key.w || pic.key.h != key.h || pic.opaque != opaque) {
+        _let_go(pic);
+        pic.texture = _take_picture(key.w, key.h, opaque);
+        pic.opaque = opaque;
         if (!pic.texture) {
             layers_.erase(owner);
             open_layers_.back().direct = true;
@@ -130,16 +131,45 @@ void Canvas::_put_down(const LayerPicture& pic, float alpha, bool opaque) {
     SDL_RenderCopyF(renderer_, pic.texture, nullptr, &dst);
 }
 
+// An opaque picture has no alpha of its own: translucent, it is put down with one even
+// blend, which the software renderer does several times faster than a blend by each
+// pixel's alpha.
+SDL_Texture* Canvas::_take_picture(int w, int h, bool opaque) {
+    for (auto it = spare_.rbegin(); it != spare_.rend(); ++it) {
+        if (it->w != w || it->h != h || it->opaque != opaque) continue;
+        SDL_Texture* t = it->texture;
+        spare_.erase(std::next(it).base());
+        return t;
+    }
+    const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (t) ++pictures_created_;
+    return t;
+}
+
+void Canvas::_let_go(LayerPicture& pic) {
+    if (!pic.texture) return;
+    if (spare_.size() == MAX_SPARE_PICTURES) {
+        destroy(spare_.front().texture);
+        spare_.erase(spare_.begin());
+    }
+    spare_.push_back({pic.texture, pic.key.w, pic.key.h, pic.opaque});
+    pic.texture = nullptr;
+    pic.valid = false;
+}
+
 void Canvas::forget_layer(const void* owner) {
     auto it = layers_.find(owner);
     if (it == layers_.end()) return;
-    destroy(it->second.texture);
+    _let_go(it->second);
     layers_.erase(it);
 }
 
 void Canvas::forget_layers() {
     for (auto& [owner, pic] : layers_) destroy(pic.texture);
     layers_.clear();
+    for (Spare& s : spare_) destroy(s.texture);
+    spare_.clear();
 }
 
 void Canvas::end_frame() {
@@ -149,7 +179,7 @@ void Canvas::end_frame() {
             it->second.used = false;
             ++it;
         } else {
-            destroy(it->second.texture);
+            _let_go(it->second);
             it = layers_.erase(it);
         }
     }
