@@ -411,6 +411,101 @@ TEST(FadingGroups, AFadeIsOnePictureDrawnOnceAndPutDownAtItsOpacity) {
     EXPECT_EQ(canvas.layer_pictures(), 0u) << "and the fade's one let go";
 }
 
+// A screen over the game: a dim over all of it and a card in the middle, fading in.
+struct DimmedScreen {
+    Scene backdrop;
+    Control* screen = nullptr;
+    ColorRect* card = nullptr;
+    Label* text = nullptr;
+
+    explicit DimmedScreen(Headless& h, Color dim = {0, 0, 0, 0.6f}) : backdrop(h) {
+        screen = &h.tree.root().add_child<Control>();
+        screen->set_full();
+        screen->add_child<ColorRect>(dim).set_full();
+        card = &screen->add_child<ColorRect>(Color{0.9f, 0.7f, 0.2f, 1});
+        card->set_position({440, 210});
+        card->set_size({400, 300});
+        text = &card->add_child<Label>("今日事件");
+        text->set_position({20, 20});
+        text->set_size({300, 40});
+        screen->set_opacity(0);
+    }
+};
+
+// While it fades, the dim around the card is put down as fills and only the card's part
+// has a picture; the screen still fades as one: the card is not darkened by the dim
+// beneath it, and what the dim covers is darkened by the dim's alpha times the opacity.
+TEST(FadingGroups, ADimmedScreenFadesAsOneWithAPictureOnlyWhereItsCardIs) {
+    struct Case {
+        const char* what;
+        Color dim;
+    };
+    const Case cases[] = {{"black dim", {0, 0, 0, 0.6f}}, {"tinted dim", {0.2f, 0.1f, 0.3f, 0.75f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Headless h;
+        DimmedScreen s(h, c.dim);
+        s.screen->hide();
+        h.frame();
+        const Color beside = h.pixel(100, 100), under = h.pixel(500, 400);
+        s.screen->show();
+        Canvas& canvas = h.screen.canvas();
+        for (float o : {0.2f, 0.5f, 0.8f}) {
+            s.screen->set_opacity(o);
+            h.frame();
+            ASSERT_EQ(canvas.layer_pictures(), 1u);
+            EXPECT_TRUE(test_support::near(h.pixel(100, 100), test_support::over(beside, {c.dim.r, c.dim.g, c.dim.b, c.dim.a * o})))
+                << "the dim around the card at " << o;
+            EXPECT_TRUE(test_support::near(h.pixel(500, 400), test_support::over(under, {0.9f, 0.7f, 0.2f, o})))
+                << "the card at " << o;
+            // the card's label still shows in the picture
+            EXPECT_TRUE(h.shows_fresh_drawing());
+        }
+        const std::size_t made = canvas.pictures_created();
+        s.screen->set_opacity(0.9f);
+        h.frame();
+        EXPECT_EQ(canvas.pictures_created(), made) << "the card's picture is kept while only the opacity moves";
+        // a card that grows past its picture is drawn again, whole
+        s.card->set_size({600, 400});
+        h.frame();
+        EXPECT_TRUE(test_support::near(h.pixel(1000, 580), test_support::over(under, {0.9f, 0.7f, 0.2f, 0.9f}), 6.0f / 255));
+    }
+}
+
+// Screens open and close with a fade each: a picture let go is kept aside and the next
+// fade of its size draws into it instead of a new one; an opaque screen's fade is an
+// even blend of its colour over what lies beneath.
+TEST(FadingGroups, AFadesPictureIsUsedAgainByTheNextScreen) {
+    Headless h;
+    Scene backdrop(h);
+    h.frame();
+    const Color under = h.pixel(640, 500);
+    Canvas& canvas = h.screen.canvas();
+    auto open = [&](Color ground, Control::Layer layer) {
+        auto& screen = h.tree.root().add_child<Control>();
+        screen.set_full();
+        screen.set_layer(layer);
+        screen.add_child<ColorRect>(ground).set_full();
+        screen.set_opacity(0.4f);
+        h.frame();
+        EXPECT_TRUE(test_support::near(h.pixel(640, 500), test_support::over(under, {ground.r, ground.g, ground.b, 0.4f})));
+        screen.set_opacity(1);
+        h.frame();
+        screen.queue_free();
+        h.frame();
+    };
+    open({0.1f, 0.4f, 0.3f, 1}, Control::Layer::Opaque);
+    const std::size_t made = canvas.pictures_created();
+    ASSERT_GT(made, 0u);
+    EXPECT_EQ(canvas.spare_pictures(), 1u);
+    open({0.5f, 0.2f, 0.1f, 1}, Control::Layer::Opaque);
+    open({0.3f, 0.3f, 0.6f, 1}, Control::Layer::Opaque);
+    EXPECT_EQ(canvas.pictures_created(), made) << "each screen after the first drew into the same picture";
+    EXPECT_TRUE(h.shows_fresh_drawing());
+    canvas.forget_layers();
+    EXPECT_EQ(canvas.spare_pictures(), 0u);
+}
+
 TEST(IdleWait, ZeroWhileSomethingMovesElseUntilTheNextTimer) {
     Headless h;
     auto& box = h.tree.root().add_child<ColorRect>(Color{1, 0, 0, 1});

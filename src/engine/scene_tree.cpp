@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "engine/canvas.h"
+#include "engine/color_rect.h"
 #include "engine/draw_order.h"
 #include "engine/focus.h"
 #include "engine/key_codes.h"
@@ -235,6 +236,70 @@ bool SceneTree::_empty_box(const Control& c) {
     return true;
 }
 
+namespace {
+// What the subtree of n covers, in the coordinates n's controls are placed in, with
+// room for outlines and shadows that reach past a label's rectangle.
+constexpr float DRAWN_PAST = 8;
+Rect2 hull(Rect2 a, Rect2 b) {
+    const Vec2 lo{std::min(a.left(), b.left()), std::min(a.top(), b.top())};
+    const Vec2 hi{std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())};
+    return {lo, hi - lo};
+}
+void add_drawn(const Node& n, Vec2 offset, Vec2 scale, Rect2& all, bool& any) {
+    if (n.is_queued_for_deletion()) return;
+    const auto* c = dynamic_cast<const Control*>(&n);
+    if (!c) {
+        // a plain node's controls are placed in the nearest control
+        for (const auto& k : n.children()) add_drawn(*k, offset, scale, all, any);
+        return;
+    }
+    if (!c->visible() || c->modulate().a <= 0) return;
+    const Vec2 s = c->scale() * scale;
+    const Vec2 at = offset + (c->position() + c->pivot() - c->pivot() * c->scale()) * scale;
+    Rect2 r{at, c->size() * s};
+    if (r.size.x < 0) r = {{r.pos.x + r.size.x, r.pos.y}, {-r.size.x, r.size.y}};
+    if (r.size.y < 0) r = {{r.pos.x, r.pos.y + r.size.y}, {r.size.x, -r.size.y}};
+    r = r.grow(DRAWN_PAST, DRAWN_PAST, DRAWN_PAST, DRAWN_PAST);
+    all = any ? hull(all, r) : r;
+    any = true;
+    if (c->clip_children()) return;
+    for (const auto& k : n.children()) add_drawn(*k, at, s, all, any);
+}
+}  // namespace
+
+// A screen over the game is mostly its dim: a plain box whose first child is a
+// translucent colour over all of it. While it fades, only the part where the rest of the
+// screen lies needs a picture; the dim around it is put down as fills, one even blend
+// each, instead of a screen-sized picture blended by each pixel's alpha. Answers the dim
+// and that part (whole pixels), or null where the split does not pay or could show
+// seams (a scaled screen, a letterbox scale that is not a whole number).
+const ColorRect* SceneTree::_dim_around(const Control& c, float output_scale, Rect2& content) {
+    if (typeid(c) == typeid(ColorRect) || !(c.scale() == Vec2{1, 1})) return nullptr;
+    if (output_scale != std::floor(output_scale) || c.position().x != std::floor(c.position().x) ||
+        c.position().y != std::floor(c.position().y))
+        return nullptr;
+    const auto& kids = c.children();
+    if (kids.empty()) return nullptr;
+    const auto* dim = dynamic_cast<const ColorRect*>(kids.front().get());
+    if (!dim || typeid(*dim) != typeid(ColorRect) || dim->is_queued_for_deletion() || !dim->visible() ||
+        !dim->children().empty() || dim->z_index() != 0 || !(dim->modulate() == Color{}) ||
+        !(dim->scale() == Vec2{1, 1}) || !(dim->position() == Vec2{0, 0}) || !(dim->size() == c.size()) ||
+        dim->color().a >= 1)
+        return nullptr;
+    Rect2 all;
+    bool any = false;
+    for (std::size_t i = 1; i < kids.size(); ++i) {
+        if (const auto* k = as_control(kids[i].get()); k && k->z_index() < 0) return nullptr;
+        add_drawn(*kids[i], {0, 0}, {1, 1}, all, any);
+    }
+    if (!any) return nullptr;
+    all = all.intersect({{0, 0}, c.size()});
+    const float l = std::floor(all.left()), t = std::floor(all.top());
+    content = {l, t, std::ceil(all.right()) - l, std::ceil(all.bottom()) - t};
+    if (content.empty() || content.size.x * content.size.y > 0.6f * c.size().x * c.size().y) return nullptr;
+    return dim;
+}
+
 void SceneTree::_draw_node(Node& n, Canvas& canvas) {
     if (n.is_queued_for_deletion()) return;
     auto* c = as_control(&n);
@@ -254,7 +319,22 @@ void SceneTree::_draw_node(Node& n, Canvas& canvas) {
         if (layer) {
             canvas.push_modulate({c->modulate().r, c->modulate().g, c->modulate().b, 1});
             const bool opaque = c->layer() == Control::Layer::Opaque;
-            if (!canvas.begin_layer(c, {{0, 0}, c->size()}, c->redraw_queued(), c->opacity(), opaque)) {
+            Rect2 bounds{{0, 0}, c->size()};
+            if (!kept && !opaque) {
+                Rect2 content;
+                if (const ColorRect* dim = _dim_around(*c, canvas.output_scale(), content)) {
+                    canvas.push_modulate({1, 1, 1, c->opacity()});
+                    const Color col = dim->color();
+                    const Vec2 size = c->size();
+                    canvas.fill_rect({0, 0, size.x, content.top()}, col);
+                    canvas.fill_rect({0, content.bottom(), size.x, size.y - content.bottom()}, col);
+                    canvas.fill_rect({0, content.top(), content.left(), content.size.y}, col);
+                    canvas.fill_rect({content.right(), content.top(), size.x - content.right(), content.size.y}, col);
+                    canvas.pop_modulate();
+                    bounds = content;
+                }
+            }
+            if (!canvas.begin_layer(c, bounds, c->redraw_queued(), c->opacity(), opaque)) {
                 canvas.end_layer(opaque);
                 canvas.pop_modulate();
                 canvas.pop_transform();
