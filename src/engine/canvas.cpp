@@ -75,6 +75,8 @@ Canvas::Canvas(SDL_Renderer* renderer, Vec2 logical_size)
         if (SDL_SetTextureBlendMode(probe, pre) == 0) premultiplied_ = pre;
         SDL_DestroyTexture(probe);
     }
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
+        if (SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888) opaque_format_ = SDL_PIXELFORMAT_RGB888;
     update_output_scale();
     xforms_.push_back({});
     modulates_.push_back({});

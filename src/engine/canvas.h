@@ -206,7 +206,7 @@ private:
     };
     struct LayerPicture {
         SDL_Texture* texture = nullptr;
-        bool opaque = false;   // an XRGB picture: put down translucent as one even blend
+        bool opaque = false;   // in the screen's own format
         LayerKey key;
         bool valid = false;
         bool used = false;   // put down in this frame
@@ -235,6 +235,7 @@ private:
     static constexpr std::size_t MAX_SPARE_PICTURES = 2;
     std::vector<Spare> spare_;   // the last let go at the back
     std::size_t pictures_created_ = 0;
+    Uint32 opaque_format_ = SDL_PIXELFORMAT_ARGB8888;
     std::vector<OpenLayer> open_layers_;
     Vec2 origin_;                 // of the current target, in logical screen pixels
     std::size_t layers_drawn_ = 0;

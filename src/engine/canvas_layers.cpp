@@ -131,9 +131,10 @@ void Canvas::_put_down(const LayerPicture& pic, float alpha, bool opaque) {
     SDL_RenderCopyF(renderer_, pic.texture, nullptr, &dst);
 }
 
-// An opaque picture has no alpha of its own: translucent, it is put down with one even
-// blend, which the software renderer does several times faster than a blend by each
-// pixel's alpha.
+// An opaque picture has the format of the screen it goes on, so what is drawn into it
+// comes out as drawn straight. On a window without alpha that picture has none either:
+// translucent, it is put down with one even blend, which the software renderer does
+// several times faster than a blend by each pixel's alpha.
 SDL_Texture* Canvas::_take_picture(int w, int h, bool opaque) {
     for (auto it = spare_.rbegin(); it != spare_.rend(); ++it) {
         if (it->w != w || it->h != h || it->opaque != opaque) continue;
@@ -141,7 +142,7 @@ SDL_Texture* Canvas::_take_picture(int w, int h, bool opaque) {
         spare_.erase(std::next(it).base());
         return t;
     }
-    const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    const Uint32 format = opaque ? opaque_format_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (t) ++pictures_created_;
     return t;
