@@ -506,6 +506,49 @@ TEST(FadingGroups, AFadesPictureIsUsedAgainByTheNextScreen) {
     EXPECT_EQ(canvas.spare_pictures(), 0u);
 }
 
+// A large translucent fill (a dim) is put down as copies of a band of its colour where
+// nothing beneath can show through; inside a translucent picture it stays a blended fill,
+// so the picture keeps the dim's alpha. Either way the dim darkens what lies beneath by
+// its alpha, within a grey level.
+TEST(FadingGroups, ALargeDimDarkensByItsAlphaOnTheScreenAndInsidePictures) {
+    struct Case {
+        const char* what;
+        Control::Layer layer;
+        float opacity;
+        Rect2 dim;
+    };
+    const Case cases[] = {
+        {"on the screen", Control::Layer::None, 1, {0, 0, 1280, 720}},
+        {"in a band not a band high", Control::Layer::None, 1, {0, 100, 1280, 333}},
+        {"in a fading group", Control::Layer::None, 0.5f, {0, 0, 1280, 720}},
+        {"in an opaque layer", Control::Layer::Opaque, 1, {0, 0, 1280, 720}},
+    };
+    const Color ground{0.3f, 0.6f, 0.9f, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Headless h;
+        auto& group = h.tree.root().add_child<Control>();
+        group.set_full();
+        group.set_layer(c.layer);
+        if (c.layer == Control::Layer::Opaque) group.add_child<ColorRect>(ground).set_full();
+        auto& dim = group.add_child<ColorRect>(Color{0, 0, 0, 0.6f});
+        dim.set_position(c.dim.pos);
+        dim.set_size(c.dim.size);
+        // beneath the group, unless the group covers it
+        auto& below = h.tree.root().add_child<ColorRect>(ground);
+        below.set_full();
+        h.tree.root().move_child(below, 0);
+        group.set_opacity(c.opacity);
+        h.frame();
+        h.frame();
+        const Color dimmed = test_support::over(ground, {0, 0, 0, 0.6f * c.opacity});
+        for (Vec2 at : {Vec2{5, 105}, Vec2{640, 300}, Vec2{1270, 430}})
+            EXPECT_TRUE(test_support::near(h.pixel(static_cast<int>(at.x), static_cast<int>(at.y)), dimmed))
+                << at.x << ", " << at.y;
+        EXPECT_TRUE(test_support::near(h.pixel(640, 600), c.dim.size.y < 720 ? ground : dimmed)) << "below the dim";
+    }
+}
+
 TEST(IdleWait, ZeroWhileSomethingMovesElseUntilTheNextTimer) {
     Headless h;
     auto& box = h.tree.root().add_child<ColorRect>(Color{1, 0, 0, 1});

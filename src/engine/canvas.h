@@ -176,6 +176,7 @@ private:
     SDL_Texture* _painted_texture(int w, int h, const std::function<void(std::uint32_t*, int)>& paint);
     SDL_Texture* _baked_gradient(Vec2 size, Color top, Color bottom);
     void _copy(SDL_Texture* tex, const SDL_Rect* src, Rect2 dst, Color tint, bool opaque);
+    bool _even_fill(Rect2 s, SDL_Color c);
 
     SDL_Renderer* renderer_;
     Vec2 logical_;
@@ -191,6 +192,11 @@ private:
     LruMap<GeoKey, SDL_Texture*, GeoKeyHash> frames_;
     LruMap<TintKey, Tinted, TintKeyHash> tints_;
     LruMap<GeoKey, SDL_Texture*, GeoKeyHash> gradients_;   // keyed as a frame of fill `top`, border `bottom`
+    // A band of one colour without alpha per colour of the large translucent fills (the
+    // dims): on the software renderer it is put down with one even blend, about three
+    // times faster than a blended fill of the same rectangle.
+    LruMap<std::uint32_t, SDL_Texture*> bands_;
+    bool target_opaque_ = true;   // what is drawn on shows nothing beneath (the screen, an opaque picture)
     std::vector<SDL_Vertex> scratch_;
     std::size_t made_ = 0;
     // layers: a picture per owner, and the ones open now
@@ -218,6 +224,7 @@ private:
         float alpha = 1;
         Vec2 outer_origin;
         SDL_Texture* outer_target = nullptr;
+        bool outer_opaque = true;
         std::vector<Rect2> outer_clips;
     };
     bool _layer_key(Rect2 bounds, LayerKey& key) const;

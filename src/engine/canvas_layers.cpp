@@ -69,6 +69,8 @@ bool Canvas::begin_layer(const void* owner, Rect2 bounds, bool stale, float alph
     OpenLayer& o = open_layers_.back();
     o.drawing = true;
     o.outer_target = SDL_GetRenderTarget(renderer_);
+    o.outer_opaque = target_opaque_;
+    target_opaque_ = opaque;
     o.outer_origin = origin_;
     o.outer_clips = clips_;
     // inside, coordinates are the picture's own
@@ -101,6 +103,7 @@ void Canvas::end_layer(bool opaque) {
         xforms_.pop_back();
         clips_ = open.outer_clips;
         origin_ = open.outer_origin;
+        target_opaque_ = open.outer_opaque;
         _set_target(open.outer_target);
     }
     auto it = layers_.find(open.owner);
