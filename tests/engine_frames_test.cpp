@@ -15,6 +15,7 @@
 #include "engine/color_rect.h"
 #include "engine/image.h"
 #include "engine/label.h"
+#include "engine/panel.h"
 #include "engine/scene_tree.h"
 #include "engine/software_screen.h"
 #include "engine/text_cache.h"
@@ -52,6 +53,8 @@ struct Scene {
         label->set_size({300, 40});
     }
 };
+
+Color faded(Color c, float a) { return {c.r, c.g, c.b, a}; }
 
 bool same_pixels(SDL_Surface* a, SDL_Surface* b) {
     if (a->w != b->w || a->h != b->h) return false;
@@ -412,52 +415,73 @@ TEST(FadingGroups, AFadeIsOnePictureDrawnOnceAndPutDownAtItsOpacity) {
 }
 
 // A screen over the game: a dim over all of it and a card in the middle, fading in.
+// The card is a box of one colour, or a rounded frame with a border.
 struct DimmedScreen {
+    static constexpr Color CARD{0.9f, 0.7f, 0.2f, 1};
+    static constexpr Color BORDER{0.2f, 0.9f, 0.4f, 1};
     Scene backdrop;
     Control* screen = nullptr;
-    ColorRect* card = nullptr;
+    Control* card = nullptr;
     Label* text = nullptr;
 
-    explicit DimmedScreen(Headless& h, Color dim = {0, 0, 0, 0.6f}) : backdrop(h) {
+    DimmedScreen(Headless& h, Color dim, bool rounded) : backdrop(h) {
         screen = &h.tree.root().add_child<Control>();
         screen->set_full();
         screen->add_child<ColorRect>(dim).set_full();
-        card = &screen->add_child<ColorRect>(Color{0.9f, 0.7f, 0.2f, 1});
+        if (rounded) {
+            auto& panel = screen->add_child<Panel>(StyleBox::flat(CARD, 18, 3, BORDER));
+            panel.set_fit_children(false);
+            card = &panel;
+        } else {
+            card = &screen->add_child<ColorRect>(CARD);
+        }
         card->set_position({440, 210});
         card->set_size({400, 300});
         text = &card->add_child<Label>("今日事件");
-        text->set_position({20, 20});
+        text->set_position({40, 100});
         text->set_size({300, 40});
         screen->set_opacity(0);
     }
 };
 
 // While it fades, the dim around the card is put down as fills and only the card's part
-// has a picture; the screen still fades as one: the card is not darkened by the dim
-// beneath it, and what the dim covers is darkened by the dim's alpha times the opacity.
+// has a picture (a rounded card's body as an opaque copy, its edges blended); the screen
+// still fades as one: the card is not darkened by the dim beneath it, its border and
+// corners come out as drawn, and what the dim covers is darkened by the dim's alpha
+// times the opacity.
 TEST(FadingGroups, ADimmedScreenFadesAsOneWithAPictureOnlyWhereItsCardIs) {
     struct Case {
         const char* what;
         Color dim;
+        bool rounded;
     };
-    const Case cases[] = {{"black dim", {0, 0, 0, 0.6f}}, {"tinted dim", {0.2f, 0.1f, 0.3f, 0.75f}}};
+    const Case cases[] = {{"black dim, plain box", {0, 0, 0, 0.6f}, false},
+                          {"tinted dim, plain box", {0.2f, 0.1f, 0.3f, 0.75f}, false},
+                          {"black dim, rounded card", {0, 0, 0, 0.6f}, true}};
+    using test_support::near;
+    using test_support::over;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Headless h;
-        DimmedScreen s(h, c.dim);
+        DimmedScreen s(h, c.dim, c.rounded);
         s.screen->hide();
         h.frame();
-        const Color beside = h.pixel(100, 100), under = h.pixel(500, 400);
+        const Color beside = h.pixel(100, 100), under = h.pixel(500, 400), by_border = h.pixel(441, 360),
+                    corner = h.pixel(441, 211);
         s.screen->show();
         Canvas& canvas = h.screen.canvas();
         for (float o : {0.2f, 0.5f, 0.8f}) {
             s.screen->set_opacity(o);
             h.frame();
             ASSERT_EQ(canvas.layer_pictures(), 1u);
-            EXPECT_TRUE(test_support::near(h.pixel(100, 100), test_support::over(beside, {c.dim.r, c.dim.g, c.dim.b, c.dim.a * o})))
-                << "the dim around the card at " << o;
-            EXPECT_TRUE(test_support::near(h.pixel(500, 400), test_support::over(under, {0.9f, 0.7f, 0.2f, o})))
-                << "the card at " << o;
+            const Color dimmed{c.dim.r, c.dim.g, c.dim.b, c.dim.a * o};
+            EXPECT_TRUE(near(h.pixel(100, 100), over(beside, dimmed))) << "the dim around the card at " << o;
+            EXPECT_TRUE(near(h.pixel(500, 400), over(under, faded(DimmedScreen::CARD, o)))) << "the card at " << o;
+            if (c.rounded) {
+                EXPECT_TRUE(near(h.pixel(441, 360), over(by_border, faded(DimmedScreen::BORDER, o))))
+                    << "the border at " << o;
+                EXPECT_TRUE(near(h.pixel(441, 211), over(corner, dimmed))) << "outside the rounded corner at " << o;
+            }
             // the card's label still shows in the picture
             EXPECT_TRUE(h.shows_fresh_drawing());
         }
@@ -468,7 +492,7 @@ TEST(FadingGroups, ADimmedScreenFadesAsOneWithAPictureOnlyWhereItsCardIs) {
         // a card that grows past its picture is drawn again, whole
         s.card->set_size({600, 400});
         h.frame();
-        EXPECT_TRUE(test_support::near(h.pixel(1000, 580), test_support::over(under, {0.9f, 0.7f, 0.2f, 0.9f}), 6.0f / 255));
+        EXPECT_TRUE(near(h.pixel(1000, 580), over(under, faded(DimmedScreen::CARD, 0.9f)), 6.0f / 255));
     }
 }
 

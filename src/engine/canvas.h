@@ -84,7 +84,11 @@ public:
     // is false and the transform, clip, opacity and output size are as when it was
     // drawn) and nothing needs drawing.
     // An `opaque` layer covers its bounds: its picture is not cleared before drawing.
-    bool begin_layer(const void* owner, Rect2 bounds, bool stale, float alpha, bool opaque = false);
+    // `body`: a part of the bounds that the drawing covers (a card inside its rounded
+    // edges). Put down translucent on the software renderer, that part goes as an opaque
+    // copy of it, one even blend, and only the rest of the picture is blended by each
+    // pixel's alpha.
+    bool begin_layer(const void* owner, Rect2 bounds, bool stale, float alpha, bool opaque = false, Rect2 body = {});
     // Puts the picture down at the alpha given to begin_layer: one plain copy when it is
     // opaque and at full opacity, else one blend. The picture holds colour times alpha;
     // the software renderer has no blend for that, so there what is translucent over
@@ -214,6 +218,8 @@ private:
         SDL_Texture* texture = nullptr;
         bool opaque = false;   // in the screen's own format
         LayerKey key;
+        SDL_Texture* body = nullptr;   // an opaque copy of the covered part, without alpha
+        SDL_Rect body_px{};            // where that part lies in the picture
         bool valid = false;
         bool used = false;   // put down in this frame
     };
@@ -222,6 +228,7 @@ private:
         bool direct = false;    // drawn straight onto the target
         bool drawing = false;   // into its picture, now the target
         float alpha = 1;
+        SDL_Rect body_px{};   // the covered part in the picture's pixels; empty for none
         Vec2 outer_origin;
         SDL_Texture* outer_target = nullptr;
         bool outer_opaque = true;
@@ -229,17 +236,19 @@ private:
     };
     bool _layer_key(Rect2 bounds, LayerKey& key) const;
     void _put_down(const LayerPicture& pic, float alpha, bool opaque);
-    SDL_Texture* _take_picture(int w, int h, bool opaque);
+    SDL_Texture* _take_picture(int w, int h, Uint32 format);
+    void _let_go(SDL_Texture*& texture);
     void _let_go(LayerPicture& pic);
+    void _make_body(LayerPicture& pic, const SDL_Rect& body_px);
     std::unordered_map<const void*, LayerPicture> layers_;
     // Screens come and go with a fade each: a screen-sized picture made afresh for each
     // costs more than the drawing in it, so the ones let go wait here for the next.
     struct Spare {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
-        bool opaque = false;
+        Uint32 format = 0;
     };
-    static constexpr std::size_t MAX_SPARE_PICTURES = 2;
+    static constexpr std::size_t MAX_SPARE_PICTURES = 3;   // a screen's picture, a card's and its body
     std::vector<Spare> spare_;   // the last let go at the back
     std::size_t pictures_created_ = 0;
     Uint32 opaque_format_ = SDL_PIXELFORMAT_ARGB8888;

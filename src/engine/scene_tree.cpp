@@ -8,6 +8,7 @@
 
 #include "engine/canvas.h"
 #include "engine/color_rect.h"
+#include "engine/panel.h"
 #include "engine/draw_order.h"
 #include "engine/focus.h"
 #include "engine/key_codes.h"
@@ -273,7 +274,7 @@ void add_drawn(const Node& n, Vec2 offset, Vec2 scale, Rect2& all, bool& any) {
 // each, instead of a screen-sized picture blended by each pixel's alpha. Answers the dim
 // and that part (whole pixels), or null where the split does not pay or could show
 // seams (a scaled screen, a letterbox scale that is not a whole number).
-const ColorRect* SceneTree::_dim_around(const Control& c, float output_scale, Rect2& content) {
+const ColorRect* SceneTree::_dim_around(const Control& c, float output_scale, Rect2& content, Rect2& body) {
     if (typeid(c) == typeid(ColorRect) || !(c.scale() == Vec2{1, 1})) return nullptr;
     if (output_scale != std::floor(output_scale) || c.position().x != std::floor(c.position().x) ||
         c.position().y != std::floor(c.position().y))
@@ -288,9 +289,20 @@ const ColorRect* SceneTree::_dim_around(const Control& c, float output_scale, Re
         return nullptr;
     Rect2 all;
     bool any = false;
+    body = {};
     for (std::size_t i = 1; i < kids.size(); ++i) {
         if (const auto* k = as_control(kids[i].get()); k && k->z_index() < 0) return nullptr;
         add_drawn(*kids[i], {0, 0}, {1, 1}, all, any);
+        // the largest card of one solid colour: inside its rounded edges nothing shows through
+        const auto* card = dynamic_cast<const Panel*>(kids[i].get());
+        if (!card || typeid(*card) != typeid(Panel) || card->is_queued_for_deletion() || !card->visible() ||
+            !(card->modulate() == Color{}) || !(card->scale() == Vec2{1, 1}))
+            continue;
+        const StyleBox& style = card->style();
+        if (style.bg.a < 1 || (style.border_width > 0 && style.border.a < 1)) continue;
+        const float edge = std::max(*std::max_element(style.radius.begin(), style.radius.end()), 0.0f) + 1;
+        const Rect2 inner = Rect2{card->position(), card->size()}.grow(-edge, -edge, -edge, -edge);
+        if (!inner.empty() && inner.size.x * inner.size.y > body.size.x * body.size.y) body = inner;
     }
     if (!any) return nullptr;
     all = all.intersect({{0, 0}, c.size()});
@@ -319,10 +331,10 @@ void SceneTree::_draw_node(Node& n, Canvas& canvas) {
         if (layer) {
             canvas.push_modulate({c->modulate().r, c->modulate().g, c->modulate().b, 1});
             const bool opaque = c->layer() == Control::Layer::Opaque;
-            Rect2 bounds{{0, 0}, c->size()};
+            Rect2 bounds{{0, 0}, c->size()}, body;
             if (!kept && !opaque) {
                 Rect2 content;
-                if (const ColorRect* dim = _dim_around(*c, canvas.output_scale(), content)) {
+                if (const ColorRect* dim = _dim_around(*c, canvas.output_scale(), content, body)) {
                     canvas.push_modulate({1, 1, 1, c->opacity()});
                     const Color col = dim->color();
                     const Vec2 size = c->size();
@@ -334,7 +346,7 @@ void SceneTree::_draw_node(Node& n, Canvas& canvas) {
                     bounds = content;
                 }
             }
-            if (!canvas.begin_layer(c, bounds, c->redraw_queued(), c->opacity(), opaque)) {
+            if (!canvas.begin_layer(c, bounds, c->redraw_queued(), c->opacity(), opaque, body)) {
                 canvas.end_layer(opaque);
                 canvas.pop_modulate();
                 canvas.pop_transform();
