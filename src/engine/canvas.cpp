@@ -103,6 +103,7 @@ void Canvas::set_baking(bool on) {
         frames_.clear();
         tints_.clear();
         gradients_.clear();
+        bands_.clear();
     }
 }
 
