@@ -102,6 +102,8 @@ public:
     // layer afresh.
     void forget_layers();
     std::size_t layer_pictures() const { return layers_.size(); }
+    // The layer opened last is being drawn into its picture (not straight onto the target).
+    bool drawing_picture() const { return !open_layers_.empty() && open_layers_.back().drawing; }
     // Pictures let go and kept aside, and the picture textures made since the canvas was.
     std::size_t spare_pictures() const { return spare_.size(); }
     std::size_t pictures_created() const { return pictures_created_; }

@@ -268,6 +268,20 @@ void add_drawn(const Node& n, Vec2 offset, Vec2 scale, Rect2& all, bool& any) {
 }
 }  // namespace
 
+namespace {
+// `outer` less `hole` (inside it, or empty), in at most four fills.
+void fill_around(Canvas& canvas, Rect2 outer, Rect2 hole, Color c) {
+    if (hole.empty()) {
+        canvas.fill_rect(outer, c);
+        return;
+    }
+    canvas.fill_rect({outer.left(), outer.top(), outer.size.x, hole.top() - outer.top()}, c);
+    canvas.fill_rect({outer.left(), hole.bottom(), outer.size.x, outer.bottom() - hole.bottom()}, c);
+    canvas.fill_rect({outer.left(), hole.top(), hole.left() - outer.left(), hole.size.y}, c);
+    canvas.fill_rect({hole.right(), hole.top(), outer.right() - hole.right(), hole.size.y}, c);
+}
+}  // namespace
+
 // A screen over the game is mostly its dim: a plain box whose first child is a
 // translucent colour over all of it. While it fades, only the part where the rest of the
 // screen lies needs a picture; the dim around it is put down as fills, one even blend
@@ -325,6 +339,7 @@ void SceneTree::_draw_node(Node& n, Canvas& canvas) {
         kept = c->_changed_run < KEPT_WHILE_CHANGED;
     }
     const bool layer = c && (kept || _fades_as_layer(*c)) && !_empty_box(*c);
+    const ColorRect* dim = nullptr;   // drawn here, round the card, instead of as a child
     if (c) {
         Vec2 s = c->scale();
         canvas.push_transform(c->position() + c->pivot() - c->pivot() * s, s);
@@ -333,17 +348,10 @@ void SceneTree::_draw_node(Node& n, Canvas& canvas) {
             const bool opaque = c->layer() == Control::Layer::Opaque;
             Rect2 bounds{{0, 0}, c->size()}, body;
             if (!kept && !opaque) {
-                Rect2 content;
-                if (const ColorRect* dim = _dim_around(*c, canvas.output_scale(), content, body)) {
+                if ((dim = _dim_around(*c, canvas.output_scale(), bounds, body))) {
                     canvas.push_modulate({1, 1, 1, c->opacity()});
-                    const Color col = dim->color();
-                    const Vec2 size = c->size();
-                    canvas.fill_rect({0, 0, size.x, content.top()}, col);
-                    canvas.fill_rect({0, content.bottom(), size.x, size.y - content.bottom()}, col);
-                    canvas.fill_rect({0, content.top(), content.left(), content.size.y}, col);
-                    canvas.fill_rect({content.right(), content.top(), size.x - content.right(), content.size.y}, col);
+                    fill_around(canvas, {{0, 0}, c->size()}, bounds, dim->color());
                     canvas.pop_modulate();
-                    bounds = content;
                 }
             }
             if (!canvas.begin_layer(c, bounds, c->redraw_queued(), c->opacity(), opaque, body)) {
@@ -351,6 +359,13 @@ void SceneTree::_draw_node(Node& n, Canvas& canvas) {
                 canvas.pop_modulate();
                 canvas.pop_transform();
                 return;
+            }
+            if (dim && canvas.drawing_picture()) {
+                // in the picture the card's body covers the dim: it goes only round it
+                fill_around(canvas, bounds, body.intersect(bounds), dim->color());
+                const_cast<ColorRect*>(dim)->_drawn();
+            } else {
+                dim = nullptr;
             }
         } else {
             canvas.forget_layer(c);
@@ -361,7 +376,7 @@ void SceneTree::_draw_node(Node& n, Canvas& canvas) {
     }
     n._drawn();
     for_each_in_draw_order(n, false, [&](Node& k) {
-        _draw_node(k, canvas);
+        if (&k != dim) _draw_node(k, canvas);
         return false;
     });
     if (c) {
