@@ -424,7 +424,7 @@ struct DimmedScreen {
     Control* card = nullptr;
     Label* text = nullptr;
 
-    DimmedScreen(Headless& h, Color dim, bool rounded) : backdrop(h) {
+    DimmedScreen(Headless& h, Color dim, bool rounded, Rect2 at) : backdrop(h) {
         screen = &h.tree.root().add_child<Control>();
         screen->set_full();
         screen->add_child<ColorRect>(dim).set_full();
@@ -435,8 +435,8 @@ struct DimmedScreen {
         } else {
             card = &screen->add_child<ColorRect>(CARD);
         }
-        card->set_position({440, 210});
-        card->set_size({400, 300});
+        card->set_position(at.pos);
+        card->set_size(at.size);
         text = &card->add_child<Label>("今日事件");
         text->set_position({40, 100});
         text->set_size({300, 40});
@@ -454,20 +454,25 @@ TEST(FadingGroups, ADimmedScreenFadesAsOneWithAPictureOnlyWhereItsCardIs) {
         const char* what;
         Color dim;
         bool rounded;
+        Rect2 card;
     };
-    const Case cases[] = {{"black dim, plain box", {0, 0, 0, 0.6f}, false},
-                          {"tinted dim, plain box", {0.2f, 0.1f, 0.3f, 0.75f}, false},
-                          {"black dim, rounded card", {0, 0, 0, 0.6f}, true}};
+    // the last card covers most of the screen: one picture of it all
+    const Case cases[] = {{"black dim, plain box", {0, 0, 0, 0.6f}, false, {440, 210, 400, 300}},
+                          {"tinted dim, plain box", {0.2f, 0.1f, 0.3f, 0.75f}, false, {440, 210, 400, 300}},
+                          {"black dim, rounded card", {0, 0, 0, 0.6f}, true, {440, 210, 400, 300}},
+                          {"black dim, a card over most of it", {0, 0, 0, 0.6f}, true, {180, 100, 1000, 560}}};
     using test_support::near;
     using test_support::over;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Headless h;
-        DimmedScreen s(h, c.dim, c.rounded);
+        DimmedScreen s(h, c.dim, c.rounded, c.card);
+        const int x = static_cast<int>(c.card.pos.x), y = static_cast<int>(c.card.pos.y);
+        const int grown_x = x + static_cast<int>(c.card.size.x) + 50, grown_y = y + static_cast<int>(c.card.size.y) + 20;
         s.screen->hide();
         h.frame();
-        const Color beside = h.pixel(100, 100), under = h.pixel(500, 400), by_border = h.pixel(441, 360),
-                    corner = h.pixel(441, 211);
+        const Color beside = h.pixel(100, 50), under = h.pixel(x + 60, y + 190), by_border = h.pixel(x + 1, y + 150),
+                    corner = h.pixel(x + 1, y + 1), past = h.pixel(grown_x, grown_y);
         s.screen->show();
         Canvas& canvas = h.screen.canvas();
         for (float o : {0.2f, 0.5f, 0.8f}) {
@@ -475,12 +480,12 @@ TEST(FadingGroups, ADimmedScreenFadesAsOneWithAPictureOnlyWhereItsCardIs) {
             h.frame();
             ASSERT_EQ(canvas.layer_pictures(), 1u);
             const Color dimmed{c.dim.r, c.dim.g, c.dim.b, c.dim.a * o};
-            EXPECT_TRUE(near(h.pixel(100, 100), over(beside, dimmed))) << "the dim around the card at " << o;
-            EXPECT_TRUE(near(h.pixel(500, 400), over(under, faded(DimmedScreen::CARD, o)))) << "the card at " << o;
+            EXPECT_TRUE(near(h.pixel(100, 50), over(beside, dimmed))) << "the dim around the card at " << o;
+            EXPECT_TRUE(near(h.pixel(x + 60, y + 190), over(under, faded(DimmedScreen::CARD, o)))) << "the card at " << o;
             if (c.rounded) {
-                EXPECT_TRUE(near(h.pixel(441, 360), over(by_border, faded(DimmedScreen::BORDER, o))))
+                EXPECT_TRUE(near(h.pixel(x + 1, y + 150), over(by_border, faded(DimmedScreen::BORDER, o))))
                     << "the border at " << o;
-                EXPECT_TRUE(near(h.pixel(441, 211), over(corner, dimmed))) << "outside the rounded corner at " << o;
+                EXPECT_TRUE(near(h.pixel(x + 1, y + 1), over(corner, dimmed))) << "outside the rounded corner at " << o;
             }
             // the card's label still shows in the picture
             EXPECT_TRUE(h.shows_fresh_drawing());
@@ -490,9 +495,9 @@ TEST(FadingGroups, ADimmedScreenFadesAsOneWithAPictureOnlyWhereItsCardIs) {
         h.frame();
         EXPECT_EQ(canvas.pictures_created(), made) << "the card's picture is kept while only the opacity moves";
         // a card that grows past its picture is drawn again, whole
-        s.card->set_size({600, 400});
+        s.card->set_size(c.card.size + Vec2{60, 40});
         h.frame();
-        EXPECT_TRUE(near(h.pixel(1000, 580), over(under, faded(DimmedScreen::CARD, 0.9f)), 6.0f / 255));
+        EXPECT_TRUE(near(h.pixel(grown_x, grown_y), over(past, faded(DimmedScreen::CARD, 0.9f)), 6.0f / 255));
     }
 }
 

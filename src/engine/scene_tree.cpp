@@ -266,9 +266,7 @@ void add_drawn(const Node& n, Vec2 offset, Vec2 scale, Rect2& all, bool& any) {
     if (c->clip_children()) return;
     for (const auto& k : n.children()) add_drawn(*k, at, s, all, any);
 }
-}  // namespace
 
-namespace {
 // `outer` less `hole` (inside it, or empty), in at most four fills.
 void fill_around(Canvas& canvas, Rect2 outer, Rect2 hole, Color c) {
     if (hole.empty()) {
@@ -301,9 +299,8 @@ const ColorRect* SceneTree::_dim_around(const Control& c, float output_scale, Re
         !(dim->scale() == Vec2{1, 1}) || !(dim->position() == Vec2{0, 0}) || !(dim->size() == c.size()) ||
         dim->color().a >= 1)
         return nullptr;
-    Rect2 all;
+    Rect2 all, card_body;
     bool any = false;
-    body = {};
     for (std::size_t i = 1; i < kids.size(); ++i) {
         if (const auto* k = as_control(kids[i].get()); k && k->z_index() < 0) return nullptr;
         add_drawn(*kids[i], {0, 0}, {1, 1}, all, any);
@@ -316,13 +313,15 @@ const ColorRect* SceneTree::_dim_around(const Control& c, float output_scale, Re
         if (style.bg.a < 1 || (style.border_width > 0 && style.border.a < 1)) continue;
         const float edge = std::max(*std::max_element(style.radius.begin(), style.radius.end()), 0.0f) + 1;
         const Rect2 inner = Rect2{card->position(), card->size()}.grow(-edge, -edge, -edge, -edge);
-        if (!inner.empty() && inner.size.x * inner.size.y > body.size.x * body.size.y) body = inner;
+        if (!inner.empty() && inner.size.x * inner.size.y > card_body.size.x * card_body.size.y) card_body = inner;
     }
     if (!any) return nullptr;
     all = all.intersect({{0, 0}, c.size()});
     const float l = std::floor(all.left()), t = std::floor(all.top());
-    content = {l, t, std::ceil(all.right()) - l, std::ceil(all.bottom()) - t};
-    if (content.empty() || content.size.x * content.size.y > 0.6f * c.size().x * c.size().y) return nullptr;
+    const Rect2 part{l, t, std::ceil(all.right()) - l, std::ceil(all.bottom()) - t};
+    if (part.empty() || part.size.x * part.size.y > 0.6f * c.size().x * c.size().y) return nullptr;
+    content = part;
+    body = card_body;
     return dim;
 }
 
@@ -360,12 +359,10 @@ void SceneTree::_draw_node(Node& n, Canvas& canvas) {
                 canvas.pop_transform();
                 return;
             }
-            if (dim && canvas.drawing_picture()) {
+            if (dim) {
                 // in the picture the card's body covers the dim: it goes only round it
-                fill_around(canvas, bounds, body.intersect(bounds), dim->color());
+                fill_around(canvas, bounds, canvas.drawing_picture() ? body.intersect(bounds) : Rect2{}, dim->color());
                 const_cast<ColorRect*>(dim)->_drawn();
-            } else {
-                dim = nullptr;
             }
         } else {
             canvas.forget_layer(c);
