@@ -15,6 +15,7 @@
 #include "engine/color_rect.h"
 #include "engine/image.h"
 #include "engine/label.h"
+#include "engine/panel.h"
 #include "engine/scene_tree.h"
 #include "engine/software_screen.h"
 #include "engine/text_cache.h"
@@ -52,6 +53,8 @@ struct Scene {
         label->set_size({300, 40});
     }
 };
+
+Color faded(Color c, float a) { return {c.r, c.g, c.b, a}; }
 
 bool same_pixels(SDL_Surface* a, SDL_Surface* b) {
     if (a->w != b->w || a->h != b->h) return false;
@@ -409,6 +412,170 @@ TEST(FadingGroups, AFadeIsOnePictureDrawnOnceAndPutDownAtItsOpacity) {
     EXPECT_TRUE(p.same()) << "faded in";
     EXPECT_EQ(canvas.layers_drawn(), shown + 1) << "no picture for an opaque group";
     EXPECT_EQ(canvas.layer_pictures(), 0u) << "and the fade's one let go";
+}
+
+// A screen over the game: a dim over all of it and a card in the middle, fading in.
+// The card is a box of one colour, or a rounded frame with a border.
+struct DimmedScreen {
+    static constexpr Color CARD{0.9f, 0.7f, 0.2f, 1};
+    static constexpr Color BORDER{0.2f, 0.9f, 0.4f, 1};
+    Scene backdrop;
+    Control* screen = nullptr;
+    Control* card = nullptr;
+    Label* text = nullptr;
+
+    DimmedScreen(Headless& h, Color dim, bool rounded, Rect2 at) : backdrop(h) {
+        screen = &h.tree.root().add_child<Control>();
+        screen->set_full();
+        screen->add_child<ColorRect>(dim).set_full();
+        if (rounded) {
+            auto& panel = screen->add_child<Panel>(StyleBox::flat(CARD, 18, 3, BORDER));
+            panel.set_fit_children(false);
+            card = &panel;
+        } else {
+            card = &screen->add_child<ColorRect>(CARD);
+        }
+        card->set_position(at.pos);
+        card->set_size(at.size);
+        text = &card->add_child<Label>("今日事件");
+        text->set_position({40, 100});
+        text->set_size({300, 40});
+        screen->set_opacity(0);
+    }
+};
+
+// While it fades, the dim around the card is put down as fills and only the card's part
+// has a picture (a rounded card's body as an opaque copy, its edges blended); the screen
+// still fades as one: the card is not darkened by the dim beneath it, its border and
+// corners come out as drawn, and what the dim covers is darkened by the dim's alpha
+// times the opacity.
+TEST(FadingGroups, ADimmedScreenFadesAsOneWithAPictureOnlyWhereItsCardIs) {
+    struct Case {
+        const char* what;
+        Color dim;
+        bool rounded;
+        Rect2 card;
+    };
+    // the last card covers most of the screen: one picture of it all
+    const Case cases[] = {{"black dim, plain box", {0, 0, 0, 0.6f}, false, {440, 210, 400, 300}},
+                          {"tinted dim, plain box", {0.2f, 0.1f, 0.3f, 0.75f}, false, {440, 210, 400, 300}},
+                          {"black dim, rounded card", {0, 0, 0, 0.6f}, true, {440, 210, 400, 300}},
+                          {"black dim, a card over most of it", {0, 0, 0, 0.6f}, true, {180, 100, 1000, 560}}};
+    using test_support::near;
+    using test_support::over;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Headless h;
+        DimmedScreen s(h, c.dim, c.rounded, c.card);
+        const int x = static_cast<int>(c.card.pos.x), y = static_cast<int>(c.card.pos.y);
+        const int grown_x = x + static_cast<int>(c.card.size.x) + 50, grown_y = y + static_cast<int>(c.card.size.y) + 20;
+        s.screen->hide();
+        h.frame();
+        const Color beside = h.pixel(100, 50), under = h.pixel(x + 60, y + 190), by_border = h.pixel(x + 1, y + 150),
+                    corner = h.pixel(x + 1, y + 1), past = h.pixel(grown_x, grown_y);
+        s.screen->show();
+        Canvas& canvas = h.screen.canvas();
+        for (float o : {0.2f, 0.5f, 0.8f}) {
+            s.screen->set_opacity(o);
+            h.frame();
+            ASSERT_EQ(canvas.layer_pictures(), 1u);
+            const Color dimmed{c.dim.r, c.dim.g, c.dim.b, c.dim.a * o};
+            EXPECT_TRUE(near(h.pixel(100, 50), over(beside, dimmed))) << "the dim around the card at " << o;
+            EXPECT_TRUE(near(h.pixel(x + 60, y + 190), over(under, faded(DimmedScreen::CARD, o)))) << "the card at " << o;
+            if (c.rounded) {
+                EXPECT_TRUE(near(h.pixel(x + 1, y + 150), over(by_border, faded(DimmedScreen::BORDER, o))))
+                    << "the border at " << o;
+                EXPECT_TRUE(near(h.pixel(x + 1, y + 1), over(corner, dimmed))) << "outside the rounded corner at " << o;
+            }
+            // the card's label still shows in the picture
+            EXPECT_TRUE(h.shows_fresh_drawing());
+        }
+        const std::size_t made = canvas.pictures_created();
+        s.screen->set_opacity(0.9f);
+        h.frame();
+        EXPECT_EQ(canvas.pictures_created(), made) << "the card's picture is kept while only the opacity moves";
+        // a card that grows past its picture is drawn again, whole
+        s.card->set_size(c.card.size + Vec2{60, 40});
+        h.frame();
+        EXPECT_TRUE(near(h.pixel(grown_x, grown_y), over(past, faded(DimmedScreen::CARD, 0.9f)), 6.0f / 255));
+    }
+}
+
+// Screens open and close with a fade each: a picture let go is kept aside and the next
+// fade of its size draws into it instead of a new one; an opaque screen's fade is an
+// even blend of its colour over what lies beneath.
+TEST(FadingGroups, AFadesPictureIsUsedAgainByTheNextScreen) {
+    Headless h;
+    Scene backdrop(h);
+    h.frame();
+    const Color under = h.pixel(640, 500);
+    Canvas& canvas = h.screen.canvas();
+    auto open = [&](Color ground, Control::Layer layer) {
+        auto& screen = h.tree.root().add_child<Control>();
+        screen.set_full();
+        screen.set_layer(layer);
+        screen.add_child<ColorRect>(ground).set_full();
+        screen.set_opacity(0.4f);
+        h.frame();
+        EXPECT_TRUE(test_support::near(h.pixel(640, 500), test_support::over(under, {ground.r, ground.g, ground.b, 0.4f})));
+        screen.set_opacity(1);
+        h.frame();
+        screen.queue_free();
+        h.frame();
+    };
+    open({0.1f, 0.4f, 0.3f, 1}, Control::Layer::Opaque);
+    const std::size_t made = canvas.pictures_created();
+    ASSERT_GT(made, 0u);
+    EXPECT_EQ(canvas.spare_pictures(), 1u);
+    open({0.5f, 0.2f, 0.1f, 1}, Control::Layer::Opaque);
+    open({0.3f, 0.3f, 0.6f, 1}, Control::Layer::Opaque);
+    EXPECT_EQ(canvas.pictures_created(), made) << "each screen after the first drew into the same picture";
+    EXPECT_TRUE(h.shows_fresh_drawing());
+    canvas.forget_layers();
+    EXPECT_EQ(canvas.spare_pictures(), 0u);
+}
+
+// A large translucent fill (a dim) is put down as copies of a band of its colour where
+// nothing beneath can show through; inside a translucent picture it stays a blended fill,
+// so the picture keeps the dim's alpha. Either way the dim darkens what lies beneath by
+// its alpha, within a grey level.
+TEST(FadingGroups, ALargeDimDarkensByItsAlphaOnTheScreenAndInsidePictures) {
+    struct Case {
+        const char* what;
+        Control::Layer layer;
+        float opacity;
+        Rect2 dim;
+    };
+    const Case cases[] = {
+        {"on the screen", Control::Layer::None, 1, {0, 0, 1280, 720}},
+        {"in a band not a band high", Control::Layer::None, 1, {0, 100, 1280, 333}},
+        {"in a fading group", Control::Layer::None, 0.5f, {0, 0, 1280, 720}},
+        {"in an opaque layer", Control::Layer::Opaque, 1, {0, 0, 1280, 720}},
+    };
+    const Color ground{0.3f, 0.6f, 0.9f, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Headless h;
+        auto& group = h.tree.root().add_child<Control>();
+        group.set_full();
+        group.set_layer(c.layer);
+        if (c.layer == Control::Layer::Opaque) group.add_child<ColorRect>(ground).set_full();
+        auto& dim = group.add_child<ColorRect>(Color{0, 0, 0, 0.6f});
+        dim.set_position(c.dim.pos);
+        dim.set_size(c.dim.size);
+        // beneath the group, unless the group covers it
+        auto& below = h.tree.root().add_child<ColorRect>(ground);
+        below.set_full();
+        h.tree.root().move_child(below, 0);
+        group.set_opacity(c.opacity);
+        h.frame();
+        h.frame();
+        const Color dimmed = test_support::over(ground, {0, 0, 0, 0.6f * c.opacity});
+        for (Vec2 at : {Vec2{5, 105}, Vec2{640, 300}, Vec2{1270, 430}})
+            EXPECT_TRUE(test_support::near(h.pixel(static_cast<int>(at.x), static_cast<int>(at.y)), dimmed))
+                << at.x << ", " << at.y;
+        EXPECT_TRUE(test_support::near(h.pixel(640, 600), c.dim.size.y < 720 ? ground : dimmed)) << "below the dim";
+    }
 }
 
 TEST(IdleWait, ZeroWhileSomethingMovesElseUntilTheNextTimer) {

@@ -98,6 +98,7 @@ public:
         : window_(window), tree_(tree), ms_(ms), st_(st), audio_(audio), scale_(scale) {}
 
     std::map<std::string, std::vector<double>> times;
+    std::map<std::string, std::vector<double>> firsts;   // the first drawn frame of each visit to a screen
     std::size_t still_rasterisations = 0;   // text blocks rasterised in frames that showed no new text
     double trace_ms = -1;                   // frames at least this slow are listed on stderr
     bool paced = false;                     // frames 1/60 s apart at least, as the game's loop runs them
@@ -132,19 +133,25 @@ public:
         _pace();
         auto t0 = Clock::now();
         for (auto& input : std::exchange(input_, {})) input();
+        const double input_ms = ms_since(t0);
         window_.frame(tree_, STEP);
         double ms = ms_since(t0);
         const std::string label = _label(play_label);
         _presented(label, tree_.drew());
         audio_.advance(STEP);
         run_ = label == last_label_ ? run_ + 1 : 0;
+        if (label != last_label_) first_pending_ = true;
         last_label_ = label;
         if (!tree_.drew()) return;
         times[label].push_back(ms);
+        // the first drawn frame of a screen, however many frames before it drew nothing
+        if (std::exchange(first_pending_, false)) firsts[label].push_back(ms);
         if (trace_ms >= 0 && ms >= trace_ms)
-            std::fprintf(stderr, "slow frame: %-28s #%-4d %7.2f ms, %zu text blocks rasterised, %zu pictures made, %zu layers drawn\n",
-                         label.c_str(), run_, ms, text.rasterisations() - raster0, canvas.cache_use().made - made0,
-                         canvas.layers_drawn() - layers0);
+            std::fprintf(stderr,
+                         "slow frame: %-28s #%-4d %7.2f ms (input %.2f), %zu text blocks rasterised, %zu pictures made, "
+                         "%zu layers drawn\n",
+                         label.c_str(), run_, ms, input_ms, text.rasterisations() - raster0,
+                         canvas.cache_use().made - made0, canvas.layers_drawn() - layers0);
     }
     void frames(int n, const std::string& play_label = "play") {
         for (int i = 0; i < n; ++i) frame(play_label);
@@ -337,6 +344,7 @@ private:
     int scale_;
     std::string last_label_;
     int run_ = 0;   // frames since the label last changed
+    bool first_pending_ = true;
     Clock::time_point frame_start_{}, last_present_{};
     bool drew_last_ = false;
     void _pace() {
@@ -380,7 +388,7 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_Init(0);
     const fs::path dir = game_files();
-    std::map<std::string, std::vector<double>> all, gaps;
+    std::map<std::string, std::vector<double>> all, gaps, firsts;
     std::size_t still = 0;
     if (paced) rounds = 1;
     int status = 0;
@@ -412,6 +420,7 @@ int main(int argc, char** argv) {
         for (auto& [label, v] : walk.gaps) gaps[label].insert(gaps[label].end(), v.begin(), v.end());
         if (walk.stuck) status = 1;
         for (auto& [label, v] : walk.times) all[label].insert(all[label].end(), v.begin(), v.end());
+        for (auto& [label, v] : walk.firsts) firsts[label].insert(firsts[label].end(), v.begin(), v.end());
         still += walk.still_rasterisations;
     }
     SDL_Quit();
@@ -438,19 +447,24 @@ int main(int argc, char** argv) {
         return status;
     }
     const Stats bare = stats(all["bare"]);
-    std::printf("%-28s %6s %9s %9s %9s %10s\n", "screen", "frames", "median_ms", "p99_ms", "max_ms", "p99/bare");
+    // first_*: the first drawn frame of each visit to the screen (counted in frames too)
+    std::printf("%-28s %6s %9s %9s %9s %10s %6s %9s %9s\n", "screen", "frames", "median_ms", "p99_ms", "max_ms",
+                "p99/bare", "firsts", "first_p99", "first_max");
     std::printf("%-28s %6zu %9.2f %9.2f %9.2f %10s\n", "bare (clear+present)", bare.n, bare.median, bare.p99, bare.max,
                 "1.0");
-    double worst_p99 = 0, worst_max = 0;
+    double worst_p99 = 0, worst_max = 0, worst_first = 0;
     for (auto& [label, v] : all) {
         if (label == "bare") continue;
         Stats s = stats(v);
+        Stats f = stats(firsts[label]);
         worst_p99 = std::max(worst_p99, s.p99);
         worst_max = std::max(worst_max, s.max);
-        std::printf("%-28s %6zu %9.2f %9.2f %9.2f %10.1f\n", label.c_str(), s.n, s.median, s.p99, s.max,
-                    bare.median > 0 ? s.p99 / bare.median : 0.0);
+        worst_first = std::max(worst_first, f.max);
+        std::printf("%-28s %6zu %9.2f %9.2f %9.2f %10.1f %6zu %9.2f %9.2f\n", label.c_str(), s.n, s.median, s.p99, s.max,
+                    bare.median > 0 ? s.p99 / bare.median : 0.0, f.n, f.p99, f.max);
     }
-    std::printf("worst p99 %.2f ms, worst frame %.2f ms (budget: p99 4 ms, none over 8 ms)\n", worst_p99, worst_max);
+    std::printf("worst p99 %.2f ms, worst frame %.2f ms, worst first frame %.2f ms (budget: p99 4 ms, none over 8 ms)\n",
+                worst_p99, worst_max, worst_first);
     std::printf("text blocks rasterised in still frames: %zu\n", still);
     if (smoke) std::printf("smoke run: %s\n", status == 0 ? "every screen reached" : "stuck");
     return status;

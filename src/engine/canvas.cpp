@@ -15,6 +15,9 @@ constexpr std::size_t MAX_TEXTURES = 256;
 constexpr std::size_t MAX_GEOMETRY = 512;
 constexpr std::size_t MAX_BAKED = 512;
 constexpr int MAX_BAKED_SIDE = 4096;
+constexpr std::size_t MAX_BANDS = 4;
+constexpr int BAND_ROWS = 32;
+constexpr float MIN_EVEN_FILL = 128 * 128;   // logical pixels; below, a blended fill costs less than the copies
 
 void mix(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
 void mix_f(std::size_t& h, float f) {
@@ -62,7 +65,8 @@ Canvas::Canvas(SDL_Renderer* renderer, Vec2 logical_size)
       geometry_(MAX_GEOMETRY),
       frames_(MAX_BAKED, [](SDL_Texture*& t) { destroy(t); }, MAX_FRAME_BYTES),
       tints_(MAX_BAKED, [](Tinted& t) { destroy(t.texture); }, MAX_TINT_BYTES),
-      gradients_(32, [](SDL_Texture*& t) { destroy(t); }, MAX_GRADIENT_BYTES) {
+      gradients_(32, [](SDL_Texture*& t) { destroy(t); }, MAX_GRADIENT_BYTES),
+      bands_(MAX_BANDS, [](SDL_Texture*& t) { destroy(t); }) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (SDL_GetRendererInfo(renderer_, &renderer_info_) == 0)
         baking_ = (renderer_info_.flags & SDL_RENDERER_SOFTWARE) && (renderer_info_.flags & SDL_RENDERER_TARGETTEXTURE);
@@ -75,13 +79,16 @@ Canvas::Canvas(SDL_Renderer* renderer, Vec2 logical_size)
         if (SDL_SetTextureBlendMode(probe, pre) == 0) premultiplied_ = pre;
         SDL_DestroyTexture(probe);
     }
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
+        if (SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888) opaque_format_ = SDL_PIXELFORMAT_RGB888;
     update_output_scale();
     xforms_.push_back({});
     modulates_.push_back({});
 }
 
 Canvas::~Canvas() {
-    for (auto& [owner, pic] : layers_) destroy(pic.texture);
+    forget_layers();
+    bands_.clear();
     gradients_.clear();
     tints_.clear();
     frames_.clear();
@@ -96,6 +103,7 @@ void Canvas::set_baking(bool on) {
         frames_.clear();
         tints_.clear();
         gradients_.clear();
+        bands_.clear();
     }
 }
 
@@ -120,6 +128,7 @@ void Canvas::begin_frame(Color clear) {
         SDL_SetRenderTarget(renderer_, nullptr);
     }
     origin_ = {};
+    target_opaque_ = true;
     xforms_.assign(1, Xform{});
     modulates_.assign(1, Color{});
     clips_.clear();
@@ -216,11 +225,49 @@ void Canvas::fill_rect(Rect2 r, Color c) {
     SDL_Color sc = _tinted(c);
     if (sc.a == 0) return;
     Rect2 s = _to_screen(r);
+    if (sc.a < 255 && _even_fill(s, sc)) return;
     // An opaque fill needs no blending; on the software renderer that is a plain fill.
     SDL_SetRenderDrawBlendMode(renderer_, sc.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, sc.r, sc.g, sc.b, sc.a);
     SDL_FRect fr{s.pos.x, s.pos.y, s.size.x, s.size.y};
     SDL_RenderFillRectF(renderer_, &fr);
+}
+
+// A large translucent fill on the software renderer, as copies of a band of its colour
+// put down at its alpha. Only onto what has no see-through pixels (that copy leaves
+// the alpha opaque), in whole pixels at a whole scale, so the copies meet exactly.
+bool Canvas::_even_fill(Rect2 s, SDL_Color c) {
+    const float px = output_scale_;
+    if (!baking_ || !target_opaque_ || px != std::floor(px) || px < 1) return false;
+    s = s.intersect({Vec2{0, 0} - origin_, logical_});
+    if (s.size.x * s.size.y < MIN_EVEN_FILL) return s.empty();
+    if (s.pos.x != std::floor(s.pos.x) || s.pos.y != std::floor(s.pos.y) || s.size.x != std::floor(s.size.x) ||
+        s.size.y != std::floor(s.size.y))
+        return false;
+    const int band_w = static_cast<int>(logical_.x * px);
+    const std::uint32_t rgb = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+    SDL_Texture* band = nullptr;
+    if (auto* hit = bands_.find(rgb)) {
+        band = *hit;
+    } else {
+        band = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, band_w, BAND_ROWS);
+        if (!band) return false;
+        std::vector<std::uint32_t> row(static_cast<std::size_t>(band_w) * BAND_ROWS, rgb);
+        SDL_UpdateTexture(band, nullptr, row.data(), band_w * 4);
+        SDL_SetTextureBlendMode(band, SDL_BLENDMODE_BLEND);
+        bands_.insert(rgb, band);
+        ++made_;
+    }
+    SDL_SetTextureColorMod(band, 255, 255, 255);
+    SDL_SetTextureAlphaMod(band, c.a);
+    const float rows = BAND_ROWS / px;
+    for (float y = s.top(); y < s.bottom(); y += rows) {
+        const float h = std::min(rows, s.bottom() - y);
+        const SDL_Rect src{0, 0, static_cast<int>(s.size.x * px), static_cast<int>(h * px)};
+        const SDL_FRect dst{s.pos.x, y, s.size.x, h};
+        SDL_RenderCopyF(renderer_, band, &src, &dst);
+    }
+    return true;
 }
 
 void Canvas::outline_rect(Rect2 r, Color c, float width) {
@@ -458,3 +505,4 @@ int Canvas::save_png(const std::filesystem::path& file) {
     SDL_FreeSurface(s);
     return rc;
 }
+

@@ -84,18 +84,29 @@ public:
     // is false and the transform, clip, opacity and output size are as when it was
     // drawn) and nothing needs drawing.
     // An `opaque` layer covers its bounds: its picture is not cleared before drawing.
-    bool begin_layer(const void* owner, Rect2 bounds, bool stale, float alpha, bool opaque = false);
+    // `body`: a part of the bounds that the drawing covers (a card inside its rounded
+    // edges). Put down translucent on the software renderer, that part goes as an opaque
+    // copy of it, one even blend, and only the rest of the picture is blended by each
+    // pixel's alpha.
+    bool begin_layer(const void* owner, Rect2 bounds, bool stale, float alpha, bool opaque = false, Rect2 body = {});
     // Puts the picture down at the alpha given to begin_layer: one plain copy when it is
     // opaque and at full opacity, else one blend. The picture holds colour times alpha;
     // the software renderer has no blend for that, so there what is translucent over
     // nothing in the picture comes out darker than drawn straight (a fade's panel edges,
     // not a dim: black stays black).
     void end_layer(bool opaque);
-    // The owner draws straight again: its picture is let go.
+    // The owner draws straight again: its picture is let go (kept aside for the next
+    // layer of its size).
     void forget_layer(const void* owner);
-    // Every kept picture is let go: the next frame draws each layer afresh.
+    // Every kept picture is let go, the ones kept aside too: the next frame draws each
+    // layer afresh.
     void forget_layers();
     std::size_t layer_pictures() const { return layers_.size(); }
+    // The layer opened last is being drawn into its picture (not straight onto the target).
+    bool drawing_picture() const { return !open_layers_.empty() && open_layers_.back().drawing; }
+    // Pictures let go and kept aside, and the picture textures made since the canvas was.
+    std::size_t spare_pictures() const { return spare_.size(); }
+    std::size_t pictures_created() const { return pictures_created_; }
     // Layer pictures drawn afresh since the canvas was made.
     std::size_t layers_drawn() const { return layers_drawn_; }
     bool clipped() const { return !clips_.empty(); }
@@ -171,6 +182,7 @@ private:
     SDL_Texture* _painted_texture(int w, int h, const std::function<void(std::uint32_t*, int)>& paint);
     SDL_Texture* _baked_gradient(Vec2 size, Color top, Color bottom);
     void _copy(SDL_Texture* tex, const SDL_Rect* src, Rect2 dst, Color tint, bool opaque);
+    bool _even_fill(Rect2 s, SDL_Color c);
 
     SDL_Renderer* renderer_;
     Vec2 logical_;
@@ -186,6 +198,11 @@ private:
     LruMap<GeoKey, SDL_Texture*, GeoKeyHash> frames_;
     LruMap<TintKey, Tinted, TintKeyHash> tints_;
     LruMap<GeoKey, SDL_Texture*, GeoKeyHash> gradients_;   // keyed as a frame of fill `top`, border `bottom`
+    // A band of one colour without alpha per colour of the large translucent fills (the
+    // dims): on the software renderer it is put down with one even blend, about three
+    // times faster than a blended fill of the same rectangle.
+    LruMap<std::uint32_t, SDL_Texture*> bands_;
+    bool target_opaque_ = true;   // what is drawn on shows nothing beneath (the screen, an opaque picture)
     std::vector<SDL_Vertex> scratch_;
     std::size_t made_ = 0;
     // layers: a picture per owner, and the ones open now
@@ -201,7 +218,10 @@ private:
     };
     struct LayerPicture {
         SDL_Texture* texture = nullptr;
+        bool opaque = false;   // in the screen's own format
         LayerKey key;
+        SDL_Texture* body = nullptr;   // an opaque copy of the covered part, without alpha
+        SDL_Rect body_px{};            // where that part lies in the picture
         bool valid = false;
         bool used = false;   // put down in this frame
     };
@@ -210,13 +230,30 @@ private:
         bool direct = false;    // drawn straight onto the target
         bool drawing = false;   // into its picture, now the target
         float alpha = 1;
+        SDL_Rect body_px{};   // the covered part in the picture's pixels; empty for none
         Vec2 outer_origin;
         SDL_Texture* outer_target = nullptr;
+        bool outer_opaque = true;
         std::vector<Rect2> outer_clips;
     };
     bool _layer_key(Rect2 bounds, LayerKey& key) const;
     void _put_down(const LayerPicture& pic, float alpha, bool opaque);
+    SDL_Texture* _take_picture(int w, int h, Uint32 format);
+    void _let_go(SDL_Texture*& texture);
+    void _let_go(LayerPicture& pic);
+    void _make_body(LayerPicture& pic, const SDL_Rect& body_px);
     std::unordered_map<const void*, LayerPicture> layers_;
+    // Screens come and go with a fade each: a screen-sized picture made afresh for each
+    // costs more than the drawing in it, so the ones let go wait here for the next.
+    struct Spare {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        Uint32 format = 0;
+    };
+    static constexpr std::size_t MAX_SPARE_PICTURES = 3;   // a screen's picture, a card's and its body
+    std::vector<Spare> spare_;   // the last let go at the back
+    std::size_t pictures_created_ = 0;
+    Uint32 opaque_format_ = SDL_PIXELFORMAT_ARGB8888;
     std::vector<OpenLayer> open_layers_;
     Vec2 origin_;                 // of the current target, in logical screen pixels
     std::size_t layers_drawn_ = 0;

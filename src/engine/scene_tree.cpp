@@ -7,6 +7,8 @@
 #include <SDL.h>
 
 #include "engine/canvas.h"
+#include "engine/color_rect.h"
+#include "engine/panel.h"
 #include "engine/draw_order.h"
 #include "engine/focus.h"
 #include "engine/key_codes.h"
@@ -235,6 +237,94 @@ bool SceneTree::_empty_box(const Control& c) {
     return true;
 }
 
+namespace {
+// What the subtree of n covers, in the coordinates n's controls are placed in, with
+// room for outlines and shadows that reach past a label's rectangle.
+constexpr float DRAWN_PAST = 8;
+Rect2 hull(Rect2 a, Rect2 b) {
+    const Vec2 lo{std::min(a.left(), b.left()), std::min(a.top(), b.top())};
+    const Vec2 hi{std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())};
+    return {lo, hi - lo};
+}
+void add_drawn(const Node& n, Vec2 offset, Vec2 scale, Rect2& all, bool& any) {
+    if (n.is_queued_for_deletion()) return;
+    const auto* c = dynamic_cast<const Control*>(&n);
+    if (!c) {
+        // a plain node's controls are placed in the nearest control
+        for (const auto& k : n.children()) add_drawn(*k, offset, scale, all, any);
+        return;
+    }
+    if (!c->visible() || c->modulate().a <= 0) return;
+    const Vec2 s = c->scale() * scale;
+    const Vec2 at = offset + (c->position() + c->pivot() - c->pivot() * c->scale()) * scale;
+    Rect2 r{at, c->size() * s};
+    if (r.size.x < 0) r = {{r.pos.x + r.size.x, r.pos.y}, {-r.size.x, r.size.y}};
+    if (r.size.y < 0) r = {{r.pos.x, r.pos.y + r.size.y}, {r.size.x, -r.size.y}};
+    r = r.grow(DRAWN_PAST, DRAWN_PAST, DRAWN_PAST, DRAWN_PAST);
+    all = any ? hull(all, r) : r;
+    any = true;
+    if (c->clip_children()) return;
+    for (const auto& k : n.children()) add_drawn(*k, at, s, all, any);
+}
+
+// `outer` less `hole` (inside it, or empty), in at most four fills.
+void fill_around(Canvas& canvas, Rect2 outer, Rect2 hole, Color c) {
+    if (hole.empty()) {
+        canvas.fill_rect(outer, c);
+        return;
+    }
+    canvas.fill_rect({outer.left(), outer.top(), outer.size.x, hole.top() - outer.top()}, c);
+    canvas.fill_rect({outer.left(), hole.bottom(), outer.size.x, outer.bottom() - hole.bottom()}, c);
+    canvas.fill_rect({outer.left(), hole.top(), hole.left() - outer.left(), hole.size.y}, c);
+    canvas.fill_rect({hole.right(), hole.top(), outer.right() - hole.right(), hole.size.y}, c);
+}
+}  // namespace
+
+// A screen over the game is mostly its dim: a plain box whose first child is a
+// translucent colour over all of it. While it fades, only the part where the rest of the
+// screen lies needs a picture; the dim around it is put down as fills, one even blend
+// each, instead of a screen-sized picture blended by each pixel's alpha. Answers the dim
+// and that part (whole pixels), or null where the split does not pay or could show
+// seams (a scaled screen, a letterbox scale that is not a whole number).
+const ColorRect* SceneTree::_dim_around(const Control& c, float output_scale, Rect2& content, Rect2& body) {
+    if (typeid(c) == typeid(ColorRect) || !(c.scale() == Vec2{1, 1})) return nullptr;
+    if (output_scale != std::floor(output_scale) || c.position().x != std::floor(c.position().x) ||
+        c.position().y != std::floor(c.position().y))
+        return nullptr;
+    const auto& kids = c.children();
+    if (kids.empty()) return nullptr;
+    const auto* dim = dynamic_cast<const ColorRect*>(kids.front().get());
+    if (!dim || typeid(*dim) != typeid(ColorRect) || dim->is_queued_for_deletion() || !dim->visible() ||
+        !dim->children().empty() || dim->z_index() != 0 || !(dim->modulate() == Color{}) ||
+        !(dim->scale() == Vec2{1, 1}) || !(dim->position() == Vec2{0, 0}) || !(dim->size() == c.size()) ||
+        dim->color().a >= 1)
+        return nullptr;
+    Rect2 all, card_body;
+    bool any = false;
+    for (std::size_t i = 1; i < kids.size(); ++i) {
+        if (const auto* k = as_control(kids[i].get()); k && k->z_index() < 0) return nullptr;
+        add_drawn(*kids[i], {0, 0}, {1, 1}, all, any);
+        // the largest card of one solid colour: inside its rounded edges nothing shows through
+        const auto* card = dynamic_cast<const Panel*>(kids[i].get());
+        if (!card || typeid(*card) != typeid(Panel) || card->is_queued_for_deletion() || !card->visible() ||
+            !(card->modulate() == Color{}) || !(card->scale() == Vec2{1, 1}))
+            continue;
+        const StyleBox& style = card->style();
+        if (style.bg.a < 1 || (style.border_width > 0 && style.border.a < 1)) continue;
+        const float edge = std::max(*std::max_element(style.radius.begin(), style.radius.end()), 0.0f) + 1;
+        const Rect2 inner = Rect2{card->position(), card->size()}.grow(-edge, -edge, -edge, -edge);
+        if (!inner.empty() && inner.size.x * inner.size.y > card_body.size.x * card_body.size.y) card_body = inner;
+    }
+    if (!any) return nullptr;
+    all = all.intersect({{0, 0}, c.size()});
+    const float l = std::floor(all.left()), t = std::floor(all.top());
+    const Rect2 part{l, t, std::ceil(all.right()) - l, std::ceil(all.bottom()) - t};
+    if (part.empty() || part.size.x * part.size.y > 0.6f * c.size().x * c.size().y) return nullptr;
+    content = part;
+    body = card_body;
+    return dim;
+}
+
 void SceneTree::_draw_node(Node& n, Canvas& canvas) {
     if (n.is_queued_for_deletion()) return;
     auto* c = as_control(&n);
@@ -248,17 +338,31 @@ void SceneTree::_draw_node(Node& n, Canvas& canvas) {
         kept = c->_changed_run < KEPT_WHILE_CHANGED;
     }
     const bool layer = c && (kept || _fades_as_layer(*c)) && !_empty_box(*c);
+    const ColorRect* dim = nullptr;   // drawn here, round the card, instead of as a child
     if (c) {
         Vec2 s = c->scale();
         canvas.push_transform(c->position() + c->pivot() - c->pivot() * s, s);
         if (layer) {
             canvas.push_modulate({c->modulate().r, c->modulate().g, c->modulate().b, 1});
             const bool opaque = c->layer() == Control::Layer::Opaque;
-            if (!canvas.begin_layer(c, {{0, 0}, c->size()}, c->redraw_queued(), c->opacity(), opaque)) {
+            Rect2 bounds{{0, 0}, c->size()}, body;
+            if (!kept && !opaque) {
+                if ((dim = _dim_around(*c, canvas.output_scale(), bounds, body))) {
+                    canvas.push_modulate({1, 1, 1, c->opacity()});
+                    fill_around(canvas, {{0, 0}, c->size()}, bounds, dim->color());
+                    canvas.pop_modulate();
+                }
+            }
+            if (!canvas.begin_layer(c, bounds, c->redraw_queued(), c->opacity(), opaque, body)) {
                 canvas.end_layer(opaque);
                 canvas.pop_modulate();
                 canvas.pop_transform();
                 return;
+            }
+            if (dim) {
+                // in the picture the card's body covers the dim: it goes only round it
+                fill_around(canvas, bounds, canvas.drawing_picture() ? body.intersect(bounds) : Rect2{}, dim->color());
+                const_cast<ColorRect*>(dim)->_drawn();
             }
         } else {
             canvas.forget_layer(c);
@@ -269,7 +373,7 @@ void SceneTree::_draw_node(Node& n, Canvas& canvas) {
     }
     n._drawn();
     for_each_in_draw_order(n, false, [&](Node& k) {
-        _draw_node(k, canvas);
+        if (&k != dim) _draw_node(k, canvas);
         return false;
     });
     if (c) {

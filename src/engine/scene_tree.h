@@ -15,6 +15,7 @@
 #include "engine/signal.h"
 
 class Canvas;
+class ColorRect;
 union SDL_Event;
 struct _SDL_GameController;
 
@@ -114,6 +115,7 @@ private:
     static constexpr int KEPT_WHILE_CHANGED = 2;
     bool _fades_as_layer(const Control& c) const;
     static bool _empty_box(const Control& c);
+    static const ColorRect* _dim_around(const Control& c, float output_scale, Rect2& content, Rect2& body);
     Control* _hit_node(Node& n, Vec2 global) const;
     bool _key_node(Node& n, const KeyEvent& ev);
     void _key(const KeyEvent& ev);

@@ -109,6 +109,8 @@ void StoryScreen::_build() {
     auto& bg = add_child<ColorRect>(BACKGROUND);
     bg.set_full();
     bg.set_mouse_filter(MouseFilter::Ignore);
+    // the ground covers the screen, so its fade is one even blend of an opaque picture
+    set_layer(Layer::Opaque);
 
     auto art = UiKit::tex_rect(art_path, {1280, 720}, false);
     const bool own_art = !art_path.empty() && art->has_image();
