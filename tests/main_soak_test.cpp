@@ -5,6 +5,8 @@
 // brings a customer more each day, and at day 10 the caches are still filling).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -96,10 +98,14 @@ TEST(MainSoak, EveryFrameLeftUndrawnShowsWhatAFreshDrawingWould) {
 
 TEST(MainSoak, TwentyMoreDaysLeaveNothingBehind) {
     SoakRig r(quick_player());
-    autoplay::Sample at[3];
-    int served[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        r.play_to(15 + 10 * i);
+    // days 15, 20, 25 and then 35, 40, 45: the heap moves by a few KB from one day to
+    // the next (the texts of the day), so each stretch is judged by its lowest reading
+    constexpr int N = 6;
+    const int days[N] = {15, 20, 25, 35, 40, 45};
+    autoplay::Sample at[N];
+    int served[N] = {};
+    for (int i = 0; i < N; ++i) {
+        r.play_to(days[i]);
         if (HasFatalFailure()) return;
         // the day's save may still be on its way to disk, its text held until then
         r.fx.saves.finish_background(true);
@@ -110,8 +116,8 @@ TEST(MainSoak, TwentyMoreDaysLeaveNothingBehind) {
     // the days were really played, with the waiter carrying dishes out
     EXPECT_EQ(r.fx.state.level, 2);
     EXPECT_EQ(r.ms->mode(), MainScreen::Mode::SETTLE);
-    EXPECT_GE(served[1] - served[0], 10 * 5);
-    EXPECT_GE(served[2] - served[1], 10 * 5);
+    EXPECT_GE(served[2] - served[0], 10 * 5);
+    EXPECT_GE(served[5] - served[2], 20 * 5);
     EXPECT_GT(r.player->tally().waiter_serves, 0);
     EXPECT_GT(r.player->tally().right, 0);
     EXPECT_GT(r.player->tally().wrong, 0);
@@ -119,16 +125,18 @@ TEST(MainSoak, TwentyMoreDaysLeaveNothingBehind) {
     EXPECT_GT(r.player->tally().shop_visits, 2);
 
     // one node, timer or tween left per customer would be hundreds here
-    for (int i = 1; i < 3; ++i) {
+    for (int i = 1; i < N; ++i) {
         SCOPED_TRACE("day " + std::to_string(at[i].day));
         EXPECT_LE(at[i].nodes, at[0].nodes + 4) << "day 15: " << at[0].nodes << ", now: " << at[i].nodes;
         EXPECT_LE(at[i].timers, at[0].timers + 4);
         EXPECT_LE(at[i].tweens, at[0].tweens + 4);
     }
-    // a bare node left per customer adds about 40 KB in ten days
-    for (int i = 0; i < 2; ++i) {
-        const long long grown = static_cast<long long>(at[i + 1].bare_heap) - static_cast<long long>(at[i].bare_heap);
-        EXPECT_LE(grown, 8 * 1024) << "heap after days 15, 25, 35: " << at[0].bare_heap << ", " << at[1].bare_heap
-                                   << ", " << at[2].bare_heap;
+    // a bare node left per customer adds about 80 KB in twenty days
+    std::string readings;
+    std::size_t early = SIZE_MAX, late = SIZE_MAX;
+    for (int i = 0; i < N; ++i) {
+        readings += " " + std::to_string(at[i].day) + ": " + std::to_string(at[i].bare_heap);
+        (i < N / 2 ? early : late) = std::min(i < N / 2 ? early : late, at[i].bare_heap);
     }
+    EXPECT_LE(static_cast<long long>(late) - static_cast<long long>(early), 8 * 1024) << "heap after days" << readings;
 }
