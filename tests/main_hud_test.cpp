@@ -62,4 +62,21 @@ TEST(StatusBarThroughADay, TheCoinsAfterClosingItShowsAreTheCoinsTheSettlementLe
     }
 }
 
+// A dish thrown away costs its ingredients at once: the bar's pending part says so
+// before the next payment.
+TEST(StatusBarThroughADay, AThrownAwayDishShowsInThePendingPartAtOnce) {
+    Rig r;
+    r.new_game_to_play();
+    for (int i = 0; i < 400 && rec::is_empty(r.m().day_flow().current_customer); ++i) r.run(0.05);
+    r.reply_and_order();
+    KitchenPanel& k = r.m().kitchen();
+    for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) k.press_ingredient(id);
+    const rec::Whole before = r.st().pending_day_costs().total;
+    k.press_discard();
+    ASSERT_GT(k.last_discard_cost, 0);
+    HudBar& hud = r.m().hud();
+    ASSERT_TRUE(hud.pending_label->visible());
+    EXPECT_EQ(hud.pending_label->text(), "待结\n-" + std::to_string(before + k.last_discard_cost));
+}
+
 }  // namespace

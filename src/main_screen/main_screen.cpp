@@ -91,6 +91,8 @@ void MainScreen::_wire_panels() {
     guide_.ended.connect(guard, [this] { _on_guide_ended(); });
     guide_.ingredient_name = [this](const std::string& id) { return services_.data.ingredient_name(id); };
     kitchen_.refused.connect(guard, [this] { guide_.say_again(); });
+    // the bar's pending part counts what was thrown away
+    kitchen_.discarded.connect(guard, [this] { hud_.refresh(); });
 }
 
 void MainScreen::_maybe_start_guide() {

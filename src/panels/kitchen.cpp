@@ -180,7 +180,8 @@ void KitchenPanel::_on_discard_pressed() {
     services_.audio.stop_loop("sizzle");
     last_discard_cost = services_.state.charge_discard(dish, selected);
     if (last_discard_cost > 0) {
-        UiKit::float_text(*this, text_format("食材 -%d", {last_discard_cost}), {154, 226}, UiKit::C_RED, 22);
+        // over the stove, clear of the step lines beside it
+        UiKit::float_text(*this, text_format("食材 -%d", {last_discard_cost}), {30, 190}, UiKit::C_RED, 22);
     }
     selected.clear();
     cut_count = services_.state.prepared_cuts(dish);
@@ -194,6 +195,7 @@ void KitchenPanel::_on_discard_pressed() {
     services_.audio.play("error");
     _refresh_ingredient_buttons();
     _update_action_bar();
+    if (last_discard_cost > 0) discarded.emit();
 }
 
 // ---------------------------------------------------------------- heating

@@ -84,6 +84,7 @@ public:
     Signal<> plated;
     Signal<const Record&> served;   // a QualityResult
     Signal<> refused;               // a press the step does not allow (it says why)
+    Signal<> discarded;             // what was in the wok was thrown away and charged
 
     // ---- called by the main screen ----
     void start_order(const Record& new_order);
