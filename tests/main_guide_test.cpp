@@ -247,7 +247,16 @@ TEST(GuideCallout, NeverCoversItsTargetTheBasketTheCustomerOrTheStatusBar) {
              k.set_paused(false);
              k.press_discard();
          }},
-        {"the plate", "装盘",
+        {"the plate after an early stop", "出锅早了",
+         [&] {
+             choose_all();
+             cut_all();
+             k.press_heat();
+             k.run_heat_to(k.heat_zone.first * 0.5);
+             k.press_stop();
+         }},
+        {"cooking again after it", "放进来", [&] { k.press_discard(); }},
+        {"the plate", "火候正好",
          [&] {
              choose_all();
              cut_all();

@@ -172,7 +172,9 @@ FirstOrderGuide::Stop FirstOrderGuide::_next_stop() const {
     case Step::PLATE:
         if (k.heat_quality == "burnt")
             return {k.discard_button(), k.discard_button(), "火过了，菜糊了：点【倒掉】重做，绿区里出锅。"};
-        return {k.next_step_button(), k.next_step_button(), "火候正好：点【装盘】。"};
+        if (k.heat_quality == "perfect") return {k.next_step_button(), k.next_step_button(), "火候正好：点【装盘】。"};
+        // stopped before the window: it still sells, only without the perfect bonus
+        return {k.next_step_button(), k.next_step_button(), "出锅早了点，菜还能卖：点【装盘】；下回等进了绿区再出锅。"};
     case Step::READY: return {k.next_step_button(), k.next_step_button(), "点【上菜】端给顾客，这单就完成了。"};
     }
     return {};
