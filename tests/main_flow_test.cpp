@@ -733,6 +733,20 @@ TEST(MainFlowPayment, TheHintSaysWhatWentWrongWithTheDish) {
     EXPECT_NE(std::find(seen.begin(), seen.end(), "burnt"), seen.end());
     gained = serve(false);
     EXPECT_EQ(r.hint().rfind("顾客不太满意（火候过了，小费减半）：+" + gained + " 金币", 0), 0u) << r.hint();
+    // stopped before the window: it sells, but the customer is not called pleased
+    for (int i = 0; i < 100 && rec::is_empty(r.m().day_flow().current_customer); ++i) r.frame();
+    const rec::Whole coins = r.st().coins;
+    r.reply_and_order(true);
+    KitchenPanel& k = r.m().kitchen();
+    for (const std::string& id : rec::text_list(rec::list(k.dish, "required"))) k.press_ingredient(id);
+    while (k.cut_count < k.cut_needed) k.press_cut();
+    k.press_heat();
+    k.heat_progress = k.heat_zone.first * 0.5;
+    k.press_stop();
+    k.press_plate();
+    k.press_serve();
+    gained = std::to_string(r.st().coins - coins);
+    EXPECT_EQ(r.hint().rfind("顾客不太满意（出锅早了，没有火候加成）：+" + gained + " 金币", 0), 0u) << r.hint();
 }
 
 // The rival's first taunt and the first event card are explained once per player.

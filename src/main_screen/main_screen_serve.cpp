@@ -23,6 +23,7 @@ void MainScreen::_on_dish_served(const Record& result) {
     // from here on the next arrival may come; nothing else can start one for this slot
     // the window as it was, before the kitchen clears the order
     const auto window = kitchen_.heat_zone;
+    const std::string heat = kitchen_.heat_quality;
     const rec::Whole coins_before = services_.state.coins;
     Record payment = day_flow_.serve(result, lobby_.patience_ratio());
     hud_.refresh();
@@ -42,6 +43,7 @@ void MainScreen::_on_dish_served(const Record& result) {
     const std::string penalty = rec::text(payment, "note_penalty", "");
     if (!penalty.empty()) faults.push_back(penalty);
     else if (rec::text(payment, "quality", "") == "burnt") faults.push_back("火候过了");
+    else if (heat == "ok") faults.push_back("出锅早了，没有火候加成");
     if (day_flow_.dialogue_triggered && !day_flow_.dialogue_correct) faults.push_back("没接住话，没有小费");
     std::string faults_text;
     for (const std::string& f : faults) faults_text += (faults_text.empty() ? "" : "；") + f;
