@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <csignal>
-#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "engine/audio_backend.h"
@@ -52,32 +50,26 @@ int main(int argc, char** argv) {
     if (const auto status = answer_command_line(args, std::cout, std::cerr)) return *status;
     const auto dir = game_dir();
 
-    // The display's driver starts on this thread while the services are made, in their
-    // order, on another: neither waits on the other.
+    // The display's driver starts first, while this is the only thread: its input method
+    // reads the keyboard's compose table a character at a time through stdio, which
+    // locks every read once a second thread exists. Made beside the services it cost
+    // more CPU than it saved time. Then the services, in their order.
     struct VideoHold {
         bool held = false;
         ~VideoHold() {
             if (held) Window::release_video();
         }
     } video;   // first made, last gone: after the window
+#ifndef __EMSCRIPTEN__
+    video.held = Window::hold_video();
+#endif
     AudioBackend* sound = nullptr;   // owned by the sound service
-    const auto make_boot = [&dir, &sound] {
+    std::unique_ptr<Boot> made;
+    {
         auto backend = open_audio_backend_later(std::cerr);
         sound = backend.get();
-        return std::make_unique<Boot>(dir, user_data_dir(), std::move(backend), std::cout, std::cerr);
-    };
-    std::unique_ptr<Boot> made;
-#ifndef __EMSCRIPTEN__
-    std::future<std::unique_ptr<Boot>> making;
-    try {
-        making = std::async(std::launch::async, make_boot);
-    } catch (const std::system_error&) {
-        // no second thread to be had: one after the other
+        made = std::make_unique<Boot>(dir, user_data_dir(), std::move(backend), std::cout, std::cerr);
     }
-    video.held = Window::hold_video();
-    if (making.valid()) made = making.get();
-#endif
-    if (!made) made = make_boot();
     Boot& boot = *made;
     // the catalogue named the files it missed; this names the folder it looked in
     if (const std::string notice = game_folder_notice(boot.data); !notice.empty()) std::cerr << notice << "\n";

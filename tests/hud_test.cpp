@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "game/data_manager.h"
@@ -13,6 +14,7 @@
 #include "support/services_fixture.h"
 #include "support/shots.h"
 #include "support/sounds.h"
+#include "ui/ui_kit.h"
 
 namespace fs = std::filesystem;
 
@@ -155,6 +157,17 @@ TEST_F(HudTest, ALongEventTitleIsCutAtItsBoxButALongStaffLineIsNot) {
     EXPECT_TRUE(only_background(393, 640)) << "and no further (no combo is shown)";
     EXPECT_FALSE(only_background(942, 1280)) << "the staff line runs on past its box";
     shot("hud_long_lines.png");
+}
+
+// The bar lays out its figures while it is made, before the main screen above it is
+// known: it measures with the game's font, not the system fallback (a 20 MB font opened
+// at every start).
+TEST_F(HudTest, ABarMadeOutsideAnyTreeMeasuresWithTheGameFont) {
+    const auto font = UiKit::get_font();
+    ASSERT_NE(font, nullptr);
+    auto loose = std::make_unique<HudBar>(s.services);
+    EXPECT_EQ(loose->effective_theme().font, font);
+    EXPECT_EQ(loose->coin_label->effective_theme().font, font);
 }
 
 TEST(HudBarNoData, WithoutALevelTableTheStageIsTheBreakfastStall) {

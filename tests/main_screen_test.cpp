@@ -133,6 +133,30 @@ TEST(MainScreenTitle, NewGameWithoutASaveStartsAtOnceAndWritesIt) {
     EXPECT_EQ(rec::whole(doc, "coins"), 0);
 }
 
+// The title covers the whole play screen, which is not drawn beneath it; every way
+// out of the title brings it back, and every way back to the title hides it again.
+TEST(MainScreenTitle, ThePlayScreenIsDrawnOnlyWhenNoTitleCoversIt) {
+    Rig r;
+    MainScreen& m = r.m();
+    r.st().fast_mode = true;
+    const auto play_shown = [&m] { return m.lobby().is_visible_in_tree() && m.kitchen().is_visible_in_tree(); };
+    EXPECT_FALSE(play_shown()) << "at the start";
+    r.press("新游戏");
+    EXPECT_EQ(m.mode(), Mode::STORY);
+    EXPECT_TRUE(play_shown()) << "after a new game";
+    m._on_back_to_title();
+    r.frame();
+    EXPECT_EQ(m.mode(), Mode::TITLE);
+    EXPECT_FALSE(play_shown()) << "back at the title";
+
+    Rig saved({}, built_game_dir(), [](Rig& rig) { write_save(rig, [](GameState& st) { st.day = 3; }); });
+    EXPECT_FALSE(saved.m().lobby().is_visible_in_tree()) << "at the start over a save";
+    saved.m()._on_continue();
+    saved.frame();
+    EXPECT_NE(saved.m().mode(), Mode::TITLE);
+    EXPECT_TRUE(saved.m().lobby().is_visible_in_tree()) << "after a continue";
+}
+
 TEST(MainScreenTitle, NewGameOverASaveAsksFirst) {
     Rig r({}, built_game_dir(), [](Rig& rig) {
         write_save(rig, [](GameState& st) {

@@ -1,6 +1,6 @@
 #include "engine/canvas.h"
 
-#include <SDL_image.h>
+#include "engine/png_io.h"
 
 #include <algorithm>
 #include <cmath>
@@ -500,7 +500,7 @@ int Canvas::save_png(const std::filesystem::path& file) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return -2;
     int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
-    if (rc == 0) rc = IMG_SavePNG(s, file.string().c_str()) == 0 ? 0 : -4;
+    if (rc == 0) rc = png_save(s, file) ? 0 : -4;
     else rc = -3;
     SDL_FreeSurface(s);
     return rc;

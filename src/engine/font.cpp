@@ -8,8 +8,12 @@
 #endif
 
 #if defined(__linux__)
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #elif defined(_WIN32)
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -63,7 +67,15 @@ bool covers_chinese(FcPattern* font) {
 
 }  // namespace
 
-void Font::FreeBytes::operator()(void* p) const { SDL_free(p); }
+void Font::FreeBytes::operator()(void* p) const {
+#if defined(__linux__)
+    if (mapped) {
+        munmap(p, mapped);
+        return;
+    }
+#endif
+    SDL_free(p);
+}
 
 Font::Font(Bytes bytes, std::size_t size, long face, std::string family)
     : bytes_(std::move(bytes)), size_(size), face_(face), family_(std::move(family)) {}
@@ -82,16 +94,32 @@ std::shared_ptr<Font> Font::open(const std::filesystem::path& file, std::string_
 std::shared_ptr<Font> Font::_open_face(const std::filesystem::path& file, long face,
                                        std::string_view preferred_family) {
     if (!text_init()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-    if (!rw) return nullptr;
-    const Sint64 length = SDL_RWsize(rw);
-    if (length <= 0 || length > MAX_FONT_BYTES) {
-        SDL_RWclose(rw);
-        return nullptr;
-    }
     std::size_t size = 0;
-    Bytes bytes(SDL_LoadFile_RW(rw, &size, 1));
-    if (!bytes || size == 0) return nullptr;
+    Bytes bytes(nullptr, FreeBytes{});
+#if defined(__linux__)
+    if (const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= MAX_FONT_BYTES) {
+            void* p = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                size = static_cast<std::size_t>(st.st_size);
+                bytes = Bytes(p, FreeBytes{size});
+            }
+        }
+        ::close(fd);
+    }
+#endif
+    if (!bytes) {
+        SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+        if (!rw) return nullptr;
+        const Sint64 length = SDL_RWsize(rw);
+        if (length <= 0 || length > MAX_FONT_BYTES) {
+            SDL_RWclose(rw);
+            return nullptr;
+        }
+        bytes = Bytes(SDL_LoadFile_RW(rw, &size, 1), FreeBytes{});
+        if (!bytes || size == 0) return nullptr;
+    }
 
     TTF_Font* first = open_instance(bytes.get(), size, 0, PROBE_PX);
     if (!first) return nullptr;

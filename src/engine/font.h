@@ -74,7 +74,13 @@ public:
 
 private:
     std::shared_ptr<GlyphFace> _glyph_face();   // under atlases_mutex_
-    struct FreeBytes { void operator()(void* p) const; };
+    // The file's bytes: mapped where the system can (only the pages FreeType reads are
+    // read: a system CJK collection is 20 MB), else read whole.
+    struct FreeBytes {
+        FreeBytes(std::size_t mapped_bytes = 0) : mapped(mapped_bytes) {}
+        std::size_t mapped;   // the mapping's length; 0 for bytes read into memory
+        void operator()(void* p) const;
+    };
     using Bytes = std::unique_ptr<void, FreeBytes>;
 
     Font(Bytes bytes, std::size_t size, long face, std::string family);
@@ -84,7 +90,7 @@ private:
     TTF_Font* _instance(int px, int outline_px);
     TTF_Font* _probe();
 
-    // The whole file, read once; every instance parses it from memory.
+    // The whole file, opened once; every instance parses it from memory.
     Bytes bytes_;
     std::size_t size_ = 0;
     long face_ = 0;

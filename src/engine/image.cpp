@@ -1,6 +1,6 @@
 #include "engine/image.h"
 
-#include <SDL_image.h>
+#include "engine/png_io.h"
 
 #include <atomic>
 
@@ -41,7 +41,7 @@ std::shared_ptr<const Image> Image::from_surface(SDL_Surface* surface) {
 std::shared_ptr<const Image> Image::load(const std::filesystem::path& file) {
     std::error_code ec;
     if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return nullptr;
-    SDL_Surface* s = IMG_Load(file.string().c_str());
+    SDL_Surface* s = png_load(file);
     if (!s) return nullptr;
     // One pixel format for every picture keeps the upload and colour keying simple.
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);

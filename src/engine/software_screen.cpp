@@ -1,6 +1,6 @@
 #include "engine/software_screen.h"
 
-#include <SDL_image.h>
+#include "engine/png_io.h"
 
 #include "engine/text_init.h"
 
@@ -39,5 +39,5 @@ Color SoftwareScreen::pixel(int x, int y) {
 int SoftwareScreen::save_png(const std::filesystem::path& file) {
     if (!renderer_) return -1;
     SDL_RenderFlush(renderer_);
-    return IMG_SavePNG(surface_, file.string().c_str()) == 0 ? 0 : -4;
+    return png_save(surface_, file) ? 0 : -4;
 }

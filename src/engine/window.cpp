@@ -1,6 +1,6 @@
 #include "engine/window.h"
 
-#include <SDL_image.h>
+#include "engine/png_io.h"
 
 #include <algorithm>
 
@@ -38,7 +38,6 @@ Window::Window(const std::string& title, Vec2 logical, int width, int height) : 
         return;
     }
     text_init();
-    IMG_Init(IMG_INIT_PNG);
     // a damaged settings file may ask for any size: never more than a display shows
     const Placement fitted = fit_on_displays({0, 0, width, height}, _usable_displays());
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fitted.w, fitted.h,
@@ -88,7 +87,7 @@ bool Window::fullscreen() const {
 
 bool Window::set_icon(const std::filesystem::path& png) {
     if (!window_) return false;
-    SDL_Surface* icon = IMG_Load(png.string().c_str());
+    SDL_Surface* icon = png_load(png);
     if (!icon) return false;
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);

@@ -1,7 +1,5 @@
 #include "main_screen/game_start.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <future>
@@ -66,7 +64,6 @@ GameStart open_game(Boot& boot, MainScreen::Opening opening) {
     // The libraries both sides use are set up before the second thread starts; the
     // main screen touches no video call, only files, the font and the sound service.
     text_init();
-    IMG_Init(IMG_INIT_PNG);
     std::future<std::unique_ptr<MainScreen>> screen;
     try {
         screen = std::async(std::launch::async, [&boot, opening, scale] { return make_screen(boot, opening, scale); });

@@ -171,7 +171,10 @@ void MainScreen::_apply_bgm() { services_.audio.play_bgm(_bgm_for_mode(mode_, ov
 
 void MainScreen::_set_bottom_hint(std::string text) { hint_label_.set_text(std::move(text)); }
 
-void MainScreen::_clear_overlay() { overlays_.clear(); }
+void MainScreen::_clear_overlay() {
+    overlays_.clear();
+    play_.show();   // whatever comes next lies over the play screen, or is it
+}
 
 void MainScreen::_day_wait(double sec, Then then) {
     if (!day_node_) {
@@ -211,6 +214,9 @@ void MainScreen::_show_title() {
     _set_bottom_hint("");
 
     title_.show_screen();
+    // The title covers the whole play screen: beneath it nothing is drawn, and no
+    // picture of the play screen is made for a start that may end at the title.
+    play_.hide();
     _apply_bgm();
 }
 

@@ -27,6 +27,9 @@ HudBar::HudBar(Services& services) : services_(services) {
     set_size({1280, 64});
     set_custom_minimum_size({1280, 64});
     set_mouse_filter(MouseFilter::Pass);
+    // refresh() below measures before the bar is in the main screen's tree: without a theme
+    // of its own that would open the system's 20 MB CJK font as the fallback
+    set_theme(UiKit::make_theme(20));
     _build();
     refresh();
 }
