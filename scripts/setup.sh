@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  nlohmann-json3-dev libunibreak-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev
+  nlohmann-json3-dev libunibreak-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk python3-fonttools vorbis-tools
   fonts-dejavu-core

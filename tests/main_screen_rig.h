@@ -220,7 +220,11 @@ struct Rig {
     }
 
     // ---- the save ----
-    std::string save_text() { return read_file(fx.saves.save_path); }
+    // what is on disk once the write on the save's thread is done (its outcome still the game's)
+    std::string save_text() {
+        fx.saves.wait_for_background();
+        return read_file(fx.saves.save_path);
+    }
     Record save_doc() { return fx.saves.load_dict(); }
 
     // ---- playing ----

@@ -249,6 +249,10 @@ std::optional<bool> SaveManager::finish_background(bool wait) {
     return _told(pending_.get());
 }
 
+void SaveManager::wait_for_background() const {
+    if (pending_.valid()) pending_.wait();
+}
+
 int SaveManager::_write(const fs::path& path, const std::optional<std::string>& text) {
     if (!text) return NO_TEXT;
     const fs::path target = resolve_links(path);

@@ -50,6 +50,8 @@ public:
     // The background write's outcome, told like save_dict's (last_error, files_changed),
     // once it is done (waited for when `wait`); nothing while it runs or none is pending.
     std::optional<bool> finish_background(bool wait);
+    // Waits for the background write to end and leaves its outcome to finish_background.
+    void wait_for_background() const;
     // The stored object, or an empty object when there is none or it is unreadable.
     Record load_dict();
     // The same for the backup beside the save in use.
