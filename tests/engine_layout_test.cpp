@@ -188,6 +188,29 @@ TEST(WrappedText, AColumnMakesRoomForEveryLineOfAWrappedLabel) {
     EXPECT_LE(text.text_size().x, 200);
 }
 
+// One that never gets a width keeps the height of its text broken only at "\n",
+// outline included, as the measured block has it.
+TEST(WrappedText, ALabelThatGetsNoWidthIsAsTallAsItsUnwrappedText) {
+    test_support::Headless h;
+    for (int outline : {0, 2}) {
+        SCOPED_TRACE(outline);
+        auto& text = h.tree.root().add_child<Label>("没有宽度的说明，\n照样有两行高。");
+        text.set_font(test_support::game_font());
+        text.set_font_size(18);
+        text.set_autowrap(true);
+        if (outline > 0) text.set_outline(outline, Color{0, 0, 0, 1});
+        h.frame();
+        TextRequest r{test_support::game_font().get(), 18, text.text(), 0, TextAlign::Left, 0,
+                      h.tree.canvas()->output_scale()};
+        const float measured = h.tree.canvas()->text_cache().measure(r).h + 2.0f * static_cast<float>(outline);
+        EXPECT_EQ(text.size().x, 0.0f);
+        EXPECT_EQ(text.size().y, measured);
+        EXPECT_EQ(text.minimum_size().y, measured);
+        text.queue_free();
+        h.frame();
+    }
+}
+
 TEST(ScrollLayout, ContentIsAsWideAsTheAreaAndAtLeastAsTall) {
     SceneTree tree;
     auto& sb = tree.root().add_child<ScrollBox>();

@@ -62,6 +62,20 @@ Vec2 TextBlock::measure(const Control& owner, float wrap_width) const {
     return size;
 }
 
+float TextBlock::unwrapped_height(const Control& owner) const {
+    int px = 0;
+    Font* f = resolve_font(owner, &px);
+    Canvas* canvas = owner.tree() ? owner.tree()->canvas() : nullptr;
+    if (!f || !canvas || text.empty()) return measure(owner, 0).y;
+    const float scale = canvas->output_scale();
+    if (last_.valid && last_.font == f && last_.px == px && (last_.wrap == 0 || last_.wrap == -1) &&
+        last_.outline == outline && last_.scale == scale && last_.text == text)
+        return last_.size.y;
+    const float h = canvas->text_cache().unwrapped_height({f, px, text, 0, h_align, 0, scale}).h + 2.0f * outline;
+    last_ = {text, f, px, -1, outline, scale, {0, h}, true};
+    return h;
+}
+
 void TextBlock::draw(Canvas& canvas, const Control& owner, Rect2 r, Color c) const {
     if (text.empty()) return;
     int px = 0;

@@ -32,6 +32,8 @@ public:
 
     // The block's size for a wrap width (<= 0: only explicit line breaks), outline included.
     Vec2 measure(const Control& owner, float wrap_width) const;
+    // The height measure(owner, 0) gives, found without measuring the lines' widths.
+    float unwrapped_height(const Control& owner) const;
     int line_height(const Control& owner) const;
     // Drawn inside r (owner's coordinates) by the alignments, in colour c.
     void draw(Canvas& canvas, const Control& owner, Rect2 r, Color c) const;
@@ -47,7 +49,7 @@ private:
     struct Measured {
         std::string text;
         Font* font = nullptr;
-        int px = 0, wrap = 0, outline = 0;
+        int px = 0, wrap = 0, outline = 0;   // wrap -1: the height alone, unwrapped
         float scale = 0;
         Vec2 size;
         bool valid = false;
