@@ -10,6 +10,7 @@
 #include "engine/panel.h"
 #include "engine/scene_tree.h"
 #include "engine/scroll_box.h"
+#include "engine/theme.h"
 #include "support/headless.h"
 
 namespace {
@@ -209,6 +210,33 @@ TEST(WrappedText, ALabelThatGetsNoWidthIsAsTallAsItsUnwrappedText) {
         text.queue_free();
         h.frame();
     }
+}
+
+// A label keeps the theme it found up the tree between frames; a theme set above it,
+// taken away, or a move under another parent must still reach its size.
+TEST(ThemedText, ALabelFollowsItsInheritedThemeAfterItWasLaidOut) {
+    test_support::Headless h;
+    auto font = test_support::game_font();
+    auto& a = h.tree.root().add_child<Control>();
+    auto& b = h.tree.root().add_child<Control>();
+    a.set_theme(Theme{font, 16});
+    b.set_theme(Theme{font, 40});
+    Label* text = &a.add_child<Label>("主题");
+    const auto height = [&] {
+        h.frame();
+        return text->minimum_size().y;
+    };
+    EXPECT_EQ(height(), font->line_height(16));
+    a.set_theme(Theme{font, 28});
+    EXPECT_EQ(height(), font->line_height(28));
+    auto& inner = a.add_child<Control>();
+    inner.set_theme(Theme{font, 22});
+    text = &inner.add_child(std::unique_ptr<Label>(static_cast<Label*>(a.remove_child(*text).release())));
+    EXPECT_EQ(height(), font->line_height(22));
+    inner.clear_theme();
+    EXPECT_EQ(height(), font->line_height(28));
+    text = &b.add_child(std::unique_ptr<Label>(static_cast<Label*>(inner.remove_child(*text).release())));
+    EXPECT_EQ(height(), font->line_height(40));
 }
 
 TEST(ScrollLayout, ContentIsAsWideAsTheAreaAndAtLeastAsTall) {

@@ -20,12 +20,19 @@ std::string TextBlock::capped(std::string t) {
 }
 
 Font* TextBlock::resolve_font(const Control& owner, int* px) const {
+    const std::uint64_t epoch = Node::ancestry_epoch();
+    const Resolved& r = resolved_;
+    if (r.valid && r.owner == &owner && r.epoch == epoch && r.font == font.get() && r.font_size == font_size) {
+        if (px) *px = r.px;
+        return font ? font.get() : theme_font_.get();
+    }
     Theme t;
     if (!font || font_size <= 0) t = owner.effective_theme();
-    if (px) *px = font_size > 0 ? font_size : t.font_size;
-    if (font) return font.get();
-    theme_font_ = t.font;
-    return theme_font_.get();
+    const int size = font_size > 0 ? font_size : t.font_size;
+    if (px) *px = size;
+    if (!font) theme_font_ = t.font;
+    resolved_ = {&owner, epoch, font.get(), font_size, size, true};
+    return font ? font.get() : theme_font_.get();
 }
 
 int TextBlock::line_height(const Control& owner) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -56,4 +57,15 @@ private:
     };
     mutable Measured last_;
     mutable std::shared_ptr<Font> theme_font_;   // keeps the theme's font alive while cached
+    // The theme last found up the tree, kept while no node moved and no theme changed:
+    // layout asks for it every frame, and the walk up the tree was most of a clean pass.
+    struct Resolved {
+        const Control* owner = nullptr;
+        std::uint64_t epoch = 0;
+        Font* font = nullptr;
+        int font_size = 0;
+        int px = 0;
+        bool valid = false;
+    };
+    mutable Resolved resolved_;
 };
