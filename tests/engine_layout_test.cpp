@@ -10,6 +10,7 @@
 #include "engine/panel.h"
 #include "engine/scene_tree.h"
 #include "engine/scroll_box.h"
+#include "engine/theme.h"
 #include "support/headless.h"
 
 namespace {
@@ -186,6 +187,56 @@ TEST(WrappedText, AColumnMakesRoomForEveryLineOfAWrappedLabel) {
     EXPECT_GE(text.size().y, 3 * line);
     EXPECT_EQ(below.position().y, text.size().y + col.separation());
     EXPECT_LE(text.text_size().x, 200);
+}
+
+// One that never gets a width keeps the height of its text broken only at "\n",
+// outline included, as the measured block has it.
+TEST(WrappedText, ALabelThatGetsNoWidthIsAsTallAsItsUnwrappedText) {
+    test_support::Headless h;
+    for (int outline : {0, 2}) {
+        SCOPED_TRACE(outline);
+        auto& text = h.tree.root().add_child<Label>("没有宽度的说明，\n照样有两行高。");
+        text.set_font(test_support::game_font());
+        text.set_font_size(18);
+        text.set_autowrap(true);
+        if (outline > 0) text.set_outline(outline, Color{0, 0, 0, 1});
+        h.frame();
+        TextRequest r{test_support::game_font().get(), 18, text.text(), 0, TextAlign::Left, 0,
+                      h.tree.canvas()->output_scale()};
+        const float measured = h.tree.canvas()->text_cache().measure(r).h + 2.0f * static_cast<float>(outline);
+        EXPECT_EQ(text.size().x, 0.0f);
+        EXPECT_EQ(text.size().y, measured);
+        EXPECT_EQ(text.minimum_size().y, measured);
+        text.queue_free();
+        h.frame();
+    }
+}
+
+// A label keeps the theme it found up the tree between frames; a theme set above it,
+// taken away, or a move under another parent must still reach its size.
+TEST(ThemedText, ALabelFollowsItsInheritedThemeAfterItWasLaidOut) {
+    test_support::Headless h;
+    auto font = test_support::game_font();
+    auto& a = h.tree.root().add_child<Control>();
+    auto& b = h.tree.root().add_child<Control>();
+    a.set_theme(Theme{font, 16});
+    b.set_theme(Theme{font, 40});
+    Label* text = &a.add_child<Label>("主题");
+    const auto height = [&] {
+        h.frame();
+        return text->minimum_size().y;
+    };
+    EXPECT_EQ(height(), font->line_height(16));
+    a.set_theme(Theme{font, 28});
+    EXPECT_EQ(height(), font->line_height(28));
+    auto& inner = a.add_child<Control>();
+    inner.set_theme(Theme{font, 22});
+    text = &inner.add_child(std::unique_ptr<Label>(static_cast<Label*>(a.remove_child(*text).release())));
+    EXPECT_EQ(height(), font->line_height(22));
+    inner.clear_theme();
+    EXPECT_EQ(height(), font->line_height(28));
+    text = &b.add_child(std::unique_ptr<Label>(static_cast<Label*>(inner.remove_child(*text).release())));
+    EXPECT_EQ(height(), font->line_height(40));
 }
 
 TEST(ScrollLayout, ContentIsAsWideAsTheAreaAndAtLeastAsTall) {

@@ -2,11 +2,14 @@
 // removes its own widget.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/button.h"
 #include "engine/control.h"
+#include "engine/draw_order.h"
 #include "engine/scene_tree.h"
 #include "engine/signal.h"
 
@@ -127,6 +130,61 @@ TEST(NodeTree, FindsChildrenByNameAndTheNearestAncestorOfAType) {
     EXPECT_EQ(tree.root().find_child("leaf", false), nullptr);
     EXPECT_EQ(leaf.find_ancestor<Button>(), &outer);
     EXPECT_EQ(outer.find_ancestor<Button>(), nullptr);
+}
+
+// The walks keep their snapshots between calls, one per depth: a walk inside a walk
+// (drawing a child's children) and one that goes deeper than any before must leave the
+// outer walk's order as it was, and a child freed by the callback is still skipped.
+TEST(DrawOrder, NestedWalksKeepTheirOwnOrder) {
+    Control root;
+    std::vector<Control*> top;
+    for (int i = 0; i < 4; ++i) {
+        auto& c = root.add_child<Control>();
+        c.set_name("c" + std::to_string(i));
+        top.push_back(&c);
+    }
+    top[1]->set_z_index(-1);
+    top[0]->set_z_index(2);
+    // a chain deeper than the pool has levels yet, under the first child walked
+    Control* at = top[1];
+    for (int d = 0; d < 12; ++d) {
+        auto& k = at->add_child<Control>();
+        k.set_name("d" + std::to_string(d));
+        k.add_child<Control>().set_name("leaf");
+        at = &k;
+    }
+    struct Case {
+        bool reverse;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {{false, {"c1", "c2", "c3", "c0"}}, {true, {"c0", "c3", "c2", "c1"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reverse);
+        std::vector<std::string> seen;
+        int deepest = 0;
+        std::function<void(Node&, int)> walk = [&](Node& n, int depth) {
+            deepest = std::max(deepest, depth);
+            for_each_in_draw_order(n, c.reverse, [&](Node& k) {
+                walk(k, depth + 1);
+                return false;
+            });
+        };
+        for_each_in_draw_order(root, c.reverse, [&](Node& k) {
+            seen.push_back(k.name());
+            walk(k, 1);
+            return false;
+        });
+        EXPECT_EQ(seen, c.expected);
+        EXPECT_EQ(deepest, 14);
+    }
+    // freed by the callback while the walk is on: not visited, and the walk goes on
+    std::vector<std::string> seen;
+    for_each_in_draw_order(root, false, [&](Node& k) {
+        seen.push_back(k.name());
+        if (&k == top[2]) root.remove_child(*top[3]);
+        return false;
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"c1", "c2", "c0"}));
 }
 
 TEST(Signals, EveryListenerRunsInOrderAndDisconnectedOnesStop) {

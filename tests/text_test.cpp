@@ -691,6 +691,43 @@ TEST_F(TextCacheTest, EmptyTextKeepsOneLineOfHeight) {
     EXPECT_EQ(nothing.h, 0.0f);
 }
 
+// A wrapped label asks this before it has a width; a height apart from the measured
+// one would show for a frame, or for good where the label never gets a width.
+TEST_F(TextCacheTest, UnwrappedHeightIsTheMeasuredOneWithoutMeasuring) {
+    struct Case {
+        const char* text;
+        int px, outline, wrap;
+        float scale;
+    };
+    const Case cases[] = {
+        {"灼语食堂", 20, 0, 0, 1.0f},
+        {"第一行\n第二行", 20, 0, 0, 1.0f},
+        {"结尾换行\n", 16, 0, 0, 1.0f},
+        {"\n\n", 20, 0, 0, 1.0f},
+        {"一\r\n二\u2028三", 18, 0, 0, 1.0f},
+        {"   ", 20, 0, 0, 1.0f},
+        {"描边\n两行", 22, 2, 0, 1.0f},
+        {"放大的\n文字", 21, 1, 0, 1.5f},
+        // the wrap width is left out: a long line counts as one
+        {"一段很长很长很长很长很长很长的说明文字，窄处本会折行。", 16, 0, 60, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextCache cache(renderer_);
+        TextRequest r = request(c.text);
+        r.px = c.px;
+        r.outline = c.outline;
+        r.scale = c.scale;
+        r.wrap_width = c.wrap;
+        const TextCache::Extent quick = cache.unwrapped_height(r);
+        EXPECT_EQ(cache.size(), 0u);   // nothing measured, nothing kept
+        r.wrap_width = 0;
+        const TextCache::Extent measured = cache.measure(r);
+        EXPECT_EQ(quick.h, measured.h);
+        EXPECT_EQ(quick.line_count, measured.line_count);
+    }
+}
+
 TEST_F(TextCacheTest, BlockTooLargeForATextureIsMeasuredButNotDrawn) {
     TextCache cache(renderer_);
     TextRequest huge = request("灼语食堂灼语食堂灼语食堂灼语食堂灼语食堂");

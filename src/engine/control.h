@@ -125,10 +125,12 @@ public:
     // ---- theme ----
     void set_theme(Theme t) {
         theme_ = std::move(t);
+        _ancestry_changed();
         queue_redraw();
     }
     void clear_theme() {
         theme_.reset();
+        _ancestry_changed();
         queue_redraw();
     }
     const std::optional<Theme>& own_theme() const { return theme_; }

@@ -29,6 +29,13 @@ float Label::_wrap_width() const {
 Vec2 Label::text_size() const { return block_.measure(*this, _wrap_width()); }
 
 Vec2 Label::content_minimum_size() const {
+    // Before a wrapped label has a width its height is that of the unwrapped text, soon
+    // replaced by the wrapped one: the lines' widths are not worth measuring for it.
+    if (block_.autowrap && _wrap_width() <= 0) {
+        Vec2 s{0, block_.unwrapped_height(*this)};
+        if (clip_) s.y = static_cast<float>(block_.line_height(*this));
+        return s;
+    }
     Vec2 s = text_size();
     if (block_.autowrap || clip_) s.x = 0;
     if (clip_) s.y = static_cast<float>(block_.line_height(*this));

@@ -286,12 +286,12 @@ std::vector<std::string> wrap_text(Font& font, int px, std::string_view utf8, in
     return wrap_text(font, px, utf8, max_width, widths);
 }
 
-std::vector<std::string> wrap_text(Font& font, int px, std::string_view utf8, int max_width,
-                                   std::vector<int>& widths) {
+namespace {
+
+// The text as it is broken, and the break opportunity after each of its bytes.
+std::vector<char> prepared(std::string_view utf8, std::string& text) {
     text_init();
-    std::string text = well_formed(utf8);
-    std::vector<std::string> lines;
-    widths.clear();
+    text = well_formed(utf8);
     std::vector<char> brks(text.size(), LINEBREAK_NOBREAK);
     if (!text.empty())
         set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), "zh", brks.data());
@@ -302,6 +302,29 @@ std::vector<std::string> wrap_text(Font& font, int px, std::string_view utf8, in
         if (start > 0 && is_closing_mark(c) && brks[start - 1] == LINEBREAK_ALLOWBREAK) brks[start - 1] = LINEBREAK_NOBREAK;
     }
     drop_word_joiners(text, brks);
+    return brks;
+}
+
+}  // namespace
+
+std::size_t unwrapped_line_count(std::string_view utf8) {
+    std::string text;
+    const std::vector<char> brks = prepared(utf8, text);
+    if (text.empty()) return 1;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (brks[i] == LINEBREAK_MUSTBREAK || i + 1 == text.size()) ++n;
+    std::size_t length = 0;
+    if (is_newline_at(text, prev_char(text, text.size()), &length)) ++n;
+    return n;
+}
+
+std::vector<std::string> wrap_text(Font& font, int px, std::string_view utf8, int max_width,
+                                   std::vector<int>& widths) {
+    std::string text;
+    const std::vector<char> brks = prepared(utf8, text);
+    std::vector<std::string> lines;
+    widths.clear();
     if (text.empty()) {
         lines.emplace_back();
         widths.push_back(0);

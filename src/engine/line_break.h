@@ -23,6 +23,9 @@ std::vector<std::string> wrap_text(Font& font, int px, std::string_view utf8, in
 std::vector<std::string> wrap_text(Font& font, int px, std::string_view utf8, int max_width,
                                    std::vector<int>& widths);
 
+// How many lines wrap_text gives for max_width <= 0, without measuring any of them.
+std::size_t unwrapped_line_count(std::string_view utf8);
+
 // utf8 with a U+2060 WORD JOINER between every two characters: a name that wraps
 // only as a whole.
 std::string keep_together(std::string_view utf8);

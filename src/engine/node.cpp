@@ -15,6 +15,7 @@ Node::~Node() {
 void Node::_attach(std::unique_ptr<Node> child) {
     if (!child) return;
     child->parent_ = this;
+    _ancestry_changed();
     Node& ref = *child;
     children_.push_back(std::move(child));
     queue_redraw();
@@ -31,6 +32,7 @@ std::unique_ptr<Node> Node::remove_child(Node& child) {
     children_.erase(it);
     queue_redraw();
     out->parent_ = nullptr;
+    _ancestry_changed();
     if (out->tree_) out->_set_tree(nullptr);
     return out;
 }

@@ -3,6 +3,7 @@
 // node and die with it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +66,9 @@ public:
     std::weak_ptr<void> life() const { return life_; }
 
     SceneTree* tree() const { return tree_; }
+    // Changes whenever any node anywhere gains or loses a parent, or any theme is set:
+    // what a node inherits from its ancestors may be kept while it stays the same.
+    static std::uint64_t ancestry_epoch() { return ancestry_epoch_; }
     bool is_inside_tree() const { return tree_ != nullptr; }
 
     // ---- drawing ----
@@ -101,6 +105,7 @@ protected:
     // Only how this node is put down changed (its opacity, whether it shows): the
     // ancestors draw again, a kept picture of its own stays.
     void queue_parent_redraw();
+    static void _ancestry_changed() { ++ancestry_epoch_; }
 
 private:
     void _attach(std::unique_ptr<Node> child);
@@ -114,4 +119,5 @@ private:
     std::shared_ptr<char> life_;
     bool queued_free_ = false;
     bool dirty_ = true;
+    inline static std::uint64_t ancestry_epoch_ = 0;
 };

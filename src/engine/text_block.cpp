@@ -20,12 +20,19 @@ std::string TextBlock::capped(std::string t) {
 }
 
 Font* TextBlock::resolve_font(const Control& owner, int* px) const {
+    const std::uint64_t epoch = Node::ancestry_epoch();
+    const Resolved& r = resolved_;
+    if (r.valid && r.owner == &owner && r.epoch == epoch && r.font == font.get() && r.font_size == font_size) {
+        if (px) *px = r.px;
+        return font ? font.get() : theme_font_.get();
+    }
     Theme t;
     if (!font || font_size <= 0) t = owner.effective_theme();
-    if (px) *px = font_size > 0 ? font_size : t.font_size;
-    if (font) return font.get();
-    theme_font_ = t.font;
-    return theme_font_.get();
+    const int size = font_size > 0 ? font_size : t.font_size;
+    if (px) *px = size;
+    if (!font) theme_font_ = t.font;
+    resolved_ = {&owner, epoch, font.get(), font_size, size, true};
+    return font ? font.get() : theme_font_.get();
 }
 
 int TextBlock::line_height(const Control& owner) const {
@@ -60,6 +67,20 @@ Vec2 TextBlock::measure(const Control& owner, float wrap_width) const {
     size += Vec2(2.0f * outline, 2.0f * outline);
     last_ = {text, f, px, wrap, outline, scale, size, true};
     return size;
+}
+
+float TextBlock::unwrapped_height(const Control& owner) const {
+    int px = 0;
+    Font* f = resolve_font(owner, &px);
+    Canvas* canvas = owner.tree() ? owner.tree()->canvas() : nullptr;
+    if (!f || !canvas || text.empty()) return measure(owner, 0).y;
+    const float scale = canvas->output_scale();
+    if (last_.valid && last_.font == f && last_.px == px && (last_.wrap == 0 || last_.wrap == -1) &&
+        last_.outline == outline && last_.scale == scale && last_.text == text)
+        return last_.size.y;
+    const float h = canvas->text_cache().unwrapped_height({f, px, text, 0, h_align, 0, scale}).h + 2.0f * outline;
+    last_ = {text, f, px, -1, outline, scale, {0, h}, true};
+    return h;
 }
 
 void TextBlock::draw(Canvas& canvas, const Control& owner, Rect2 r, Color c) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,8 @@ public:
 
     // The block's size for a wrap width (<= 0: only explicit line breaks), outline included.
     Vec2 measure(const Control& owner, float wrap_width) const;
+    // The height measure(owner, 0) gives, found without measuring the lines' widths.
+    float unwrapped_height(const Control& owner) const;
     int line_height(const Control& owner) const;
     // Drawn inside r (owner's coordinates) by the alignments, in colour c.
     void draw(Canvas& canvas, const Control& owner, Rect2 r, Color c) const;
@@ -47,11 +50,22 @@ private:
     struct Measured {
         std::string text;
         Font* font = nullptr;
-        int px = 0, wrap = 0, outline = 0;
+        int px = 0, wrap = 0, outline = 0;   // wrap -1: the height alone, unwrapped
         float scale = 0;
         Vec2 size;
         bool valid = false;
     };
     mutable Measured last_;
     mutable std::shared_ptr<Font> theme_font_;   // keeps the theme's font alive while cached
+    // The theme last found up the tree, kept while no node moved and no theme changed:
+    // layout asks for it every frame, and the walk up the tree was most of a clean pass.
+    struct Resolved {
+        const Control* owner = nullptr;
+        std::uint64_t epoch = 0;
+        Font* font = nullptr;
+        int font_size = 0;
+        int px = 0;
+        bool valid = false;
+    };
+    mutable Resolved resolved_;
 };

@@ -43,6 +43,10 @@ TextRequest normalised(const TextRequest& request) {
     return r;
 }
 
+int block_height(int lines, int line_skip, int glyph_h) {
+    return lines > 0 ? (lines - 1) * line_skip + std::max(line_skip, glyph_h) : 0;
+}
+
 }  // namespace
 
 // Everything about one block in output pixels, worked out before (and without)
@@ -107,7 +111,7 @@ TextCache::Entry& TextCache::_entry(const TextRequest& request) {
         const int n = static_cast<int>(e.lines.size());
         // Nothing visible: no width, but the height of its lines, so labels keep theirs.
         e.block_w = widest > 0 ? std::max(widest, wrap) : 0;
-        e.block_h = n > 0 ? (n - 1) * e.line_skip + std::max(e.line_skip, glyph_h) : 0;
+        e.block_h = block_height(n, e.line_skip, glyph_h);
         const int pad = widest > 0 ? 2 * e.outline : 0;
         e.extent.w = static_cast<float>(e.block_w + pad) / key.scale;
         e.extent.h = static_cast<float>(e.block_h + 2 * e.outline) / key.scale;
@@ -216,6 +220,21 @@ const TextImage& TextCache::get(const TextRequest& request) {
 }
 
 TextCache::Extent TextCache::measure(const TextRequest& request) { return _entry(request).extent; }
+
+TextCache::Extent TextCache::unwrapped_height(const TextRequest& request) const {
+    const TextRequest key = normalised(request);
+    Extent out;
+    if (!key.font) return out;
+    Font& font = *key.font;
+    const int px = std::max(1, to_pixels(static_cast<float>(key.px), key.scale));
+    const int outline = key.outline > 0 ? std::max(1, to_pixels(static_cast<float>(key.outline), key.scale)) : 0;
+    const int line_skip = font.line_height(px);
+    TTF_Font* sized = font.sized(px);
+    const int glyph_h = sized ? TTF_FontHeight(sized) : line_skip;
+    out.line_count = static_cast<int>(unwrapped_line_count(key.text));
+    out.h = static_cast<float>(block_height(out.line_count, line_skip, glyph_h) + 2 * outline) / key.scale;
+    return out;
+}
 
 void TextCache::release(const TextRequest& request) {
     Entry* e = is_normal(request) ? _touch(request) : _touch(normalised(request));

@@ -60,6 +60,9 @@ public:
     // Size of a request without rasterising (for layout / minimum sizes); cached too.
     struct Extent { float w = 0, h = 0; int line_count = 0; };
     Extent measure(const TextRequest& request);
+    // The height (and line count) measure would give the request with its wrap width
+    // left out, without measuring a line: what a wrapped label asks before it has a width.
+    Extent unwrapped_height(const TextRequest& request) const;
     // The block put together in one colour (0xRRGGBB, straight alpha), as a texture the
     // caller owns; the cache keeps only its size. nullptr for empty text. For a caller
     // that keeps coloured copies: no white block is made or uploaded for it.
