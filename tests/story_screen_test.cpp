@@ -329,30 +329,6 @@ TEST(StoryScreen, TheIllustrationFallsBackToTheDimmedTitleArtThenToTheDarkGround
     }
 }
 
-// Opened again over the same art (a chapter's scenes, the story after the title), the
-// backdrop is the one made before: nothing is shaded or uploaded anew; other art or the
-// lack of any gets its own.
-TEST(StoryScreen, OpeningAgainOverTheSameArtReusesItsBackdrop) {
-    StoryRig rig;
-    const auto open_art = [&rig](const std::string& art) {
-        if (rig.screen) rig.h.tree.root().remove_child(*rig.screen);
-        rig.screen = nullptr;
-        rig.open(entry_of({line("旁白", "……")}), art);
-        return rig.picture("art").image();
-    };
-    const auto own = open_art(STORY_ART);
-    const std::size_t made = rig.h.screen.canvas().cache_use().made;
-    EXPECT_EQ(open_art(STORY_ART), own);
-    EXPECT_EQ(rig.h.screen.canvas().cache_use().made, made) << "the backdrop's texture was kept";
-    const auto title = open_art("");
-    EXPECT_NE(title, own);
-    EXPECT_EQ(open_art(""), title);
-    EXPECT_NE(open_art(STORY_ART), title);
-    rig.h.run(0.35);
-    EXPECT_TRUE(near(rig.h.pixel(400, 200), {60 / 255.0f * 0.82f, 120 / 255.0f * 0.82f, 80 / 255.0f * 0.82f, 1}, 3.0f / 255))
-        << "the illustration's own backdrop, not the title art's";
-}
-
 // The shade is painted into the illustration and the portrait; on the screen it must
 // look as black laid over both: the picture dimmed by 0.18 and darkened from y 330 down
 // to 0.92 at y 440, the portrait (not dimmed) darkened alike where it stands.

@@ -45,7 +45,7 @@ float lower_shade(float y) { return y < SHADE_TOP ? 0.0f : SHADE_ALPHA * std::mi
 
 // The screen behind the text: the illustration (or the dimmed title art, or the dark
 // ground alone) with the shades in it, opaque.
-std::shared_ptr<const Image> make_backdrop(const std::shared_ptr<const Image>& art, bool own) {
+std::shared_ptr<const Image> backdrop(const std::shared_ptr<const Image>& art, bool own) {
     PictureShade shade;
     shade.height = 720;
     shade.under = BACKGROUND;
@@ -58,21 +58,6 @@ std::shared_ptr<const Image> make_backdrop(const std::shared_ptr<const Image>& a
     SDL_FillRect(ground, nullptr, 0);
     auto plain = Image::from_surface(ground);
     return plain ? shaded_picture(*plain, shade) : nullptr;
-}
-
-// Scene after scene opens over the same art: the last backdrop is kept, so opening the
-// story again makes and uploads nothing new.
-std::shared_ptr<const Image> backdrop(const std::shared_ptr<const Image>& art, bool own) {
-    static std::weak_ptr<const Image> last_source;
-    static bool last_own = false, last_plain = false;
-    static std::shared_ptr<const Image> last_done;
-    const bool same = art ? last_source.lock() == art : last_plain;
-    if (last_done && last_own == own && same) return last_done;
-    last_done = make_backdrop(art, own);
-    last_source = art;
-    last_own = own;
-    last_plain = !art;
-    return last_done;
 }
 
 // Speakers that bring a portrait, by exact name; "贺满仓" may be replaced by the scene's
