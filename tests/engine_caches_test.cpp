@@ -76,13 +76,15 @@ TEST(CanvasCaches, EachKindStaysUnderItsCapAndKeepsTheNewest) {
         std::function<std::size_t(const Canvas::CacheUse&)> entries;
         std::function<void(Control& host, int i)> show;   // replaces what host shows by the i-th
     };
+    // pictures still alive elsewhere: a freed one's texture would go with it
+    std::vector<std::shared_ptr<const Image>> alive;
     const Case cases[] = {
         {"pictures", Canvas::MAX_PICTURE_BYTES, [](const Canvas::CacheUse& u) { return u.picture_bytes; },
          [](const Canvas::CacheUse& u) { return u.pictures; },
-         [](Control& host, int i) {
+         [&alive](Control& host, int i) {
              // 256 KB each
-             auto& pic = host.add_child<TextureRect>(
-                 Image::from_surface(square(256, 0xFF000000u | static_cast<Uint32>(i * 2654435761u >> 8))));
+             alive.push_back(Image::from_surface(square(256, 0xFF000000u | static_cast<Uint32>(i * 2654435761u >> 8))));
+             auto& pic = host.add_child<TextureRect>(alive.back());
              pic.set_size({256, 256});
          }},
         {"frames", Canvas::MAX_FRAME_BYTES, [](const Canvas::CacheUse& u) { return u.frame_bytes; },
@@ -127,6 +129,65 @@ TEST(CanvasCaches, EachKindStaysUnderItsCapAndKeepsTheNewest) {
         EXPECT_EQ(c.entries(canvas.cache_use()), c.entries(before));
         EXPECT_EQ(canvas.text_cache().rasterisations(), rasterised);
     }
+}
+
+// A screen that makes its pictures anew each time it opens, closed and opened many
+// times: the freed pictures' textures go on the next frame, not when the byte cap pushes
+// them out, and the live pictures drawn earlier stay uploaded through it all.
+TEST(CanvasCaches, AFreedPictureTakesItsTextureWhileLiveOnesAreKept) {
+    constexpr std::size_t one = 256 * 256 * 4;
+    static_assert(Canvas::MAX_PICTURE_BYTES / one > 8, "the live ones and the churn fit under the cap");
+    Headless h;
+    Canvas& canvas = h.screen.canvas();
+    auto& kept_host = h.tree.root().add_child<Control>();
+    std::vector<TextureRect*> kept;
+    for (int i = 0; i < 6; ++i) {
+        auto& pic = kept_host.add_child<TextureRect>(Image::from_surface(square(256, 0xFF203040u + i)));
+        pic.set_size({256, 256});
+        kept.push_back(&pic);
+    }
+    h.frame();
+    ASSERT_EQ(canvas.cache_use().pictures, 6u);
+    ASSERT_EQ(canvas.cache_use().picture_bytes, 6 * one);
+    kept_host.set_visible(false);   // alive but not drawn: the oldest in the cache
+
+    auto& screen = h.tree.root().add_child<Control>();
+    for (int open = 0; open < 30; ++open) {
+        auto& pic = screen.add_child<TextureRect>(Image::from_surface(square(256, 0xFF000000u | (open * 40503u))));
+        pic.set_size({256, 256});
+        h.frame();
+        EXPECT_EQ(canvas.cache_use().pictures, 7u) << "open " << open;
+        screen.remove_child(pic);
+        h.frame();
+        ASSERT_EQ(canvas.cache_use().pictures, 6u) << "the closed screen's picture went, open " << open;
+        ASSERT_EQ(canvas.cache_use().picture_bytes, 6 * one);
+    }
+
+    // the live ones come back without a single upload
+    const std::size_t made = canvas.cache_use().made;
+    kept_host.set_visible(true);
+    h.frame();
+    EXPECT_EQ(canvas.cache_use().made, made);
+    EXPECT_EQ(canvas.cache_use().pictures, 6u);
+
+    // a picture shown twice is one texture, and it lives as long as the last one showing it
+    auto shared = Image::from_surface(square(256, 0xFF805020u));
+    auto& a = screen.add_child<TextureRect>(shared);
+    auto& b = screen.add_child<TextureRect>(shared);
+    a.set_size({256, 256});
+    b.set_size({256, 256});
+    b.set_position({300, 0});
+    shared.reset();
+    h.frame();
+    EXPECT_EQ(canvas.cache_use().made, made + 1);
+    screen.remove_child(a);
+    h.frame();
+    EXPECT_EQ(canvas.cache_use().pictures, 7u) << "b still shows it";
+    EXPECT_EQ(canvas.cache_use().made, made + 1);
+    screen.remove_child(b);
+    h.frame();
+    EXPECT_EQ(canvas.cache_use().pictures, 6u);
+    EXPECT_EQ(canvas.cache_use().picture_bytes, 6 * one);
 }
 
 class PictureFiles : public ::testing::Test {

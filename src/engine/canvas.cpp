@@ -136,6 +136,7 @@ void Canvas::begin_frame(Color clear) {
     SDL_Color c = clear.to_sdl();
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
+    _drop_dead_pictures();
 }
 
 bool Canvas::_viewport_pixels(int& w, int& h) const {
@@ -436,8 +437,16 @@ SDL_Texture* Canvas::texture_for(const Image& image, bool nearest) {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     ++made_;
+    // the dead go first, so that the byte cap pushes out no live picture for them
+    _drop_dead_pictures();
     const std::size_t bytes = static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()) * 4;
-    return textures_.insert(image.id(), TexEntry{tex, nearest}, bytes).texture;
+    return textures_.insert(image.id(), TexEntry{tex, nearest, image.life()}, bytes).texture;
+}
+
+// A picture once freed is never drawn again (ids are not reused): its texture is only
+// memory until the cache would push it out.
+void Canvas::_drop_dead_pictures() {
+    textures_.erase_if([](const TexEntry& e) { return e.life.expired(); });
 }
 
 Canvas::CacheUse Canvas::cache_use() const {

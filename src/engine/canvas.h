@@ -148,6 +148,7 @@ private:
     struct TexEntry {
         SDL_Texture* texture = nullptr;
         bool nearest = true;
+        std::weak_ptr<const void> life;   // of the picture it was uploaded from
     };
     struct GeoKey {
         StyleBox style;
@@ -181,6 +182,7 @@ private:
     const Tinted* _tinted_text(const TextRequest& request, SDL_Color rgb);
     SDL_Texture* _painted_texture(int w, int h, const std::function<void(std::uint32_t*, int)>& paint);
     SDL_Texture* _baked_gradient(Vec2 size, Color top, Color bottom);
+    void _drop_dead_pictures();
     void _copy(SDL_Texture* tex, const SDL_Rect* src, Rect2 dst, Color tint, bool opaque);
     bool _even_fill(Rect2 s, SDL_Color c);
 

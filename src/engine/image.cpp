@@ -27,7 +27,8 @@ bool all_opaque(SDL_Surface* s) {
 }
 }  // namespace
 
-Image::Image(SDL_Surface* surface) : surface_(surface), id_(next_id++), opaque_(all_opaque(surface)) {}
+Image::Image(SDL_Surface* surface)
+    : surface_(surface), id_(next_id++), opaque_(all_opaque(surface)), life_(std::make_shared<char>()) {}
 
 Image::~Image() {
     if (surface_) SDL_FreeSurface(surface_);

@@ -1,5 +1,5 @@
 // A decoded picture, independent of any renderer: the canvas uploads it to a texture
-// once, keyed by id().
+// once, keyed by id(), and lets the texture go once life() has expired.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,8 @@ public:
     int width() const;
     int height() const;
     std::uint64_t id() const { return id_; }
+    // Expires when the picture is freed, so what was made from it can be let go too.
+    std::weak_ptr<const void> life() const { return life_; }
     // No pixel lets anything show through (checked once, when the picture is made), so
     // it can be copied without blending.
     bool opaque() const { return opaque_; }
@@ -32,4 +34,5 @@ private:
     SDL_Surface* surface_;
     std::uint64_t id_;
     bool opaque_;
+    std::shared_ptr<const void> life_;
 };

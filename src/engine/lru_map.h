@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <list>
 #include <unordered_map>
 #include <utility>
@@ -38,6 +39,20 @@ public:
     }
     void clear() {
         while (!items_.empty()) _drop(items_.begin());
+    }
+    // Drops (through on_evict) every entry whose value answers true; answers how many.
+    template <class Pred>
+    std::size_t erase_if(Pred pred) {
+        std::size_t dropped = 0;
+        for (auto it = items_.begin(); it != items_.end();) {
+            auto next = std::next(it);
+            if (pred(std::as_const(it->value))) {
+                _drop(it);
+                ++dropped;
+            }
+            it = next;
+        }
+        return dropped;
     }
     std::size_t size() const { return items_.size(); }
     std::size_t cost() const { return cost_; }
