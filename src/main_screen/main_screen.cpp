@@ -58,6 +58,7 @@ MainScreen::MainScreen(Services& services, Opening opening)
     UiKit::place(kitchen_, {768, 64}, KITCHEN_SIZE);
     // its ground covers it: while the dining room moves, the still kitchen is one copy
     kitchen_.set_layer(Control::Layer::Opaque);
+    hud_.set_layer(Control::Layer::Opaque);
     overlay_.set_full();
     overlay_.set_mouse_filter(MouseFilter::Ignore);
     // Not a kept layer: a screen on it fades as a layer of its own, and a still one is
