@@ -15,8 +15,12 @@ std::string SaveFlow::save_dir() const {
 
 bool SaveFlow::write(const Record& doc) {
     _collect(true);   // the write on the save's thread is not lost under this one
+    return _remember(services_.saves.save_dict(doc));
+}
+
+bool SaveFlow::_remember(bool written) {
     // a browser that refuses its storage says so while the save is still being written
-    if (services_.saves.save_dict(doc) && !services_.saves.take_late_failure()) {
+    if (written && !services_.saves.take_late_failure()) {
         failure_.clear();
         return true;
     }
@@ -57,8 +61,7 @@ void SaveFlow::finish_background() { _collect(false); }
 void SaveFlow::_collect(bool wait) {
     const std::optional<bool> written = services_.saves.finish_background(wait);
     if (!written) return;
-    if (*written && !services_.saves.take_late_failure()) failure_.clear();
-    else failure_ = services_.saves.failure_text();
+    _remember(*written);
     if (tell_behind_) tell_failure();
 }
 

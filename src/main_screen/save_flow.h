@@ -47,6 +47,8 @@ private:
     // The outcome of the write on the save's thread, once it is done (waited for when
     // `wait`): remembered, and told when that write was one that tells.
     void _collect(bool wait);
+    // A write's outcome kept for tell_failure; true when it went well.
+    bool _remember(bool written);
 
     Services& services_;
     Dialogs& dialogs_;
