@@ -143,6 +143,26 @@ std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
         for (const std::string& id : rec::text_list(rec::list(dish, "required"))) main_.kitchen().press_ingredient(id);
         for (rec::Whole i = 0; i < rec::whole(dish, "cut_clicks", 0); ++i) main_.kitchen().press_cut();
     };
+    // A day under way with its first customer at once, not after the opening wait.
+    auto first_customer_now = [this] {
+        main_.hud().show();
+        main_.hud().closed_day_target.reset();
+        main_.lobby().reset_lobby();
+        main_.lobby().apply_stage_background();
+        main_.lobby().refresh_staff();
+        main_.kitchen().abort_order();
+        main_.kitchen().refresh_ingredient_pool();
+        main_._begin_day();
+        main_._spawn_next_customer();
+    };
+    // The shown customer's right reply, or one of the wrong ones.
+    auto reply = [this](bool correct) {
+        int chosen = 0;
+        const Record& options = rec::list(main_.day_flow().current_dialogue, "options");
+        for (std::size_t i = 0; i < options.size(); ++i)
+            if (rec::flag(options[i], "correct", false) == correct) chosen = static_cast<int>(i);
+        main_.lobby().press_reply(chosen);
+    };
     auto story = [this](const std::string& id) {
         return [this, id] { main_.stage_story(services_.data.story_entry(id)); };
     };
@@ -162,25 +182,14 @@ std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
         main_._show_day_card(DayFlow::taunt_card(data.rival_taunt(1)));
         main_.hud().refresh();
     });
-    add("04_lobby_dialogue", [this, &st] {
+    add("04_lobby_dialogue", [this, &st, first_customer_now] {
         main_._clear_overlay();
         st.set_day_event(Record::object());
         st.day = 1;
         st.served_total = 0;
-        main_.hud().show();
-        main_.lobby().reset_lobby();
-        main_.kitchen().abort_order();
-        // the picture wants the first customer at once, not after the opening wait
-        main_._begin_day();
-        main_._spawn_next_customer();
+        first_customer_now();
     });
-    add("05_reply_feedback", [this] {
-        int right = 0;
-        const Record& options = rec::list(main_.day_flow().current_dialogue, "options");
-        for (std::size_t i = 0; i < options.size(); ++i)
-            if (rec::flag(options[i], "correct", false)) right = static_cast<int>(i);
-        main_.lobby().press_reply(right);
-    });
+    add("05_reply_feedback", [reply] { reply(true); });
     add("06_kitchen_select", [this] { main_.lobby().press_action(); });
     add("07_failed_dish", [this, prepare_dish] {
         prepare_dish();
@@ -314,29 +323,14 @@ std::vector<CaptureRun::Step> CaptureRun::_steps_table() {
 
     // A new player's first order through its guide, stop by stop; the miss shows the
     // verdict with the 灼语 line.
-    add("38_guide_reply", [this, &st] {
+    add("38_guide_reply", [this, &st, first_customer_now] {
         main_._clear_overlay();
         st.new_game();
         st.served_total = 4;
         services_.settings.guide_done = false;
-        main_.hud().show();
-        // a day under way: the bar shows what its closing will take
-        main_.hud().closed_day_target.reset();
-        main_.lobby().reset_lobby();
-        main_.lobby().apply_stage_background();
-        main_.lobby().refresh_staff();
-        main_.kitchen().abort_order();
-        main_.kitchen().refresh_ingredient_pool();
-        main_._begin_day();
-        main_._spawn_next_customer();
+        first_customer_now();
     });
-    add("39_guide_start_after_a_miss", [this] {
-        int wrong = 0;
-        const Record& options = rec::list(main_.day_flow().current_dialogue, "options");
-        for (std::size_t i = 0; i < options.size(); ++i)
-            if (!rec::flag(options[i], "correct", false)) wrong = static_cast<int>(i);
-        main_.lobby().press_reply(wrong);
-    });
+    add("39_guide_start_after_a_miss", [reply] { reply(false); });
     add("40_guide_ingredient", [this] { main_.lobby().press_action(); });
     add("41_guide_next_step", [this] {
         for (const std::string& id : rec::text_list(rec::list(main_.kitchen().dish, "required")))
